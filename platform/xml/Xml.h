@@ -1,0 +1,135 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct IXMLDOMNode;
+struct IXMLDOMSchemaCollection;
+
+// XML on MSXML 3. Usable on every thread that has joined a COM apartment; one document has one user at a time.
+//
+// Paths are in MSXML's default selection language: names match as the document writes them, prefix included, [0] is
+// the first, and there are no XPath functions. Write //*[@a='3'], never //.[@a='3'].
+namespace xml {
+
+class Document;
+
+// The text as it must stand in an attribute value (in either kind of quotes) or between tags.
+std::wstring Escape(std::wstring_view text);
+
+// The text as a quoted literal for a path. The selection language cannot express a backslash or both kinds of quotes
+// in one literal: those throw std::invalid_argument. Node::SelectWhere takes any value.
+std::wstring Literal(std::wstring_view text);
+
+// A text or file that is not well-formed, is not valid, or has a DOCTYPE. Positions are 0 when unknown.
+struct ParseError : std::runtime_error {
+    ParseError() : std::runtime_error("Invalid XML format") {}
+
+    long code = 0;
+    long line = 0;
+    long linePosition = 0;
+    long filePosition = 0;
+    std::wstring reason;
+    std::wstring sourceText;
+    std::wstring url;
+};
+
+// MSXML is not installed, or the thread is in no COM apartment.
+struct Unavailable : std::runtime_error {
+    Unavailable() : std::runtime_error("MSXML 3 is not available") {}
+};
+
+// A reference to an element, attribute or other node, or to none. Copies refer to the same node and keep its document
+// alive. Reading from no node gives nothing, so lookups chain: doc.Select(L"//Device").Attribute(L"tag").
+// Editing no node, a malformed path and an edit that MSXML refuses throw com::Error.
+class Node {
+public:
+    Node() = default;
+    explicit operator bool() const { return m_node != nullptr; }
+
+    bool IsElement() const;
+    std::wstring Name() const;     // with its prefix
+    std::wstring BaseName() const; // without
+    std::wstring NamespaceUri() const;
+    std::wstring Text() const; // an attribute's value, or all the text inside an element
+    std::wstring Xml() const;  // well-formed on its own: inherited prefixes are declared
+
+    Document Owner() const;
+    Node Parent() const;
+    std::vector<Node> Children() const;   // the child elements
+    std::vector<Node> ChildNodes() const; // also texts and comments
+    std::vector<Node> Attributes() const; // without namespace declarations
+
+    Node Select(std::wstring_view path) const; // the first match
+    std::vector<Node> SelectAll(std::wstring_view path) const;
+    // The first match whose attribute has exactly this value: the safe way to look up an outside value.
+    Node SelectWhere(std::wstring_view path, std::wstring_view attribute, std::wstring_view value) const;
+
+    // Attributes go by their full name, such as "fdt:tag".
+    std::optional<std::wstring> Attribute(std::wstring_view name) const;
+    std::wstring AttributeOr(std::wstring_view name, std::wstring_view fallback = {}) const;
+    const Node& SetAttribute(std::wstring_view name, std::wstring_view value) const;
+    void RemoveAttribute(std::wstring_view name) const;
+    void SetText(std::wstring_view text) const;
+
+    // A detached element of this node's document. Its namespace is the one given, or else the one that its prefix (or
+    // the lack of one) has at this node.
+    Node CreateElement(std::wstring_view name, std::optional<std::wstring_view> namespaceUri = {}) const;
+    Node AppendElement(std::wstring_view name) const;
+    Node Clone() const; // deep and detached
+
+    // These move the node, also out of another document, and return it in its new place.
+    Node Append(const Node& child) const;
+    Node InsertBefore(const Node& child, const Node& sibling) const; // appends when there is no sibling
+    Node ReplaceWith(const Node& replacement) const;
+    void Remove() const;
+
+protected:
+    explicit Node(std::shared_ptr<IXMLDOMNode> node) : m_node(std::move(node)) {}
+
+    std::shared_ptr<IXMLDOMNode> m_node;
+};
+
+// Schemas by namespace, for validating loads. Copies refer to the same cache.
+class SchemaCache {
+public:
+    SchemaCache();
+
+    bool Contains(std::wstring_view namespaceUri) const;
+    void Add(std::wstring_view namespaceUri, const std::filesystem::path& file);
+
+private:
+    friend class Document;
+    std::shared_ptr<IXMLDOMSchemaCollection> m_schemas;
+};
+
+// The root of a tree; none until it is loaded. Loads throw ParseError, and validate when they are given schemas.
+class Document : public Node {
+public:
+    Document() = default;
+
+    static Document Parse(std::wstring_view text, const SchemaCache* schemas = nullptr);
+    static Document ParseFile(const std::filesystem::path& file, const SchemaCache* schemas = nullptr);
+
+    // Replaces the content, for every copy. Much cheaper than Parse from the second time on.
+    void Load(std::wstring_view text);
+
+    Node Root() const;
+    std::vector<std::wstring> DeclaredNamespaces() const;
+
+    // Lets paths use a prefix that the document itself does not declare.
+    void DeclarePrefix(std::wstring_view prefix, std::wstring_view namespaceUri) const;
+
+private:
+    friend class Node;
+    using Node::Node;
+
+    static Document Create(const SchemaCache* schemas);
+};
+
+} // namespace xml
