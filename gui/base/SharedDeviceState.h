@@ -1,0 +1,30 @@
+#pragma once
+
+#include <cstdint>
+
+// Who gives the positioner its setpoint. The values are the device's own.
+enum class ControlMode : std::uint8_t { Automatic = 0, Local = 1, Dtm = 2, Unknown = 255 };
+
+enum class ActuatorMotion : std::uint8_t { Rotating = 0, Linear = 1, Unknown = 255 };
+
+// What the views of one control know about its positioner. The edit model owns it; views read and write it directly.
+struct CSharedDeviceState {
+    // From the status flags (5906).
+    bool limpHomeMode = false;                      // bit 0
+    bool inService = false;                         // bit 1
+    bool pressureBoardPresent = false;              // bit 3, also reported on its own (20047)
+    ControlMode controlMode = ControlMode::Unknown; // bits 4 and 5
+
+    // From the actuator flags (60002).
+    ActuatorMotion actuatorMotion = ActuatorMotion::Unknown; // bit 0
+    bool doubleActing = false;                               // bit 1 clear: there is a C- chamber, and a sensor for it
+
+    double strokeLength = 0.0; // millimetres (20003)
+    int alarmCount = 0;        // as the latest alarm description reports it
+
+    bool optimizedDataExchange = false; // the firmware reports its version (20050) and so has the faster commands
+    bool clockSynchronised = false;     // the device clock was set since the control opened
+    bool pollingEnabled = true;
+    bool soundOn = false;            // the header beeps while alarms are active
+    int defaultDashboardViewId = -1; // known once the navigation tree is built
+};
