@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+
+// What the core tells the views through IUpdateUI. The comments give the text that comes with a code.
+enum class UpdateCode : std::int32_t {
+    DtmInfo = 1,            // a DTMInfo element
+    ExplorerText = 3,       // for the explorer view only
+    DialogAnswer = 50,      // the number of the pressed button
+    ParameterChanged = 100, // the parameter's id
+    UnitChanged = 110,      // the id of the parameter whose unit changed
+
+    AlarmDescription = 400,  // an AlarmDescription document
+    AlarmServiceBusy = 401,  // a message
+    AlarmServiceError = 402, // understood by the views, never sent
+
+    // Results of bulk requests: up to ArrayWritten with a BulkUpDownLoadResponse document, then with a message
+    BulkResponse = 450, // understood by the views, never sent
+    GroupWritten = 451,
+    GroupRead = 452,
+    ArrayFrameRead = 453,
+    ArrayRead = 454,
+    ArrayFrameWritten = 455,
+    ArrayWritten = 456,
+    BulkFailed = 457,
+    ConnectionLost = 458,
+    BulkWrongLength = 459,
+    BulkRefused = 460,
+
+    DownloadQueued = 500,
+    UploadQueued = 501,
+    DownloadFinished = 502, // "Success", "Error" or "Canceled"
+    UploadFinished = 503,   // the same
+
+    CommunicationStatus = 550, // the status byte in decimal
+    ResponseCodeInfo = 551,    // a ResponseCodeInfo document
+
+    MethodPage = 5000,
+    MethodFinished = 5001,
+};
