@@ -1,0 +1,212 @@
+#pragma once
+
+#include "platform/window/Window.h"
+
+#include <chrono>
+#include <functional>
+#include <span>
+#include <string>
+
+// The standard controls. Their events tell of what the user did: a change made through these classes raises none.
+// `style` adds the control's own style bits (SS_RIGHT, ES_MULTILINE, BS_MULTILINE, ...).
+namespace win {
+
+using Event = std::function<void()>;
+
+// A text that wraps at its width; SS_CENTERIMAGE centres a single line vertically.
+class Label : public Window {
+public:
+    Label(Window& parent, int id, std::wstring_view text = {}, const Rect& bounds = {}, DWORD style = 0);
+
+    Event onClick; // needs SS_NOTIFY, as a tooltip does
+
+protected:
+    void OnCommand(int code, int id) override;
+};
+
+class GroupBox : public Window {
+public:
+    GroupBox(Window& parent, int id, std::wstring_view title = {}, const Rect& bounds = {});
+};
+
+class Button : public Window {
+public:
+    Button(Window& parent, int id, std::wstring_view text = {}, const Rect& bounds = {}, DWORD style = 0);
+
+    Event onClick;
+
+protected:
+    explicit Button(const WindowOptions& options) : Window(options) {}
+    Answer OnMessage(const Message& message) override;
+    void OnCommand(int code, int id) override;
+};
+
+class CheckBox : public Button {
+public:
+    CheckBox(Window& parent, int id, std::wstring_view text = {}, const Rect& bounds = {}, DWORD style = 0);
+
+    bool IsChecked() const;
+    void SetChecked(bool checked);
+
+protected:
+    explicit CheckBox(const WindowOptions& options) : Button(options) {}
+};
+
+// The first of a group takes WS_GROUP; the group ends at the next control that is no radio button.
+class RadioButton : public CheckBox {
+public:
+    RadioButton(Window& parent, int id, std::wstring_view text = {}, const Rect& bounds = {}, DWORD style = 0);
+};
+
+class Edit : public Window {
+public:
+    Edit(Window& parent, int id, std::wstring_view text = {}, const Rect& bounds = {}, DWORD style = 0);
+
+    void SetText(std::wstring_view text) override;
+    void SetReadOnly(bool readOnly);
+    bool IsReadOnly() const;
+    void SetMaxLength(int characters); // 0: no limit
+    void SelectAll();
+
+    Event onChange;
+    Event onEnter;
+    Event onEscape;
+    Event onFocus;
+    Event onFocusLost;
+    // Sees each typed character and answers the one to insert, or none.
+    std::function<std::optional<wchar_t>(wchar_t)> filter;
+
+protected:
+    Answer OnMessage(const Message& message) override;
+    void OnCommand(int code, int id) override;
+
+private:
+    const Event* HandlerOf(WPARAM key) const;
+
+    bool m_settingText = false;
+};
+
+inline constexpr int kNoSelection = -1;
+
+// A drop-down list. Its bounds are those of the closed box.
+class ComboBox : public Window {
+public:
+    ComboBox(Window& parent, int id, const Rect& bounds = {}, DWORD style = 0);
+
+    void SetBounds(const Rect& bounds) override;
+    void AddItem(std::wstring_view text);
+    void SetItems(std::span<const std::wstring> texts);
+    void Clear();
+    int Count() const;
+    std::wstring ItemText(int index) const;
+    int Selection() const;
+    void Select(int index);
+    bool IsDroppedDown() const;
+
+    Event onSelect;
+    Event onDropDown;
+    Event onCloseUp;
+
+protected:
+    void OnCommand(int code, int id) override;
+
+private:
+    void WidenList();
+};
+
+class ListBox : public Window {
+public:
+    ListBox(Window& parent, int id, const Rect& bounds = {}, DWORD style = 0);
+
+    void AddItem(std::wstring_view text);
+    void RemoveItem(int index);
+    void Clear();
+    int Count() const;
+    std::wstring ItemText(int index) const;
+    int Selection() const;
+    void Select(int index);
+
+    Event onSelect;
+    Event onDoubleClick;
+
+protected:
+    void OnCommand(int code, int id) override;
+};
+
+class ProgressBar : public Window {
+public:
+    ProgressBar(Window& parent, int id, const Rect& bounds = {}, DWORD style = 0);
+
+    void SetRange(int minimum, int maximum); // 0 to 100 at first
+    int Position() const;
+    void SetPosition(int position);
+};
+
+class Slider : public Window {
+public:
+    Slider(Window& parent, int id, const Rect& bounds = {}, DWORD style = 0);
+
+    void SetRange(int minimum, int maximum); // 0 to 100 at first
+    int Position() const;
+    void SetPosition(int position);
+
+    Event onChange;
+    Event onRelease;
+
+protected:
+    void OnCommand(int code, int id) override;
+};
+
+class DatePicker : public Window {
+public:
+    DatePicker(Window& parent, int id, const Rect& bounds = {}, DWORD style = 0);
+
+    std::chrono::year_month_day Date() const;
+    bool SetDate(std::chrono::year_month_day date);
+
+    Event onChange;
+
+protected:
+    Answer OnNotify(NMHDR& header) override;
+
+private:
+    bool m_settingDate = false;
+};
+
+// Shows a bitmap, stretched over its bounds, or an icon.
+class Picture : public Canvas {
+public:
+    Picture(Window& parent, int id, const Rect& bounds = {}) : Canvas(parent, id, bounds) {}
+
+    void SetBitmap(Bitmap bitmap);
+    HBITMAP GetBitmap() const { return m_bitmap.get(); }
+    void SetIcon(HICON icon); // not owned
+    HICON GetIcon() const { return m_icon; }
+
+    Event onClick;
+
+protected:
+    void OnPaint(HDC dc, const RECT& area) override;
+    Answer OnMessage(const Message& message) override;
+
+private:
+    Bitmap m_bitmap;
+    HICON m_icon = nullptr;
+};
+
+// The tooltips of the windows inside one owner. It watches their mouse messages by itself.
+class ToolTip : public Window {
+public:
+    explicit ToolTip(HWND owner);
+
+    // Adds or replaces the tip of a window; an empty text removes it.
+    void Set(HWND tool, std::wstring_view text);
+    void Remove(HWND tool);
+    std::wstring TextOf(HWND tool) const;
+    void Activate(bool active);
+
+private:
+    HWND m_owner;
+};
+
+} // namespace win

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "platform/window/Window.h"
+
+#include <chrono>
+#include <functional>
+
+namespace win {
+
+// A window timer. It belongs to the thread of its owner, which must outlive it.
+class Timer {
+public:
+    using Duration = std::chrono::milliseconds;
+
+    Timer(Window& owner, std::function<void()> onTick);
+    Timer(const Timer&) = delete;
+    Timer& operator=(const Timer&) = delete;
+    ~Timer();
+
+    // Starting a running timer begins its period anew.
+    void Start(Duration period);
+    void StartOnce(Duration delay);
+    void Stop();
+    bool IsRunning() const { return m_running; }
+    Duration Period() const { return m_period; }
+
+private:
+    friend class Window;
+    using Clock = std::chrono::steady_clock;
+
+    static Answer Dispatch(Window& owner, const Message& message);
+    void Schedule(Clock::time_point due);
+    void Tick();
+
+    Window& m_owner;
+    std::function<void()> m_onTick;
+    Duration m_period{};
+    Clock::time_point m_due;
+    bool m_running = false;
+    bool m_repeats = false;
+};
+
+// Lets time pass at once for the timers of a window and of all windows inside it: they tick in the order in which they
+// fall due. It works through window messages, so it reaches the timers of other modules too.
+void AdvanceTimers(HWND root, Timer::Duration time);
+
+// The same for the timers of all message windows of this process.
+void AdvanceMessageWindowTimers(Timer::Duration time);
+
+} // namespace win

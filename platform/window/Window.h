@@ -1,0 +1,154 @@
+#pragma once
+
+#include "platform/window/Gdi.h"
+#include "platform/window/Geometry.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace win {
+
+class Timer;
+
+struct Message {
+    UINT id = 0;
+    WPARAM wParam = 0;
+    LPARAM lParam = 0;
+};
+
+// The answer to a message; none leaves the message to the default handling.
+using Answer = std::optional<LRESULT>;
+
+inline constexpr int kNoId = -1;
+
+struct WindowOptions {
+    HWND parent = nullptr;
+    const wchar_t* systemClass = nullptr; // none: a plain window
+    DWORD style = WS_CHILD | WS_VISIBLE;
+    DWORD exStyle = 0;
+    int id = kNoId;
+    std::wstring_view text = {};
+    Rect bounds = {};
+};
+
+// Owns one window, from construction to destruction. If the window goes first (with its parent), the handle becomes
+// null and every operation does nothing. An exception that leaves a handler is dropped, and a handler may destroy the
+// object. The notifications of a child are handed back to the child's own object.
+class Window {
+public:
+    // Throws std::system_error when the window can't be created.
+    explicit Window(const WindowOptions& options);
+    Window(const Window&) = delete;
+    Window& operator=(const Window&) = delete;
+    virtual ~Window();
+
+    // The object of a window that this module created, else null.
+    static Window* From(HWND handle);
+
+    HWND Handle() const { return m_handle; }
+    int Id() const;
+    void Destroy();
+
+    std::wstring Text() const;
+    virtual void SetText(std::wstring_view text);
+    void SetFont(HFONT font); // not owned
+    void SetFont(FontStyle style) { SetFont(DialogFont(style)); }
+    HFONT GetFont() const { return m_font; }
+    void SetTextColor(std::optional<COLORREF> color);
+    void SetBackground(std::optional<COLORREF> color);
+    COLORREF Background() const; // its own, else that of its parent
+
+    // Bounds are in units, relative to the parent's content however far that is scrolled.
+    Rect Bounds() const;
+    virtual void SetBounds(const Rect& bounds);
+    void MoveTo(Point position);
+    Size ClientSize() const;
+
+    void Show(bool shown = true);
+    bool IsShown() const; // whether or not its parent is
+    void Enable(bool enabled = true);
+    bool IsEnabled() const;
+    void Focus();
+    bool HasFocus() const;
+    void Invalidate();
+    void ModifyStyle(DWORD remove, DWORD add);
+
+    LRESULT Send(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+    template <typename T>
+    LRESULT Send(UINT message, WPARAM wParam, T* data) const
+    {
+        return Send(message, wParam, reinterpret_cast<LPARAM>(data));
+    }
+    // May be called from any thread while the window exists.
+    bool Post(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) const;
+
+protected:
+    virtual Answer OnMessage(const Message&) { return {}; }
+    virtual void OnResize() {}
+    // This window's own WM_COMMAND and WM_NOTIFY, handed back by its parent.
+    virtual void OnCommand(int /*code*/, int /*id*/) {}
+    virtual Answer OnNotify(NMHDR&) { return {}; }
+    // How far the content is scrolled, in pixels.
+    virtual POINT ScrollOffset() const { return {}; }
+
+    LRESULT Default(const Message& message);
+
+    // Calls a copy of the handler, so that the handler may destroy its window.
+    template <typename... Parameters, typename... Arguments>
+    static void Raise(std::function<void(Parameters...)> handler, Arguments&&... arguments)
+    {
+        if (handler)
+            handler(std::forward<Arguments>(arguments)...);
+    }
+
+private:
+    friend class Timer;
+
+    static LRESULT CALLBACK Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM lParam) noexcept;
+    Answer Dispatch(const Message& message);
+    Answer ColorChild(const Message& message);
+    POINT ParentScrollOffset() const;
+    void Detach();
+
+    HWND m_handle = nullptr;
+    WNDPROC m_defaultProcedure = nullptr;
+    HFONT m_font = nullptr;
+    std::optional<COLORREF> m_textColor;
+    std::optional<COLORREF> m_background;
+    Brush m_childBrush;
+    COLORREF m_childBrushColor = CLR_INVALID;
+    std::vector<Timer*> m_timers;
+};
+
+// An invisible window that only receives messages and owns timers, on the thread that created it.
+class MessageWindow : public Window {
+public:
+    using Handler = std::function<Answer(const Message&)>;
+
+    explicit MessageWindow(Handler handler = {});
+
+protected:
+    Answer OnMessage(const Message& message) override;
+
+private:
+    Handler m_handler;
+};
+
+// A window that paints itself without flicker.
+class Canvas : public Window {
+public:
+    Canvas(Window& parent, int id, const Rect& bounds = {}, DWORD style = 0);
+
+protected:
+    // The area is the client rectangle, already filled with the background; the window's font is selected.
+    virtual void OnPaint(HDC dc, const RECT& area) = 0;
+    Answer OnMessage(const Message& message) override;
+
+private:
+    void PaintBuffered(HDC target);
+};
+
+} // namespace win
