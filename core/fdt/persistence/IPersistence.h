@@ -3,8 +3,7 @@
 #include <string>
 
 // An item of the DTM's data set. It is stored in the frame's project as one text.
-class IPersistence
-{
+class IPersistence {
 public:
     virtual ~IPersistence() = default;
 

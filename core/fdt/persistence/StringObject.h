@@ -6,8 +6,7 @@
 #include <string>
 
 // A persistable text, such as the device tag. Any thread may use it.
-class CStringObject final : public IPersistence
-{
+class CStringObject final : public IPersistence {
 public:
     std::wstring GetString() const;
     void SetString(const std::wstring& text);

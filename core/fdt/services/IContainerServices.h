@@ -7,8 +7,7 @@
 #include <vector>
 
 // What the DTM asks of the frame. The calls work on any COM thread; a failure is logged and gives the empty answer.
-class IContainerServices
-{
+class IContainerServices {
 public:
     virtual ~IContainerServices() = default;
 

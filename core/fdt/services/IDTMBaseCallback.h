@@ -10,13 +10,11 @@ class CDeviceType;
 class CDTMInformationDocumentImpl;
 class CDTMParameterDocumentImpl;
 
-namespace xml
-{
+namespace xml {
 class Document;
 }
 
-enum class LibraryNotification
-{
+enum class LibraryNotification {
     StateChanged = 1,
     BeforeRead,
     AfterRead,
@@ -27,8 +25,7 @@ enum class LibraryNotification
 
 // How the generic DTM reaches the device-specific one, which overrides what it has an answer of its own for.
 // What a callback throws is logged by the entry point that called it, and fails that call.
-class IDTMBaseCallback
-{
+class IDTMBaseCallback {
 public:
     virtual ~IDTMBaseCallback() = default;
 

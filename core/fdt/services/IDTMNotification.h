@@ -4,8 +4,7 @@
 
 // What the DTM tells the frame. The calls are synchronous, work on any COM thread, and never throw.
 // The frame may call back into the DTM from any of them: hold no lock.
-class IDTMNotification
-{
+class IDTMNotification {
 public:
     virtual ~IDTMNotification() = default;
 

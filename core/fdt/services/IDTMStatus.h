@@ -6,8 +6,7 @@
 #include <string>
 
 // The DTM's state and status values, for any thread. The open views are told when one of the flags changes.
-class IDTMStatus
-{
+class IDTMStatus {
 public:
     virtual ~IDTMStatus() = default;
 

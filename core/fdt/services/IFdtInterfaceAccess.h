@@ -4,8 +4,7 @@
 #include "platform/idl/Fdt.h"
 
 // The frame's interfaces, each valid in the caller's apartment only, and null when the frame did not hand it over.
-class IFdtInterfaceAccess
-{
+class IFdtInterfaceAccess {
 public:
     virtual ~IFdtInterfaceAccess() = default;
 

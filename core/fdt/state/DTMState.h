@@ -3,8 +3,7 @@
 #include <initializer_list>
 
 // The life-cycle states of a DTM.
-enum class DTMState
-{
+enum class DTMState {
     Up,
     NewCreated,
     NewEnabled,
@@ -20,8 +19,7 @@ enum class DTMState
 };
 
 // A constant set of states, for the tables that say what is allowed when.
-class DTMStates
-{
+class DTMStates {
 public:
     constexpr DTMStates(std::initializer_list<DTMState> states)
     {
@@ -45,8 +43,7 @@ private:
 };
 
 // The calls of the frame whose admission depends on the DTM's state.
-enum class FdtFunction
-{
+enum class FdtFunction {
     PersistInitNew,
     PersistLoad,
     PersistSave,
@@ -108,8 +105,7 @@ enum class FdtFunction
 };
 
 // The calls of the DTM to the frame. FDT 1.2.1 ties them to the DTM's state too.
-enum class OutgoingCall
-{
+enum class OutgoingCall {
     GetXMLSchemaPath,
     LockDataSet,
     SaveRequest,

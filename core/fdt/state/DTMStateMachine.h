@@ -7,8 +7,7 @@
 #include <string>
 
 // The life-cycle state of one DTM: which changes and which calls it allows. Any thread may use it.
-class CDTMStateMachine
-{
+class CDTMStateMachine {
 public:
     DTMState GetState() const { return m_state; }
 

@@ -8,8 +8,7 @@
 #include <optional>
 #include <string>
 
-class IStateObserver
-{
+class IStateObserver {
 public:
     virtual ~IStateObserver() = default;
 
@@ -18,8 +17,7 @@ public:
 };
 
 // The registry of those who want to hear of state changes. An observer must outlive its registration.
-class CStateTracker
-{
+class CStateTracker {
 public:
     using Cookie = std::uint32_t;
 
@@ -32,8 +30,7 @@ public:
     void NotifyObservers(DTMState previous, DTMState current, const std::wstring& reason) const;
 
 private:
-    struct Registration
-    {
+    struct Registration {
         std::optional<DTMState> from;
         DTMState to;
         IStateObserver* observer;

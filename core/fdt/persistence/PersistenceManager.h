@@ -1,0 +1,91 @@
+#pragma once
+
+#include "core/infrastructure/Repository.h"
+
+#include <atomic>
+#include <cstdint>
+#include <mutex>
+#include <objidl.h>
+#include <vector>
+
+class CDeviceType;
+class CStreamWrapper;
+class IContainerServices;
+class IDTMBaseCallback;
+class IDTMNotification;
+class IDTMStatus;
+class IPersistence;
+enum class LibraryNotification;
+
+// Keeps the DTM's data set in the frame's stream, knows whether it needs saving, and counts the DTM's locks of it.
+// Reading, writing and adding items belong to the frame's thread; any thread may lock, mark and ask for a save.
+class CPersistenceManager {
+public:
+    CPersistenceManager(IDTMStatus& status, IDTMNotification& frame, IContainerServices& container,
+                        IDTMBaseCallback& callback, CDeviceType& deviceType);
+    ~CPersistenceManager();
+
+    // Items are stored in the order of their registration, and must outlive their use.
+    void AddPersistentItem(IPersistence& item);
+    CRepository& GetParameterBlock() { return m_parameterBlock; }
+
+    void WriteToStream(IStream* stream, bool clearDirty);
+    void ReadFromStream(IStream* stream);
+    std::uint32_t CalculatePersistSize();
+
+    bool IsModified() const;
+    void SetModified() { m_modified = true; }
+
+    // Only the first lock and the last unlock reach the frame. The last unlock asks for a save first.
+    bool Lock();
+    bool Unlock();
+    bool IsLocked() const;
+
+    // While another instance holds the data set, every lock and unlock is refused.
+    void SetForeignLock(bool locked) { m_foreignLock = locked; }
+
+    // Asks the frame to save, under a lock, when the data set is modified.
+    void SignalSaveRequest();
+
+private:
+    void Write(IStream* stream);
+    void Read(IStream* stream);
+    bool ReadDeviceType(CStreamWrapper& stream);
+    void Announce(LibraryNotification notification);
+    bool ReleaseFrameLock();
+
+    IDTMStatus& m_status;
+    IDTMNotification& m_frame;
+    IContainerServices& m_container;
+    IDTMBaseCallback& m_callback;
+    CDeviceType& m_deviceType;
+
+    std::vector<IPersistence*> m_items;
+    CRepository m_parameterBlock;
+    std::atomic<bool> m_modified = true;
+    std::atomic<bool> m_foreignLock = false;
+
+    mutable std::mutex m_mutex; // Guards the count, and is never held across a call to the frame.
+    unsigned m_lockCount = 0;
+};
+
+// One lock of the data set for the length of a scope. False when it was refused.
+class CDataSetLock {
+public:
+    explicit CDataSetLock(CPersistenceManager& manager) : m_manager(manager), m_granted(manager.Lock()) {}
+
+    ~CDataSetLock()
+    {
+        if (m_granted)
+            m_manager.Unlock();
+    }
+
+    CDataSetLock(const CDataSetLock&) = delete;
+    CDataSetLock& operator=(const CDataSetLock&) = delete;
+
+    explicit operator bool() const { return m_granted; }
+
+private:
+    CPersistenceManager& m_manager;
+    bool m_granted;
+};

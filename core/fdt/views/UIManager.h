@@ -1,0 +1,68 @@
+#pragma once
+
+#include "common/UpdateCode.h"
+#include "core/fdt/WorkerQueue.h"
+#include "platform/idl/Fdt.h"
+
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+class IContainerServices;
+class IDTMNotification;
+
+// The registry of the DTM's open views, and the only road by which the core tells them anything. Any thread may send;
+// senders never wait for a view. One thread of its own delivers the notifications, in the order they were sent.
+class CUIManager {
+public:
+    CUIManager(IContainerServices& container, IDTMNotification& frame);
+
+    // Starts the notification thread. Until then, and after Shutdown, notifications are dropped.
+    void Initialize();
+
+    // Drops what is pending, asks the frame to close the views, and ends the thread. Pumps messages meanwhile.
+    void Shutdown();
+
+    void RegisterControl(const std::wstring& applicationId, const std::wstring& invokeId, IDtmActiveXControl* control);
+
+    // A notification that is under way at this moment may still reach the view; no later one does.
+    void UnregisterControl(const std::wstring& invokeId);
+
+    bool IsControlRegistered(const std::wstring& applicationId) const;
+    bool HasOpenControls() const;
+
+    void NotifyControl(const std::wstring& applicationId, UpdateCode code, const std::wstring& value = {});
+    void BroadcastNotification(UpdateCode code, const std::wstring& value = {});
+
+    // Asks the frame to close a view, after the caller's call has returned.
+    bool CloseActiveXRequest(const std::wstring& invokeId);
+
+    // Asks the frame to open the view of a function.
+    bool OpenActiveXRequest(long functionId);
+
+private:
+    struct Control;
+    using Controls = std::vector<std::shared_ptr<Control>>;
+
+    struct Notification {
+        std::weak_ptr<Control> target;
+        UpdateCode code;
+        std::shared_ptr<const std::wstring> value;
+    };
+
+    static void Deliver(const Notification& notification);
+
+    Controls::const_iterator FindControl(const std::wstring& applicationId) const;
+    void CloseAll();
+
+    IContainerServices& m_container;
+    IDTMNotification& m_frame;
+
+    mutable std::mutex m_mutex; // Never held across a COM call.
+    Controls m_controls;
+    int m_openCount = 0; // Includes the views that are off the list but whose closing the frame has yet to hear of.
+    bool m_shutDown = false;
+
+    Threading::CWorkerQueue<Notification> m_queue;
+};
