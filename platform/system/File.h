@@ -1,0 +1,29 @@
+#pragma once
+
+#include "platform/system/Handle.h"
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace sys {
+
+bool FileExists(const std::wstring& path);
+
+// Creates the folder and its missing parents; true if it exists afterwards.
+bool CreateFolders(const std::wstring& path);
+
+// The user's roaming application data folder, without a final backslash; empty if there is none.
+std::wstring ApplicationDataFolder();
+
+// The bytes of the file, or nothing if it cannot be read.
+std::optional<std::string> ReadWholeFile(const std::wstring& path);
+
+// Creates or replaces the file. After a failure an existing file is as it was.
+[[nodiscard]] bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
+
+// Opens or creates a file that others may read and write meanwhile; every write goes to its end. Empty on failure.
+Handle OpenForAppending(const std::wstring& path, bool truncate = false);
+[[nodiscard]] bool WriteBytes(const Handle& file, std::string_view bytes);
+
+} // namespace sys
