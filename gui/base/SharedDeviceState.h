@@ -1,5 +1,7 @@
 #pragma once
 
+#include "gui/base/ViewId.h"
+
 #include <cstdint>
 
 // Who gives the positioner its setpoint. The values are the device's own.
@@ -25,6 +27,6 @@ struct CSharedDeviceState {
     bool optimizedDataExchange = false; // the firmware reports its version (20050) and so has the faster commands
     bool clockSynchronised = false;     // the device clock was set since the control opened
     bool pollingEnabled = true;
-    bool soundOn = false;            // the header beeps while alarms are active
-    int defaultDashboardViewId = -1; // known once the navigation tree is built
+    bool soundOn = false;                         // the header beeps while alarms are active
+    ViewId defaultDashboardViewId = ViewId::None; // known once the navigation tree is built
 };

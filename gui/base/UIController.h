@@ -1,0 +1,64 @@
+#pragma once
+
+#include "gui/base/ApplicationView.h"
+#include "gui/base/Areas.h"
+#include "gui/base/IconId.h"
+#include "gui/base/UIEvents.h"
+#include "gui/base/ViewId.h"
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+// The hub of one control's user interface. It and its areas outlive every view.
+class IUIController {
+public:
+    virtual ~IUIController() = default;
+
+    // Passes the event to the edit model; true when that handled it.
+    virtual bool HandleEvent(CUIEventBase& event) = 0;
+    virtual void ShowHelp() = 0; // of the active view
+
+    // Creates the view when it is first wanted. The tree doesn't follow: see INavigationArea::SelectView.
+    virtual void ActivateView(ViewId viewId) = 0;
+    virtual ViewId GetActiveViewId() const = 0;
+    virtual IApplicationView* FindView(ViewId viewId) const = 0;
+    virtual HWND GetViewParentWindow() const = 0;
+    // False, and the view is dropped, when the id is taken.
+    virtual bool AddView(ViewId viewId, std::unique_ptr<IApplicationView> view) = 0;
+    virtual void RemoveView(ViewId viewId) = 0;
+    virtual void RemoveAllViews() = 0;
+    virtual void ParseLayout(std::wstring_view layoutDescription) = 0;
+
+    virtual void UpdateViewControls(ViewId viewId, std::wstring_view controlData) = 0;
+    virtual void RefreshViewControl(ViewId viewId, std::wstring_view tag) = 0;
+    virtual void RefreshViewControls(ViewId viewId, int controlId) = 0; // ViewId::None: of every view
+    virtual void UpdateAllViewsAccess() = 0;
+
+    virtual IIdentificationArea& GetIdentificationArea() = 0;
+    virtual IToolbarArea& GetToolbarArea() = 0;
+    virtual INavigationArea& GetNavigationArea() = 0;
+    virtual IActionArea& GetActionArea() = 0;
+    virtual IStatusArea& GetStatusArea() = 0;
+    // Null when the icon library is missing. The icon stays the controller's.
+    virtual HICON GetIcon(IconId icon) const = 0;
+
+    virtual void HideActionArea(bool hide) = 0;
+    virtual void HideToolbarArea(bool hide) = 0;
+    virtual void HideNavigationTree(bool hide) = 0;
+    virtual bool IsNavigationTreeHidden() const = 0;
+    virtual bool SetSplitterPosition(int position) = 0; // true when it changed
+
+    // The user is no observer, and the core locked the data set for this control.
+    virtual bool CanEdit() const = 0;
+    virtual std::wstring GetUserLevel() const = 0;
+    virtual bool IsPrivateDialogEnabled() const = 0;
+
+    // Off while a calibration runs: the frame's request to release the control is refused.
+    virtual void SetCloseAllowed(bool allowed) = 0;
+    virtual bool IsCloseAllowed() const = 0;
+
+    // On while an upload or a time synchronisation runs: the user can't leave the active view.
+    virtual void SetNavigationLock(bool locked) = 0;
+    virtual bool IsNavigationLocked() const = 0;
+};
