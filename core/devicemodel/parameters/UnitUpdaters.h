@@ -1,0 +1,74 @@
+#pragma once
+
+#include "core/devicemodel/parameters/PrimitiveParameter.h"
+
+struct UnitRule;
+
+// Attached to a parameter that selects a unit: gives the parameters that are shown in this unit their scaling, range
+// and default, and has the views fetch their descriptions again. A unit code without a rule changes nothing.
+class CUnitUpdater : public CUpdaterBase {
+public:
+    // The parameter to which the updater belongs.
+    Param GetUnitParameter() const { return m_unitParameter; }
+
+    void OnValueChanged() override;
+    void OnValueReceived() override;
+    void OnValueRestored() override;
+
+protected:
+    // The "optimized" parameters pack other settings beside the unit code.
+    enum class CodeIn {
+        WholeByte,
+        TopTwoBits,
+    };
+
+    CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::span<const UnitRule> rules,
+                 std::span<const Param> announced, CodeIn codeIn = CodeIn::WholeByte);
+
+private:
+    template <class Action>
+    void ForEachRuleInForce(Action action) const;
+    void Announce() const;
+
+    CVirtualMemory& m_memory;
+    const Param m_unitParameter;
+    const std::span<const UnitRule> m_rules;
+    const std::span<const Param> m_announced;
+    const CodeIn m_codeIn;
+};
+
+struct CUpdaterPresUnit final : CUnitUpdater {
+    explicit CUpdaterPresUnit(CVirtualMemory& memory);
+};
+
+struct CUpdaterPresUnitForOptimized final : CUnitUpdater {
+    explicit CUpdaterPresUnitForOptimized(CVirtualMemory& memory);
+};
+
+struct CUpdaterTempUnit final : CUnitUpdater {
+    explicit CUpdaterTempUnit(CVirtualMemory& memory);
+};
+
+struct CUpdaterTempUnitForOptimized final : CUnitUpdater {
+    explicit CUpdaterTempUnitForOptimized(CVirtualMemory& memory);
+};
+
+struct CUpdaterSpringRangeUnit final : CUnitUpdater {
+    explicit CUpdaterSpringRangeUnit(CVirtualMemory& memory);
+};
+
+struct CUpdaterStrokeLengthUnit final : CUnitUpdater {
+    explicit CUpdaterStrokeLengthUnit(CVirtualMemory& memory);
+};
+
+struct CUpdaterAreaUnit final : CUnitUpdater {
+    explicit CUpdaterAreaUnit(CVirtualMemory& memory);
+};
+
+struct CUpdaterVolumeUnit final : CUnitUpdater {
+    explicit CUpdaterVolumeUnit(CVirtualMemory& memory);
+};
+
+struct CUpdaterStemDiameterUnit final : CUnitUpdater {
+    explicit CUpdaterStemDiameterUnit(CVirtualMemory& memory);
+};

@@ -1,0 +1,93 @@
+#pragma once
+
+#include "common/Param.h"
+#include "common/UpdateCode.h"
+#include "core/devicemodel/parameters/BinaryBuffer.h"
+#include "core/devicemodel/parameters/PrimitiveParameter.h"
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <utility>
+
+// A data set: parameters, and the one buffer that holds all their values.
+//
+// After BeginEdit, local edits go to a working copy until they are committed or discarded. Bytes from the device go
+// to both buffers; HART requests and the stored project come from the main buffer.
+class CVirtualMemory {
+public:
+    // Tells the views about a parameter. It runs inside the parameter lock, so it may only queue the news.
+    using ViewNotifier = std::function<void(UpdateCode, Param)>;
+
+    struct Snapshot {
+        CBinaryBuffer main;
+        std::optional<CBinaryBuffer> workingCopy;
+    };
+
+    explicit CVirtualMemory(std::wstring_view name, bool online = false) : m_name(name), m_online(online) {}
+    CVirtualMemory(const CVirtualMemory&) = delete;
+    CVirtualMemory& operator=(const CVirtualMemory&) = delete;
+
+    std::wstring_view GetName() const { return m_name; }
+    bool IsOnline() const { return m_online; }
+
+    // Replaces, and logs, a parameter that has the same id.
+    void AddParameter(std::unique_ptr<CParameterBase> parameter);
+
+    template <class Parameter, class... Arguments>
+    Parameter& Create(std::wstring_view name, Param id, Arguments&&... arguments)
+    {
+        auto parameter = std::make_unique<Parameter>(name, *this, id, std::forward<Arguments>(arguments)...);
+        Parameter& created = *parameter;
+        AddParameter(std::move(parameter));
+        return created;
+    }
+
+    std::size_t GetParameterCount() const { return m_parameters.size(); }
+    // Null, and a log entry, for an unknown id.
+    CParameterBase* GetParameter(Param id) const;
+    // These throw std::runtime_error for an unknown id or another sort of parameter. Enumerations count as numeric.
+    CPrimitiveParameter& GetPrimitiveParameter(Param id) const;
+    CPrimitiveParameter& GetNumericParameter(Param id) const;
+
+    // Takes a value from the device, stamps the time and tells the views. An unknown id is only logged.
+    void SetRawValue(Param id, std::span<const std::uint8_t> bytes);
+
+    void SetViewNotifier(ViewNotifier notifier) { m_notifier = std::move(notifier); }
+    void NotifyViews(UpdateCode code, Param id) const;
+
+    void BeginEdit() { m_workingCopy = m_buffer; }
+    // Both answer false when there is no working copy.
+    bool CommitEdit();
+    bool DiscardEdit();
+    bool HasChanges() const { return m_workingCopy && *m_workingCopy != m_buffer; }
+
+    // Whether edits were committed since the project was last saved or loaded.
+    bool IsModified() const { return m_modified; }
+    void ClearModified() { m_modified = false; }
+
+    const CBinaryBuffer& GetMainBuffer() const { return m_buffer; }
+    const CBinaryBuffer& GetEditBuffer() const { return m_workingCopy ? *m_workingCopy : m_buffer; }
+
+    // To roll a transfer back. Neither observers nor views hear of values that are restored or loaded.
+    Snapshot TakeSnapshot() const { return {m_buffer, m_workingCopy}; }
+    void Restore(Snapshot snapshot);
+    // Stored values become the committed ones. Throws, and changes nothing, unless they have the buffer's size.
+    void Load(const CBinaryBuffer& values);
+
+private:
+    friend class CValueWrapper;
+
+    CBinaryBuffer& EditBuffer() { return m_workingCopy ? *m_workingCopy : m_buffer; }
+    std::size_t Reserve(std::size_t size);
+    void NotifyChanged(Param id) const;
+
+    const std::wstring_view m_name;
+    const bool m_online;
+    CBinaryBuffer m_buffer;
+    std::optional<CBinaryBuffer> m_workingCopy;
+    bool m_modified = false;
+    ViewNotifier m_notifier;
+    std::map<Param, std::unique_ptr<CParameterBase>> m_parameters;
+};
