@@ -1,0 +1,76 @@
+#pragma once
+
+#include "tools/positioner/BulkTransfers.h"
+#include "tools/positioner/Device.h"
+#include "tools/positioner/Faults.h"
+#include "tools/positioner/Protocol.h"
+
+#include <chrono>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace positioner {
+
+// A simulated valve positioner: bytes in, bytes out. Every member may be called from any thread.
+class Positioner {
+public:
+    explicit Positioner(Profile profile = Profile::Current);
+
+    // One HART transaction. The data is without the status bytes.
+    Reply Exchange(std::uint8_t command, std::span<const std::uint8_t> request);
+
+    // The store, by the names of Variables.cpp
+    double Get(std::string_view name);
+    void Set(std::string_view name, double value);
+    std::string Text(std::string_view name);
+    void SetText(std::string_view name, std::string text);
+    Bytes ArrayData(int id);
+    void SetArrayData(int id, Bytes data);
+
+    // The variables to which the host has written a new value since the last call
+    std::vector<std::string> TakeChanges();
+
+    void RaiseAlarm(std::uint8_t code, std::uint8_t category = 0, std::uint8_t priority = 0);
+    void ClearAlarm(std::uint8_t code);
+    AlarmStatus StatusOfAlarm(std::uint8_t code);
+
+    // The clock stands still unless it is advanced or told to run: at 1 in real time, at 0 no longer.
+    void Advance(Milliseconds time);
+    void RunClock(double speed = 1);
+
+    // Inject(fault::Silence(), Group(13), {.times = 2}). Of several faults that fit a request, the oldest strikes.
+    void Inject(Fault fault, Subject subject = kEverything, Occurrence occurrence = {});
+    void ClearFaults();
+
+    // Anything else, as one step under the lock
+    template <typename Action>
+    auto With(Action action)
+    {
+        const std::scoped_lock lock(m_mutex);
+        CatchUp();
+        return action(m_device);
+    }
+
+private:
+    struct Injection {
+        Fault fault;
+        Subject subject;
+        Occurrence occurrence;
+    };
+
+    void CatchUp();
+    const Fault* NextFault(Subject subject);
+    Reply Serve(std::uint8_t command, std::span<const std::uint8_t> request);
+
+    std::mutex m_mutex;
+    Device m_device;
+    BulkTransfers m_bulk{m_device};
+    std::vector<Injection> m_injections;
+    double m_clockSpeed = 0;
+    std::chrono::steady_clock::time_point m_caughtUp;
+};
+
+} // namespace positioner
