@@ -1,0 +1,51 @@
+#pragma once
+
+#include "core/communication/commands/CommandIdentifier.h"
+#include "core/communication/commands/HARTCommand.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <map>
+#include <span>
+#include <vector>
+
+class CParameters;
+
+// Values of parameters in the form in which a data set holds them.
+using ParameterValues = std::map<Param, std::vector<std::uint8_t>>;
+
+// Keeps the commands, and turns parameters of the active data set into data bytes and back. Commands are registered
+// before the first exchange.
+class CCommandAssembler {
+public:
+    explicit CCommandAssembler(CParameters& parameters) : m_parameters(parameters) {}
+
+    // A number that is taken keeps its command.
+    void RegisterCommand(CHARTCommand command);
+    void RemoveCommand(CommandNumber number);
+    std::size_t GetCommandCount() const { return m_commands.size(); }
+
+    // Null when it is not registered.
+    CHARTCommand* GetCommand(CommandNumber number);
+    const CHARTCommand* GetCommand(CommandNumber number) const;
+
+    // What the request's parameters hold in the online data set now. Taken when a write is queued and given to
+    // BuildRequest when it runs, this keeps later edits and answers out of it. Any thread may call it.
+    ParameterValues CaptureValues(const CommandIdentifier& identifier) const;
+
+    // The given values stand in for those of the data set. Empty for a command that is not registered; throws when an
+    // item cannot be packed.
+    std::vector<std::uint8_t> BuildRequest(const CommandIdentifier& identifier,
+                                           const ParameterValues& values = {}) const;
+
+    // Stores the response into its parameters and constant items, and returns those parameters. Surplus bytes are
+    // ignored. Throws, with nothing stored, when the response is too short or an item leads to no parameter.
+    std::vector<Param> DistributeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier);
+
+    // In bytes; every bit field counts in full and an address item not at all.
+    std::size_t GetResponseSize(const CommandIdentifier& identifier) const;
+
+private:
+    CParameters& m_parameters;
+    std::map<CommandNumber, CHARTCommand> m_commands;
+};

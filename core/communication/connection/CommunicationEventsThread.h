@@ -1,0 +1,41 @@
+#pragma once
+
+#include "platform/com/Ptr.h"
+#include "platform/idl/Fdt.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+// What the frame's channel tells the DTM. The calls come on the events thread.
+class CommunicationEvents {
+public:
+    virtual void OnAbort(const std::wstring& reference) = 0;
+    // Only a channel of FDT 1.2.1 says which version it has.
+    virtual void OnConnectResponse(const std::wstring& invokeId, const std::optional<std::wstring>& parentInformation,
+                                   const std::wstring& response) = 0;
+    virtual void OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response) = 0;
+    virtual void OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response) = 0;
+
+protected:
+    ~CommunicationEvents() = default;
+};
+
+// An apartment of its own for the object that the channel calls back, so that a response gets through while the
+// thread that asked is blocked.
+class CCommunicationEventsThread {
+public:
+    // Throws when the thread cannot take events.
+    explicit CCommunicationEventsThread(CommunicationEvents& target);
+    ~CCommunicationEventsThread();
+
+    // The object to pass with a connect request, for the caller's apartment; null once the thread has stopped.
+    com::Ptr<IFdtCommunicationEvents> GetEventSink() const;
+
+    // Detaches the target and joins the thread, pumping messages meanwhile.
+    void Stop();
+
+private:
+    struct State;
+    std::unique_ptr<State> m_state;
+};

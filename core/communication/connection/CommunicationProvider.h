@@ -1,0 +1,120 @@
+#pragma once
+
+#include "core/communication/connection/CommunicationEventsThread.h"
+#include "core/fdt/documents/SchemaVersion.h"
+#include "core/fdt/state/DTMState.h"
+#include "platform/com/Ptr.h"
+#include "platform/idl/Fdt.h"
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <vector>
+
+class IDTMStatus;
+class IFdtInterfaceAccess;
+
+enum class ConnectionState { Aborted, Connected, Disconnected, Connecting, Disconnecting };
+
+// The DTM's client of the frame's communication channel. It keeps the connection, matches responses to requests, and
+// moves the DTM through its online states. Safe for any thread in a COM apartment; no lock is held while the frame is
+// called.
+class CCommunicationProvider final : private CommunicationEvents {
+public:
+    // Fetching the channel for a thread costs more than the call to it. While this object lives, the requests of its
+    // thread share one pointer. It belongs on the stack of the thread that exchanges, inside that thread's apartment.
+    class Optimization {
+    public:
+        explicit Optimization(CCommunicationProvider& provider);
+        ~Optimization();
+        Optimization(const Optimization&) = delete;
+        Optimization& operator=(const Optimization&) = delete;
+
+    private:
+        friend class CCommunicationProvider;
+
+        CCommunicationProvider& m_provider;
+        const DWORD m_thread = GetCurrentThreadId();
+        unsigned m_session = 0;
+        com::Ptr<IFdtCommunication> m_channel;
+    };
+
+    // Both outlive the provider.
+    CCommunicationProvider(IDTMStatus& status, IFdtInterfaceAccess& frame);
+    ~CCommunicationProvider();
+
+    // Starts the events thread, when the frame has set the communication.
+    void Initialize();
+
+    // Wakes whoever waits for a response, aborts the connection and ends the events thread. Afterwards the DTM is in
+    // CommunicationSet and no event arrives. Pumps messages while it waits.
+    void Terminate() noexcept;
+
+    // Each sends its document and waits, without pumping, for the response document. They throw when the request is
+    // not allowed or not accepted, and "No response available" after the time-out or an abort.
+    std::wstring ConnectRequest(const std::wstring& protocolId, const std::wstring& document,
+                                std::chrono::milliseconds timeout);
+    std::wstring DisconnectRequest(const std::wstring& document, std::chrono::milliseconds timeout);
+    std::wstring TransactionRequest(const std::wstring& document, std::chrono::milliseconds timeout);
+
+    // Ends the connection and every pending request.
+    void Abort(const std::wstring& document);
+
+    std::wstring GetSupportedProtocols();
+
+    bool IsInitialized() const;
+    bool IsOnline() const;
+    ConnectionState GetConnectionState() const;
+    std::wstring GetCommunicationReference() const;
+    SchemaVersion GetParentFdtVersion() const;
+
+    // Serialises the HART traffic of the DTM. Ownership is per thread and recursive.
+    bool WaitForHARTAccess(std::chrono::milliseconds timeout) { return m_hartAccess.try_lock_for(timeout); }
+    void ReleaseHARTAccess() { m_hartAccess.unlock(); }
+
+private:
+    struct PendingRequest;
+    struct StateChange {
+        DTMState state;
+        std::wstring reason;
+    };
+    using Lock = std::unique_lock<std::mutex>;
+    using Send = std::function<HRESULT(IFdtCommunication& channel, BSTR invokeId, VARIANT_BOOL* accepted)>;
+
+    void OnAbort(const std::wstring& reference) override;
+    void OnConnectResponse(const std::wstring& invokeId, const std::optional<std::wstring>& parentInformation,
+                           const std::wstring& response) override;
+    void OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response) override;
+    void OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response) override;
+
+    std::wstring Request(FdtFunction function, std::chrono::milliseconds timeout, const Send& send);
+    void Register(PendingRequest& request);
+    void Withdraw(PendingRequest& request);
+    bool Answer(FdtFunction function, const std::wstring& invokeId, const std::wstring& response);
+    void CancelPendingRequests();
+
+    com::Ptr<IFdtCommunication> ChannelFor(FdtFunction function);
+    void MoveTo(ConnectionState state, std::wstring reason = {});
+    void Announce(Lock& lock);
+
+    IDTMStatus& m_status;
+    IFdtInterfaceAccess& m_frame;
+    std::recursive_timed_mutex m_hartAccess;
+
+    mutable std::mutex m_mutex; // guards all that follows
+    std::condition_variable m_changed;
+    std::shared_ptr<CCommunicationEventsThread> m_events; // null unless initialised
+    unsigned m_session = 0;                               // counts the initialisations
+    Optimization* m_optimization = nullptr;
+    ConnectionState m_state = ConnectionState::Disconnected;
+    std::wstring m_reference;
+    SchemaVersion m_parentVersion;
+    std::vector<PendingRequest*> m_pending; // each on the stack of the thread that waits for it
+    std::deque<StateChange> m_stateChanges; // not yet told to the DTM
+    bool m_announcing = false;
+};

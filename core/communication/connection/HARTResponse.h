@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+// The two status bytes of a HART response.
+struct HARTResponseStatus {
+    enum class Kind { CommunicationStatus, CommandResponse };
+
+    std::uint8_t deviceStatus = 0;
+    Kind kind = Kind::CommandResponse;
+    std::uint8_t value = 0; // the communication error flags, or the response code
+
+    bool IsSuccess() const { return kind == Kind::CommandResponse && value == 0; }
+    bool operator==(const HARTResponseStatus&) const = default;
+};
+
+struct HARTResponse {
+    HARTResponseStatus status;
+    std::vector<std::uint8_t> data;
+};

@@ -1,0 +1,96 @@
+#pragma once
+
+#include "common/CommandNumber.h"
+#include "core/communication/connection/HartDocuments.h"
+#include "core/communication/connection/HARTResponse.h"
+#include "core/fdt/documents/SchemaVersion.h"
+
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+#include <span>
+#include <string>
+
+class CCommunicationProvider;
+
+inline constexpr std::chrono::milliseconds kHartAccessTimeout{10'000};
+
+// The one way to talk HART over the frame's channel. Hold a CAutoHARTAccessRelease around a whole transaction: the
+// connection check, the exchange and the handling of its answer.
+//
+// Requests throw CBaseException: "No response available" when the wait ends without one (details "0") or by an abort
+// ("3"), "FDT communication error" when the channel reports one, or what the provider throws.
+class CHartAccessSynchron {
+public:
+    static constexpr std::chrono::milliseconds kDefaultWait{10'000};
+
+    struct WaitTimes {
+        std::chrono::milliseconds connect = kDefaultWait;
+        std::chrono::milliseconds dataExchange = kDefaultWait;
+        std::chrono::milliseconds disconnect = kDefaultWait;
+
+        bool operator==(const WaitTimes&) const = default;
+    };
+
+    struct ConnectArguments {
+        std::wstring tag;
+        std::uint8_t shortAddress = 0;
+        std::wstring systemTag = {};
+        SchemaVersion schemaVersion = {};
+    };
+
+    explicit CHartAccessSynchron(CCommunicationProvider& provider) : m_provider(provider) {}
+
+    // From any thread, for the next request.
+    void SetWaitTimes(const WaitTimes& waits);
+    WaitTimes GetWaitTimes() const;
+    void SetConnectArguments(ConnectArguments arguments);
+
+    bool IsConnected() const;
+    void Reconnect();
+    void EnsureConnected();
+    void Disconnect();
+
+    // Needs a connection.
+    HARTResponse DataExchange(CommandNumber command, std::span<const std::uint8_t> request = {});
+
+    // Does not wait; a failure is logged.
+    void Abort() noexcept;
+
+    bool ObtainOwnership(std::chrono::milliseconds timeout);
+    void ReleaseOwnership();
+
+private:
+    HARTResponse Read(const std::wstring& response, bool hasData);
+
+    CCommunicationProvider& m_provider;
+
+    mutable std::mutex m_mutex; // guards all that follows
+    WaitTimes m_waits;
+    ConnectArguments m_arguments;
+    CHartXMLExtractor m_extractor;
+};
+
+// Holds HART access, if it could be had in time, until it is released or destroyed.
+class CAutoHARTAccessRelease {
+public:
+    explicit CAutoHARTAccessRelease(CHartAccessSynchron& access, std::chrono::milliseconds timeout = kHartAccessTimeout)
+        : m_access(access), m_owned(access.ObtainOwnership(timeout))
+    {}
+    ~CAutoHARTAccessRelease() { Release(); }
+    CAutoHARTAccessRelease(const CAutoHARTAccessRelease&) = delete;
+    CAutoHARTAccessRelease& operator=(const CAutoHARTAccessRelease&) = delete;
+
+    bool HasAccess() const { return m_owned; }
+
+    void Release()
+    {
+        if (m_owned)
+            m_access.ReleaseOwnership();
+        m_owned = false;
+    }
+
+private:
+    CHartAccessSynchron& m_access;
+    bool m_owned;
+};

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "core/communication/commands/CommandAssembler.h"
+#include "core/communication/commands/CommandSelector.h"
+#include "core/communication/commands/CommunicationOptimizer.h"
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+class CCommonServices;
+class CParameters;
+class CUIManager;
+
+// What a view asks of the device.
+struct CommunicationRequest {
+    enum class Kind { Read, Write, Command };
+
+    Kind kind = Kind::Read;
+    Param parameter{};              // to read or to write
+    CommandIdentifier command = {}; // to run
+    ParameterValues values = {};    // sent in place of the data set's: see CCommandAssembler::CaptureValues
+};
+
+// Reads and writes parameters whatever the protocol: runs their actions, reads again what depends on a written one,
+// and keeps the optimizer in step. One thread exchanges at a time.
+class CCommunicationService {
+public:
+    using ActionRunner = std::function<void(std::int32_t action)>;
+
+    virtual ~CCommunicationService() = default;
+
+    // The failure of a read or a write is logged; that of a command is thrown.
+    void HandleCommunicationRequest(const CommunicationRequest& request);
+
+    // True when the values have arrived, or when the device has carried the write out. False when it refused or no
+    // command carries the parameter. Throw when the exchange fails.
+    virtual bool ReadCommand(Param parameter) = 0;
+    virtual bool WriteCommand(Param parameter, ParameterValues values = {}) = 0;
+
+    void SetActionRunner(ActionRunner runner) { m_runAction = std::move(runner); }
+
+    CCommandAssembler& GetCommandAssembler() { return m_assembler; }
+    CCommandSelector& GetCommandSelector() { return m_selector; }
+    CCommunicationOptimizer& GetOptimizer() { return m_optimizer; }
+
+protected:
+    CCommunicationService(CParameters& parameters, CCommonServices& common, CUIManager* views);
+
+    virtual void RunCommand(const CommandIdentifier& command, const ParameterValues& values) = 0;
+
+    CParameters& m_parameters;
+    CCommonServices& m_common;
+    CUIManager* m_views; // may be null
+    CCommandSelector m_selector;
+    CCommandAssembler m_assembler;
+    CCommunicationOptimizer m_optimizer;
+
+private:
+    void ReadParameter(Param id);
+    void WriteParameter(Param id, const ParameterValues& values);
+    void RunAction(std::int32_t action) const;
+
+    ActionRunner m_runAction;
+};

@@ -1,0 +1,36 @@
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <mutex>
+
+// The figures that the views can ask for by name. All DTMs of the process share them. Times are in milliseconds.
+class ExchangeStatistics {
+public:
+    static ExchangeStatistics& Instance();
+
+    // Counts a failed data exchange and returns how long the next ones are to wait: a second for each failure so far.
+    std::chrono::milliseconds CountFailure();
+
+    // Every fifth sample makes a new mean.
+    void AddTransactionTime(std::chrono::milliseconds sample);
+    void ResetTransactionTime();
+
+    // All but the transaction time.
+    void Reset();
+
+    std::atomic<std::int32_t> reemissions = 0;     // "NbreOfReemission"
+    std::atomic<std::int32_t> dataTimeout = 0;     // "Time_out_Data"
+    std::atomic<std::int32_t> transactionTime = 0; // "Transaction_Time"
+
+    // Kept by the alarm service
+    std::atomic<std::int32_t> alarmConnectionsLost = 0; // "NbrComLost_AlarmService"
+    std::atomic<std::int32_t> alarmTransactionTime = 0; // "Transaction_Time_AS"
+    std::atomic<std::int32_t> alarmTimeout = 0;         // "Time_out_AS"
+
+private:
+    std::mutex m_mutex;
+    std::chrono::milliseconds m_sum{};
+    int m_samples = 0;
+};

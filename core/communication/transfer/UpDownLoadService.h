@@ -1,0 +1,89 @@
+#pragma once
+
+#include "common/Param.h"
+
+#include <stop_token>
+#include <vector>
+
+class CCommonServices;
+class CCommunicationService;
+class CParameters;
+class CPersistenceManager;
+class IDMAudit;
+class IDTMNotification;
+class IDTMStatus;
+class IIdentificationService;
+
+enum class TransferResult { Succeeded, Failed, Aborted };
+
+// Whom an upload or a download works with.
+struct CUpDownLoadEnvironment {
+    CCommunicationService& communication;
+    CParameters& parameters;
+    CCommonServices& common;
+    IDTMNotification& frame;
+    IIdentificationService& identification;
+    IDTMStatus& status;
+    CPersistenceManager& persistence;
+    IDMAudit& audit;
+};
+
+// Moves a list of parameters between the device and the offline data set, once the device has proved to be the right
+// one. A parameter that fails is reported to the frame and fails the run, but does not stop it. A job brings its own
+// abort token, which is looked at between parameters.
+class CUpDownLoadService {
+public:
+    void AddParameter(Param parameter) { m_list.push_back(parameter); }
+    const std::vector<Param>& GetParameters() const { return m_list; }
+
+protected:
+    struct Texts;
+
+    CUpDownLoadService(const CUpDownLoadEnvironment& environment, const Texts& texts)
+        : m_environment(environment), m_texts(texts)
+    {}
+    ~CUpDownLoadService() = default;
+
+    TransferResult Run(const std::stop_token& abort);
+    TransferResult TransferList(const std::stop_token& abort);
+    void Progress(int percent) const;
+
+    const CUpDownLoadEnvironment m_environment;
+
+private:
+    // With the offline data set active.
+    virtual TransferResult Transfer(const std::stop_token& abort) = 0;
+    virtual bool TransferParameter(Param parameter) = 0;
+    virtual void Finish(TransferResult result) = 0;
+
+    TransferResult RunOnOfflineData(const std::stop_token& abort);
+    bool TryParameter(Param parameter);
+
+    const Texts& m_texts;
+    std::vector<Param> m_list;
+};
+
+// An aborted upload leaves the data set as it was.
+class CUploadService final : public CUpDownLoadService {
+public:
+    explicit CUploadService(const CUpDownLoadEnvironment& environment);
+
+    TransferResult Upload(const std::stop_token& abort = {}) { return Run(abort); }
+
+private:
+    TransferResult Transfer(const std::stop_token& abort) override;
+    bool TransferParameter(Param parameter) override;
+    void Finish(TransferResult result) override;
+};
+
+class CDownloadService final : public CUpDownLoadService {
+public:
+    explicit CDownloadService(const CUpDownLoadEnvironment& environment);
+
+    TransferResult Download(const std::stop_token& abort = {}) { return Run(abort); }
+
+private:
+    TransferResult Transfer(const std::stop_token& abort) override;
+    bool TransferParameter(Param parameter) override;
+    void Finish(TransferResult result) override;
+};
