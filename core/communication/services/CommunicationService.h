@@ -8,7 +8,7 @@
 #include <functional>
 #include <string>
 
-class CCommonServices;
+class CLookupService;
 class CParameters;
 class CUIManager;
 
@@ -45,12 +45,12 @@ public:
     CCommunicationOptimizer& GetOptimizer() { return m_optimizer; }
 
 protected:
-    CCommunicationService(CParameters& parameters, CCommonServices& common, CUIManager* views);
+    CCommunicationService(CParameters& parameters, const CLookupService& names, CUIManager* views);
 
     virtual void RunCommand(const CommandIdentifier& command, const ParameterValues& values) = 0;
 
     CParameters& m_parameters;
-    CCommonServices& m_common;
+    const CLookupService& m_names;
     CUIManager* m_views; // may be null
     CCommandSelector m_selector;
     CCommandAssembler m_assembler;

@@ -13,7 +13,7 @@ class CHartAccessSynchron;
 // what the device said to a read or a write.
 class CHARTCommunicationService final : public CCommunicationService {
 public:
-    CHARTCommunicationService(CParameters& parameters, CCommonServices& common, CHartAccessSynchron& access,
+    CHARTCommunicationService(CParameters& parameters, const CLookupService& names, CHartAccessSynchron& access,
                               CUIManager* views);
 
     bool ReadCommand(Param parameter) override;

@@ -5,7 +5,7 @@
 #include <stop_token>
 #include <vector>
 
-class CCommonServices;
+class CLookupService;
 class CCommunicationService;
 class CParameters;
 class CPersistenceManager;
@@ -20,7 +20,7 @@ enum class TransferResult { Succeeded, Failed, Aborted };
 struct CUpDownLoadEnvironment {
     CCommunicationService& communication;
     CParameters& parameters;
-    CCommonServices& common;
+    const CLookupService& names;
     IDTMNotification& frame;
     IIdentificationService& identification;
     IDTMStatus& status;
