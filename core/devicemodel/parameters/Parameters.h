@@ -1,15 +1,10 @@
 #pragma once
 
+#include "common/DataSet.h"
 #include "core/devicemodel/parameters/VirtualMemory.h"
 
 #include <atomic>
 #include <mutex>
-
-// The category by which the views name a data set.
-enum class DataSet : std::int32_t {
-    Offline = 1,
-    Online = 2,
-};
 
 // The two data sets of a device model, and the one lock over all that changes in them.
 //

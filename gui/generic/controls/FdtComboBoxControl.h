@@ -1,0 +1,41 @@
+#pragma once
+
+#include "gui/base/Choice.h"
+#include "gui/generic/controls/FdtValueControl.h"
+
+// A drop-down list for an enumeration. It commits an entry as soon as the user picks it.
+class CFdtComboBoxControl : public CFdtValueControl {
+public:
+    struct Windows {
+        win::ComboBox& comboBox;
+        win::Picture* icon = nullptr;
+        win::Window* label = nullptr;
+        win::Window* unit = nullptr;
+    };
+
+    CFdtComboBoxControl(int controlId, const ControlSite& site) : CFdtValueControl(controlId, site, {150, 24}) {}
+
+    // In place of Create. It takes over the list's onSelect.
+    void AttachWindows(const Windows& windows);
+
+    std::wstring_view GetControlType() const override { return L"FdtComboBoxControl"; }
+    void RequestValue() override;
+    void UpdateFromControlData(const xml::Node& controlData) override;
+    void UpdateAccess() override;
+
+    // These need its windows.
+    win::ComboBox& GetComboBox() const { return *m_comboBox; }
+    void SetChoices(CChoiceCollection choices);
+
+    // The Choice elements at any depth below a control or ControlData element.
+    static CChoiceCollection ReadChoices(const xml::Node& element);
+
+private:
+    void CreateWindows() override;
+    std::wstring GetValueText() const override;
+    void SetUpComboBox(win::ComboBox& comboBox);
+    void OnSelChange();
+
+    win::ComboBox* m_comboBox = nullptr;
+    CChoiceCollection m_choices;
+};
