@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
 #include <span>
 #include <string>
 
@@ -207,6 +208,7 @@ public:
 
 private:
     HWND m_owner;
+    std::map<HWND, std::wstring> m_texts;
 };
 
 } // namespace win

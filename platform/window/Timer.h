@@ -26,16 +26,15 @@ public:
 
 private:
     friend class Window;
-    using Clock = std::chrono::steady_clock;
 
     static Answer Dispatch(Window& owner, const Message& message);
-    void Schedule(Clock::time_point due);
+    void Schedule(Duration delay);
     void Tick();
 
     Window& m_owner;
     std::function<void()> m_onTick;
     Duration m_period{};
-    Clock::time_point m_due;
+    Duration m_left{}; // as of the last start, tick or advance: advancing doesn't depend on how fast a test runs
     bool m_running = false;
     bool m_repeats = false;
 };

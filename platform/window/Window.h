@@ -23,6 +23,7 @@ struct Message {
 using Answer = std::optional<LRESULT>;
 
 inline constexpr int kNoId = -1;
+inline constexpr wchar_t kPlainWindowClass[] = L"ZarnWindow";
 
 struct WindowOptions {
     HWND parent = nullptr;
@@ -109,7 +110,8 @@ private:
 
     static LRESULT CALLBACK Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM lParam) noexcept;
     Answer Dispatch(const Message& message);
-    Answer ColorChild(const Message& message);
+    static Answer Reflect(const Message& message);
+    Answer ApplyColors(HDC dc, bool isField);
     POINT ParentScrollOffset() const;
     void Detach();
 
@@ -118,8 +120,8 @@ private:
     HFONT m_font = nullptr;
     std::optional<COLORREF> m_textColor;
     std::optional<COLORREF> m_background;
-    Brush m_childBrush;
-    COLORREF m_childBrushColor = CLR_INVALID;
+    Brush m_brush;
+    COLORREF m_brushColor = CLR_INVALID;
     std::vector<Timer*> m_timers;
 };
 

@@ -1,0 +1,463 @@
+#include "platform/window/Controls.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <utility>
+
+namespace win {
+namespace {
+
+constexpr int kDropDownHeight = 240;
+constexpr int kListPadding = 8;
+constexpr int kMaxTipWidth = 300;
+constexpr int kMaxTipLength = 1024;
+
+WindowOptions Child(Window& parent, const wchar_t* systemClass, int id, std::wstring_view text, const Rect& bounds,
+                    DWORD style, DWORD exStyle = 0)
+{
+    return {parent.Handle(), systemClass, WS_CHILD | WS_VISIBLE | style, exStyle, id, text, bounds};
+}
+
+// Every control but a radio button starts a group, so that a group of those ends by itself.
+constexpr DWORD kPassive = WS_GROUP;
+constexpr DWORD kInput = WS_GROUP | WS_TABSTOP;
+
+// The key that the dialog manager offers with WM_GETDLGCODE, else 0.
+WPARAM OfferedKey(const Message& message)
+{
+    const auto* offered = reinterpret_cast<const MSG*>(message.lParam);
+    return offered && offered->message == WM_KEYDOWN ? offered->wParam : 0;
+}
+
+std::wstring ItemTextOf(const Window& list, UINT getLength, UINT getText, int index)
+{
+    const LRESULT length = list.Send(getLength, index);
+    if (length <= 0)
+        return {};
+    std::wstring text(length, L'\0');
+    list.Send(getText, index, text.data());
+    return text;
+}
+
+Rect WithList(Rect closed)
+{
+    closed.height += kDropDownHeight;
+    return closed;
+}
+
+TTTOOLINFOW ToolOf(HWND owner, HWND tool)
+{
+    TTTOOLINFOW info{};
+    info.cbSize = TTTOOLINFOW_V2_SIZE; // the size that versions 5 and 6 of the common controls both take
+    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.hwnd = owner;
+    info.uId = reinterpret_cast<UINT_PTR>(tool);
+    return info;
+}
+
+} // namespace
+
+Label::Label(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
+    : Window(Child(parent, WC_STATICW, id, text, bounds, kPassive | SS_NOPREFIX | style))
+{}
+
+void Label::OnCommand(int code, int)
+{
+    if (code == STN_CLICKED)
+        Raise(onClick);
+}
+
+GroupBox::GroupBox(Window& parent, int id, std::wstring_view title, const Rect& bounds)
+    : Window(Child(parent, WC_BUTTONW, id, title, bounds, kPassive | BS_GROUPBOX))
+{}
+
+Button::Button(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
+    : Window(Child(parent, WC_BUTTONW, id, text, bounds, kInput | BS_PUSHBUTTON | style))
+{}
+
+// Outside a real dialog, nothing makes the focused button the default one; it takes Enter itself.
+Answer Button::OnMessage(const Message& message)
+{
+    const auto isPushButton = [&] { return (GetWindowLongW(Handle(), GWL_STYLE) & BS_TYPEMASK) <= BS_DEFPUSHBUTTON; };
+    if (message.id == WM_GETDLGCODE && OfferedKey(message) == VK_RETURN && isPushButton())
+        return DLGC_WANTMESSAGE;
+    if (message.id == WM_KEYDOWN && message.wParam == VK_RETURN && isPushButton()) {
+        if (!(HIWORD(message.lParam) & KF_REPEAT))
+            OnCommand(BN_CLICKED, Id());
+        return 0;
+    }
+    return {};
+}
+
+void Button::OnCommand(int code, int)
+{
+    if (code == BN_CLICKED && IsEnabled())
+        Raise(onClick);
+}
+
+CheckBox::CheckBox(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
+    : Button(Child(parent, WC_BUTTONW, id, text, bounds, kInput | BS_AUTOCHECKBOX | style))
+{}
+
+bool CheckBox::IsChecked() const
+{
+    return Send(BM_GETCHECK) == BST_CHECKED;
+}
+
+void CheckBox::SetChecked(bool checked)
+{
+    Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+RadioButton::RadioButton(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
+    : CheckBox(
+          Child(parent, WC_BUTTONW, id, text, bounds, BS_AUTORADIOBUTTON | (style & WS_GROUP ? kInput : 0) | style))
+{}
+
+Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
+    : Window(Child(parent, WC_EDITW, id, text, bounds,
+                   kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE))
+{}
+
+void Edit::SetText(std::wstring_view text)
+{
+    m_settingText = true;
+    Window::SetText(text);
+    m_settingText = false;
+}
+
+void Edit::SetReadOnly(bool readOnly)
+{
+    if (readOnly != IsReadOnly())
+        Send(EM_SETREADONLY, readOnly);
+}
+
+bool Edit::IsReadOnly() const
+{
+    return GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY;
+}
+
+void Edit::SetMaxLength(int characters)
+{
+    Send(EM_SETLIMITTEXT, characters);
+}
+
+void Edit::SelectAll()
+{
+    Send(EM_SETSEL, 0, -1);
+}
+
+const Event* Edit::HandlerOf(WPARAM key) const
+{
+    const Event* handler = key == VK_RETURN ? &onEnter : key == VK_ESCAPE ? &onEscape : nullptr;
+    return handler && *handler ? handler : nullptr;
+}
+
+Answer Edit::OnMessage(const Message& message)
+{
+    switch (message.id) {
+    case WM_GETDLGCODE:
+        if (HandlerOf(OfferedKey(message)))
+            return DLGC_WANTMESSAGE;
+        if (OfferedKey(message) == VK_TAB) // a box with several lines would keep it
+            return Default(message) & ~DLGC_WANTMESSAGE;
+        break;
+    case WM_KEYDOWN:
+        if (const Event* handler = HandlerOf(message.wParam)) {
+            Raise(*handler);
+            return 0;
+        }
+        break;
+    case WM_CHAR:
+        if (HandlerOf(message.wParam))
+            return 0;
+        if (filter && message.wParam >= L' ') {
+            const std::optional<wchar_t> character = filter(static_cast<wchar_t>(message.wParam));
+            return character ? Default({WM_CHAR, *character, message.lParam}) : 0;
+        }
+        break;
+    }
+    return {};
+}
+
+void Edit::OnCommand(int code, int)
+{
+    if (code == EN_CHANGE && !m_settingText)
+        Raise(onChange);
+    else if (code == EN_SETFOCUS)
+        Raise(onFocus);
+    else if (code == EN_KILLFOCUS)
+        Raise(onFocusLost);
+}
+
+ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
+    : Window(Child(parent, WC_COMBOBOXW, id, {}, WithList(bounds), kInput | WS_VSCROLL | CBS_DROPDOWNLIST | style))
+{}
+
+void ComboBox::SetBounds(const Rect& bounds)
+{
+    Window::SetBounds(WithList(bounds));
+}
+
+void ComboBox::AddItem(std::wstring_view text)
+{
+    Send(CB_ADDSTRING, 0, std::wstring(text).c_str());
+}
+
+void ComboBox::SetItems(std::span<const std::wstring> texts)
+{
+    Clear();
+    for (const std::wstring& text : texts)
+        AddItem(text);
+}
+
+void ComboBox::Clear()
+{
+    Send(CB_RESETCONTENT);
+}
+
+int ComboBox::Count() const
+{
+    return static_cast<int>(Send(CB_GETCOUNT));
+}
+
+std::wstring ComboBox::ItemText(int index) const
+{
+    return ItemTextOf(*this, CB_GETLBTEXTLEN, CB_GETLBTEXT, index);
+}
+
+int ComboBox::Selection() const
+{
+    return Handle() ? static_cast<int>(Send(CB_GETCURSEL)) : kNoSelection;
+}
+
+void ComboBox::Select(int index)
+{
+    Send(CB_SETCURSEL, index);
+}
+
+bool ComboBox::IsDroppedDown() const
+{
+    return Send(CB_GETDROPPEDSTATE);
+}
+
+void ComboBox::OnCommand(int code, int)
+{
+    if (code == CBN_SELCHANGE) {
+        Raise(onSelect);
+    } else if (code == CBN_CLOSEUP) {
+        Raise(onCloseUp);
+    } else if (code == CBN_DROPDOWN) {
+        WidenList();
+        Raise(onDropDown);
+    }
+}
+
+void ComboBox::WidenList()
+{
+    int widest = 0;
+    for (int index = 0; index < Count(); ++index)
+        widest = std::max(widest, MeasureText(ItemText(index), GetFont()).width);
+    Send(CB_SETDROPPEDWIDTH, ToPixels(widest + kListPadding) + GetSystemMetrics(SM_CXVSCROLL));
+}
+
+ListBox::ListBox(Window& parent, int id, const Rect& bounds, DWORD style)
+    : Window(Child(parent, WC_LISTBOXW, id, {}, bounds, kInput | WS_VSCROLL | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT | style,
+                   WS_EX_CLIENTEDGE))
+{}
+
+void ListBox::AddItem(std::wstring_view text)
+{
+    Send(LB_ADDSTRING, 0, std::wstring(text).c_str());
+}
+
+void ListBox::RemoveItem(int index)
+{
+    Send(LB_DELETESTRING, index);
+}
+
+void ListBox::Clear()
+{
+    Send(LB_RESETCONTENT);
+}
+
+int ListBox::Count() const
+{
+    return static_cast<int>(Send(LB_GETCOUNT));
+}
+
+std::wstring ListBox::ItemText(int index) const
+{
+    return ItemTextOf(*this, LB_GETTEXTLEN, LB_GETTEXT, index);
+}
+
+int ListBox::Selection() const
+{
+    return Handle() ? static_cast<int>(Send(LB_GETCURSEL)) : kNoSelection;
+}
+
+void ListBox::Select(int index)
+{
+    Send(LB_SETCURSEL, index);
+}
+
+void ListBox::OnCommand(int code, int)
+{
+    if (code == LBN_SELCHANGE)
+        Raise(onSelect);
+    else if (code == LBN_DBLCLK)
+        Raise(onDoubleClick);
+}
+
+ProgressBar::ProgressBar(Window& parent, int id, const Rect& bounds, DWORD style)
+    : Window(Child(parent, PROGRESS_CLASSW, id, {}, bounds, kPassive | PBS_SMOOTH | style))
+{}
+
+void ProgressBar::SetRange(int minimum, int maximum)
+{
+    Send(PBM_SETRANGE32, minimum, maximum);
+}
+
+int ProgressBar::Position() const
+{
+    return static_cast<int>(Send(PBM_GETPOS));
+}
+
+void ProgressBar::SetPosition(int position)
+{
+    Send(PBM_SETPOS, position);
+}
+
+Slider::Slider(Window& parent, int id, const Rect& bounds, DWORD style)
+    : Window(Child(parent, TRACKBAR_CLASSW, id, {}, bounds, kInput | style))
+{}
+
+void Slider::SetRange(int minimum, int maximum)
+{
+    Send(TBM_SETRANGEMIN, FALSE, minimum);
+    Send(TBM_SETRANGEMAX, TRUE, maximum);
+}
+
+int Slider::Position() const
+{
+    return static_cast<int>(Send(TBM_GETPOS));
+}
+
+void Slider::SetPosition(int position)
+{
+    Send(TBM_SETPOS, TRUE, position);
+}
+
+void Slider::OnCommand(int code, int)
+{
+    Raise(code == TB_ENDTRACK ? onRelease : onChange);
+}
+
+DatePicker::DatePicker(Window& parent, int id, const Rect& bounds, DWORD style)
+    : Window(Child(parent, DATETIMEPICK_CLASSW, id, {}, bounds, kInput | style))
+{}
+
+std::chrono::year_month_day DatePicker::Date() const
+{
+    SYSTEMTIME time{};
+    Send(DTM_GETSYSTEMTIME, 0, &time);
+    return {std::chrono::year(time.wYear), std::chrono::month(time.wMonth), std::chrono::day(time.wDay)};
+}
+
+bool DatePicker::SetDate(std::chrono::year_month_day date)
+{
+    if (!date.ok())
+        return false;
+    SYSTEMTIME time{};
+    time.wYear = static_cast<WORD>(int{date.year()});
+    time.wMonth = static_cast<WORD>(unsigned{date.month()});
+    time.wDay = static_cast<WORD>(unsigned{date.day()});
+    m_settingDate = true;
+    const bool accepted = Send(DTM_SETSYSTEMTIME, GDT_VALID, &time);
+    m_settingDate = false;
+    return accepted;
+}
+
+Answer DatePicker::OnNotify(NMHDR& header)
+{
+    if (header.code != DTN_DATETIMECHANGE || m_settingDate)
+        return {};
+    Raise(onChange);
+    return 0;
+}
+
+void Picture::SetBitmap(Bitmap bitmap)
+{
+    m_bitmap = std::move(bitmap);
+    Invalidate();
+}
+
+void Picture::SetIcon(HICON icon)
+{
+    if (std::exchange(m_icon, icon) != icon)
+        Invalidate();
+}
+
+void Picture::OnPaint(HDC dc, const RECT& area)
+{
+    if (m_bitmap)
+        DrawBitmap(dc, m_bitmap.get(), area);
+    if (m_icon) {
+        const int size = std::min(area.right, area.bottom);
+        DrawIconEx(dc, (area.right - size) / 2, (area.bottom - size) / 2, m_icon, size, size, 0, nullptr, DI_NORMAL);
+    }
+}
+
+Answer Picture::OnMessage(const Message& message)
+{
+    if (message.id == STM_GETICON)
+        return reinterpret_cast<LRESULT>(m_icon);
+    if (message.id != WM_LBUTTONDOWN)
+        return Canvas::OnMessage(message);
+    Raise(onClick);
+    return 0;
+}
+
+ToolTip::ToolTip(HWND owner)
+    : Window({.parent = owner,
+              .systemClass = TOOLTIPS_CLASSW,
+              .style = WS_POPUP | TTS_BALLOON | TTS_NOPREFIX | TTS_ALWAYSTIP}),
+      m_owner(owner)
+{
+    Send(TTM_SETMAXTIPWIDTH, 0, ToPixels(kMaxTipWidth));
+}
+
+void ToolTip::Set(HWND tool, std::wstring_view text)
+{
+    std::wstring tip(text.substr(0, kMaxTipLength));
+    if (tip == TextOf(tool))
+        return;
+    Remove(tool);
+    if (tip.empty())
+        return;
+    TTTOOLINFOW info = ToolOf(m_owner, tool);
+    info.lpszText = tip.data();
+    Send(TTM_ADDTOOLW, 0, &info);
+    m_texts[tool] = std::move(tip);
+}
+
+void ToolTip::Remove(HWND tool)
+{
+    TTTOOLINFOW info = ToolOf(m_owner, tool);
+    if (m_texts.erase(tool) != 0)
+        Send(TTM_DELTOOLW, 0, &info);
+}
+
+std::wstring ToolTip::TextOf(HWND tool) const
+{
+    const auto found = m_texts.find(tool);
+    return found != m_texts.end() ? found->second : std::wstring();
+}
+
+void ToolTip::Activate(bool active)
+{
+    Send(TTM_ACTIVATE, active);
+}
+
+} // namespace win

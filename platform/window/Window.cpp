@@ -1,0 +1,402 @@
+#include "platform/window/Window.h"
+
+#include "platform/window/Timer.h"
+
+#include <commctrl.h>
+
+#include <cstdint>
+#include <system_error>
+#include <utility>
+
+namespace win {
+namespace {
+
+// The class of all plain windows. It is unregistered when the module unloads.
+class PlainClass {
+public:
+    PlainClass()
+    {
+        WNDCLASSW windowClass{};
+        windowClass.style = CS_DBLCLKS;
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = ThisModule();
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+        windowClass.lpszClassName = kPlainWindowClass;
+        RegisterClassW(&windowClass);
+    }
+    PlainClass(const PlainClass&) = delete;
+    PlainClass& operator=(const PlainClass&) = delete;
+    ~PlainClass() { UnregisterClassW(kPlainWindowClass, ThisModule()); }
+};
+
+const wchar_t* PrepareClass(const wchar_t* systemClass)
+{
+    if (!systemClass) {
+        static const PlainClass registered;
+        return kPlainWindowClass;
+    }
+    const INITCOMMONCONTROLSEX classes{sizeof classes, ICC_WIN95_CLASSES | ICC_DATE_CLASSES};
+    InitCommonControlsEx(&classes);
+    return systemClass;
+}
+
+// The window property that points to a window's object. Several modules of a process may hold this code, and none may
+// take another's objects for its own.
+const wchar_t* ObjectProperty()
+{
+    static const std::wstring name = L"ZarnWindow." + std::to_wstring(reinterpret_cast<std::uintptr_t>(ThisModule()));
+    return name.c_str();
+}
+
+WNDPROC ExchangeProcedure(HWND handle, WNDPROC procedure)
+{
+    return reinterpret_cast<WNDPROC>(SetWindowLongPtrW(handle, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(procedure)));
+}
+
+DWORD StyleOf(HWND handle)
+{
+    return static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
+}
+
+} // namespace
+
+Window::Window(const WindowOptions& options)
+{
+    const bool isChild = options.style & WS_CHILD;
+    RECT area = ToPixels(options.bounds);
+    if (const Window* parent = isChild ? From(options.parent) : nullptr) {
+        const POINT offset = parent->ScrollOffset();
+        OffsetRect(&area, -offset.x, -offset.y);
+    }
+    m_handle = CreateWindowExW(options.exStyle, PrepareClass(options.systemClass), std::wstring(options.text).c_str(),
+                               options.style, area.left, area.top, area.right - area.left, area.bottom - area.top,
+                               options.parent, isChild ? reinterpret_cast<HMENU>(INT_PTR{options.id}) : nullptr,
+                               ThisModule(), nullptr);
+    if (!m_handle || !SetPropW(m_handle, ObjectProperty(), this)) {
+        const DWORD error = GetLastError();
+        Destroy();
+        throw std::system_error(static_cast<int>(error), std::system_category(), "A window could not be created");
+    }
+    m_defaultProcedure = ExchangeProcedure(m_handle, Procedure);
+    if (options.parent != HWND_MESSAGE)
+        SetFont(DialogFont());
+}
+
+Window::~Window()
+{
+    Destroy();
+    if (const HWND handle = m_handle) { // it is another thread's, which alone may destroy it
+        Detach();
+        PostMessageW(handle, WM_CLOSE, 0, 0);
+    }
+}
+
+Window* Window::From(HWND handle)
+{
+    return handle ? static_cast<Window*>(GetPropW(handle, ObjectProperty())) : nullptr;
+}
+
+int Window::Id() const
+{
+    return GetDlgCtrlID(m_handle);
+}
+
+void Window::Destroy()
+{
+    if (m_handle)
+        DestroyWindow(m_handle);
+}
+
+void Window::Detach()
+{
+    RemovePropW(m_handle, ObjectProperty());
+    ExchangeProcedure(m_handle, m_defaultProcedure);
+    m_handle = nullptr;
+}
+
+std::wstring Window::Text() const
+{
+    std::wstring text(GetWindowTextLengthW(m_handle), L'\0');
+    text.resize(GetWindowTextW(m_handle, text.data(), static_cast<int>(text.size()) + 1));
+    return text;
+}
+
+void Window::SetText(std::wstring_view text)
+{
+    if (text != Text())
+        SetWindowTextW(m_handle, std::wstring(text).c_str());
+}
+
+void Window::SetFont(HFONT font)
+{
+    m_font = font;
+    Send(WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+    Invalidate();
+}
+
+void Window::SetTextColor(std::optional<COLORREF> color)
+{
+    if (std::exchange(m_textColor, color) != color)
+        Invalidate();
+}
+
+void Window::SetBackground(std::optional<COLORREF> color)
+{
+    if (std::exchange(m_background, color) != color)
+        Invalidate();
+}
+
+COLORREF Window::Background() const
+{
+    if (m_background)
+        return *m_background;
+    const Window* parent = From(GetParent(m_handle));
+    return parent ? parent->Background() : GetSysColor(COLOR_BTNFACE);
+}
+
+POINT Window::ParentScrollOffset() const
+{
+    const Window* parent = From(GetAncestor(m_handle, GA_PARENT));
+    return parent ? parent->ScrollOffset() : POINT{};
+}
+
+Rect Window::Bounds() const
+{
+    RECT area{};
+    if (!GetWindowRect(m_handle, &area))
+        return {};
+    MapWindowPoints(nullptr, GetAncestor(m_handle, GA_PARENT), reinterpret_cast<POINT*>(&area), 2);
+    const POINT offset = ParentScrollOffset();
+    OffsetRect(&area, offset.x, offset.y);
+    return ToUnits(area);
+}
+
+void Window::SetBounds(const Rect& bounds)
+{
+    const RECT area = ToPixels(bounds);
+    const POINT offset = ParentScrollOffset();
+    SetWindowPos(m_handle, nullptr, area.left - offset.x, area.top - offset.y, area.right - area.left,
+                 area.bottom - area.top, SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOCOPYBITS);
+}
+
+void Window::MoveTo(Point position)
+{
+    const Rect bounds = Bounds();
+    SetBounds({position.x, position.y, bounds.width, bounds.height});
+}
+
+Size Window::ClientSize() const
+{
+    RECT area{};
+    GetClientRect(m_handle, &area);
+    return {ToUnits(area.right), ToUnits(area.bottom)};
+}
+
+void Window::Show(bool shown)
+{
+    ShowWindow(m_handle, shown ? SW_SHOWNA : SW_HIDE);
+}
+
+bool Window::IsShown() const
+{
+    return StyleOf(m_handle) & WS_VISIBLE;
+}
+
+void Window::Enable(bool enabled)
+{
+    // A window that is disabled with the focus leaves the keyboard dead.
+    if (!enabled && HasFocus())
+        SetFocus(GetParent(m_handle));
+    EnableWindow(m_handle, enabled);
+}
+
+bool Window::IsEnabled() const
+{
+    return IsWindowEnabled(m_handle);
+}
+
+void Window::Focus()
+{
+    if (m_handle)
+        SetFocus(m_handle);
+}
+
+bool Window::HasFocus() const
+{
+    return m_handle && GetFocus() == m_handle;
+}
+
+void Window::Invalidate()
+{
+    if (m_handle)
+        RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void Window::ModifyStyle(DWORD remove, DWORD add)
+{
+    SetWindowLongW(m_handle, GWL_STYLE, static_cast<LONG>((StyleOf(m_handle) & ~remove) | add));
+    Invalidate();
+}
+
+LRESULT Window::Send(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return m_handle ? SendMessageW(m_handle, message, wParam, lParam) : 0;
+}
+
+bool Window::Post(UINT message, WPARAM wParam, LPARAM lParam) const
+{
+    return m_handle && PostMessageW(m_handle, message, wParam, lParam);
+}
+
+LRESULT Window::Default(const Message& message)
+{
+    return CallWindowProcW(m_defaultProcedure, m_handle, message.id, message.wParam, message.lParam);
+}
+
+LRESULT CALLBACK Window::Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM lParam) noexcept
+{
+    Window* const window = From(handle);
+    if (!window)
+        return DefWindowProcW(handle, id, wParam, lParam);
+
+    const WNDPROC defaultProcedure = window->m_defaultProcedure;
+    if (id == WM_NCDESTROY) {
+        window->Detach();
+        return CallWindowProcW(defaultProcedure, handle, id, wParam, lParam);
+    }
+
+    try {
+        const Message message{id, wParam, lParam};
+        Answer answer = window->OnMessage(message);
+        if (!answer && IsWindow(handle)) // else the handler has destroyed the object
+            answer = window->Dispatch(message);
+        if (answer)
+            return *answer;
+    } catch (const std::exception& error) {
+        OutputDebugStringA(error.what());
+    } catch (...) {
+        OutputDebugStringA("Unhandled exception in a window procedure");
+    }
+    return IsWindow(handle) ? CallWindowProcW(defaultProcedure, handle, id, wParam, lParam) : 0;
+}
+
+Answer Window::Dispatch(const Message& message)
+{
+    switch (message.id) {
+    case WM_SIZE:
+        OnResize();
+        return {};
+    case WM_GETFONT:
+        return m_font ? Answer(reinterpret_cast<LRESULT>(m_font)) : std::nullopt;
+    default:
+        if (const Answer answer = Timer::Dispatch(*this, message))
+            return answer;
+        return Reflect(message);
+    }
+}
+
+Answer Window::Reflect(const Message& message)
+{
+    const auto sender = [&] { return From(reinterpret_cast<HWND>(message.lParam)); };
+    switch (message.id) {
+    case WM_COMMAND:
+        if (Window* child = sender()) {
+            child->OnCommand(HIWORD(message.wParam), LOWORD(message.wParam));
+            return 0;
+        }
+        break;
+    case WM_HSCROLL:
+    case WM_VSCROLL:
+        if (Window* child = sender()) {
+            child->OnCommand(LOWORD(message.wParam), child->Id());
+            return 0;
+        }
+        break;
+    case WM_NOTIFY:
+        if (auto* header = reinterpret_cast<NMHDR*>(message.lParam); Window* child = From(header->hwndFrom))
+            return child->OnNotify(*header);
+        break;
+    case WM_CTLCOLORBTN:
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORLISTBOX:
+        if (Window* child = sender())
+            return child->ApplyColors(reinterpret_cast<HDC>(message.wParam),
+                                      message.id == WM_CTLCOLOREDIT || message.id == WM_CTLCOLORLISTBOX);
+        break;
+    }
+    return {};
+}
+
+// A field that takes input has the window colour; everything else lies flat on its parent.
+Answer Window::ApplyColors(HDC dc, bool isField)
+{
+    const COLORREF background = isField ? m_background.value_or(GetSysColor(COLOR_WINDOW)) : Background();
+    if (std::exchange(m_brushColor, background) != background)
+        m_brush.reset(CreateSolidBrush(background));
+    ::SetTextColor(dc, m_textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)));
+    SetBkColor(dc, background);
+    return reinterpret_cast<LRESULT>(m_brush.get());
+}
+
+MessageWindow::MessageWindow(Handler handler)
+    : Window({.parent = HWND_MESSAGE, .style = 0}), m_handler(std::move(handler))
+{}
+
+Answer MessageWindow::OnMessage(const Message& message)
+{
+    const Handler handler = m_handler; // it may destroy this object
+    return handler ? handler(message) : std::nullopt;
+}
+
+Canvas::Canvas(Window& parent, int id, const Rect& bounds, DWORD style)
+    : Window({.parent = parent.Handle(), .style = WS_CHILD | WS_VISIBLE | WS_GROUP | style, .id = id, .bounds = bounds})
+{}
+
+Answer Canvas::OnMessage(const Message& message)
+{
+    struct Painting {
+        explicit Painting(HWND painted) : window(painted) { BeginPaint(window, &paint); }
+        ~Painting() { EndPaint(window, &paint); }
+
+        HWND window;
+        PAINTSTRUCT paint{};
+    };
+
+    switch (message.id) {
+    case WM_ERASEBKGND:
+        return TRUE;
+    case WM_PAINT:
+        PaintBuffered(Painting(Handle()).paint.hdc);
+        return 0;
+    case WM_PRINTCLIENT:
+        PaintBuffered(reinterpret_cast<HDC>(message.wParam));
+        return 0;
+    case WM_SIZE:
+    case WM_ENABLE:
+    case WM_SETTEXT:
+        Invalidate();
+        break;
+    }
+    return {};
+}
+
+void Canvas::PaintBuffered(HDC target)
+{
+    RECT area{};
+    GetClientRect(Handle(), &area);
+    const Bitmap buffer = MakeBitmap({area.right, area.bottom});
+    if (!buffer)
+        return;
+    const MemoryDc dc;
+    const Selection bitmap(dc, buffer.get());
+    const Selection font(dc, GetFont());
+    Fill(dc, area, Background());
+    SetBkMode(dc, TRANSPARENT);
+    ::SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+    OnPaint(dc, area);
+    BitBlt(target, 0, 0, area.right, area.bottom, dc, 0, 0, SRCCOPY);
+}
+
+} // namespace win
