@@ -1,0 +1,22 @@
+# Fails when a folder includes from one that doesn't come before it in Layers.cmake. Run with `cmake -P`.
+cmake_minimum_required(VERSION 3.25)
+include(${CMAKE_CURRENT_LIST_DIR}/Layers.cmake)
+
+function(check_layers)
+    foreach(layer IN LISTS ARGN)
+        list(APPEND allowed ${layer})
+        list(JOIN allowed "|" pattern)
+        file(GLOB_RECURSE files RELATIVE ${CMAKE_SOURCE_DIR} ${layer}/*.h ${layer}/*.cpp)
+        foreach(file IN LISTS files)
+            file(STRINGS ${file} includes REGEX "^#include \".*/")
+            list(FILTER includes EXCLUDE REGEX "\"(${pattern})/")
+            if(includes)
+                message(SEND_ERROR "${file} reaches a later folder: ${includes}")
+            endif()
+        endforeach()
+    endforeach()
+endfunction()
+
+check_layers(${PLATFORM_LAYERS} ${CORE_LAYERS})
+check_layers(${PLATFORM_LAYERS} ${GUI_LAYERS})
+check_layers(${PLATFORM_LAYERS} ${TOOLS_LAYERS})

@@ -1,0 +1,140 @@
+#include "platform/com/Bstr.h"
+#include "platform/com/GlobalPtr.h"
+#include "platform/com/Object.h"
+#include "platform/com/Variant.h"
+#include "platform/idl/Dtm.h"
+#include "tests/support/Waiting.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+class Channel : public com::Object<IFdtChannel> {
+public:
+    explicit Channel(std::wstring path) : m_path(std::move(path)) {}
+
+    STDMETHODIMP GetChannelPath(BSTR* result) override
+    {
+        calledOn = GetCurrentThreadId();
+        *result = com::Bstr(m_path).Detach();
+        return S_OK;
+    }
+    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+
+    DWORD calledOn = 0;
+
+private:
+    std::wstring m_path;
+};
+
+std::wstring PathOf(const com::Ptr<IFdtChannel>& channel)
+{
+    com::Bstr path;
+    if (channel)
+        com::Check(channel->GetChannelPath(path.Put()));
+    return path.Text();
+}
+
+TEST(ComObject, IsCalledOnItsOwnThreadFromAnotherApartment)
+{
+    const auto channel = com::Make<Channel>(L"a/b");
+    const com::GlobalPtr<IFdtChannel> shared(channel.Get());
+
+    std::wstring path;
+    InOtherApartment([&] { path = PathOf(shared.Get()); });
+
+    EXPECT_EQ(path, L"a/b");
+    EXPECT_EQ(channel->calledOn, GetCurrentThreadId());
+}
+
+TEST(ComObject, AnswersIDispatchByTheStandardsNamesAndIds)
+{
+    const auto dispatch = com::Make<Channel>(L"a/b").Query<IDispatch>();
+    const com::Bstr name(L"GetChannelPath");
+    BSTR names = name;
+    DISPID id = 0;
+    ASSERT_EQ(dispatch->GetIDsOfNames(IID_NULL, &names, 1, 0, &id), S_OK);
+    EXPECT_EQ(id, 1);
+
+    DISPPARAMS none{};
+    com::Variant result;
+    ASSERT_EQ(dispatch->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &none, result.Put(), nullptr, nullptr), S_OK);
+    EXPECT_EQ(result.ToText(), L"a/b");
+}
+
+TEST(ComObject, LocksTheModuleUntilItsLastReferenceGoesOrItsConstructionFails)
+{
+    struct Failing : Channel {
+        using Channel::Channel;
+        void FinalConstruct() override { throw com::Error(E_ABORT); }
+    };
+
+    com::GlobalPtr<IFdtChannel> shared(com::Make<Channel>(L"").Get());
+    EXPECT_TRUE(com::ModuleLock::IsHeld());
+    shared.Reset();
+    EXPECT_FALSE(com::ModuleLock::IsHeld());
+
+    EXPECT_EQ(com::Guard([] { com::Make<Failing>(L""); }), E_ABORT);
+    EXPECT_FALSE(com::ModuleLock::IsHeld());
+}
+
+TEST(ComObject, TakesTheIdentityOfTheObjectThatAggregatesIt)
+{
+    const auto outer = com::Make<Channel>(L"").Query<IUnknown>();
+    com::Ptr<IUnknown> inner;
+    const auto create = [&](REFIID iid) {
+        return CoCreateInstance(CLSID_ChannelDictionary, outer.Get(), CLSCTX_INPROC_SERVER, iid, inner.PutVoid());
+    };
+
+    EXPECT_EQ(create(IID_IChannelRegistry), CLASS_E_NOAGGREGATION);
+    ASSERT_EQ(create(IID_IUnknown), S_OK);
+    const auto registry = inner.Query<IChannelRegistry>();
+    EXPECT_EQ(registry.Query<IUnknown>(), outer);
+    EXPECT_TRUE(registry.As<IFdtChannel>());
+}
+
+TEST(ChannelDictionary, FindsChannelsByNameAndFromPositionOne)
+{
+    const auto registry = com::Create<IChannelRegistry>(CLSID_ChannelDictionary);
+    for (const auto& [name, path] : {std::pair(L"PV", L"old"), {L"SV", L"second"}, {L"PV", L"first"}})
+        ASSERT_EQ(registry->Add(com::Bstr(name), com::Make<Channel>(path).Get()), S_OK);
+
+    const auto channels = registry.Query<IFdtChannelCollection>();
+    const auto pathAt = [&](auto index) {
+        com::Ptr<IFdtChannel> channel;
+        const com::Variant key(index);
+        VARIANT argument = key;
+        com::Check(channels->get_Item(&argument, channel.Put()));
+        return PathOf(channel);
+    };
+    EXPECT_THAT((std::array{pathAt(0), pathAt(1), pathAt(2), pathAt(3), pathAt(L"SV"), pathAt(L"TV")}),
+                testing::ElementsAre(L"", L"first", L"second", L"", L"second", L""));
+
+    com::Ptr<IUnknown> enumerator;
+    ASSERT_EQ(channels->get_NewEnum(enumerator.Put()), S_OK);
+    ASSERT_EQ(registry->RemoveAll(), S_OK);
+    LONG count = -1;
+    EXPECT_EQ(channels->get_Count(&count), S_OK);
+    EXPECT_EQ(count, 0);
+    EXPECT_EQ(enumerator.Query<IEnumVARIANT>()->Skip(1), S_OK);
+    com::Variant item;
+    ASSERT_EQ(enumerator.Query<IEnumVARIANT>()->Next(1, item.Put(), nullptr), S_OK);
+    EXPECT_EQ(PathOf(com::Ptr(item.Get().pdispVal).As<IFdtChannel>()), L"second");
+    EXPECT_EQ(enumerator.Query<IEnumVARIANT>()->Next(1, item.Put(), nullptr), S_FALSE);
+}
+
+// A satellite that described an FDT interface itself would take over its marshalling for the whole machine.
+TEST(Satellites, LeaveTheStandardsInterfacesToTheStandardsLibrary)
+{
+    for (const IID& iid : {IID_IDtmActiveXControl, IID_IDtm, IID_IFdtChannelCollection}) {
+        com::Ptr<ITypeLib> library;
+        UINT index = 0;
+        ASSERT_EQ(com::LoadTypeInfo(iid)->GetContainingTypeLib(library.Put(), &index), S_OK);
+        com::Bstr name;
+        ASSERT_EQ(library->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr), S_OK);
+        EXPECT_EQ(name.Text(), L"Fdt100");
+    }
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#include "platform/com/Apartment.h"
+
+#include <gmock/gmock.h>
+
+#include <cstdio>
+#include <iterator>
+
+namespace {
+
+/// Prints an address as i686-w64-mingw32-addr2line wants it with `-f -C -j .text -e <module>`.
+void PrintCodeAddress(void* address)
+{
+    constexpr auto kFlags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;
+    constexpr std::ptrdiff_t kTextSection = 0x1000;
+    HMODULE module = nullptr;
+    char path[MAX_PATH] = "";
+    if (GetModuleHandleExA(kFlags, static_cast<const char*>(address), &module))
+        GetModuleFileNameA(module, path, MAX_PATH);
+    const std::ptrdiff_t offset = static_cast<char*>(address) - reinterpret_cast<char*>(module) - kTextSection;
+    std::printf("  %s 0x%lx\n", path, static_cast<unsigned long>(offset));
+}
+
+LONG WINAPI ReportCrash(EXCEPTION_POINTERS* crash)
+{
+    std::printf("CRASH: exception 0x%08lx at\n", crash->ExceptionRecord->ExceptionCode);
+    PrintCodeAddress(crash->ExceptionRecord->ExceptionAddress);
+    void* stack[40];
+    const USHORT depth = CaptureStackBackTrace(0, std::size(stack), stack, nullptr);
+    std::for_each(stack, stack + depth, PrintCodeAddress);
+    std::fflush(stdout);
+    TerminateProcess(GetCurrentProcess(), EXIT_FAILURE);
+    return EXCEPTION_EXECUTE_HANDLER;
+}
+
+} // namespace
+
+extern "C" int wmain(int argc, wchar_t** argv)
+{
+    SetUnhandledExceptionFilter(ReportCrash);
+    testing::InitGoogleMock(&argc, argv);
+    const com::Apartment apartment;
+    return RUN_ALL_TESTS();
+}
