@@ -30,7 +30,8 @@ function(add_product_dll name)
     configure_file(${PROJECT_SOURCE_DIR}/cmake/Version.rc.in ${resources} @ONLY)
 
     add_library(${name} MODULE ${ARG_SOURCES} ${resources})
-    set_target_properties(${name} PROPERTIES PREFIX "" LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${PRODUCT_DIR})
+    set_target_properties(${name} PROPERTIES
+        PREFIX "" DEFINE_SYMBOL "" LINKER_LANGUAGE CXX LIBRARY_OUTPUT_DIRECTORY ${PRODUCT_DIR})
     target_precompile_headers(${name} REUSE_FROM precompiled)
     target_link_libraries(${name} PRIVATE ${ARG_LIBRARIES})
     target_link_options(${name} PRIVATE LINKER:--enable-stdcall-fixup,--exclude-all-symbols,--nxcompat,--dynamicbase)

@@ -15,7 +15,7 @@ struct ClassKey {
 
 /// A component category that a class implements.
 struct Category {
-    CATID id;
+    GUID id;
     /// Without one, the category itself is left to whoever defines it.
     const wchar_t* description = nullptr;
 };
