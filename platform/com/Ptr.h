@@ -25,7 +25,8 @@ public:
     Ptr(const Ptr& other) : Ptr(other.m_pointer) {}
     Ptr(Ptr&& other) noexcept : m_pointer(other.Detach()) {}
     template <class U>
-    Ptr(const Ptr<U>& other) requires std::convertible_to<U*, T*> : Ptr(other.Get()) {}
+    Ptr(const Ptr<U>& other) requires std::convertible_to<U*, T*> : Ptr(other.Get())
+    {}
     ~Ptr() { Reset(); }
 
     Ptr& operator=(Ptr other) noexcept

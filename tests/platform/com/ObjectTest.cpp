@@ -1,6 +1,6 @@
+#include "platform/com/Object.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/GlobalPtr.h"
-#include "platform/com/Object.h"
 #include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
 #include "tests/support/Waiting.h"
