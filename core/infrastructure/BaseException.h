@@ -60,5 +60,7 @@ public:
 
 // "CClass::Method (folder/File.cpp:12)"
 std::wstring FormatLocation(std::source_location where = std::source_location::current());
+// The same without the function.
+std::wstring FormatSourceLine(std::source_location where);
 
 std::wstring FormatComErrorReport(const com::Error& error);

@@ -32,19 +32,23 @@ public:
     State GetState() const { return m_state; }
 
 private:
-    struct Run {
-        Sink sink;
-        std::function<void()> onElapsed;
-        bool show = true;
+    struct Pace {
         std::wstring title;
         std::chrono::milliseconds interval{};
         std::chrono::milliseconds duration{};
         int percentStep = 0;
-
-        void Report(int percent) const;
     };
 
-    bool Begin(State kind, std::chrono::milliseconds interval, std::wstring title);
+    struct Run {
+        Sink sink;
+        std::function<void()> onElapsed;
+        bool show = true;
+        Pace pace;
+
+        void Report(int percent) const { sink(pace.title, static_cast<short>(percent), show); }
+    };
+
+    bool Begin(State kind, Pace pace);
     void Serve();
     void TickSteps(const Run& run);
     void TickTime(const Run& run);

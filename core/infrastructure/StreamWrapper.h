@@ -6,6 +6,7 @@
 #include <objidl.h>
 
 #include <cstdint>
+#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -21,7 +22,8 @@ public:
     void WriteDWORD(std::uint32_t value);
     std::wstring ReadString();
     void WriteString(std::wstring_view text);
-    // The 16-bit type, then the value: numbers as they are, objects through IPersistStream, all else as text.
+    // The 16-bit type, then the value: numbers as they are, all else as text. Of objects only "none" is stored,
+    // because loading one would let a project file create any COM class that it names.
     com::Variant ReadVariant();
     void WriteVariant(const VARIANT& value);
 
@@ -31,7 +33,7 @@ public:
     void FindInitialReadPosition();
 
 private:
-    IStream& Stream() const;
+    IStream& Stream(std::source_location where = std::source_location::current()) const;
 
     com::Ptr<IStream> m_stream;
     std::uint64_t m_storedPosition = 0;

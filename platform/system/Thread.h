@@ -13,7 +13,7 @@ class Thread {
 public:
     Thread() = default;
     // Throws std::system_error when the thread cannot start. The body enters its own apartment and reports its own
-    // failures: an exception that leaves it only ends the thread.
+    // failures: an exception that leaves it only ends the thread. It may begin before this object is in its place.
     explicit Thread(std::function<void()> body);
     Thread(Thread&& other) noexcept;
     Thread& operator=(Thread&& other) noexcept;

@@ -1,0 +1,200 @@
+#include "common/Conversions.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cwchar>
+#include <limits>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+constexpr char kInvalidFormat[] = "Input format is not valid";
+constexpr char kOutOfRange[] = "Value is out of range";
+constexpr std::wstring_view kHexDigits = L"0123456789ABCDEF";
+
+// The text from its first character that is not white space.
+std::wstring_view NumberOf(std::wstring_view text)
+{
+    if (text.empty())
+        throw std::invalid_argument("Input is empty");
+    const auto start = text.find_first_not_of(L" \t\n\v\f\r");
+    if (start == text.npos)
+        throw std::runtime_error(kInvalidFormat);
+    return text.substr(start);
+}
+
+// Parses wider than any target, so that one range check serves them all.
+template <class T>
+T ParseInteger(std::wstring_view text, int base)
+{
+    const std::wstring number(NumberOf(text));
+    wchar_t* end = nullptr;
+    const long long value = std::wcstoll(number.c_str(), &end, base);
+    if (end != number.c_str() + number.size() || (std::is_unsigned_v<T> && number.starts_with(L'-')))
+        throw std::runtime_error(kInvalidFormat);
+    if (!std::in_range<T>(value))
+        throw std::runtime_error(kOutOfRange);
+    return static_cast<T>(value);
+}
+
+bool ParseFlag(std::wstring_view text, std::wstring_view yes, std::wstring_view no)
+{
+    if (text == L"1" || text == yes)
+        return true;
+    if (text == L"0" || text == no || text.empty())
+        return false;
+    throw std::runtime_error(kInvalidFormat);
+}
+
+int ParseHexDigit(wchar_t digit)
+{
+    const auto value =
+        kHexDigits.find(digit >= L'a' && digit <= L'f' ? static_cast<wchar_t>(digit - L'a' + L'A') : digit);
+    if (value == kHexDigits.npos)
+        throw std::runtime_error(kInvalidFormat);
+    return static_cast<int>(value);
+}
+
+// Not printf and strtod: their decimal point follows a locale that the frame may set for the whole process.
+std::wstring FormatDouble(double value, std::chars_format format, int precision)
+{
+    constexpr int kLongestWholePart = std::numeric_limits<double>::max_exponent10 + 3; // with sign and point
+    std::string text(kLongestWholePart + precision, '\0');
+    char* end = std::to_chars(text.data(), text.data() + text.size(), value, format, precision).ptr;
+    return {text.data(), end};
+}
+
+} // namespace
+
+std::wstring CConversions::to_string(bool value)
+{
+    return value ? L"1" : L"0";
+}
+
+std::wstring CConversions::to_string(int value)
+{
+    return std::to_wstring(value);
+}
+
+std::wstring CConversions::to_string(unsigned value)
+{
+    return std::to_wstring(value);
+}
+
+std::wstring CConversions::to_string(long value)
+{
+    return std::to_wstring(value);
+}
+
+std::wstring CConversions::to_string(unsigned long value)
+{
+    return std::to_wstring(value);
+}
+
+std::wstring CConversions::to_string(double value)
+{
+    constexpr int kSignificantDigits = 18;
+    return FormatDouble(value, std::chars_format::general, kSignificantDigits);
+}
+
+std::wstring CConversions::to_string(double value, int decimals)
+{
+    return FormatDouble(value, std::chars_format::fixed, std::max(decimals, 0));
+}
+
+std::wstring CConversions::variant_bool_to_string(VARIANT_BOOL value)
+{
+    return value == VARIANT_TRUE ? L"VARIANT_TRUE" : L"VARIANT_FALSE";
+}
+
+bool CConversions::to_bool(std::wstring_view text)
+{
+    return ParseFlag(text, L"true", L"false");
+}
+
+BOOL CConversions::to_BOOL(std::wstring_view text)
+{
+    return ParseFlag(text, L"TRUE", L"FALSE") ? TRUE : FALSE;
+}
+
+long CConversions::to_long(std::wstring_view text, int base)
+{
+    return ParseInteger<std::int32_t>(text, base);
+}
+
+std::int16_t CConversions::to_short(std::wstring_view text, int base)
+{
+    return ParseInteger<std::int16_t>(text, base);
+}
+
+std::int8_t CConversions::to_char(std::wstring_view text, int base)
+{
+    return ParseInteger<std::int8_t>(text, base);
+}
+
+unsigned long CConversions::to_ulong(std::wstring_view text, int base)
+{
+    return ParseInteger<std::uint32_t>(text, base);
+}
+
+std::uint16_t CConversions::to_ushort(std::wstring_view text, int base)
+{
+    return ParseInteger<std::uint16_t>(text, base);
+}
+
+std::uint8_t CConversions::to_byte(std::wstring_view text, int base)
+{
+    return ParseInteger<std::uint8_t>(text, base);
+}
+
+double CConversions::to_double(std::wstring_view text)
+{
+    std::wstring_view number = NumberOf(text);
+    // Also keeps out "nan", which would pass every range check.
+    if (number.find_first_not_of(L"0123456789.eE+-") != number.npos || number.starts_with(L"+-"))
+        throw std::runtime_error(kInvalidFormat);
+    if (number.starts_with(L'+'))
+        number.remove_prefix(1);
+
+    const std::string ascii(number.begin(), number.end());
+    const char* last = ascii.data() + ascii.size();
+    double value = 0;
+    const auto [end, error] = std::from_chars(ascii.data(), last, value);
+    if (end != last || error == std::errc::invalid_argument)
+        throw std::runtime_error(kInvalidFormat);
+    if (error == std::errc::result_out_of_range)
+        throw std::runtime_error(kOutOfRange);
+    return value;
+}
+
+std::wstring CConversions::to_hex_string(ByteSpan bytes)
+{
+    std::wstring hex;
+    hex.reserve(2 * bytes.size());
+    for (const std::uint8_t byte : bytes) {
+        hex += kHexDigits[byte >> 4];
+        hex += kHexDigits[byte & 0xF];
+    }
+    return hex;
+}
+
+Bytes CConversions::to_byte_array(std::wstring_view hex, bool removeBlanks)
+{
+    if (removeBlanks)
+        return to_byte_array(remove_blanks(hex));
+    if (hex.size() % 2 != 0)
+        throw std::invalid_argument("Invalid argument at CConversions::to_byte_array");
+
+    Bytes bytes(hex.size() / 2);
+    for (std::size_t i = 0; i < bytes.size(); ++i)
+        bytes[i] = static_cast<std::uint8_t>(ParseHexDigit(hex[2 * i]) << 4 | ParseHexDigit(hex[2 * i + 1]));
+    return bytes;
+}
+
+std::wstring CConversions::remove_blanks(std::wstring_view text)
+{
+    std::wstring result(text);
+    std::erase(result, L' ');
+    return result;
+}

@@ -1,0 +1,21 @@
+#pragma once
+
+#include "core/infrastructure/BaseException.h"
+#include "platform/com/GlobalPtr.h"
+
+// The global interface table, with the core's own error for a refused registration.
+class CGIT {
+public:
+    CGIT() = delete;
+
+    // The entry is revoked when the result is destroyed. A null pointer gives an empty one.
+    template <class I>
+    static com::GlobalPtr<I> RegisterInterface(I* object, std::source_location where = std::source_location::current())
+    {
+        try {
+            return com::GlobalPtr<I>(object);
+        } catch (const com::Error&) {
+            throw CBaseException(ErrorCode::CannotRegisterInterface, {}, where);
+        }
+    }
+};

@@ -1,0 +1,78 @@
+#include "platform/system/File.h"
+
+#include <shlobj.h>
+
+#include <array>
+#include <filesystem>
+
+namespace sys {
+namespace {
+
+Handle Open(const std::wstring& path, DWORD access, DWORD disposition)
+{
+    return Handle(CreateFileW(path.c_str(), access, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, disposition,
+                              FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
+} // namespace
+
+bool FileExists(const std::wstring& path)
+{
+    const DWORD attributes = GetFileAttributesW(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
+bool CreateFolders(const std::wstring& path)
+{
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    return std::filesystem::is_directory(path, error);
+}
+
+std::wstring ApplicationDataFolder()
+{
+    std::array<wchar_t, MAX_PATH> path{};
+    return SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path.data()) == S_OK ? path.data()
+                                                                                                      : L"";
+}
+
+std::optional<std::string> ReadWholeFile(const std::wstring& path)
+{
+    const Handle file = Open(path, GENERIC_READ, OPEN_EXISTING);
+    std::string bytes;
+    std::array<char, 16 * 1024> block;
+    DWORD count = 0;
+    while (file && ReadFile(file.Get(), block.data(), block.size(), &count, nullptr)) {
+        if (count == 0)
+            return bytes;
+        bytes.append(block.data(), count);
+    }
+    return std::nullopt;
+}
+
+bool WriteWholeFile(const std::wstring& path, std::string_view bytes)
+{
+    const std::wstring draft = path + L'.' + std::to_wstring(GetCurrentThreadId()) + L".tmp";
+    const bool written = WriteBytes(Open(draft, GENERIC_WRITE, CREATE_ALWAYS), bytes);
+    if (written && MoveFileExW(draft.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+        return true;
+    DeleteFileW(draft.c_str());
+    return false;
+}
+
+Handle OpenForAppending(const std::wstring& path, bool truncate)
+{
+    // Emptying takes the right to write anywhere, and a handle with that right no longer keeps to the end.
+    if (truncate && !Open(path, GENERIC_WRITE, CREATE_ALWAYS))
+        return {};
+    return Open(path, FILE_APPEND_DATA, OPEN_ALWAYS);
+}
+
+bool WriteBytes(const Handle& file, std::string_view bytes)
+{
+    DWORD count = 0;
+    return file && WriteFile(file.Get(), bytes.data(), static_cast<DWORD>(bytes.size()), &count, nullptr) &&
+           count == bytes.size();
+}
+
+} // namespace sys
