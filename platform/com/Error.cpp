@@ -4,6 +4,7 @@
 #include "platform/com/Ptr.h"
 
 #include <cstdio>
+#include <cwchar>
 #include <cwctype>
 #include <new>
 
@@ -24,7 +25,15 @@ std::wstring Error::Message() const
                                   static_cast<DWORD>(m_result), 0, text, std::size(text), nullptr);
     while (length > 0 && std::iswspace(text[length - 1]))
         --length;
-    return length > 0 ? std::wstring(text, length) : std::wstring(m_what.begin(), m_what.end());
+    if (length > 0)
+        return {text, length};
+
+    constexpr int kFirstOwnCode = 0x200; // COM reserves the codes below
+    const int code = HRESULT_CODE(m_result);
+    if (m_result == MAKE_HRESULT(SEVERITY_ERROR, FACILITY_ITF, code) && code > kFirstOwnCode)
+        return L"IDispatch error #" + std::to_wstring(code - kFirstOwnCode);
+    std::swprintf(text, std::size(text), L"Unknown error 0x%lX", static_cast<unsigned long>(m_result));
+    return text;
 }
 
 HRESULT Check(HRESULT result)

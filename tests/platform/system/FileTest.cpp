@@ -1,0 +1,49 @@
+#include "platform/system/File.h"
+
+#include "platform/system/Encoding.h"
+#include "tests/support/TemporaryFolder.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+TEST(File, IsWrittenReplacedAndRead)
+{
+    const TemporaryFolder folder;
+    const std::wstring file = folder / L"a\\\u03A9\\notes.txt";
+    EXPECT_FALSE(sys::WriteWholeFile(file, "no folder"));
+    EXPECT_EQ(sys::ReadWholeFile(file), std::nullopt);
+
+    ASSERT_TRUE(sys::CreateFolders(folder / L"a\\\u03A9"));
+    for (const std::string& bytes : {std::string(100'000, '\n'), std::string("\0\x1A", 2), std::string()}) {
+        ASSERT_TRUE(sys::WriteWholeFile(file, bytes));
+        EXPECT_EQ(sys::ReadWholeFile(file), bytes);
+    }
+    EXPECT_TRUE(sys::FileExists(file));
+    EXPECT_FALSE(sys::FileExists(folder / L"a"));
+    EXPECT_FALSE(sys::CreateFolders(file));
+}
+
+TEST(File, FailedReplacementLeavesTheOldFileAndNothingElse)
+{
+    const TemporaryFolder folder;
+    const std::wstring file = folder / L"trend.csv";
+    const sys::Handle inUse = sys::OpenForAppending(file);
+    ASSERT_TRUE(sys::WriteBytes(inUse, "old"));
+
+    EXPECT_FALSE(sys::WriteWholeFile(file, "new"));
+    EXPECT_EQ(sys::ReadWholeFile(file), "old");
+    EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.Path())), 1);
+}
+
+TEST(Encoding, ConvertsEveryCharacter)
+{
+    const std::wstring text(L"\u00B0\0\U0001F527", 4);
+    const std::string utf8("\xC2\xB0\0\xF0\x9F\x94\xA7", 7);
+    EXPECT_EQ(sys::ToUtf8(text), utf8);
+    EXPECT_EQ(sys::FromUtf8(utf8), text);
+    EXPECT_EQ(sys::FromUtf8("a\xFF"), L"a\uFFFD");
+    EXPECT_EQ(sys::FromAnsi(sys::ToAnsi({})), L"");
+}
+
+} // namespace
