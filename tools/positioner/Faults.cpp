@@ -1,0 +1,79 @@
+#include "tools/positioner/Faults.h"
+
+#include <algorithm>
+
+namespace positioner::fault {
+namespace {
+
+Fault Instead(Reply reply)
+{
+    return [reply = std::move(reply)](const auto&) { return reply; };
+}
+
+Fault Afterwards(std::function<void(Reply&)> spoil)
+{
+    return [spoil = std::move(spoil)](const auto& serve) {
+        Reply reply = serve();
+        spoil(reply);
+        return reply;
+    };
+}
+
+} // namespace
+
+Fault Silence()
+{
+    return Instead({.kind = Reply::Kind::Silence});
+}
+
+Fault Abort()
+{
+    return Instead({.kind = Reply::Kind::Abort});
+}
+
+Fault ResponseCode(std::uint8_t code)
+{
+    return Instead({.status = code});
+}
+
+Fault CommunicationStatus(std::uint8_t status)
+{
+    return Instead({.kind = Reply::Kind::CommunicationStatus, .status = status});
+}
+
+Fault Answer(Bytes data)
+{
+    return Instead({.data = std::move(data)});
+}
+
+Fault LostAnswer()
+{
+    return Afterwards([](Reply& reply) { reply = {.kind = Reply::Kind::Silence}; });
+}
+
+Fault Delay(Milliseconds delay)
+{
+    return Afterwards([delay](Reply& reply) { reply.delay = delay; });
+}
+
+Fault ShortAnswer(std::size_t missingBytes)
+{
+    return Afterwards([missingBytes](Reply& reply) {
+        reply.data.resize(reply.data.size() - std::min(missingBytes, reply.data.size()));
+    });
+}
+
+Fault GarbledAnswer()
+{
+    return Afterwards([](Reply& reply) {
+        for (std::uint8_t& byte : reply.data)
+            byte = ~byte;
+    });
+}
+
+Fault DeviceStatus(std::uint8_t status)
+{
+    return Afterwards([status](Reply& reply) { reply.deviceStatus = status; });
+}
+
+} // namespace positioner::fault

@@ -1,0 +1,131 @@
+#include "tools/positioner/Positioner.h"
+
+#include "tools/positioner/Commands.h"
+
+#include <utility>
+
+namespace positioner {
+
+Positioner::Positioner(Profile profile) : m_device(profile) {}
+
+Reply Positioner::Exchange(std::uint8_t command, std::span<const std::uint8_t> request)
+{
+    return With([&](Device&) {
+        const auto serve = [&] { return Serve(command, request); };
+        const Fault* fault = NextFault(command == kBulkCommand ? BulkTransfers::SubjectOf(request) : Command(command));
+        return fault ? (*fault)(serve) : serve();
+    });
+}
+
+Reply Positioner::Serve(std::uint8_t command, std::span<const std::uint8_t> request)
+{
+    try {
+        if (command == kAlarmCommand)
+            return {.data = m_device.alarms.Serve(request)};
+        if (command == kBulkCommand)
+            return {.data = m_bulk.Serve(request)};
+        return ServeCommand(m_device, command, request);
+    } catch (const Refusal& refusal) {
+        return {.status = refusal.responseCode};
+    }
+}
+
+const Fault* Positioner::NextFault(Subject subject)
+{
+    for (auto& [fault, target, occurrence] : m_injections) {
+        if (occurrence.times == 0 || !target.Covers(subject))
+            continue;
+        if (occurrence.after > 0) {
+            --occurrence.after;
+            continue;
+        }
+        --occurrence.times;
+        return &fault;
+    }
+    return nullptr;
+}
+
+double Positioner::Get(std::string_view name)
+{
+    return With([&](Device& device) { return device.Get(name); });
+}
+
+void Positioner::Set(std::string_view name, double value)
+{
+    With([&](Device& device) { device.Set(name, value); });
+}
+
+std::string Positioner::Text(std::string_view name)
+{
+    return With([&](Device& device) { return device.Text(name); });
+}
+
+void Positioner::SetText(std::string_view name, std::string text)
+{
+    With([&](Device& device) { device.SetText(name, std::move(text)); });
+}
+
+Bytes Positioner::ArrayData(int id)
+{
+    return With([&](Device& device) { return device.arrays.at(id); });
+}
+
+void Positioner::SetArrayData(int id, Bytes data)
+{
+    With([&](Device& device) { device.arrays[id] = std::move(data); });
+}
+
+std::vector<std::string> Positioner::TakeChanges()
+{
+    return With([](Device& device) { return std::exchange(device.changes, {}); });
+}
+
+void Positioner::RaiseAlarm(std::uint8_t code, std::uint8_t category, std::uint8_t priority)
+{
+    With([&](Device& device) { device.alarms.Raise(code, category, priority); });
+}
+
+void Positioner::ClearAlarm(std::uint8_t code)
+{
+    With([&](Device& device) { device.alarms.Clear(code); });
+}
+
+AlarmStatus Positioner::StatusOfAlarm(std::uint8_t code)
+{
+    return With([&](Device& device) { return device.alarms.Status(code); });
+}
+
+void Positioner::Advance(Milliseconds time)
+{
+    With([&](Device& device) { device.Advance(time); });
+}
+
+void Positioner::RunClock(double speed)
+{
+    With([&](Device&) {
+        m_clockSpeed = speed;
+        m_caughtUp = std::chrono::steady_clock::now();
+    });
+}
+
+// A running clock needs no thread: whoever looks at the positioner first lets the time pass that has gone by.
+void Positioner::CatchUp()
+{
+    if (m_clockSpeed <= 0)
+        return;
+    const auto elapsed = std::chrono::floor<Milliseconds>(std::chrono::steady_clock::now() - m_caughtUp);
+    m_caughtUp += elapsed;
+    m_device.Advance(std::chrono::round<Milliseconds>(elapsed * m_clockSpeed));
+}
+
+void Positioner::Inject(Fault fault, Subject subject, Occurrence occurrence)
+{
+    With([&](Device&) { m_injections.push_back({std::move(fault), subject, occurrence}); });
+}
+
+void Positioner::ClearFaults()
+{
+    With([this](Device&) { m_injections.clear(); });
+}
+
+} // namespace positioner

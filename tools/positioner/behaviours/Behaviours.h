@@ -1,0 +1,23 @@
+#pragma once
+
+namespace positioner {
+
+class Device;
+
+// Each topic of the positioner's behaviour is one file of this folder, with one function that hangs its hooks and
+// formulas on the device. State that no command carries goes into the store too (Device::Define), where tests reach it.
+void AddWriteProtection(Device& device);
+void AddClock(Device& device);
+void AddReadings(Device& device);
+void AddSummaries(Device& device);
+
+// Hooks run in this order.
+inline void AddBehaviours(Device& device)
+{
+    AddWriteProtection(device);
+    AddClock(device);
+    AddReadings(device);
+    AddSummaries(device);
+}
+
+} // namespace positioner
