@@ -6,7 +6,7 @@
 
 namespace com {
 
-/// Makes the calling thread a single-threaded apartment for as long as it lives.
+// Makes the calling thread a single-threaded apartment for as long as it lives.
 class Apartment {
 public:
     Apartment() { Check(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)); }

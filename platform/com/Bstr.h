@@ -11,13 +11,13 @@
 
 namespace com {
 
-/// The text of a BSTR that somebody else owns. A null BSTR is the empty text.
+// The text of a BSTR that somebody else owns. A null BSTR is the empty text.
 inline std::wstring Text(BSTR text)
 {
     return text ? std::wstring(text, SysStringLen(text)) : std::wstring();
 }
 
-/// Owns a BSTR. It converts to one, so a temporary serves as an argument: `dtm->Config(com::Bstr(text), &result)`.
+// Owns a BSTR. It converts to one, so a temporary serves as an argument: `dtm->Config(com::Bstr(text), &result)`.
 class Bstr {
 public:
     Bstr() = default;
@@ -39,10 +39,10 @@ public:
     operator BSTR() const { return m_text; }
     std::wstring Text() const { return com::Text(m_text); }
 
-    /// Hands the BSTR to the caller: `*result = com::Bstr(text).Detach()`.
+    // Hands the BSTR to the caller: `*result = com::Bstr(text).Detach()`.
     [[nodiscard]] BSTR Detach() { return std::exchange(m_text, nullptr); }
 
-    /// For an out parameter.
+    // For an out parameter.
     BSTR* Put()
     {
         SysFreeString(Detach());

@@ -7,10 +7,10 @@
 
 namespace com {
 
-/// The description of an interface, from the type library that is registered for it.
+// The description of an interface, from the type library that is registered for it.
 Ptr<ITypeInfo> LoadTypeInfo(REFIID iid);
 
-/// Gives a dual interface its IDispatch half, by the interface's type information.
+// Gives a dual interface its IDispatch half, by the interface's type information.
 template <class I>
 class Dual : public I {
 public:

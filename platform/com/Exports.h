@@ -2,7 +2,7 @@
 
 #include "platform/com/Server.h"
 
-/// Defines the four exports of a DLL over its com::Server, or over anything else with the same operations.
+// Defines the four exports of a DLL over its com::Server, or over anything else with the same operations.
 #define COM_SERVER_EXPORTS(server)                                                                                     \
     STDAPI DllGetClassObject(REFCLSID clsid, REFIID iid, void** result)                                                \
     {                                                                                                                  \

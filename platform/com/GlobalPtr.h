@@ -8,15 +8,15 @@
 
 namespace com {
 
-/// The process's global interface table, created at the first call: nothing may call COM while a DLL loads.
+// The process's global interface table, created at the first call: nothing may call COM while a DLL loads.
 IGlobalInterfaceTable& GlobalInterfaceTable();
 
-/// Owns an entry of the global interface table: an interface that any apartment may ask for.
+// Owns an entry of the global interface table: an interface that any apartment may ask for.
 template <class I>
 class GlobalPtr {
 public:
     GlobalPtr() = default;
-    /// Throws when the interface can't be marshalled. A null pointer gives an empty entry.
+    // Throws when the interface can't be marshalled. A null pointer gives an empty entry.
     explicit GlobalPtr(I* object)
     {
         if (object)
@@ -34,7 +34,7 @@ public:
 
     explicit operator bool() const { return m_cookie != 0; }
 
-    /// The interface, for use in the calling apartment only. Empty when there is none or its apartment has ended.
+    // The interface, for use in the calling apartment only. Empty when there is none or its apartment has ended.
     Ptr<I> Get() const
     {
         Ptr<I> result;

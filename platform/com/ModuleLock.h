@@ -4,7 +4,7 @@
 
 namespace com {
 
-/// Keeps the DLL loaded for as long as it lives. Every Object has one.
+// Keeps the DLL loaded for as long as it lives. Every Object has one.
 class ModuleLock {
 public:
     ModuleLock() { Acquire(); }

@@ -9,31 +9,31 @@
 
 namespace com {
 
-/// An entry of an interface map that also answers for interfaces which `I` extends:
-/// `WithBases<IViewObjectEx, IViewObject2, IViewObject>`.
+// An entry of an interface map that also answers for interfaces which `I` extends:
+// `WithBases<IViewObjectEx, IViewObject2, IViewObject>`.
 template <class I, class... Bases>
 struct WithBases : I {};
 
-/// The identity and the lifetime of an Object. Make and the class factory use it; its users have no need to.
+// The identity and the lifetime of an Object. Make and the class factory use it; its users have no need to.
 class ObjectRoot {
 public:
     ObjectRoot(const ObjectRoot&) = delete;
     ObjectRoot& operator=(const ObjectRoot&) = delete;
 
-    /// Ends the construction, as a part of `outer` when there is one, and returns the first reference.
-    /// When FinalConstruct throws, the object is destroyed.
+    // Ends the construction, as a part of `outer` when there is one, and returns the first reference.
+    // When FinalConstruct throws, the object is destroyed.
     Ptr<IUnknown> Activate(IUnknown* outer);
 
 protected:
     ObjectRoot() = default;
     virtual ~ObjectRoot() = default;
 
-    /// The place for construction that hands out references to the object.
+    // The place for construction that hands out references to the object.
     virtual void FinalConstruct() {}
-    /// The interface map: null for an interface that the object doesn't offer. Adds no reference.
+    // The interface map: null for an interface that the object doesn't offer. Adds no reference.
     virtual IUnknown* FindInterface(REFIID iid) = 0;
 
-    /// The object's identity: the outer object when it is aggregated.
+    // The object's identity: the outer object when it is aggregated.
     IUnknown* ControllingUnknown() const { return m_controlling; }
 
 private:
@@ -73,8 +73,8 @@ IUnknown* Match(WithBases<I, Bases...>* entry, REFIID iid)
 
 } // namespace detail
 
-/// The base of every COM object: IUnknown for the listed interfaces, IDispatch for the dual ones, and aggregation.
-/// A query for IDispatch gets the first dual interface. Override FindInterface to offer more, or less.
+// The base of every COM object: IUnknown for the listed interfaces, IDispatch for the dual ones, and aggregation.
+// A query for IDispatch gets the first dual interface. Override FindInterface to offer more, or less.
 template <class... Interfaces>
 class Object : public ObjectRoot,
                public std::conditional_t<detail::kIsDual<Interfaces>, Dual<Interfaces>, Interfaces>... {
@@ -95,7 +95,7 @@ protected:
     }
 };
 
-/// Creates an Object.
+// Creates an Object.
 template <class T, class... Arguments>
 Ptr<T> Make(Arguments&&... arguments)
 {

@@ -10,13 +10,13 @@
 
 namespace com {
 
-/// Owns one reference to a COM interface, or to an object of our own.
+// Owns one reference to a COM interface, or to an object of our own.
 template <class T>
 class Ptr {
 public:
     Ptr() = default;
     Ptr(std::nullptr_t) {}
-    /// Adds a reference.
+    // Adds a reference.
     Ptr(T* pointer) : m_pointer(pointer)
     {
         if (m_pointer)
@@ -35,7 +35,7 @@ public:
         return *this;
     }
 
-    /// Takes over a reference that the caller owns.
+    // Takes over a reference that the caller owns.
     static Ptr Adopt(T* pointer)
     {
         Ptr result;
@@ -55,10 +55,10 @@ public:
             pointer->Release();
     }
 
-    /// Hands the reference to the caller.
+    // Hands the reference to the caller.
     [[nodiscard]] T* Detach() { return std::exchange(m_pointer, nullptr); }
 
-    /// For an out parameter.
+    // For an out parameter.
     T** Put()
     {
         Reset();
@@ -66,7 +66,7 @@ public:
     }
     void** PutVoid() { return reinterpret_cast<void**>(Put()); }
 
-    /// Another interface of the same object; empty when it has none such, or when this is empty.
+    // Another interface of the same object; empty when it has none such, or when this is empty.
     template <class I>
     Ptr<I> As() const
     {
@@ -76,7 +76,7 @@ public:
         return result;
     }
 
-    /// Like As, but throws when there is no such interface.
+    // Like As, but throws when there is no such interface.
     template <class I>
     Ptr<I> Query() const
     {
@@ -89,7 +89,7 @@ private:
     T* m_pointer = nullptr;
 };
 
-/// Creates an object of a registered class; throws when that fails.
+// Creates an object of a registered class; throws when that fails.
 template <class I>
 Ptr<I> Create(REFCLSID clsid, DWORD context = CLSCTX_INPROC_SERVER)
 {

@@ -11,9 +11,9 @@ namespace com {
 
 std::optional<std::wstring> ReadRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name = {});
 void CreateRegistryKey(HKEY root, const std::wstring& key);
-/// Creates the key when it is missing.
+// Creates the key when it is missing.
 void WriteRegistryValue(HKEY root, const std::wstring& key, const std::wstring& name, const std::wstring& value);
-/// Deletes the key with all below it; one that doesn't exist is no error.
+// Deletes the key with all below it; one that doesn't exist is no error.
 void DeleteRegistryKey(HKEY root, const std::wstring& key);
 
 } // namespace com

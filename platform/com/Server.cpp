@@ -33,7 +33,7 @@ private:
     const Class& m_class;
 };
 
-/// The module's own type library, read without registering it.
+// The module's own type library, read without registering it.
 class TypeLibrary {
 public:
     TypeLibrary()

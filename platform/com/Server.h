@@ -6,42 +6,42 @@
 
 namespace com {
 
-/// A further key under a class's own, such as "Control" or "MiscStatus\\1".
+// A further key under a class's own, such as "Control" or "MiscStatus\\1".
 struct ClassKey {
     const wchar_t* name;
-    /// Its default value, if any; "%MODULE%" stands for the DLL's path.
+    // Its default value, if any; "%MODULE%" stands for the DLL's path.
     const wchar_t* value = nullptr;
 };
 
-/// A component category that a class implements.
+// A component category that a class implements.
 struct Category {
     GUID id;
-    /// Without one, the category itself is left to whoever defines it.
+    // Without one, the category itself is left to whoever defines it.
     const wchar_t* description = nullptr;
 };
 
-/// A creatable class, apartment threaded.
+// A creatable class, apartment threaded.
 struct Class {
     const CLSID& id;
     ObjectRoot* (*construct)();
     const wchar_t* description;
-    /// The version-independent ProgID; the current one is this with ".1".
+    // The version-independent ProgID; the current one is this with ".1".
     const wchar_t* progId;
     std::span<const ClassKey> keys;
     std::span<const Category> categories;
 };
 
-/// For Class::construct.
+// For Class::construct.
 template <class T>
 ObjectRoot* Construct()
 {
     return new T;
 }
 
-/// An in-process server, whose type library is its resource 1. The operations are the bodies of its four exports.
+// An in-process server, whose type library is its resource 1. The operations are the bodies of its four exports.
 struct Server {
     const wchar_t* name;
-    /// In braces, if the server has one.
+    // In braces, if the server has one.
     const wchar_t* appId = nullptr;
     std::span<const Class> classes;
 

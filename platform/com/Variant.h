@@ -14,7 +14,7 @@ constexpr VARIANT_BOOL ToVariantBool(bool value)
     return value ? VARIANT_TRUE : VARIANT_FALSE;
 }
 
-/// Owns a VARIANT. It converts to one, so it serves as an argument.
+// Owns a VARIANT. It converts to one, so it serves as an argument.
 class Variant {
 public:
     Variant() = default;
@@ -25,7 +25,7 @@ public:
     explicit Variant(std::wstring_view text);
     explicit Variant(const wchar_t* text) : Variant(std::wstring_view(text)) {}
     explicit Variant(IUnknown* object);
-    /// Copies, following a reference.
+    // Copies, following a reference.
     explicit Variant(const VARIANT& value);
     Variant(const Variant& other) : Variant(other.m_value) {}
     Variant(Variant&& other) noexcept : m_value(other.Detach()) {}
@@ -45,9 +45,9 @@ public:
     double ToDouble() const;
     std::wstring ToText() const;
 
-    /// Hands the value to the caller.
+    // Hands the value to the caller.
     [[nodiscard]] VARIANT Detach();
-    /// For an out parameter.
+    // For an out parameter.
     VARIANT* Put();
 
 private:

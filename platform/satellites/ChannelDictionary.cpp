@@ -9,7 +9,7 @@ namespace {
 
 using Channels = std::vector<com::Ptr<IFdtChannel>>;
 
-/// Walks the channels as they were when it was made.
+// Walks the channels as they were when it was made.
 class ChannelEnumerator : public com::Object<IEnumVARIANT> {
 public:
     ChannelEnumerator(Channels channels, std::size_t next) : m_channels(std::move(channels)), m_next(next) {}

@@ -6,14 +6,14 @@
 #include <string>
 #include <vector>
 
-/// A DTM's channels by name, in the order in which they were added.
+// A DTM's channels by name, in the order in which they were added.
 class CChannelDictionary : public com::Object<IChannelRegistry, IFdtChannelCollection> {
 public:
-    /// A name that is in use keeps its place and gets the new channel.
+    // A name that is in use keeps its place and gets the new channel.
     STDMETHODIMP Add(BSTR name, IUnknown* channel) override;
     STDMETHODIMP RemoveAll() override;
 
-    /// By name, or by position counted from 1. Null when there is no such channel.
+    // By name, or by position counted from 1. Null when there is no such channel.
     STDMETHODIMP get_Item(VARIANT* index, IFdtChannel** result) override;
     STDMETHODIMP get_Count(LONG* result) override;
     STDMETHODIMP get_NewEnum(IUnknown** result) override;

@@ -6,7 +6,7 @@
 
 namespace sys {
 
-/// The DLL or program that this code is linked into.
+// The DLL or program that this code is linked into.
 HMODULE ThisModule();
 
 std::filesystem::path ModulePath(HMODULE module = ThisModule());

@@ -7,7 +7,7 @@
 
 namespace {
 
-/// Prints an address as the cross toolchain's addr2line wants it with `-f -C -j .text -e <module>`.
+// Prints an address as the cross toolchain's addr2line wants it with `-f -C -j .text -e <module>`.
 void PrintCodeAddress(void* address)
 {
     constexpr auto kFlags = GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT;

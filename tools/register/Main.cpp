@@ -11,7 +11,7 @@
 
 namespace {
 
-/// Every frame and DTM of a machine shares the FDT type library, so one that is installed is never replaced.
+// Every frame and DTM of a machine shares the FDT type library, so one that is installed is never replaced.
 void RegisterSubstituteTypeLibrary()
 {
     com::Ptr<ITypeLib> library;
