@@ -28,7 +28,6 @@ protected:
 private:
     template <class Action>
     void ForEachRuleInForce(Action action) const;
-    void Announce() const;
 
     CVirtualMemory& m_memory;
     const Param m_unitParameter;

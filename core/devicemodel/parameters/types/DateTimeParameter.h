@@ -12,7 +12,7 @@ public:
     void SetToDefault() override;
 };
 
-// Milliseconds (4 bytes) and days (2 bytes); a point in time counts from 1 January 1984, local time.
+// Milliseconds (4 bytes) and days (2 bytes); a point in time counts from 1 January 1984, by the wall clock.
 class CTimeParameter final : public CPrimitiveParameter {
 public:
     enum class Kind {

@@ -52,6 +52,8 @@ public:
     void SetValue(std::size_t index, std::span<const std::uint8_t> bytes, std::wstring description);
 
 private:
+    std::size_t PositionOf(std::size_t index) const;
+
     const std::size_t m_elementSize;
     std::vector<std::wstring> m_descriptions;
 };

@@ -2,16 +2,20 @@
 
 #include "core/devicemodel/parameters/PrimitiveParameter.h"
 
+#include <limits>
 #include <optional>
 #include <vector>
 
 // Raw values from min to max, both included.
 struct CNumericRange {
     bool Contains(double raw) const { return min <= raw && raw <= max; }
+    bool operator==(const CNumericRange&) const = default;
 
     double min;
     double max;
 };
+
+constexpr CNumericRange kUnlimitedRange{std::numeric_limits<double>::lowest(), std::numeric_limits<double>::max()};
 
 // How a number is shown, scaled and limited. The engineering value, which the user sees, is raw value × factor.
 struct CNumericOptions {
@@ -35,6 +39,8 @@ public:
     virtual double GetDouble() const = 0;
     virtual void SetDouble(double raw) = 0;
     double GetEngineeringValue() const;
+    // False, and nothing is stored, when the ranges refuse the value.
+    bool SetEngineeringValue(double engineering);
 
     void AddRange(double min, double max) { GetNumericOptions().ranges.push_back({min, max}); }
     // Replaces all ranges.
@@ -61,13 +67,12 @@ private:
     virtual CNumericRange GetTypeLimits() const = 0;
     // Whether SetDouble can make anything of a value that no range has refused.
     virtual bool CanStore(double raw) const = 0;
-    virtual std::wstring GetAsText() const = 0;
     // For a parameter that has options but no display format.
     virtual std::wstring_view GetDefaultFormat() const = 0;
 
     CNumericOptions& GetNumericOptions();
     double GetScalingFactor() const;
-    std::wstring GetLimitText(double CNumericRange::*limit, double unlimited) const;
+    std::wstring GetLimitText(double CNumericRange::*limit) const;
     std::wstring GetOutOfRangeText() const;
 
     std::optional<CNumericOptions> m_options;
@@ -85,7 +90,6 @@ protected:
 private:
     CNumericRange GetTypeLimits() const override;
     bool CanStore(double raw) const override;
-    std::wstring GetAsText() const override;
     std::wstring_view GetDefaultFormat() const override { return L"%d"; }
 };
 
@@ -103,7 +107,6 @@ public:
 private:
     CNumericRange GetTypeLimits() const override;
     bool CanStore(double) const override { return true; }
-    std::wstring GetAsText() const override;
     std::wstring_view GetDefaultFormat() const override { return L"%01.2f"; }
 };
 

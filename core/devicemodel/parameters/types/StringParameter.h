@@ -16,6 +16,7 @@ protected:
     CStringParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id, std::size_t length,
                      std::size_t size);
 
+    static std::wstring ToUpperAscii(std::wstring_view text);
     EntryResult RefuseLength() const;
     // For the fields with a byte for each character: the low bytes of the text, filled up with zeros.
     std::vector<std::uint8_t> ToField(std::wstring_view text) const;

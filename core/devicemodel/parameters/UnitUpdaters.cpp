@@ -1,0 +1,194 @@
+#include "core/devicemodel/parameters/UnitUpdaters.h"
+
+#include "core/devicemodel/parameters/VirtualMemory.h"
+#include "core/devicemodel/parameters/types/NumericParameter.h"
+
+#include <cmath>
+#include <optional>
+
+// What one unit code means for one dependent parameter.
+struct UnitRule {
+    std::uint8_t code;
+    Param dependent;
+    CNumericRange range;
+    std::optional<double> factor = {};
+    // The parameter is reset to it whenever the unit is set or received.
+    std::optional<double> defaultValue = {};
+    std::wstring_view format = {};
+    // For values that are stored in the unit shown: what turns them into this unit from the other one.
+    std::optional<double> conversion = {};
+};
+
+namespace {
+
+constexpr std::uint8_t kBar = 0;
+constexpr std::uint8_t kPsi = 1;
+constexpr std::uint8_t kKilopascal = 2;
+constexpr std::uint8_t kCelsius = 0;
+constexpr std::uint8_t kFahrenheit = 1;
+constexpr std::uint8_t kKelvin = 2;
+constexpr std::uint8_t kMetric = 0;
+constexpr std::uint8_t kImperial = 1;
+
+constexpr double kBarPerKilopascal = 0.01;
+constexpr double kPsiPerKilopascal = 0.1450377;
+constexpr double kMmPerInch = 25.4;
+constexpr double kInchPerMm = 0.0393700787;
+constexpr double kSquareCmPerSquareInch = 2.54 * 2.54;
+constexpr double kSquareInchPerSquareCm = 0.393700787 * 0.393700787;
+constexpr double kLiterPerCubicFoot = 28.3;
+constexpr double kCubicFootPerLiter = 0.0353;
+
+constexpr CNumericRange kCalibrationKilopascal{98, 729};
+constexpr UnitRule kPressure[] = {
+    {kBar, Param::SupplyCalibrationUpper, kCalibrationKilopascal, kBarPerKilopascal, 7.0},
+    {kBar, Param::CPlusCalibrationUpper, kCalibrationKilopascal, kBarPerKilopascal, 7.0},
+    {kBar, Param::CMinusCalibrationUpper, kCalibrationKilopascal, kBarPerKilopascal, 7.0},
+    {kPsi, Param::SupplyCalibrationUpper, kCalibrationKilopascal, kPsiPerKilopascal, 101.5},
+    {kPsi, Param::CPlusCalibrationUpper, kCalibrationKilopascal, kPsiPerKilopascal, 101.5},
+    {kPsi, Param::CMinusCalibrationUpper, kCalibrationKilopascal, kPsiPerKilopascal, 101.5},
+    {kKilopascal, Param::SupplyCalibrationUpper, kCalibrationKilopascal, 1.0, 700.0},
+    {kKilopascal, Param::CPlusCalibrationUpper, kCalibrationKilopascal, 1.0, 700.0},
+    {kKilopascal, Param::CMinusCalibrationUpper, kCalibrationKilopascal, 1.0, 700.0},
+};
+constexpr Param kPressureAnnounced[] = {Param::SupplyCalibrationUpper};
+
+constexpr UnitRule kTemperature[] = {
+    {.code = kCelsius, .dependent = Param::TemperatureAlarmMin, .range = {-40, 118}, .defaultValue = -30},
+    {.code = kCelsius, .dependent = Param::TemperatureAlarmMax, .range = {-38, 120}, .defaultValue = 80},
+    {.code = kFahrenheit, .dependent = Param::TemperatureAlarmMin, .range = {-40, 244.4}, .defaultValue = -22},
+    {.code = kFahrenheit, .dependent = Param::TemperatureAlarmMax, .range = {-36.4, 248}, .defaultValue = 176},
+    {.code = kKelvin, .dependent = Param::TemperatureAlarmMin, .range = {233, 391.15}, .defaultValue = 243.15},
+    {.code = kKelvin, .dependent = Param::TemperatureAlarmMax, .range = {235.15, 373}, .defaultValue = 353.15},
+};
+constexpr Param kTemperatureAnnounced[] = {Param::TemperatureAlarmMin, Param::TemperatureAlarmMax};
+
+constexpr CNumericRange kSpringKilopascal{0, 10000};
+constexpr UnitRule kSpringRange[] = {
+    {kBar, Param::SpringRangeLower, kSpringKilopascal, kBarPerKilopascal},
+    {kBar, Param::SpringRangeUpper, kSpringKilopascal, kBarPerKilopascal},
+    {kPsi, Param::SpringRangeLower, kSpringKilopascal, kPsiPerKilopascal},
+    {kPsi, Param::SpringRangeUpper, kSpringKilopascal, kPsiPerKilopascal},
+    {kKilopascal, Param::SpringRangeLower, kSpringKilopascal, 1.0},
+    {kKilopascal, Param::SpringRangeUpper, kSpringKilopascal, 1.0},
+};
+constexpr Param kSpringRangeAnnounced[] = {Param::SpringRangeUpper, Param::SpringRangeLower};
+
+constexpr UnitRule kStrokeLength[] = {
+    {.code = kMetric, .dependent = Param::StrokeLength, .range = {50, 1570}, .factor = 1.0, .format = L"%.1f"},
+    {.code = kImperial, .dependent = Param::StrokeLength, .range = {50, 1570}, .factor = kInchPerMm, .format = L"%.1f"},
+};
+constexpr Param kStrokeLengthAnnounced[] = {Param::StrokeLength};
+
+constexpr UnitRule kArea[] = {
+    {.code = kMetric, .dependent = Param::ActuatorArea, .range = {0, 50000}, .conversion = kSquareCmPerSquareInch},
+    {.code = kImperial, .dependent = Param::ActuatorArea, .range = {0, 7750}, .conversion = kSquareInchPerSquareCm},
+};
+constexpr Param kAreaAnnounced[] = {Param::ActuatorArea};
+
+constexpr UnitRule kVolume[] = {
+    {.code = kMetric, .dependent = Param::DeadVolume, .range = {0, 10000}, .conversion = kLiterPerCubicFoot},
+    {.code = kImperial, .dependent = Param::DeadVolume, .range = {0, 353}, .conversion = kCubicFootPerLiter},
+};
+constexpr Param kVolumeAnnounced[] = {Param::DeadVolume};
+
+constexpr UnitRule kStemDiameter[] = {
+    {.code = kMetric, .dependent = Param::StemDiameter, .range = {0, 1000}, .conversion = kMmPerInch},
+    {.code = kImperial, .dependent = Param::StemDiameter, .range = {0, 40}, .conversion = kInchPerMm},
+};
+constexpr Param kStemDiameterAnnounced[] = {Param::StemDiameter};
+
+void ApplyOptions(const UnitRule& rule, CNumericParameter& parameter)
+{
+    parameter.SetRange(rule.range.min, rule.range.max);
+    if (rule.factor)
+        parameter.SetScalingFactor(*rule.factor);
+    if (rule.defaultValue)
+        parameter.SetDefaultValue(*rule.defaultValue);
+    if (!rule.format.empty())
+        parameter.SetDisplayFormat(rule.format);
+}
+
+} // namespace
+
+CUnitUpdater::CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::span<const UnitRule> rules,
+                           std::span<const Param> announced, CodeIn codeIn)
+    : m_memory(memory), m_unitParameter(unitParameter), m_rules(rules), m_announced(announced), m_codeIn(codeIn)
+{
+}
+
+template <class Action>
+void CUnitUpdater::ForEachRuleInForce(Action action) const
+{
+    constexpr int kTopTwoBitsShift = 6;
+    const std::uint64_t value = m_memory.GetPrimitiveParameter(m_unitParameter).GetValueWrapper().GetUnsigned();
+    const std::uint64_t code = m_codeIn == CodeIn::TopTwoBits ? value >> kTopTwoBitsShift : value;
+    for (const UnitRule& rule : m_rules) {
+        if (rule.code != code)
+            continue;
+        if (auto* dependent = dynamic_cast<CNumericParameter*>(m_memory.GetParameter(rule.dependent)))
+            action(rule, *dependent);
+    }
+}
+
+void CUnitUpdater::OnValueChanged()
+{
+    ForEachRuleInForce([](const UnitRule& rule, CNumericParameter& parameter) {
+        if (rule.conversion)
+            parameter.SetDouble(std::round(parameter.GetDouble() * *rule.conversion));
+    });
+    OnValueReceived();
+}
+
+void CUnitUpdater::OnValueReceived()
+{
+    ForEachRuleInForce([](const UnitRule& rule, CNumericParameter& parameter) {
+        // The range comes first, or that of the previous unit would refuse the default.
+        ApplyOptions(rule, parameter);
+        if (rule.defaultValue)
+            parameter.SetToDefault();
+    });
+    for (const Param id : m_announced)
+        m_memory.NotifyViews(UpdateCode::UnitChanged, id);
+}
+
+void CUnitUpdater::OnValueRestored()
+{
+    ForEachRuleInForce(ApplyOptions);
+}
+
+CUpdaterPresUnit::CUpdaterPresUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::PressureUnit, kPressure, kPressureAnnounced)
+{
+}
+
+CUpdaterPresUnitForOptimized::CUpdaterPresUnitForOptimized(CVirtualMemory& memory) : CUnitUpdater(memory, Param::UnitBits, kPressure, kPressureAnnounced, CodeIn::TopTwoBits)
+{
+}
+
+CUpdaterTempUnit::CUpdaterTempUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::TemperatureUnit, kTemperature, kTemperatureAnnounced)
+{
+}
+
+CUpdaterTempUnitForOptimized::CUpdaterTempUnitForOptimized(CVirtualMemory& memory) : CUnitUpdater(memory, Param::OptionBits, kTemperature, kTemperatureAnnounced, CodeIn::TopTwoBits)
+{
+}
+
+CUpdaterSpringRangeUnit::CUpdaterSpringRangeUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::SpringRangeUnit, kSpringRange, kSpringRangeAnnounced)
+{
+}
+
+CUpdaterStrokeLengthUnit::CUpdaterStrokeLengthUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::StrokeLengthUnit, kStrokeLength, kStrokeLengthAnnounced)
+{
+}
+
+CUpdaterAreaUnit::CUpdaterAreaUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::AreaUnit, kArea, kAreaAnnounced)
+{
+}
+
+CUpdaterVolumeUnit::CUpdaterVolumeUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::VolumeUnit, kVolume, kVolumeAnnounced)
+{
+}
+
+CUpdaterStemDiameterUnit::CUpdaterStemDiameterUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::StemDiameterUnit, kStemDiameter, kStemDiameterAnnounced)
+{
+}

@@ -1,0 +1,125 @@
+#include "core/devicemodel/parameters/VirtualMemory.h"
+
+#include "common/ToNumber.h"
+#include "core/devicemodel/parameters/CommonServices.h"
+
+#include <stdexcept>
+
+namespace {
+
+constexpr std::wstring_view kAccessViolation = L"Access violation!";
+
+std::wstring WithId(Param id)
+{
+    return L" with id " + std::to_wstring(ToNumber(id));
+}
+
+} // namespace
+
+void CVirtualMemory::AddParameter(std::unique_ptr<CParameterBase> parameter)
+{
+    const Param id = parameter->GetID();
+    if (!m_parameters.insert_or_assign(id, std::move(parameter)).second) {
+        CDeviceModelLogger::LogError(kAccessViolation, L"There is already a parameter" + WithId(id) + L" ! The old one was overwritten.");
+    }
+}
+
+CParameterBase* CVirtualMemory::GetParameter(Param id) const
+{
+    if (const auto found = m_parameters.find(id); found != m_parameters.end())
+        return found->second.get();
+    CDeviceModelLogger::LogError(kAccessViolation, L"Parameter" + WithId(id) + L" does not exist");
+    return nullptr;
+}
+
+CPrimitiveParameter& CVirtualMemory::GetPrimitiveParameter(Param id) const
+{
+    const auto found = m_parameters.find(id);
+    if (found == m_parameters.end()) {
+        CDeviceModelLogger::LogError(kAccessViolation, L"Variable" + WithId(id) + L" does not exist");
+        throw std::runtime_error("Parameter is unknown");
+    }
+    if (found->second->GetKind() != ParameterKind::Primitive) {
+        CDeviceModelLogger::LogError(L"Type violation!", L"Variable" + WithId(id) + L" is not a primitive one");
+        throw std::runtime_error("Parameter is not of type primitive");
+    }
+    return static_cast<CPrimitiveParameter&>(*found->second);
+}
+
+CPrimitiveParameter& CVirtualMemory::GetNumericParameter(Param id) const
+{
+    CPrimitiveParameter& parameter = GetPrimitiveParameter(id);
+    if (parameter.GetValueType() >= ValueType::PackedAscii)
+        throw std::runtime_error("Parameter is not numeric");
+    return parameter;
+}
+
+void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
+{
+    CParameterBase* parameter = GetParameter(id);
+    if (!parameter)
+        return;
+    parameter->SetRawData(bytes);
+    parameter->SetTimeStamp(CParameterBase::Clock::now());
+    NotifyViews(UpdateCode::ParameterChanged, id);
+    for (const Param dependent : parameter->GetDependentParameters())
+        NotifyViews(UpdateCode::ParameterChanged, dependent);
+}
+
+void CVirtualMemory::NotifyViews(UpdateCode code, Param id) const
+{
+    if (m_notifier)
+        m_notifier(code, id);
+}
+
+bool CVirtualMemory::CommitEdit()
+{
+    if (!m_workingCopy)
+        return false;
+    m_buffer = *m_workingCopy;
+    m_modified = true;
+    return true;
+}
+
+bool CVirtualMemory::DiscardEdit()
+{
+    if (!m_workingCopy)
+        return false;
+    Restore({m_buffer, m_buffer});
+    return true;
+}
+
+void CVirtualMemory::Restore(Snapshot snapshot)
+{
+    const CBinaryBuffer before = GetEditBuffer();
+    m_buffer = std::move(snapshot.main);
+    m_workingCopy = std::move(snapshot.workingCopy);
+
+    // Scaling and ranges are not in the buffer: they must follow the units that came back.
+    for (const auto& [id, parameter] : m_parameters) {
+        auto* primitive = dynamic_cast<CPrimitiveParameter*>(parameter.get());
+        if (primitive && !primitive->GetValueWrapper().EqualsBuffer(before))
+            primitive->NotifyValueRestored();
+    }
+}
+
+void CVirtualMemory::Load(const CBinaryBuffer& values)
+{
+    if (values.GetSize() != m_buffer.GetSize())
+        throw std::runtime_error("The stored values do not fit the data set");
+    Restore({values, m_workingCopy ? std::optional(values) : std::nullopt});
+    ClearModified();
+}
+
+std::size_t CVirtualMemory::Reserve(std::size_t size)
+{
+    if (m_workingCopy)
+        m_workingCopy->Reserve(size);
+    return m_buffer.Reserve(size);
+}
+
+void CVirtualMemory::NotifyChanged(Param id) const
+{
+    if (auto* parameter = dynamic_cast<CPrimitiveParameter*>(GetParameter(id)))
+        parameter->NotifyValueChanged();
+}

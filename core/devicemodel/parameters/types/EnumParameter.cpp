@@ -1,0 +1,83 @@
+#include "core/devicemodel/parameters/types/EnumParameter.h"
+
+#include "common/Conversions.h"
+#include "core/infrastructure/LanguageSupport.h"
+
+#include <algorithm>
+#include <climits>
+#include <exception>
+
+namespace {
+
+std::optional<std::uint32_t> ParseCode(std::wstring_view text, std::size_t size)
+{
+    try {
+        const std::uint32_t code = CConversions::to_ulong(text);
+        const bool fits = std::uint64_t{code} >> (size * CHAR_BIT) == 0;
+        return fits ? std::optional(code) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+CCodedParameter::CCodedParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
+    : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
+{
+}
+
+std::wstring CCodedParameter::GetDisplayValue() const
+{
+    return std::to_wstring(GetCode());
+}
+
+EntryResult CCodedParameter::SetFromText(std::wstring_view text)
+{
+    // Only the widths that the positioner uses have their refusals translated.
+    const auto refuse = [&](std::wstring_view key, const wchar_t* english) {
+        const bool translated = GetRawSize() == 1 || GetValueType() == ValueType::BitEnum32;
+        return EntryResult::Refused(translated ? LanguageText(key) : english);
+    };
+    if (text.empty())
+        return refuse(L"ENUMPARAMETER_EMPTY_STRING", L"Empty string not allowed.");
+    const std::optional<std::uint32_t> code = ParseCode(text, GetRawSize());
+    if (!code)
+        return refuse(L"ENUMPARAMETER_INVALID_VALUE", L"Invalid value.");
+    if (!Admits(*code))
+        return refuse(L"ENUMPARAMETER_VALUE_NOT_DEFINED", L"Value is not defined within enumeration.");
+    GetValueWrapper().SetUnsigned(*code);
+    return EntryResult::Accepted();
+}
+
+std::wstring_view CCodedParameter::GetValueText(std::uint32_t value) const
+{
+    const CPossibleEnumValue* entry = Find(value);
+    return entry ? entry->label : kUnknownValue;
+}
+
+const CPossibleEnumValue* CCodedParameter::Find(std::uint32_t value) const
+{
+    const auto entry = std::ranges::find(m_entries, value, &CPossibleEnumValue::value);
+    return entry != m_entries.end() ? &*entry : nullptr;
+}
+
+void CEnumParameter::SetToDefault()
+{
+    if (m_default)
+        GetValueWrapper().SetUnsigned(*m_default);
+    else if (!GetPossibleValues().empty())
+        GetValueWrapper().SetUnsigned(GetPossibleValues().front().value);
+}
+
+std::size_t CEnumParameter::GetCurrentValueIndex() const
+{
+    const CPossibleEnumValue* entry = Find(GetCode());
+    return entry ? static_cast<std::size_t>(entry - GetPossibleValues().data()) : 0;
+}
+
+void CBitEnumParameter::SetToDefault()
+{
+    const bool firstMask = GetValueType() == ValueType::BitEnum8 && !GetPossibleValues().empty();
+    GetValueWrapper().SetUnsigned(firstMask ? GetPossibleValues().front().value : 0);
+}

@@ -1,0 +1,69 @@
+#include "core/devicemodel/parameters/types/NumberFormat.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cwchar>
+#include <optional>
+
+namespace {
+
+struct Placeholder {
+    std::wstring_view layout; // from the percent sign to the end of the precision
+    wchar_t conversion;
+    std::size_t length;
+};
+
+// The text starts with a percent sign.
+std::optional<Placeholder> ReadPlaceholder(std::wstring_view text)
+{
+    std::size_t position = 1;
+    const auto skip = [&](std::wstring_view characters, std::size_t most) {
+        const std::size_t count = std::min(text.find_first_not_of(characters, position), text.size()) - position;
+        position += std::min(count, most);
+        return count > 0;
+    };
+    // Two digits of width and of precision keep every result inside the buffer of Format.
+    skip(L"-+ #0", 5);
+    skip(L"0123456789", 2);
+    if (skip(L".", 1))
+        skip(L"0123456789", 2);
+    const std::wstring_view layout = text.substr(0, position);
+    skip(L"lh", 2);
+    if (!skip(L"diuefgEG", 1))
+        return std::nullopt;
+    return Placeholder{layout, text[position - 1], position};
+}
+
+std::wstring Format(const Placeholder& placeholder, double number)
+{
+    constexpr double kLongLongLimit = 0x1p63;
+    std::array<wchar_t, 512> buffer{};
+    const std::wstring layout(placeholder.layout);
+    if (std::wstring_view(L"diu").find(placeholder.conversion) == std::wstring_view::npos)
+        std::swprintf(buffer.data(), buffer.size(), (layout + placeholder.conversion).c_str(), number);
+    else if (std::abs(number) < kLongLongLimit)
+        std::swprintf(buffer.data(), buffer.size(), (layout + L"lld").c_str(), static_cast<long long>(number));
+    else
+        std::swprintf(buffer.data(), buffer.size(), L"%g", number);
+    return buffer.data();
+}
+
+} // namespace
+
+std::wstring FormatNumbers(std::wstring_view format, std::initializer_list<double> numbers)
+{
+    std::wstring result;
+    const double* next = numbers.begin();
+    while (!format.empty()) {
+        const bool expectsNumber = format.front() == L'%' && next != numbers.end();
+        if (const auto placeholder = expectsNumber ? ReadPlaceholder(format) : std::nullopt) {
+            result += Format(*placeholder, *next++);
+            format.remove_prefix(placeholder->length);
+        } else {
+            result += format.front();
+            format.remove_prefix(format.starts_with(L"%%") ? 2 : 1);
+        }
+    }
+    return result;
+}

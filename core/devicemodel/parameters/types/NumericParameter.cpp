@@ -1,0 +1,212 @@
+#include "core/devicemodel/parameters/types/NumericParameter.h"
+
+#include "common/Conversions.h"
+#include "core/devicemodel/parameters/types/NumberFormat.h"
+#include "core/infrastructure/LanguageSupport.h"
+
+#include <algorithm>
+#include <array>
+#include <bit>
+#include <climits>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+namespace {
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// Scaling leaves 2.3 / 0.01 at 229.99999999999997, which would be cut to 229 or miss the limit of a range.
+double AbsorbScalingError(double value)
+{
+    constexpr double kRelativeError = 1e-14;
+    const double nearest = std::round(value);
+    return std::abs(value - nearest) <= std::abs(nearest) * kRelativeError ? nearest : value;
+}
+
+std::optional<double> ParseNumber(std::wstring_view text)
+{
+    try {
+        const double number = CConversions::to_double(text);
+        return std::isfinite(number) ? std::optional(number) : std::nullopt;
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+CNumericParameter::CNumericParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
+    : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
+{
+}
+
+std::wstring CNumericParameter::GetDisplayValue() const
+{
+    if (m_options) {
+        const std::wstring_view format = m_options->displayFormat.empty() ? GetDefaultFormat() : m_options->displayFormat;
+        if (format.find_first_of(L"fd", 1) != format.npos)
+            return FormatNumbers(format, {GetEngineeringValue()});
+    }
+    return CConversions::to_string(GetDouble());
+}
+
+EntryResult CNumericParameter::SetFromText(std::wstring_view text)
+{
+    const std::optional<double> engineering = ParseNumber(text);
+    if (!engineering)
+        return EntryResult::Refused(LanguageText(L"EDMERROR_INVALID_NUMBER_FORMAT"));
+    return SetEngineeringValue(*engineering) ? EntryResult::Accepted() : EntryResult::Refused(GetOutOfRangeText());
+}
+
+void CNumericParameter::SetToDefault()
+{
+    SetEngineeringValue(m_options ? m_options->defaultValue : 0.0);
+}
+
+double CNumericParameter::GetEngineeringValue() const
+{
+    const double factor = GetScalingFactor();
+    return factor == 1.0 ? GetDouble() : AbsorbScalingError(GetDouble() * factor);
+}
+
+bool CNumericParameter::SetEngineeringValue(double engineering)
+{
+    const double factor = GetScalingFactor();
+    const double raw = factor == 1.0 ? engineering : AbsorbScalingError(engineering / factor);
+    if (!IsInRange(raw) || !CanStore(raw))
+        return false;
+    SetDouble(raw);
+    return true;
+}
+
+void CNumericParameter::SetScalingFactor(double factor)
+{
+    constexpr double kInPlaceOfZero = 1e-6;
+    GetNumericOptions().factor = factor != 0.0 ? factor : kInPlaceOfZero;
+}
+
+std::span<const CNumericRange> CNumericParameter::GetRanges() const
+{
+    return m_options ? m_options->ranges : std::span<const CNumericRange>();
+}
+
+bool CNumericParameter::IsInRange(double raw) const
+{
+    const auto ranges = GetRanges();
+    return ranges.empty() || std::ranges::any_of(ranges, [&](const CNumericRange& range) { return range.Contains(raw); });
+}
+
+bool CNumericParameter::ValidateCurrentValue() const
+{
+    return IsInRange(GetDouble()) && Validate();
+}
+
+std::wstring CNumericParameter::GetMinText() const
+{
+    return GetLimitText(&CNumericRange::min);
+}
+
+std::wstring CNumericParameter::GetMaxText() const
+{
+    return GetLimitText(&CNumericRange::max);
+}
+
+CNumericOptions& CNumericParameter::GetNumericOptions()
+{
+    return m_options ? *m_options : m_options.emplace();
+}
+
+double CNumericParameter::GetScalingFactor() const
+{
+    return m_options ? m_options->factor : 1.0;
+}
+
+std::wstring CNumericParameter::GetLimitText(double CNumericRange::*limit) const
+{
+    const auto ranges = GetRanges();
+    if (ranges.empty() || ranges.front().*limit == kUnlimitedRange.*limit)
+        return CConversions::to_string(GetTypeLimits().*limit);
+    return CConversions::to_string(ranges.front().*limit * GetScalingFactor());
+}
+
+std::wstring CNumericParameter::GetOutOfRangeText() const
+{
+    const CNumericRange range = GetRanges().empty() ? GetTypeLimits() : GetRanges().front();
+    return FormatNumbers(LanguageText(L"EDMERROR_ENGINEERING_VALUE_OUT_OF_RANGE"), {range.min, range.max});
+}
+
+double CIntegerParameter::GetDouble() const
+{
+    const auto value = static_cast<double>(GetValueWrapper().GetUnsigned());
+    const CNumericRange limits = GetTypeLimits();
+    return value > limits.max ? value + 2 * limits.min : value;
+}
+
+void CIntegerParameter::SetDouble(double raw)
+{
+    if (!CanStore(raw))
+        throw std::range_error("The value is too large for an integer");
+    if (!GetTypeLimits().Contains(std::trunc(raw))) {
+        if (GetValueType() == ValueType::Int24)
+            throw std::range_error("Int32 used for Int24Parameters is bigger than INT24_MAX");
+        if (GetValueType() == ValueType::UInt24)
+            throw std::range_error("UInt32 used for UInt24Parameters is bigger than UINT24_MAX");
+    }
+    GetValueWrapper().SetUnsigned(static_cast<std::uint64_t>(static_cast<std::int64_t>(raw)));
+}
+
+CNumericRange CIntegerParameter::GetTypeLimits() const
+{
+    const double count = std::ldexp(1.0, static_cast<int>(GetRawSize()) * CHAR_BIT);
+    return IsSignedInteger(GetValueType()) ? CNumericRange{-count / 2, count / 2 - 1} : CNumericRange{0, count - 1};
+}
+
+bool CIntegerParameter::CanStore(double raw) const
+{
+    constexpr double kInt64Limit = 0x1p63;
+    return std::abs(raw) < kInt64Limit;
+}
+
+template <class Real, ValueType kType>
+std::wstring RealParameter<Real, kType>::GetDisplayValue() const
+{
+    if (HasOptions() && std::isnan(GetEngineeringValue()))
+        return L"-/-";
+    if (HasOptions() && GetEngineeringValue() == kInfinity)
+        return L">>>";
+    return CNumericParameter::GetDisplayValue();
+}
+
+template <class Real, ValueType kType>
+double RealParameter<Real, kType>::GetDouble() const
+{
+    std::array<std::uint8_t, sizeof(Real)> bytes{};
+    std::ranges::copy(GetValueWrapper().GetBytes(), bytes.begin());
+    return std::bit_cast<Real>(bytes);
+}
+
+template <class Real, ValueType kType>
+void RealParameter<Real, kType>::SetDouble(double raw)
+{
+    const auto value = static_cast<Real>(raw);
+    if (value != GetDouble())
+        GetValueWrapper().SetBytes(std::bit_cast<std::array<std::uint8_t, sizeof(Real)>>(value));
+}
+
+template <class Real, ValueType kType>
+bool RealParameter<Real, kType>::ValidateCurrentValue() const
+{
+    const double value = GetDouble();
+    const bool overflowed = kType == ValueType::Float && value == kInfinity;
+    return !std::isnan(value) && !overflowed && CNumericParameter::ValidateCurrentValue();
+}
+
+template <class Real, ValueType kType>
+CNumericRange RealParameter<Real, kType>::GetTypeLimits() const
+{
+    return {std::numeric_limits<Real>::lowest(), std::numeric_limits<Real>::max()};
+}
+
+template class RealParameter<float, ValueType::Float>;
+template class RealParameter<double, ValueType::Double>;
