@@ -17,6 +17,10 @@ public:
         Trace,
     };
 
+    // An object marks the start and the end of a device model in the log.
+    CDeviceModelLogger() { LogInfo(L"Device Model Logger created."); }
+    ~CDeviceModelLogger() { LogInfo(L"Device Model Logger terminated."); }
+
     static void Log(Level level, std::wstring_view text, std::wstring_view detail = {});
     static void LogError(std::wstring_view text, std::wstring_view detail = {}) { Log(Level::Error, text, detail); }
     static void LogInfo(std::wstring_view text, std::wstring_view detail = {})

@@ -1,0 +1,105 @@
+#include "core/devicemodel/services/AuditService.h"
+
+#include "core/devicemodel/parameters/ParameterBase.h"
+#include "core/devicemodel/services/ServiceSupport.h"
+#include "core/fdt/services/AuditTrailEvent.h"
+#include "core/fdt/services/IDTMNotification.h"
+#include "core/infrastructure/LanguageSupport.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace {
+
+constexpr std::wstring_view kEventFailure = L"Fail to log audit event.";
+
+bool IsPassword(Param id)
+{
+    constexpr Param kPasswords[] = {Param::WriteProtectPassword, Param::ResetPassword, Param::AdvancedMenuPassword, Param::ExpertMenuPassword};
+    return std::ranges::find(kPasswords, id) != std::end(kPasswords);
+}
+
+} // namespace
+
+bool CAuditService::BeginTransaction()
+{
+    return SignalTransaction(true, L"Fail to start audit transaction.");
+}
+
+bool CAuditService::EndTransaction()
+{
+    return SignalTransaction(false, L"Fail to stop audit transaction.");
+}
+
+void CAuditService::LogEvent(const std::wstring& event, bool cached)
+{
+    if (!cached)
+        return Send(event, kEventFailure);
+    const std::scoped_lock lock(m_mutex);
+    m_cachedEvents.push_back(event);
+}
+
+void CAuditService::LogStandardEvent(const std::wstring& event)
+{
+    Send(event, L"Fail to log standard audit event.");
+}
+
+void CAuditService::LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to,
+                              bool cached)
+{
+    const auto shown = [&](const std::wstring& value) { return IsPassword(parameter.GetID()) ? L"****" : value; };
+    Attempt(kEventFailure, [&] {
+        LogEvent(CAuditTrailEvent::VariableEvent(std::wstring(parameter.GetName()), shown(from), shown(to)).GetXML(), cached);
+    });
+}
+
+void CAuditService::CommitCachedEvents()
+{
+    constexpr std::wstring_view kFailure =
+        L"Fail to commit cached audit trail event: service not started yet. They are discarded.";
+    const std::vector<std::wstring> events = TakeCachedEvents();
+    if (!m_started)
+        return CDeviceModelLogger::LogError(kFailure);
+    Attempt(kFailure, [&] {
+        EnsureAuditTransactionStarted();
+        for (const std::wstring& event : events)
+            m_frame.SignalAuditTrailEvent(event);
+    });
+}
+
+void CAuditService::DiscardCachedEvents()
+{
+    TakeCachedEvents();
+}
+
+bool CAuditService::SignalTransaction(bool start, std::wstring_view failure)
+{
+    bool accepted = false;
+    if (m_started)
+        Attempt(failure, [&] { accepted = m_frame.SignalAuditTrailTransaction(start); });
+    if (accepted)
+        m_transactionOpen = start;
+    return accepted;
+}
+
+void CAuditService::Send(const std::wstring& event, std::wstring_view failure)
+{
+    if (!m_started)
+        return CDeviceModelLogger::LogError(L"Fail to log audit trail event: service not started yet.", event);
+    Attempt(failure, [&] {
+        EnsureAuditTransactionStarted();
+        m_frame.SignalAuditTrailEvent(event);
+    });
+}
+
+void CAuditService::EnsureAuditTransactionStarted() const
+{
+    if (!m_transactionOpen)
+        throw CBaseException(ErrorCode::NotSpecified, LanguageText(L"AUDIT_TRAIL_NOT_STARTED"));
+}
+
+std::vector<std::wstring> CAuditService::TakeCachedEvents()
+{
+    const std::scoped_lock lock(m_mutex);
+    return std::exchange(m_cachedEvents, {});
+}
