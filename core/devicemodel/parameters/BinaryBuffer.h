@@ -26,7 +26,10 @@ public:
     bool operator==(const CBinaryBuffer&) const = default;
 
 private:
-    bool Holds(std::size_t offset, std::size_t count) const { return offset <= GetSize() && count <= GetSize() - offset; }
+    bool Holds(std::size_t offset, std::size_t count) const
+    {
+        return offset <= GetSize() && count <= GetSize() - offset;
+    }
 
     std::vector<std::uint8_t> m_bytes;
 };

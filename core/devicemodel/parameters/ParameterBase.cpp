@@ -5,8 +5,7 @@
 
 CParameterBase::CParameterBase(ParameterKind kind, std::wstring_view name, CVirtualMemory& memory, Param id)
     : m_memory(memory), m_id(id), m_kind(kind), m_name(name)
-{
-}
+{}
 
 std::wstring CParameterBase::GetUnitText() const
 {

@@ -30,7 +30,8 @@ CNumericParameter& CParameterFactory::CreateNumericParameter(Param id, std::wstr
         return m_target.Create<CFloatParameter>(name, id);
     if (type == Double)
         return m_target.Create<CDoubleParameter>(name, id);
-    return CreateOneOf<CIntegerParameter, UInt8, UInt16, UInt24, UInt32, Int8, Int16, Int24, Int32>(m_target, id, name, type);
+    return CreateOneOf<CIntegerParameter, UInt8, UInt16, UInt24, UInt32, Int8, Int16, Int24, Int32>(m_target, id, name,
+                                                                                                    type);
 }
 
 CNumericParameter& CParameterFactory::CreateNumericParameterWithRange(Param id, std::wstring_view name, ValueType type,

@@ -4,8 +4,7 @@
 
 CParameters::CParameters()
     : m_offline(L"ConfigurationParameters", false), m_online(L"DiagnosisParameters", true), m_active(&m_online)
-{
-}
+{}
 
 CVirtualMemory& CParameters::GetDataSet(DataSet category)
 {

@@ -3,8 +3,7 @@
 CPrimitiveParameter::CPrimitiveParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id,
                                          std::size_t size)
     : CParameterBase(ParameterKind::Primitive, name, memory, id), m_valueType(type), m_value(memory, id, size)
-{
-}
+{}
 
 void CPrimitiveParameter::SetRawData(std::span<const std::uint8_t> bytes)
 {

@@ -1,7 +1,7 @@
 #include "core/devicemodel/parameters/UnitUpdaters.h"
 
-#include "core/devicemodel/parameters/VirtualMemory.h"
 #include "core/devicemodel/parameters/types/NumericParameter.h"
+#include "core/devicemodel/parameters/VirtualMemory.h"
 
 #include <cmath>
 #include <optional>
@@ -114,8 +114,7 @@ void ApplyOptions(const UnitRule& rule, CNumericParameter& parameter)
 CUnitUpdater::CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::span<const UnitRule> rules,
                            std::span<const Param> announced, CodeIn codeIn)
     : m_memory(memory), m_unitParameter(unitParameter), m_rules(rules), m_announced(announced), m_codeIn(codeIn)
-{
-}
+{}
 
 template <class Action>
 void CUnitUpdater::ForEachRuleInForce(Action action) const
@@ -157,38 +156,38 @@ void CUnitUpdater::OnValueRestored()
     ForEachRuleInForce(ApplyOptions);
 }
 
-CUpdaterPresUnit::CUpdaterPresUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::PressureUnit, kPressure, kPressureAnnounced)
-{
-}
+CUpdaterPresUnit::CUpdaterPresUnit(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::PressureUnit, kPressure, kPressureAnnounced)
+{}
 
-CUpdaterPresUnitForOptimized::CUpdaterPresUnitForOptimized(CVirtualMemory& memory) : CUnitUpdater(memory, Param::UnitBits, kPressure, kPressureAnnounced, CodeIn::TopTwoBits)
-{
-}
+CUpdaterPresUnitForOptimized::CUpdaterPresUnitForOptimized(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::UnitBits, kPressure, kPressureAnnounced, CodeIn::TopTwoBits)
+{}
 
-CUpdaterTempUnit::CUpdaterTempUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::TemperatureUnit, kTemperature, kTemperatureAnnounced)
-{
-}
+CUpdaterTempUnit::CUpdaterTempUnit(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::TemperatureUnit, kTemperature, kTemperatureAnnounced)
+{}
 
-CUpdaterTempUnitForOptimized::CUpdaterTempUnitForOptimized(CVirtualMemory& memory) : CUnitUpdater(memory, Param::OptionBits, kTemperature, kTemperatureAnnounced, CodeIn::TopTwoBits)
-{
-}
+CUpdaterTempUnitForOptimized::CUpdaterTempUnitForOptimized(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::OptionBits, kTemperature, kTemperatureAnnounced, CodeIn::TopTwoBits)
+{}
 
-CUpdaterSpringRangeUnit::CUpdaterSpringRangeUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::SpringRangeUnit, kSpringRange, kSpringRangeAnnounced)
-{
-}
+CUpdaterSpringRangeUnit::CUpdaterSpringRangeUnit(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::SpringRangeUnit, kSpringRange, kSpringRangeAnnounced)
+{}
 
-CUpdaterStrokeLengthUnit::CUpdaterStrokeLengthUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::StrokeLengthUnit, kStrokeLength, kStrokeLengthAnnounced)
-{
-}
+CUpdaterStrokeLengthUnit::CUpdaterStrokeLengthUnit(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::StrokeLengthUnit, kStrokeLength, kStrokeLengthAnnounced)
+{}
 
-CUpdaterAreaUnit::CUpdaterAreaUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::AreaUnit, kArea, kAreaAnnounced)
-{
-}
+CUpdaterAreaUnit::CUpdaterAreaUnit(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::AreaUnit, kArea, kAreaAnnounced)
+{}
 
-CUpdaterVolumeUnit::CUpdaterVolumeUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::VolumeUnit, kVolume, kVolumeAnnounced)
-{
-}
+CUpdaterVolumeUnit::CUpdaterVolumeUnit(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::VolumeUnit, kVolume, kVolumeAnnounced)
+{}
 
-CUpdaterStemDiameterUnit::CUpdaterStemDiameterUnit(CVirtualMemory& memory) : CUnitUpdater(memory, Param::StemDiameterUnit, kStemDiameter, kStemDiameterAnnounced)
-{
-}
+CUpdaterStemDiameterUnit::CUpdaterStemDiameterUnit(CVirtualMemory& memory)
+    : CUnitUpdater(memory, Param::StemDiameterUnit, kStemDiameter, kStemDiameterAnnounced)
+{}

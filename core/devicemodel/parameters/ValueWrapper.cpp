@@ -23,8 +23,7 @@ void Require(bool fits)
 
 CValueWrapper::CValueWrapper(CVirtualMemory& memory, Param id, std::size_t size)
     : m_memory(memory), m_id(id), m_offset(memory.Reserve(size)), m_size(size)
-{
-}
+{}
 
 std::span<const std::uint8_t> CValueWrapper::GetBytes() const
 {

@@ -20,7 +20,8 @@ void CVirtualMemory::AddParameter(std::unique_ptr<CParameterBase> parameter)
 {
     const Param id = parameter->GetID();
     if (!m_parameters.insert_or_assign(id, std::move(parameter)).second) {
-        CDeviceModelLogger::LogError(kAccessViolation, L"There is already a parameter" + WithId(id) + L" ! The old one was overwritten.");
+        CDeviceModelLogger::LogError(kAccessViolation,
+                                     L"There is already a parameter" + WithId(id) + L" ! The old one was overwritten.");
     }
 }
 

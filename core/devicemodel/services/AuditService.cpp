@@ -15,7 +15,8 @@ constexpr std::wstring_view kEventFailure = L"Fail to log audit event.";
 
 bool IsPassword(Param id)
 {
-    constexpr Param kPasswords[] = {Param::WriteProtectPassword, Param::ResetPassword, Param::AdvancedMenuPassword, Param::ExpertMenuPassword};
+    constexpr Param kPasswords[] = {Param::WriteProtectPassword, Param::ResetPassword, Param::AdvancedMenuPassword,
+                                    Param::ExpertMenuPassword};
     return std::ranges::find(kPasswords, id) != std::end(kPasswords);
 }
 
@@ -49,7 +50,8 @@ void CAuditService::LogChange(const CParameterBase& parameter, const std::wstrin
 {
     const auto shown = [&](const std::wstring& value) { return IsPassword(parameter.GetID()) ? L"****" : value; };
     Attempt(kEventFailure, [&] {
-        LogEvent(CAuditTrailEvent::VariableEvent(std::wstring(parameter.GetName()), shown(from), shown(to)).GetXML(), cached);
+        LogEvent(CAuditTrailEvent::VariableEvent(std::wstring(parameter.GetName()), shown(from), shown(to)).GetXML(),
+                 cached);
     });
 }
 

@@ -30,8 +30,7 @@ public:
     CDocumentationService(CParameters& parameters, IDTMNotification& frame, const CDeviceType& deviceType,
                           const CFunctionManagerImpl& functions)
         : m_parameters(parameters), m_frame(frame), m_deviceType(deviceType), m_functions(functions)
-    {
-    }
+    {}
 
     // Has the frame print the function, if it is printable.
     void RequestPrint(long functionId);

@@ -27,7 +27,8 @@ struct ValueForm {
 
 constexpr ValueForm kNumber{L"fdt:NumberData", {}, L"number", L"Error setting numeric parameter"};
 constexpr ValueForm kEnum{L"fdt:EnumeratorVariable", L"fdt:Variable", L"index", L"Error setting enum parameter"};
-constexpr ValueForm kBits{L"fdt:BitEnumeratorVariable", L"fdt:BitVariable", L"index", L"Error setting bit enum parameter"};
+constexpr ValueForm kBits{L"fdt:BitEnumeratorVariable", L"fdt:BitVariable", L"index",
+                          L"Error setting bit enum parameter"};
 constexpr ValueForm kString{L"fdt:StringData", {}, L"string", L"Error setting string parameter"};
 constexpr ValueForm kDate{L"fdt:TimeData", {}, L"time", L"Error setting date parameter"};
 
@@ -62,7 +63,8 @@ std::optional<VariableType> GetVariableType(ValueType type)
 
 void WriteEntries(const xml::Node& value, const ValueForm& form, const CCodedParameter& parameter)
 {
-    AppendEnumeratorEntry(value.AppendElement(form.current), parameter.GetDisplayValue(), parameter.GetCurrentValueText());
+    AppendEnumeratorEntry(value.AppendElement(form.current), parameter.GetDisplayValue(),
+                          parameter.GetCurrentValueText());
     const xml::Node entries = value.AppendElement(L"fdt:EnumeratorEntries");
     for (const CPossibleEnumValue& entry : parameter.GetPossibleValues())
         AppendEnumeratorEntry(entries, std::to_wstring(entry.value), entry.label);
@@ -122,7 +124,8 @@ void CExportServiceBase::ExportParameters(const xml::Document& document) const
             previous.Remove();
         if (m_exported.empty())
             return;
-        const xml::Node variables = document.Select(L"/FDT/DtmDevice").AppendElement(L"ExportedVariables").AppendElement(L"fdt:DtmVariables");
+        const xml::Node variables =
+            document.Select(L"/FDT/DtmDevice").AppendElement(L"ExportedVariables").AppendElement(L"fdt:DtmVariables");
         variables.SetAttribute(L"name", L"DTM Variables");
 
         const std::scoped_lock lock(m_parameters.GetLock());

@@ -18,8 +18,7 @@ public:
     CExportServiceBase(CParameters& parameters, const CLookupService& names, CAuditService& audit,
                        IDTMNotification& frame)
         : m_parameters(parameters), m_names(names), m_audit(audit), m_frame(frame)
-    {
-    }
+    {}
 
     // False when it is registered already.
     bool RegisterExportedParameter(Param id);

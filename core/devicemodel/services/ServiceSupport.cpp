@@ -19,8 +19,12 @@ void AppendUnitAndRanges(const xml::Node& variable, const CParameterBase& parame
         if (!ranges)
             ranges = variable.AppendElement(L"fdt:Ranges");
         const xml::Node element = ranges.AppendElement(L"fdt:Range");
-        element.AppendElement(L"fdt:LowerRange").AppendElement(L"fdt:NumberData").SetAttribute(L"number", number->GetMinText());
-        element.AppendElement(L"fdt:UpperRange").AppendElement(L"fdt:NumberData").SetAttribute(L"number", number->GetMaxText());
+        element.AppendElement(L"fdt:LowerRange")
+            .AppendElement(L"fdt:NumberData")
+            .SetAttribute(L"number", number->GetMinText());
+        element.AppendElement(L"fdt:UpperRange")
+            .AppendElement(L"fdt:NumberData")
+            .SetAttribute(L"number", number->GetMaxText());
     }
 }
 

@@ -70,7 +70,8 @@ std::wstring CUIService::GetViewDataForControls(DataSet category, const std::wst
 
 std::wstring CUIService::GetParameterDescription(DataSet category, Param id) const
 {
-    if (!CanDescribe(L"Error in CUIService::GetParameterDescription - there is no parameter description builder available"))
+    if (!CanDescribe(
+            L"Error in CUIService::GetParameterDescription - there is no parameter description builder available"))
         return kNoControlData;
     const CVirtualMemory& dataSet = m_parameters.GetDataSet(category);
     return Guard(kNoControlData, [&] {

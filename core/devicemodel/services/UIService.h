@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/devicemodel/parameters/Parameters.h"
 #include "core/devicemodel/parameters/description/ParameterDescriptionBuilder.h"
+#include "core/devicemodel/parameters/Parameters.h"
 #include "core/devicemodel/services/LayoutBuilder.h"
 #include "core/devicemodel/services/ViewBuilder.h"
 

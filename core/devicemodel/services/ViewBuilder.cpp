@@ -35,7 +35,8 @@ void TranslateAllButValues(const xml::Document& viewData)
 
 std::wstring CViewBuilder::GetViewData(const xml::Document& layout, long viewId) const
 {
-    const xml::Node view = layout.SelectWhere(L"//UILayoutDescription/ApplicationArea/GenericView", L"viewId", std::to_wstring(viewId));
+    const xml::Node view =
+        layout.SelectWhere(L"//UILayoutDescription/ApplicationArea/GenericView", L"viewId", std::to_wstring(viewId));
     std::vector<Control> controls;
     const auto collect = [&](const xml::Node& element) {
         if (const auto tag = element.Attribute(L"tag"))
@@ -68,7 +69,8 @@ void CViewBuilder::AppendEntry(const xml::Node& viewData, const Control& control
 {
     if (const std::optional<Param> id = ParseId(control.tag)) {
         const std::scoped_lock lock(m_parameterLock);
-        CParameterDescriptionBuilder::Describe(viewData.AppendElement(L"ControlData"), m_dataSet, *id, control.editable);
+        CParameterDescriptionBuilder::Describe(viewData.AppendElement(L"ControlData"), m_dataSet, *id,
+                                               control.editable);
     } else if (const std::optional<MethodKeys> method = m_findMethod(control.tag)) {
         viewData.AppendElement(L"ControlData")
             .SetAttribute(L"tag", control.tag)

@@ -23,8 +23,7 @@ public:
 
     CViewBuilder(const CVirtualMemory& dataSet, std::recursive_mutex& parameterLock, const MethodFinder& findMethod)
         : m_dataSet(dataSet), m_parameterLock(parameterLock), m_findMethod(findMethod)
-    {
-    }
+    {}
 
     std::wstring GetViewData(const xml::Document& layout, long viewId) const;
     std::wstring GetViewDataForControls(const xml::Document& listOfControls) const;

@@ -19,8 +19,7 @@ xml::Node FindOrAppend(const xml::Node& parent, std::wstring_view name, std::wst
 
 CLayoutDescriptionWriter::CLayoutDescriptionWriter(const xml::Document& document)
     : m_root(FindOrAppend(document, L"UILayoutDescription", L"//"))
-{
-}
+{}
 
 xml::Node CLayoutDescriptionWriter::AddGenericView(unsigned viewId, Layout layout, bool autoSizeLabels,
                                                    unsigned helpContextId)
@@ -147,7 +146,10 @@ void CLayoutDescriptionWriter::AddValidator(const xml::Node& element, bool float
 void CLayoutDescriptionWriter::AddChoiceCollection(const xml::Node& element, std::wstring_view caption,
                                                    std::wstring_view tag)
 {
-    FindOrAppend(element, L"ChoiceCollection").AppendElement(L"Choice").SetAttribute(L"caption", caption).SetAttribute(L"tag", tag);
+    FindOrAppend(element, L"ChoiceCollection")
+        .AppendElement(L"Choice")
+        .SetAttribute(L"caption", caption)
+        .SetAttribute(L"tag", tag);
 }
 
 void CLayoutDescriptionWriter::AddBitEnumeratorList(const xml::Node& element, std::wstring_view label,

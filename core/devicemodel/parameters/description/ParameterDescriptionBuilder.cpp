@@ -2,12 +2,12 @@
 
 #include "common/Conversions.h"
 #include "common/ToNumber.h"
-#include "core/devicemodel/parameters/VirtualMemory.h"
 #include "core/devicemodel/parameters/description/LayoutDescriptionWriter.h"
 #include "core/devicemodel/parameters/types/EnumParameter.h"
 #include "core/devicemodel/parameters/types/NumberFormat.h"
 #include "core/devicemodel/parameters/types/NumericParameter.h"
 #include "core/devicemodel/parameters/types/StringParameter.h"
+#include "core/devicemodel/parameters/VirtualMemory.h"
 #include "core/infrastructure/LanguageSupport.h"
 
 #include <algorithm>
@@ -37,7 +37,8 @@ std::wstring TimeOfDayText(Clock::time_point time)
 std::wstring PrintableValue(const CParameterBase& parameter)
 {
     std::wstring text = parameter.GetDisplayValue();
-    std::ranges::replace_if(text, [](wchar_t c) { return c < L' ' && c != L'\t' && c != L'\n' && c != L'\r'; }, L'?');
+    std::ranges::replace_if(
+        text, [](wchar_t c) { return c < L' ' && c != L'\t' && c != L'\n' && c != L'\r'; }, L'?');
     return text;
 }
 
@@ -66,7 +67,8 @@ void AddBits(const xml::Node& element, const CBitEnumParameter& bits)
 {
     for (const CPossibleEnumValue& bit : bits.GetPossibleValues()) {
         CLayoutDescriptionWriter::AddBitEnumeratorList(element, LanguageText(bit.label), bit.value,
-                                                       bit.help.empty() ? L"" : LanguageText(bit.help), StatusText(bit.severity));
+                                                       bit.help.empty() ? L"" : LanguageText(bit.help),
+                                                       StatusText(bit.severity));
     }
 }
 
@@ -115,14 +117,16 @@ void CParameterDescriptionBuilder::AddParameterAttributes(const xml::Node& contr
     else if (IsBitEnum(type))
         AddBits(controlData, static_cast<const CBitEnumParameter&>(parameter));
     else if (type == ValueType::PackedAscii || type == ValueType::Ascii)
-        controlData.SetAttribute(L"stringLength", std::to_wstring(static_cast<const CStringParameter&>(parameter).GetLength()));
+        controlData.SetAttribute(L"stringLength",
+                                 std::to_wstring(static_cast<const CStringParameter&>(parameter).GetLength()));
 }
 
 ControlKind CParameterDescriptionBuilder::GetControlKind(const CParameterBase* parameter)
 {
     const auto* primitive = dynamic_cast<const CPrimitiveParameter*>(parameter);
     if (!primitive)
-        return parameter && parameter->GetKind() == ParameterKind::Collection ? ControlKind::Collection : ControlKind::Other;
+        return parameter && parameter->GetKind() == ParameterKind::Collection ? ControlKind::Collection
+                                                                              : ControlKind::Other;
 
     const ValueType type = primitive->GetValueType();
     if (IsNumber(type))

@@ -9,7 +9,16 @@ class CParameterBase;
 class CVirtualMemory;
 
 // Lets the user interface pick its descriptor for a parameter without reading the description.
-enum class ControlKind : std::int32_t { Number, Text, Enumeration, BitEnumeration, Other, Collection, DateOrTime, Array };
+enum class ControlKind : std::int32_t {
+    Number,
+    Text,
+    Enumeration,
+    BitEnumeration,
+    Other,
+    Collection,
+    DateOrTime,
+    Array
+};
 
 // Describes a parameter as a ControlData element, which is all that a control knows of it.
 // The caller holds the parameter lock.

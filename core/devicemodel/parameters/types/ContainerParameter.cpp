@@ -55,13 +55,11 @@ void CContainerParameter::AddMember(std::int32_t index, Param id)
 
 CStandardCollectionParameter::CStandardCollectionParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
     : CContainerParameter(ParameterKind::Collection, name, memory, id)
-{
-}
+{}
 
 CHARTIndexArray::CHARTIndexArray(std::wstring_view name, CVirtualMemory& memory, Param id)
     : CContainerParameter(ParameterKind::IndexArray, name, memory, id)
-{
-}
+{}
 
 void CHARTIndexArray::AddParameter(std::int32_t index, Param id)
 {

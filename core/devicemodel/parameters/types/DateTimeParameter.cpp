@@ -50,7 +50,8 @@ EntryResult CheckFields(std::initializer_list<Field> fields)
 {
     for (const Field& field : fields) {
         if (field.value < field.min || field.value > field.max)
-            return EntryResult::Refused(L"wrong " + std::wstring(field.name) + Print(L" number (%d-%d).", field.min, field.max));
+            return EntryResult::Refused(L"wrong " + std::wstring(field.name) +
+                                        Print(L" number (%d-%d).", field.min, field.max));
     }
     return EntryResult::Accepted();
 }
@@ -68,7 +69,10 @@ struct Moment {
     }
 
     sys_days Date() const { return sys_days(std::chrono::year(year) / month / day); }
-    milliseconds TimeOfDay() const { return hours(hour) + minutes(minute) + seconds(second) + milliseconds(millisecond); }
+    milliseconds TimeOfDay() const
+    {
+        return hours(hour) + minutes(minute) + seconds(second) + milliseconds(millisecond);
+    }
 
     int year = 1984;
     int month = 1;
@@ -103,8 +107,7 @@ std::array<std::uint8_t, sizeof...(Numbers)> ToBytes(Numbers... numbers)
 
 CDateParameter::CDateParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
     : CPrimitiveParameter(ValueType::Date, name, memory, id, GetValueTypeSize(ValueType::Date))
-{
-}
+{}
 
 std::wstring CDateParameter::GetDisplayValue() const
 {
@@ -128,8 +131,7 @@ void CDateParameter::SetToDefault()
 
 CTimeParameter::CTimeParameter(std::wstring_view name, CVirtualMemory& memory, Param id, Kind kind)
     : CPrimitiveParameter(ValueType::Time, name, memory, id, GetValueTypeSize(ValueType::Time)), m_timeKind(kind)
-{
-}
+{}
 
 std::wstring CTimeParameter::GetDisplayValue() const
 {
@@ -145,7 +147,8 @@ std::wstring CTimeParameter::GetDisplayValue() const
     if (m_timeKind == Kind::Duration)
         return withTime(kDurationForm, elapsed, span.dayPart);
     const year_month_day date(kTimeEpoch + days(span.dayPart) + floor<days>(elapsed));
-    return withTime(kDateAndTimeForm, elapsed % days(1), int(date.year()), unsigned(date.month()), unsigned(date.day()));
+    return withTime(kDateAndTimeForm, elapsed % days(1), int(date.year()), unsigned(date.month()),
+                    unsigned(date.day()));
 }
 
 EntryResult CTimeParameter::SetFromText(std::wstring_view text)
@@ -165,7 +168,8 @@ EntryResult CTimeParameter::SetFromText(std::wstring_view text)
     dayCount += static_cast<int>((moment.Date() - kTimeEpoch).count());
     if (EntryResult result = CheckFields({{dayCount, 0, std::numeric_limits<std::uint16_t>::max(), L"days"}}); !result)
         return result;
-    Span{static_cast<std::uint32_t>(moment.TimeOfDay().count()), static_cast<std::uint16_t>(dayCount)}.Store(GetValueWrapper());
+    Span{static_cast<std::uint32_t>(moment.TimeOfDay().count()), static_cast<std::uint16_t>(dayCount)}.Store(
+        GetValueWrapper());
     return EntryResult::Accepted();
 }
 
@@ -176,8 +180,7 @@ void CTimeParameter::SetToDefault()
 
 CFFTimeValueParameter::CFFTimeValueParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
     : CPrimitiveParameter(ValueType::FFTimeValue, name, memory, id, GetValueTypeSize(ValueType::FFTimeValue))
-{
-}
+{}
 
 std::wstring CFFTimeValueParameter::GetDisplayValue() const
 {
@@ -206,8 +209,7 @@ EntryResult CFFTimeValueParameter::SetFromText(std::wstring_view text)
 
 CFFDateAndTimeParameter::CFFDateAndTimeParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
     : CPrimitiveParameter(ValueType::FFDateAndTime, name, memory, id, GetValueTypeSize(ValueType::FFDateAndTime))
-{
-}
+{}
 
 // The bytes: milliseconds of the minute (2); minute; summer time (bit 7) and hour; day of the week (bits 5 to 7) and
 // day; month; year of the century, from 1951 to 2050.
@@ -243,8 +245,7 @@ EntryResult CFFDateAndTimeParameter::SetFromText(std::wstring_view text)
 
 CFFDurationParameter::CFFDurationParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
     : CPrimitiveParameter(ValueType::FFDuration, name, memory, id, GetValueTypeSize(ValueType::FFDuration))
-{
-}
+{}
 
 std::wstring CFFDurationParameter::GetDisplayValue() const
 {

@@ -24,8 +24,7 @@ std::optional<std::uint32_t> ParseCode(std::wstring_view text, std::size_t size)
 
 CCodedParameter::CCodedParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
     : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
-{
-}
+{}
 
 std::wstring CCodedParameter::GetDisplayValue() const
 {

@@ -31,8 +31,7 @@ CStringFFOctetParameter::CStringFFOctetParameter(std::wstring_view name, CVirtua
                                                  std::size_t length)
     : CStringParameter(ValueType::FFOctet, name, memory, id, length,
                        ByteCount(length, 2, "Length of the string must be a multiple of 2."))
-{
-}
+{}
 
 std::wstring CStringFFOctetParameter::GetDisplayValue() const
 {
@@ -52,9 +51,9 @@ EntryResult CStringFFOctetParameter::SetFromText(std::wstring_view text)
 CStringFFBitStringParameter::CStringFFBitStringParameter(std::wstring_view name, CVirtualMemory& memory, Param id,
                                                          std::size_t length)
     : CStringParameter(ValueType::FFBitString, name, memory, id, length,
-                       ByteCount(length, CHAR_BIT, "Only multiples of eight are legal values of the length (in bits) of the Bit String."))
-{
-}
+                       ByteCount(length, CHAR_BIT,
+                                 "Only multiples of eight are legal values of the length (in bits) of the Bit String."))
+{}
 
 std::wstring CStringFFBitStringParameter::GetDisplayValue() const
 {
@@ -80,8 +79,7 @@ EntryResult CStringFFBitStringParameter::SetFromText(std::wstring_view text)
 CStringFFVisibleParameter::CStringFFVisibleParameter(std::wstring_view name, CVirtualMemory& memory, Param id,
                                                      std::size_t length)
     : CStringParameter(ValueType::FFVisible, name, memory, id, length, length)
-{
-}
+{}
 
 std::wstring CStringFFVisibleParameter::GetDisplayValue() const
 {
@@ -108,8 +106,7 @@ CFFValueArray::CFFValueArray(std::wstring_view name, CVirtualMemory& memory, Par
                              std::size_t count)
     : CPrimitiveParameter(ValueType::FFValueArray, name, memory, id, ReferenceSize(memory, reference) * count),
       m_elementSize(ReferenceSize(memory, reference)), m_descriptions(count)
-{
-}
+{}
 
 std::wstring CFFValueArray::GetDisplayValue() const
 {

@@ -38,13 +38,13 @@ std::optional<double> ParseNumber(std::wstring_view text)
 
 CNumericParameter::CNumericParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
     : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
-{
-}
+{}
 
 std::wstring CNumericParameter::GetDisplayValue() const
 {
     if (m_options) {
-        const std::wstring_view format = m_options->displayFormat.empty() ? GetDefaultFormat() : m_options->displayFormat;
+        const std::wstring_view format =
+            m_options->displayFormat.empty() ? GetDefaultFormat() : m_options->displayFormat;
         if (format.find_first_of(L"fd", 1) != format.npos)
             return FormatNumbers(format, {GetEngineeringValue()});
     }
@@ -94,7 +94,8 @@ std::span<const CNumericRange> CNumericParameter::GetRanges() const
 bool CNumericParameter::IsInRange(double raw) const
 {
     const auto ranges = GetRanges();
-    return ranges.empty() || std::ranges::any_of(ranges, [&](const CNumericRange& range) { return range.Contains(raw); });
+    return ranges.empty() ||
+           std::ranges::any_of(ranges, [&](const CNumericRange& range) { return range.Contains(raw); });
 }
 
 bool CNumericParameter::ValidateCurrentValue() const

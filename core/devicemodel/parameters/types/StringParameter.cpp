@@ -56,8 +56,7 @@ std::wstring Unpack(std::span<const std::uint8_t> bytes)
 CStringParameter::CStringParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id,
                                    std::size_t length, std::size_t size)
     : CPrimitiveParameter(type, name, memory, id, size), m_length(length)
-{
-}
+{}
 
 void CStringParameter::SetToDefault()
 {
@@ -91,8 +90,7 @@ std::wstring CStringParameter::ToUpperAscii(std::wstring_view text)
 CStringAsciiParameter::CStringAsciiParameter(std::wstring_view name, CVirtualMemory& memory, Param id,
                                              std::size_t length)
     : CStringParameter(ValueType::Ascii, name, memory, id, length, length)
-{
-}
+{}
 
 std::wstring CStringAsciiParameter::GetDisplayValue() const
 {
@@ -117,8 +115,7 @@ EntryResult CStringAsciiParameter::SetFromText(std::wstring_view text)
 CStringPackedAsciiParameter::CStringPackedAsciiParameter(std::wstring_view name, CVirtualMemory& memory, Param id,
                                                          std::size_t length)
     : CStringParameter(ValueType::PackedAscii, name, memory, id, length, PackedSize(length))
-{
-}
+{}
 
 std::wstring CStringPackedAsciiParameter::GetDisplayValue() const
 {

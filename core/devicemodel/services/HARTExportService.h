@@ -1,0 +1,24 @@
+#pragma once
+
+#include "core/devicemodel/services/ExportService.h"
+
+#include <filesystem>
+#include <string>
+
+class CDTMBase;
+
+// Also offers device values to the frame as process channels.
+class CHARTExportService final : public CExportServiceBase {
+public:
+    CHARTExportService(CParameters& parameters, const CLookupService& names, CAuditService& audit, CDTMBase& dtm,
+                       const std::filesystem::path& installationFolder);
+
+    // Adds the channel "<name of the parameter>_Id" to the DTM. A failure is logged and adds nothing.
+    bool RegisterChannel(Param id);
+
+private:
+    std::wstring BuildChannelParameters(const CPrimitiveParameter& parameter) const;
+
+    CDTMBase& m_dtm;
+    const std::filesystem::path m_channelTemplate;
+};
