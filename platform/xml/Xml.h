@@ -19,6 +19,9 @@ namespace xml {
 
 class Document;
 
+// The text with U+FFFD for each control character that XML cannot hold. Escape and the setters of Node do this.
+std::wstring Printable(std::wstring_view text);
+
 // The text as it must stand in an attribute value (in either kind of quotes) or between tags.
 std::wstring Escape(std::wstring_view text);
 
@@ -83,15 +86,14 @@ public:
     Node AppendElement(std::wstring_view name) const;
     Node Clone() const; // deep and detached
 
-    // These move the node, also out of another document, and return it in its new place.
+    // These move the node, also out of another document. Go on with the one they return: it is in the new place.
     Node Append(const Node& child) const;
     Node InsertBefore(const Node& child, const Node& sibling) const; // appends when there is no sibling
     Node ReplaceWith(const Node& replacement) const;
     void Remove() const;
 
-protected:
-    explicit Node(std::shared_ptr<IXMLDOMNode> node) : m_node(std::move(node)) {}
-
+private:
+    friend struct Dom;
     std::shared_ptr<IXMLDOMNode> m_node;
 };
 
@@ -104,7 +106,7 @@ public:
     void Add(std::wstring_view namespaceUri, const std::filesystem::path& file);
 
 private:
-    friend class Document;
+    friend struct Dom;
     std::shared_ptr<IXMLDOMSchemaCollection> m_schemas;
 };
 
@@ -126,10 +128,8 @@ public:
     void DeclarePrefix(std::wstring_view prefix, std::wstring_view namespaceUri) const;
 
 private:
-    friend class Node;
-    using Node::Node;
-
-    static Document Create(const SchemaCache* schemas);
+    friend struct Dom;
+    explicit Document(const Node& node) : Node(node) {}
 };
 
 } // namespace xml

@@ -1,0 +1,189 @@
+#include "platform/com/Bstr.h"
+#include "platform/com/Error.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/Dom.h"
+
+#include <algorithm>
+
+namespace xml {
+namespace {
+
+constexpr CLSID kDocumentClass{0xF5078F32, 0xC551, 0x11D3, {0x89, 0xB9, 0x00, 0x00, 0xF8, 0x1F, 0xE2, 0x21}};
+constexpr CLSID kSchemaCacheClass{0xF5078F34, 0xC551, 0x11D3, {0x89, 0xB9, 0x00, 0x00, 0xF8, 0x1F, 0xE2, 0x21}};
+constexpr wchar_t kSelectionNamespaces[] = L"SelectionNamespaces";
+
+template <class Interface>
+com::Ptr<Interface> CreateObject(const CLSID& classId)
+{
+    com::Ptr<Interface> object;
+    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, __uuidof(Interface),
+                                reinterpret_cast<void**>(object.Put()))))
+        throw Unavailable();
+    return object;
+}
+
+Document CreateDocument(const SchemaCache* schemas)
+{
+    const auto document = CreateObject<IXMLDOMDocument2>(kDocumentClass);
+    const VARIANT_BOOL validate = schemas ? VARIANT_TRUE : VARIANT_FALSE;
+    com::Check(document->put_async(VARIANT_FALSE));
+    com::Check(document->put_validateOnParse(validate));
+    com::Check(document->put_resolveExternals(validate)); // XDR schemas are found this way only
+    if (schemas)
+        com::Check(document->putref_schemas(com::Variant(static_cast<IDispatch*>(Dom::Of(*schemas)))));
+    // Not every MSXML 3 knows this property, so the loads look for a DOCTYPE themselves too.
+    document->setProperty(com::Bstr(L"ProhibitDTD").Get(), com::Variant(true));
+    return Dom::AsDocument(Dom::Wrap(com::Ptr<IXMLDOMNode>(document.Get())));
+}
+
+ParseError DoctypeRefusal()
+{
+    ParseError error;
+    error.code = E_FAIL;
+    error.reason = L"A DOCTYPE is not allowed.";
+    return error;
+}
+
+// Every detail is optional: what the parser cannot tell stays empty.
+ParseError LastError(IXMLDOMDocument2& document)
+{
+    ParseError error;
+    com::Ptr<IXMLDOMParseError> record;
+    if (FAILED(document.get_parseError(record.Put())) || !record)
+        return error;
+    const auto text = [&](auto property) {
+        com::Bstr value;
+        (record.Get()->*property)(value.Put());
+        return std::wstring(value.View());
+    };
+    record->get_errorCode(&error.code);
+    record->get_line(&error.line);
+    record->get_linepos(&error.linePosition);
+    record->get_filepos(&error.filePosition);
+    error.reason = text(&IXMLDOMParseError::get_reason);
+    error.sourceText = text(&IXMLDOMParseError::get_srcText);
+    error.url = text(&IXMLDOMParseError::get_url);
+    return error;
+}
+
+// Only comments and processing instructions can stand before a DOCTYPE.
+bool HasDoctype(std::wstring_view text)
+{
+    for (std::size_t at = text.find(L'<'); at != text.npos; at = text.find(L'<', at)) {
+        const std::wstring_view markup = text.substr(at);
+        if (markup.starts_with(L"<!--"))
+            at = text.find(L"-->", at + 4);
+        else if (markup.starts_with(L"<?"))
+            at = text.find(L"?>", at + 2);
+        else
+            return markup.starts_with(L"<!");
+    }
+    return false;
+}
+
+} // namespace
+
+std::wstring Dom::SelectionNamespaces(const Node& node)
+{
+    com::Variant declarations;
+    com::Check(DocumentOf(node)->getProperty(com::Bstr(kSelectionNamespaces).Get(), declarations.Put()));
+    return declarations.ToText();
+}
+
+void Dom::SetSelectionNamespaces(const Node& node, const std::wstring& declarations)
+{
+    com::Check(DocumentOf(node)->setProperty(com::Bstr(kSelectionNamespaces).Get(), com::Variant(declarations)));
+}
+
+void Dom::Declare(std::wstring& declarations, std::wstring_view prefix, std::wstring_view namespaceUri)
+{
+    declarations += L"xmlns:" + std::wstring(prefix) + L"='" + Escape(namespaceUri) + L"' ";
+}
+
+SchemaCache::SchemaCache() : m_schemas(Dom::Share(CreateObject<IXMLDOMSchemaCollection>(kSchemaCacheClass))) {}
+
+bool SchemaCache::Contains(std::wstring_view namespaceUri) const
+{
+    long count = 0;
+    com::Check(m_schemas->get_length(&count));
+    for (long i = 0; i < count; ++i) {
+        com::Bstr uri;
+        com::Check(m_schemas->get_namespaceURI(i, uri.Put()));
+        if (uri.View() == namespaceUri)
+            return true;
+    }
+    return false;
+}
+
+void SchemaCache::Add(std::wstring_view namespaceUri, const std::filesystem::path& file)
+{
+    com::Check(m_schemas->add(com::Bstr(namespaceUri).Get(), com::Variant(file.native())));
+}
+
+Document Document::Parse(std::wstring_view text, const SchemaCache* schemas)
+{
+    Document document = CreateDocument(schemas);
+    document.Load(text);
+    return document;
+}
+
+Document Document::ParseFile(const std::filesystem::path& file, const SchemaCache* schemas)
+{
+    const Document document = CreateDocument(schemas);
+    const auto dom = Dom::DocumentOf(document);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (dom->load(com::Variant(file.native()), &loaded) != S_OK || !loaded) {
+        ParseError error = LastError(*dom.Get());
+        error.url = file.native();
+        throw error;
+    }
+    com::Ptr<IXMLDOMDocumentType> doctype;
+    com::Check(dom->get_doctype(doctype.Put()));
+    if (doctype)
+        throw DoctypeRefusal();
+    return document;
+}
+
+void Document::Load(std::wstring_view text)
+{
+    if (HasDoctype(text))
+        throw DoctypeRefusal();
+    if (!*this)
+        *this = CreateDocument(nullptr);
+    else if (!Dom::SelectionNamespaces(*this).empty())
+        Dom::SetSelectionNamespaces(*this, {});
+
+    const auto dom = Dom::DocumentOf(*this);
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (dom->loadXML(com::Bstr(text).Get(), &loaded) != S_OK || !loaded)
+        throw LastError(*dom.Get());
+}
+
+Node Document::Root() const
+{
+    com::Ptr<IXMLDOMElement> root;
+    if (*this)
+        com::Check(Dom::DocumentOf(*this)->get_documentElement(root.Put()));
+    return Dom::Wrap(com::Ptr<IXMLDOMNode>(root.Get()));
+}
+
+std::vector<std::wstring> Document::DeclaredNamespaces() const
+{
+    std::vector<std::wstring> namespaces;
+    for (const Node& element : SelectAll(L"//*")) {
+        for (const auto& [prefix, uri] : Dom::Declarations(element)) {
+            if (std::ranges::count(namespaces, uri) == 0)
+                namespaces.push_back(uri);
+        }
+    }
+    return namespaces;
+}
+
+void Document::DeclarePrefix(std::wstring_view prefix, std::wstring_view namespaceUri) const
+{
+    std::wstring declarations = Dom::SelectionNamespaces(*this);
+    Dom::Declare(declarations, prefix, namespaceUri);
+    Dom::SetSelectionNamespaces(*this, declarations);
+}
+
+} // namespace xml

@@ -1,0 +1,411 @@
+#include "platform/com/Bstr.h"
+#include "platform/com/Error.h"
+#include "platform/com/Variant.h"
+#include "platform/xml/Dom.h"
+
+#include <algorithm>
+#include <cwctype>
+#include <set>
+
+namespace xml {
+namespace {
+
+constexpr std::wstring_view kDeclaration = L"xmlns";
+constexpr wchar_t kNoSuchNamespace[] = L"urn:undeclared";
+
+std::wstring ReadText(const Node& node, HRESULT (STDMETHODCALLTYPE IXMLDOMNode::*property)(BSTR*))
+{
+    com::Bstr text;
+    if (node)
+        com::Check((Dom::Of(node)->*property)(text.Put()));
+    return std::wstring(text.View());
+}
+
+Node Follow(const Node& node, HRESULT (STDMETHODCALLTYPE IXMLDOMNode::*link)(IXMLDOMNode**))
+{
+    com::Ptr<IXMLDOMNode> target;
+    if (node)
+        com::Check((Dom::Of(node)->*link)(target.Put()));
+    return Dom::Wrap(target);
+}
+
+DOMNodeType TypeOf(const Node& node)
+{
+    DOMNodeType type = NODE_INVALID;
+    if (node)
+        com::Check(Dom::Of(node)->get_nodeType(&type));
+    return type;
+}
+
+template <class List>
+std::vector<Node> Items(const com::Ptr<List>& list)
+{
+    long count = 0;
+    com::Check(list->get_length(&count));
+    std::vector<Node> nodes;
+    for (long i = 0; i < count; ++i) {
+        com::Ptr<IXMLDOMNode> node;
+        com::Check(list->get_item(i, node.Put()));
+        nodes.push_back(Dom::Wrap(node));
+    }
+    return nodes;
+}
+
+com::Ptr<IXMLDOMNamedNodeMap> AttributeMap(const Node& element)
+{
+    com::Ptr<IXMLDOMNamedNodeMap> attributes;
+    com::Check(Dom::Of(element)->get_attributes(attributes.Put()));
+    if (!attributes)
+        throw com::Error(E_INVALIDARG);
+    return attributes;
+}
+
+std::wstring_view PrefixOf(std::wstring_view name)
+{
+    const std::size_t colon = name.find(L':');
+    return colon == name.npos ? std::wstring_view() : name.substr(0, colon);
+}
+
+bool IsDeclaration(std::wstring_view name)
+{
+    return name == kDeclaration || PrefixOf(name) == kDeclaration;
+}
+
+// MSXML's own lookups by name do not treat prefixes alike on every system.
+Node FindAttribute(const Node& element, std::wstring_view name)
+{
+    if (!element.IsElement())
+        return {};
+    const std::vector<Node> attributes = Items(AttributeMap(element));
+    const auto found = std::ranges::find(attributes, name, &Node::Name);
+    return found == attributes.end() ? Node() : *found;
+}
+
+// What the prefix means at the node. A detached node may also use the prefixes of its document's root.
+std::wstring ResolvePrefix(const Node& node, std::wstring_view prefix)
+{
+    std::vector<Node> scope;
+    for (Node ancestor = node; ancestor.IsElement(); ancestor = ancestor.Parent())
+        scope.push_back(ancestor);
+    if (const Node root = node.Owner().Root())
+        scope.push_back(root);
+
+    for (const Node& element : scope) {
+        if (PrefixOf(element.Name()) == prefix)
+            return element.NamespaceUri();
+        const Dom::Namespaces declared = Dom::Declarations(element);
+        if (const auto found = declared.find(prefix); found != declared.end())
+            return found->second;
+    }
+    if (!prefix.empty())
+        throw com::Error(E_INVALIDARG);
+    return {};
+}
+
+Node CreateNode(const Node& context, DOMNodeType type, std::wstring_view name, std::wstring_view namespaceUri)
+{
+    com::Ptr<IXMLDOMNode> node;
+    com::Check(Dom::DocumentOf(context)->createNode(com::Variant(static_cast<long>(type)), com::Bstr(name).Get(),
+                                                    com::Bstr(namespaceUri).Get(), node.Put()));
+    return Dom::Wrap(node);
+}
+
+// The prefixes of a path's names; what stands in quotes is no name.
+std::set<std::wstring> PrefixesIn(std::wstring_view path)
+{
+    std::set<std::wstring> prefixes;
+    std::wstring name;
+    wchar_t quote = 0;
+    for (const wchar_t c : path) {
+        if (c == quote)
+            quote = 0;
+        else if (!quote && (c == L'\'' || c == L'"'))
+            quote = c;
+        if (!quote && c == L':' && !name.empty())
+            prefixes.insert(name);
+        if (!quote && (std::iswalnum(c) || c == L'_' || c == L'-' || c == L'.'))
+            name += c;
+        else
+            name.clear();
+    }
+    return prefixes;
+}
+
+std::optional<std::wstring> FindDeclaration(const Node& element, std::wstring_view prefix)
+{
+    const Dom::Namespaces declared = Dom::Declarations(element);
+    if (const auto found = declared.find(prefix); found != declared.end())
+        return found->second;
+    for (const Node& child : element.Children()) {
+        if (auto uri = FindDeclaration(child, prefix))
+            return uri;
+    }
+    return std::nullopt;
+}
+
+// Not every MSXML takes a path's prefixes from the document: one that refuses the path is told what they mean, and
+// asked again. A prefix that the document lacks matches nothing, but may yet be added, so it is not remembered.
+template <class Query>
+void RunQuery(const Node& context, std::wstring_view path, Query query)
+{
+    const com::Bstr text(path);
+    if (SUCCEEDED(query(text.Get())))
+        return;
+
+    std::wstring known = Dom::SelectionNamespaces(context);
+    std::wstring missing;
+    for (const std::wstring& prefix : PrefixesIn(path)) {
+        if (known.find(L"xmlns:" + prefix + L'=') != known.npos)
+            continue;
+        std::optional<std::wstring> uri = FindDeclaration(context.Owner(), prefix);
+        if (!uri)
+            uri = FindDeclaration(context, prefix);
+        Dom::Declare(uri ? known : missing, prefix, uri.value_or(kNoSuchNamespace));
+    }
+    Dom::SetSelectionNamespaces(context, known + missing);
+    const HRESULT result = query(text.Get());
+    if (!missing.empty())
+        Dom::SetSelectionNamespaces(context, known);
+    com::Check(result);
+}
+
+// A node that is in a tree leaves it as a copy, which declares the prefixes that the node had from its ancestors.
+Node SelfContained(const Node& node)
+{
+    return node.Parent() ? node.Clone() : node;
+}
+
+} // namespace
+
+Node Dom::Wrap(const com::Ptr<IXMLDOMNode>& node)
+{
+    Node wrapped;
+    if (node)
+        wrapped.m_node = Share(node);
+    return wrapped;
+}
+
+IXMLDOMNode* Dom::Of(const Node& node)
+{
+    if (!node)
+        throw com::Error(E_POINTER);
+    return node.m_node.get();
+}
+
+com::Ptr<IXMLDOMDocument2> Dom::DocumentOf(const Node& node)
+{
+    return com::Ptr<IXMLDOMNode>(Of(node.Owner())).As<IXMLDOMDocument2>();
+}
+
+Dom::Namespaces Dom::Declarations(const Node& element)
+{
+    Namespaces declared;
+    if (!element.IsElement())
+        return declared;
+    for (const Node& attribute : Items(AttributeMap(element))) {
+        const std::wstring name = attribute.Name();
+        if (IsDeclaration(name))
+            declared[name.substr(std::min(name.size(), kDeclaration.size() + 1))] = attribute.Text();
+    }
+    return declared;
+}
+
+bool Node::IsElement() const
+{
+    return TypeOf(*this) == NODE_ELEMENT;
+}
+
+std::wstring Node::Name() const
+{
+    return ReadText(*this, &IXMLDOMNode::get_nodeName);
+}
+
+std::wstring Node::BaseName() const
+{
+    const std::wstring name = Name();
+    return name.substr(name.find(L':') + 1);
+}
+
+std::wstring Node::NamespaceUri() const
+{
+    return ReadText(*this, &IXMLDOMNode::get_namespaceURI);
+}
+
+std::wstring Node::Text() const
+{
+    if (TypeOf(*this) != NODE_ATTRIBUTE)
+        return ReadText(*this, &IXMLDOMNode::get_text);
+    // An attribute's text is trimmed; its value is not.
+    com::Variant value;
+    com::Check(m_node->get_nodeValue(value.Put()));
+    return value.ToText();
+}
+
+std::wstring Node::Xml() const
+{
+    return ReadText(IsElement() ? SelfContained(*this) : *this, &IXMLDOMNode::get_xml);
+}
+
+Document Node::Owner() const
+{
+    if (!m_node || TypeOf(*this) == NODE_DOCUMENT)
+        return Dom::AsDocument(*this);
+    com::Ptr<IXMLDOMDocument> document;
+    com::Check(m_node->get_ownerDocument(document.Put()));
+    return Dom::AsDocument(Dom::Wrap(com::Ptr<IXMLDOMNode>(document.Get())));
+}
+
+Node Node::Parent() const
+{
+    return Follow(*this, &IXMLDOMNode::get_parentNode);
+}
+
+std::vector<Node> Node::ChildNodes() const
+{
+    std::vector<Node> children;
+    for (Node child = Follow(*this, &IXMLDOMNode::get_firstChild); child;
+         child = Follow(child, &IXMLDOMNode::get_nextSibling))
+        children.push_back(child);
+    return children;
+}
+
+std::vector<Node> Node::Children() const
+{
+    std::vector<Node> children = ChildNodes();
+    std::erase_if(children, [](const Node& child) { return !child.IsElement(); });
+    return children;
+}
+
+std::vector<Node> Node::Attributes() const
+{
+    if (!IsElement())
+        return {};
+    std::vector<Node> attributes = Items(AttributeMap(*this));
+    std::erase_if(attributes, [](const Node& attribute) { return IsDeclaration(attribute.Name()); });
+    return attributes;
+}
+
+Node Node::Select(std::wstring_view path) const
+{
+    com::Ptr<IXMLDOMNode> match;
+    if (m_node)
+        RunQuery(*this, path, [&](BSTR text) { return m_node->selectSingleNode(text, match.Put()); });
+    return Dom::Wrap(match);
+}
+
+std::vector<Node> Node::SelectAll(std::wstring_view path) const
+{
+    if (!m_node)
+        return {};
+    com::Ptr<IXMLDOMNodeList> matches;
+    RunQuery(*this, path, [&](BSTR text) { return m_node->selectNodes(text, matches.Put()); });
+    return Items(matches);
+}
+
+Node Node::SelectWhere(std::wstring_view path, std::wstring_view attribute, std::wstring_view value) const
+{
+    for (const Node& match : SelectAll(path)) {
+        if (match.Attribute(attribute) == value)
+            return match;
+    }
+    return {};
+}
+
+std::optional<std::wstring> Node::Attribute(std::wstring_view name) const
+{
+    const Node attribute = FindAttribute(*this, name);
+    return attribute ? std::optional(attribute.Text()) : std::nullopt;
+}
+
+std::wstring Node::AttributeOr(std::wstring_view name, std::wstring_view fallback) const
+{
+    return Attribute(name).value_or(std::wstring(fallback));
+}
+
+const Node& Node::SetAttribute(std::wstring_view name, std::wstring_view value) const
+{
+    if (const Node existing = FindAttribute(*this, name)) {
+        existing.SetText(value);
+        return *this;
+    }
+    const std::wstring_view prefix = PrefixOf(name);
+    const Node attribute = CreateNode(*this, NODE_ATTRIBUTE, name, prefix.empty() ? L"" : ResolvePrefix(*this, prefix));
+    attribute.SetText(value);
+    com::Ptr<IXMLDOMNode> added;
+    com::Check(AttributeMap(*this)->setNamedItem(Dom::Of(attribute), added.Put()));
+    return *this;
+}
+
+void Node::RemoveAttribute(std::wstring_view name) const
+{
+    const com::Ptr<IXMLDOMNamedNodeMap> attributes = AttributeMap(*this);
+    if (const Node attribute = FindAttribute(*this, name)) {
+        com::Ptr<IXMLDOMNode> removed;
+        com::Check(attributes->removeQualifiedItem(com::Bstr(attribute.BaseName()).Get(),
+                                                   com::Bstr(attribute.NamespaceUri()).Get(), removed.Put()));
+    }
+}
+
+void Node::SetText(std::wstring_view text) const
+{
+    if (TypeOf(*this) == NODE_ATTRIBUTE)
+        com::Check(m_node->put_nodeValue(com::Variant(Printable(text))));
+    else
+        com::Check(Dom::Of(*this)->put_text(com::Bstr(Printable(text)).Get()));
+}
+
+Node Node::CreateElement(std::wstring_view name, std::optional<std::wstring_view> namespaceUri) const
+{
+    return CreateNode(*this, NODE_ELEMENT, name,
+                      namespaceUri ? std::wstring(*namespaceUri) : ResolvePrefix(*this, PrefixOf(name)));
+}
+
+Node Node::AppendElement(std::wstring_view name) const
+{
+    return Append(CreateElement(name));
+}
+
+Node Node::Clone() const
+{
+    com::Ptr<IXMLDOMNode> copy;
+    com::Check(Dom::Of(*this)->cloneNode(VARIANT_TRUE, copy.Put()));
+    return Dom::Wrap(copy);
+}
+
+Node Node::Append(const Node& child) const
+{
+    return InsertBefore(child, {});
+}
+
+Node Node::InsertBefore(const Node& child, const Node& sibling) const
+{
+    const bool moves = static_cast<bool>(child.Parent());
+    const Node node = SelfContained(child);
+    const com::Variant before = sibling ? com::Variant(static_cast<IUnknown*>(Dom::Of(sibling))) : com::Variant();
+    com::Ptr<IXMLDOMNode> inserted;
+    com::Check(Dom::Of(*this)->insertBefore(Dom::Of(node), before, inserted.Put()));
+    if (moves)
+        child.Remove();
+    return node;
+}
+
+Node Node::ReplaceWith(const Node& replacement) const
+{
+    const Node parent = Parent();
+    if (!parent || parent.IsElement()) {
+        const Node inserted = parent.InsertBefore(replacement, *this);
+        Remove();
+        return inserted;
+    }
+    // A document cannot hold two roots, not even for a moment.
+    Remove();
+    return parent.Append(replacement);
+}
+
+void Node::Remove() const
+{
+    com::Ptr<IXMLDOMNode> removed;
+    com::Check(Dom::Of(Parent())->removeChild(Dom::Of(*this), removed.Put()));
+}
+
+} // namespace xml
