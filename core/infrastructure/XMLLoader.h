@@ -3,8 +3,10 @@
 #include "platform/xml/Xml.h"
 
 #include <filesystem>
+#include <functional>
 #include <mutex>
 #include <optional>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -57,8 +59,10 @@ public:
     void Reset() override;
 
 private:
-    template <class Parser>
-    xml::Document Load(bool validate, const CNamespaceManager& namespaces, Parser parse);
+    using Parser = std::function<xml::Document(const xml::SchemaCache* schemas)>;
+
+    xml::Document Load(bool validate, const CNamespaceManager& namespaces, const Parser& parse,
+                       std::source_location where = std::source_location::current());
     bool AddSchema(const std::filesystem::path& file);
 
     mutable std::mutex m_mutex;

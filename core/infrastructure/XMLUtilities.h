@@ -3,6 +3,7 @@
 #include "platform/xml/Xml.h"
 
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -33,7 +34,12 @@ public:
                              bool clone = false, bool inFront = false);
     // Inserts behind the leading children that the schema's sequence puts first.
     static void InsertNodeInOrder(const xml::Node& parent, const xml::Node& node,
-                                  std::initializer_list<std::wstring_view> predecessors);
+                                  std::span<const std::wstring_view> predecessors);
+    static void InsertNodeInOrder(const xml::Node& parent, const xml::Node& node,
+                                  std::initializer_list<std::wstring_view> predecessors)
+    {
+        InsertNodeInOrder(parent, node, std::span(predecessors));
+    }
 
     // A detached deep copy of an element, under a new name if one is given.
     static xml::Node CloneNode(const xml::Node& source, std::wstring_view newName = {});

@@ -17,7 +17,7 @@ com::Ptr<Interface> CreateObject(const CLSID& classId)
 {
     com::Ptr<Interface> object;
     if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, __uuidof(Interface),
-                                reinterpret_cast<void**>(object.Put()))))
+                                object.PutVoid())))
         throw Unavailable();
     return object;
 }
@@ -30,10 +30,10 @@ Document CreateDocument(const SchemaCache* schemas)
     com::Check(document->put_validateOnParse(validate));
     com::Check(document->put_resolveExternals(validate)); // XDR schemas are found this way only
     if (schemas)
-        com::Check(document->putref_schemas(com::Variant(static_cast<IDispatch*>(Dom::Of(*schemas)))));
+        com::Check(document->putref_schemas(com::Variant(Dom::Of(*schemas)).To(VT_DISPATCH)));
     // Not every MSXML 3 knows this property, so the loads look for a DOCTYPE themselves too.
-    document->setProperty(com::Bstr(L"ProhibitDTD").Get(), com::Variant(true));
-    return Dom::AsDocument(Dom::Wrap(com::Ptr<IXMLDOMNode>(document.Get())));
+    document->setProperty(com::Bstr(L"ProhibitDTD"), com::Variant(true));
+    return Dom::AsDocument(Dom::Wrap(document));
 }
 
 ParseError DoctypeRefusal()
@@ -54,7 +54,7 @@ ParseError LastError(IXMLDOMDocument2& document)
     const auto text = [&](auto property) {
         com::Bstr value;
         (record.Get()->*property)(value.Put());
-        return std::wstring(value.View());
+        return value.Text();
     };
     record->get_errorCode(&error.code);
     record->get_line(&error.line);
@@ -86,13 +86,13 @@ bool HasDoctype(std::wstring_view text)
 std::wstring Dom::SelectionNamespaces(const Node& node)
 {
     com::Variant declarations;
-    com::Check(DocumentOf(node)->getProperty(com::Bstr(kSelectionNamespaces).Get(), declarations.Put()));
+    com::Check(DocumentOf(node)->getProperty(com::Bstr(kSelectionNamespaces), declarations.Put()));
     return declarations.ToText();
 }
 
 void Dom::SetSelectionNamespaces(const Node& node, const std::wstring& declarations)
 {
-    com::Check(DocumentOf(node)->setProperty(com::Bstr(kSelectionNamespaces).Get(), com::Variant(declarations)));
+    com::Check(DocumentOf(node)->setProperty(com::Bstr(kSelectionNamespaces), com::Variant(declarations)));
 }
 
 void Dom::Declare(std::wstring& declarations, std::wstring_view prefix, std::wstring_view namespaceUri)
@@ -109,7 +109,7 @@ bool SchemaCache::Contains(std::wstring_view namespaceUri) const
     for (long i = 0; i < count; ++i) {
         com::Bstr uri;
         com::Check(m_schemas->get_namespaceURI(i, uri.Put()));
-        if (uri.View() == namespaceUri)
+        if (uri.Text() == namespaceUri)
             return true;
     }
     return false;
@@ -117,7 +117,7 @@ bool SchemaCache::Contains(std::wstring_view namespaceUri) const
 
 void SchemaCache::Add(std::wstring_view namespaceUri, const std::filesystem::path& file)
 {
-    com::Check(m_schemas->add(com::Bstr(namespaceUri).Get(), com::Variant(file.native())));
+    com::Check(m_schemas->add(com::Bstr(namespaceUri), com::Variant(file.native())));
 }
 
 Document Document::Parse(std::wstring_view text, const SchemaCache* schemas)
@@ -133,7 +133,7 @@ Document Document::ParseFile(const std::filesystem::path& file, const SchemaCach
     const auto dom = Dom::DocumentOf(document);
     VARIANT_BOOL loaded = VARIANT_FALSE;
     if (dom->load(com::Variant(file.native()), &loaded) != S_OK || !loaded) {
-        ParseError error = LastError(*dom.Get());
+        ParseError error = LastError(*dom);
         error.url = file.native();
         throw error;
     }
@@ -155,8 +155,8 @@ void Document::Load(std::wstring_view text)
 
     const auto dom = Dom::DocumentOf(*this);
     VARIANT_BOOL loaded = VARIANT_FALSE;
-    if (dom->loadXML(com::Bstr(text).Get(), &loaded) != S_OK || !loaded)
-        throw LastError(*dom.Get());
+    if (dom->loadXML(com::Bstr(text), &loaded) != S_OK || !loaded)
+        throw LastError(*dom);
 }
 
 Node Document::Root() const
@@ -164,7 +164,7 @@ Node Document::Root() const
     com::Ptr<IXMLDOMElement> root;
     if (*this)
         com::Check(Dom::DocumentOf(*this)->get_documentElement(root.Put()));
-    return Dom::Wrap(com::Ptr<IXMLDOMNode>(root.Get()));
+    return Dom::Wrap(root);
 }
 
 std::vector<std::wstring> Document::DeclaredNamespaces() const

@@ -18,7 +18,7 @@ std::wstring ReadText(const Node& node, HRESULT (STDMETHODCALLTYPE IXMLDOMNode::
     com::Bstr text;
     if (node)
         com::Check((Dom::Of(node)->*property)(text.Put()));
-    return std::wstring(text.View());
+    return text.Text();
 }
 
 Node Follow(const Node& node, HRESULT (STDMETHODCALLTYPE IXMLDOMNode::*link)(IXMLDOMNode**))
@@ -105,8 +105,8 @@ std::wstring ResolvePrefix(const Node& node, std::wstring_view prefix)
 Node CreateNode(const Node& context, DOMNodeType type, std::wstring_view name, std::wstring_view namespaceUri)
 {
     com::Ptr<IXMLDOMNode> node;
-    com::Check(Dom::DocumentOf(context)->createNode(com::Variant(static_cast<long>(type)), com::Bstr(name).Get(),
-                                                    com::Bstr(namespaceUri).Get(), node.Put()));
+    com::Check(Dom::DocumentOf(context)->createNode(com::Variant(static_cast<long>(type)), com::Bstr(name),
+                                                    com::Bstr(namespaceUri), node.Put()));
     return Dom::Wrap(node);
 }
 
@@ -149,7 +149,7 @@ template <class Query>
 void RunQuery(const Node& context, std::wstring_view path, Query query)
 {
     const com::Bstr text(path);
-    if (SUCCEEDED(query(text.Get())))
+    if (SUCCEEDED(query(text)))
         return;
 
     std::wstring known = Dom::SelectionNamespaces(context);
@@ -163,7 +163,7 @@ void RunQuery(const Node& context, std::wstring_view path, Query query)
         Dom::Declare(uri ? known : missing, prefix, uri.value_or(kNoSuchNamespace));
     }
     Dom::SetSelectionNamespaces(context, known + missing);
-    const HRESULT result = query(text.Get());
+    const HRESULT result = query(text);
     if (!missing.empty())
         Dom::SetSelectionNamespaces(context, known);
     com::Check(result);
@@ -194,7 +194,7 @@ IXMLDOMNode* Dom::Of(const Node& node)
 
 com::Ptr<IXMLDOMDocument2> Dom::DocumentOf(const Node& node)
 {
-    return com::Ptr<IXMLDOMNode>(Of(node.Owner())).As<IXMLDOMDocument2>();
+    return com::Ptr<IXMLDOMNode>(Of(node.Owner())).Query<IXMLDOMDocument2>();
 }
 
 Dom::Namespaces Dom::Declarations(const Node& element)
@@ -252,7 +252,7 @@ Document Node::Owner() const
         return Dom::AsDocument(*this);
     com::Ptr<IXMLDOMDocument> document;
     com::Check(m_node->get_ownerDocument(document.Put()));
-    return Dom::AsDocument(Dom::Wrap(com::Ptr<IXMLDOMNode>(document.Get())));
+    return Dom::AsDocument(Dom::Wrap(document));
 }
 
 Node Node::Parent() const
@@ -341,8 +341,8 @@ void Node::RemoveAttribute(std::wstring_view name) const
     const com::Ptr<IXMLDOMNamedNodeMap> attributes = AttributeMap(*this);
     if (const Node attribute = FindAttribute(*this, name)) {
         com::Ptr<IXMLDOMNode> removed;
-        com::Check(attributes->removeQualifiedItem(com::Bstr(attribute.BaseName()).Get(),
-                                                   com::Bstr(attribute.NamespaceUri()).Get(), removed.Put()));
+        com::Check(attributes->removeQualifiedItem(com::Bstr(attribute.BaseName()),
+                                                   com::Bstr(attribute.NamespaceUri()), removed.Put()));
     }
 }
 
@@ -351,7 +351,7 @@ void Node::SetText(std::wstring_view text) const
     if (TypeOf(*this) == NODE_ATTRIBUTE)
         com::Check(m_node->put_nodeValue(com::Variant(Printable(text))));
     else
-        com::Check(Dom::Of(*this)->put_text(com::Bstr(Printable(text)).Get()));
+        com::Check(Dom::Of(*this)->put_text(com::Bstr(Printable(text))));
 }
 
 Node Node::CreateElement(std::wstring_view name, std::optional<std::wstring_view> namespaceUri) const
@@ -381,7 +381,7 @@ Node Node::InsertBefore(const Node& child, const Node& sibling) const
 {
     const bool moves = static_cast<bool>(child.Parent());
     const Node node = SelfContained(child);
-    const com::Variant before = sibling ? com::Variant(static_cast<IUnknown*>(Dom::Of(sibling))) : com::Variant();
+    const com::Variant before = sibling ? com::Variant(Dom::Of(sibling)) : com::Variant();
     com::Ptr<IXMLDOMNode> inserted;
     com::Check(Dom::Of(*this)->insertBefore(Dom::Of(node), before, inserted.Put()));
     if (moves)
