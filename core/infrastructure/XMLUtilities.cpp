@@ -88,8 +88,11 @@ void CXMLUtilities::ReplaceXMLElement(const xml::Node& oldNode, const xml::Node&
 
 void CXMLUtilities::InsertNode(const xml::Node& parent, const xml::Node& node, bool clone, bool inFront)
 {
-    const std::vector<xml::Node> children = inFront ? parent.ChildNodes() : std::vector<xml::Node>();
-    parent.InsertBefore(clone ? node.Clone() : node, children.empty() ? xml::Node() : children.front());
+    const xml::Node child = clone ? node.Clone() : node;
+    if (inFront)
+        parent.Prepend(child);
+    else
+        parent.Append(child);
 }
 
 void CXMLUtilities::InsertNodeAt(const xml::Node& context, std::wstring_view path, const xml::Node& node, bool clone,

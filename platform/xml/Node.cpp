@@ -377,6 +377,11 @@ Node Node::Append(const Node& child) const
     return InsertBefore(child, {});
 }
 
+Node Node::Prepend(const Node& child) const
+{
+    return InsertBefore(child, Follow(*this, &IXMLDOMNode::get_firstChild));
+}
+
 Node Node::InsertBefore(const Node& child, const Node& sibling) const
 {
     const bool moves = static_cast<bool>(child.Parent());

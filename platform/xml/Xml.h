@@ -88,6 +88,7 @@ public:
 
     // These move the node, also out of another document. Go on with the one they return: it is in the new place.
     Node Append(const Node& child) const;
+    Node Prepend(const Node& child) const;
     Node InsertBefore(const Node& child, const Node& sibling) const; // appends when there is no sibling
     Node ReplaceWith(const Node& replacement) const;
     void Remove() const;

@@ -19,8 +19,7 @@ public:
     bool IsModified() const override { return m_modified; }
     void ClearModified() override { m_modified = false; }
 
-    // Picks this protocol's element out of any document. A document without bus information, or one that is refused,
-    // changes nothing.
+    // Picks this protocol's element out of any document. A document that is refused changes nothing.
     virtual void Parse(const std::wstring& text) = 0;
     virtual std::wstring ToXML() const = 0;
     // The same protocol and the same address; the access rights do not count.
@@ -41,7 +40,7 @@ struct BusAccess {
     std::wstring write;
 };
 
-// HART: the polling address.
+// HART: the polling address. A document without one keeps the address that is set.
 class CSlaveAddressInfo : public CBusInformation {
 public:
     void Parse(const std::wstring& text) override;

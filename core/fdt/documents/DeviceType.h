@@ -9,6 +9,7 @@
 #include <optional>
 #include <source_location>
 #include <string>
+#include <string_view>
 
 class IDTMStatus;
 
@@ -29,6 +30,7 @@ struct DtmDocument {
 class CDeviceType : public IPersistence {
 public:
     enum class Communication { Supported, Required, Both };
+    enum class LevelOfSupport { Full, Partial };
     static constexpr std::uint32_t kAnyLanguage = 0;
 
     CDeviceType() = default;

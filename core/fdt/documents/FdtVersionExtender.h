@@ -25,7 +25,7 @@ class CFdtVersionExtender_1_2 : public CFdtVersionExtenderBase {
 public:
     explicit CFdtVersionExtender_1_2(const IDTMStatus& status) : m_filter(status) {}
 
-    FdtVersion GetFdtVersion() const override;
+    FdtVersion GetFdtVersion() const override { return FdtVersion::Fdt12; }
     const CXMLTagFilterBase& GetXMLTagFilter() const override { return m_filter; }
     bool IsCallAllowed(OutgoingCall) const override { return true; }
 
@@ -37,7 +37,7 @@ class CFdtVersionExtender_1_2_1 : public CFdtVersionExtenderBase {
 public:
     explicit CFdtVersionExtender_1_2_1(const IDTMStatus& status) : m_status(status) {}
 
-    FdtVersion GetFdtVersion() const override;
+    FdtVersion GetFdtVersion() const override { return FdtVersion::Fdt121; }
     const CXMLTagFilterBase& GetXMLTagFilter() const override { return m_filter; }
     bool IsCallAllowed(OutgoingCall call) const override;
 
