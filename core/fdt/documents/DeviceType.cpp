@@ -7,6 +7,7 @@
 #include "core/infrastructure/Logger.h"
 #include "core/infrastructure/XMLLoader.h"
 #include "core/infrastructure/XMLUtilities.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/Error.h"
 #include "platform/system/Encoding.h"
 #include "platform/system/File.h"
@@ -102,7 +103,7 @@ std::optional<DtmDocument> ReadDocument(const xml::Node& element)
 std::wstring InUserDateFormat(const std::wstring& text)
 {
     DATE date = 0;
-    com::Check(VarDateFromStr(text.c_str(), LOCALE_USER_DEFAULT, 0, &date));
+    com::Check(VarDateFromStr(com::Bstr(text), LOCALE_USER_DEFAULT, 0, &date));
     SYSTEMTIME calendar{};
     VariantTimeToSystemTime(date, &calendar);
     wchar_t formatted[255]{};

@@ -145,7 +145,8 @@ std::wstring CFunctionManagerImpl::FindActiveXClassId(const std::wstring& functi
     CLSID classId{};
     if (FAILED(CLSIDFromProgID(progId.c_str(), &classId)))
         throw CBaseException(ErrorCode::InvalidProgId, progId);
-    return com::ToUuid(classId);
+    const std::wstring braced = com::GuidText(classId);
+    return braced.substr(1, braced.size() - 2);
 }
 
 void CFunctionManagerImpl::ExecuteFunction(const std::wstring& invokeId, const std::wstring& functionCall)
