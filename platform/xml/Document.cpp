@@ -16,8 +16,7 @@ template <class Interface>
 com::Ptr<Interface> CreateObject(const CLSID& classId)
 {
     com::Ptr<Interface> object;
-    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, __uuidof(Interface),
-                                object.PutVoid())))
+    if (FAILED(CoCreateInstance(classId, nullptr, CLSCTX_INPROC_SERVER, __uuidof(Interface), object.PutVoid())))
         throw Unavailable();
     return object;
 }

@@ -3,7 +3,6 @@
 #include "platform/com/Variant.h"
 #include "platform/xml/Dom.h"
 
-#include <algorithm>
 #include <cwctype>
 #include <set>
 
@@ -37,20 +36,6 @@ DOMNodeType TypeOf(const Node& node)
     return type;
 }
 
-template <class List>
-std::vector<Node> Items(const com::Ptr<List>& list)
-{
-    long count = 0;
-    com::Check(list->get_length(&count));
-    std::vector<Node> nodes;
-    for (long i = 0; i < count; ++i) {
-        com::Ptr<IXMLDOMNode> node;
-        com::Check(list->get_item(i, node.Put()));
-        nodes.push_back(Dom::Wrap(node));
-    }
-    return nodes;
-}
-
 com::Ptr<IXMLDOMNamedNodeMap> AttributeMap(const Node& element)
 {
     com::Ptr<IXMLDOMNamedNodeMap> attributes;
@@ -71,14 +56,29 @@ bool IsDeclaration(std::wstring_view name)
     return name == kDeclaration || PrefixOf(name) == kDeclaration;
 }
 
-// MSXML's own lookups by name do not treat prefixes alike on every system.
-Node FindAttribute(const Node& element, std::wstring_view name)
+// The first attribute that matches. Namespace declarations are listed too, and some MSXMLs fail to hand those out.
+template <class Predicate>
+Node FirstAttribute(const Node& element, Predicate matches)
 {
     if (!element.IsElement())
         return {};
-    const std::vector<Node> attributes = Items(AttributeMap(element));
-    const auto found = std::ranges::find(attributes, name, &Node::Name);
-    return found == attributes.end() ? Node() : *found;
+    const com::Ptr<IXMLDOMNamedNodeMap> attributes = AttributeMap(element);
+    long count = 0;
+    com::Check(attributes->get_length(&count));
+    for (long i = 0; i < count; ++i) {
+        com::Ptr<IXMLDOMNode> item;
+        if (attributes->get_item(i, item.Put()) != S_OK)
+            continue;
+        if (const Node attribute = Dom::Wrap(item); matches(attribute))
+            return attribute;
+    }
+    return {};
+}
+
+// MSXML's own lookups by name do not treat prefixes alike on every system.
+Node FindAttribute(const Node& element, std::wstring_view name)
+{
+    return FirstAttribute(element, [&](const Node& attribute) { return attribute.Name() == name; });
 }
 
 // What the prefix means at the node. A detached node may also use the prefixes of its document's root.
@@ -131,14 +131,12 @@ std::set<std::wstring> PrefixesIn(std::wstring_view path)
     return prefixes;
 }
 
-std::optional<std::wstring> FindDeclaration(const Node& element, std::wstring_view prefix)
+// The namespace of the first name with this prefix, in the node's document or below a detached node.
+std::optional<std::wstring> FindNamespace(const Node& context, std::wstring_view prefix)
 {
-    const Dom::Namespaces declared = Dom::Declarations(element);
-    if (const auto found = declared.find(prefix); found != declared.end())
-        return found->second;
-    for (const Node& child : element.Children()) {
-        if (auto uri = FindDeclaration(child, prefix))
-            return uri;
+    for (const Node& node : context.SelectAll(L"//*|//@*|.|@*|.//*|.//@*")) {
+        if (PrefixOf(node.Name()) == prefix)
+            return node.NamespaceUri();
     }
     return std::nullopt;
 }
@@ -157,9 +155,7 @@ void RunQuery(const Node& context, std::wstring_view path, Query query)
     for (const std::wstring& prefix : PrefixesIn(path)) {
         if (known.find(L"xmlns:" + prefix + L'=') != known.npos)
             continue;
-        std::optional<std::wstring> uri = FindDeclaration(context.Owner(), prefix);
-        if (!uri)
-            uri = FindDeclaration(context, prefix);
+        const std::optional<std::wstring> uri = FindNamespace(context, prefix);
         Dom::Declare(uri ? known : missing, prefix, uri.value_or(kNoSuchNamespace));
     }
     Dom::SetSelectionNamespaces(context, known + missing);
@@ -197,15 +193,24 @@ com::Ptr<IXMLDOMDocument2> Dom::DocumentOf(const Node& node)
     return com::Ptr<IXMLDOMNode>(Of(node.Owner())).Query<IXMLDOMDocument2>();
 }
 
+// Read from the start tag as MSXML writes it: not every MSXML lists the declarations among the attributes correctly.
 Dom::Namespaces Dom::Declarations(const Node& element)
 {
+    com::Ptr<IXMLDOMNode> withoutChildren;
+    com::Check(Of(element)->cloneNode(VARIANT_FALSE, withoutChildren.Put()));
+    const std::wstring tag = ReadText(Wrap(withoutChildren), &IXMLDOMNode::get_xml);
+
     Namespaces declared;
-    if (!element.IsElement())
-        return declared;
-    for (const Node& attribute : Items(AttributeMap(element))) {
-        const std::wstring name = attribute.Name();
-        if (IsDeclaration(name))
-            declared[name.substr(std::min(name.size(), kDeclaration.size() + 1))] = attribute.Text();
+    for (std::size_t equals = tag.find(L'='); equals != tag.npos;) {
+        const std::size_t nameStart = tag.rfind(L' ', equals) + 1;
+        const std::size_t valueStart = equals + 2;
+        const std::size_t valueEnd = tag.find(tag[equals + 1], valueStart);
+        const std::wstring name = tag.substr(nameStart, equals - nameStart);
+        if (IsDeclaration(name)) {
+            const std::wstring prefix = name == kDeclaration ? L"" : name.substr(kDeclaration.size() + 1);
+            declared[prefix] = tag.substr(valueStart, valueEnd - valueStart);
+        }
+        equals = tag.find(L'=', valueEnd);
     }
     return declared;
 }
@@ -278,10 +283,12 @@ std::vector<Node> Node::Children() const
 
 std::vector<Node> Node::Attributes() const
 {
-    if (!IsElement())
-        return {};
-    std::vector<Node> attributes = Items(AttributeMap(*this));
-    std::erase_if(attributes, [](const Node& attribute) { return IsDeclaration(attribute.Name()); });
+    std::vector<Node> attributes;
+    FirstAttribute(*this, [&](const Node& attribute) {
+        if (!IsDeclaration(attribute.Name()))
+            attributes.push_back(attribute);
+        return false;
+    });
     return attributes;
 }
 
@@ -299,7 +306,15 @@ std::vector<Node> Node::SelectAll(std::wstring_view path) const
         return {};
     com::Ptr<IXMLDOMNodeList> matches;
     RunQuery(*this, path, [&](BSTR text) { return m_node->selectNodes(text, matches.Put()); });
-    return Items(matches);
+    long count = 0;
+    com::Check(matches->get_length(&count));
+    std::vector<Node> nodes;
+    for (long i = 0; i < count; ++i) {
+        com::Ptr<IXMLDOMNode> match;
+        com::Check(matches->get_item(i, match.Put()));
+        nodes.push_back(Dom::Wrap(match));
+    }
+    return nodes;
 }
 
 Node Node::SelectWhere(std::wstring_view path, std::wstring_view attribute, std::wstring_view value) const
@@ -341,8 +356,8 @@ void Node::RemoveAttribute(std::wstring_view name) const
     const com::Ptr<IXMLDOMNamedNodeMap> attributes = AttributeMap(*this);
     if (const Node attribute = FindAttribute(*this, name)) {
         com::Ptr<IXMLDOMNode> removed;
-        com::Check(attributes->removeQualifiedItem(com::Bstr(attribute.BaseName()),
-                                                   com::Bstr(attribute.NamespaceUri()), removed.Put()));
+        com::Check(attributes->removeQualifiedItem(com::Bstr(attribute.BaseName()), com::Bstr(attribute.NamespaceUri()),
+                                                   removed.Put()));
     }
 }
 

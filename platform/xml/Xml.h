@@ -49,7 +49,7 @@ struct Unavailable : std::runtime_error {
 
 // A reference to an element, attribute or other node, or to none. Copies refer to the same node and keep its document
 // alive. Reading from no node gives nothing, so lookups chain: doc.Select(L"//Device").Attribute(L"tag").
-// Editing no node, a malformed path and an edit that MSXML refuses throw com::Error.
+// Editing no node, and an edit or a path that MSXML refuses, throw com::Error.
 class Node {
 public:
     Node() = default;

@@ -117,10 +117,10 @@ void CMasterSlaveBusInfo::Parse(const std::wstring& text)
 
 std::wstring CMasterSlaveBusInfo::ToXML() const
 {
-    return WriteBusInformation(
-        L"MasterSlaveBus",
-        WriteAttribute(L"busAddress", m_address) + WriteAttribute(L"busMasterConfigurationPart", m_configurationPart),
-        m_access);
+    return WriteBusInformation(L"MasterSlaveBus",
+                               WriteAttribute(L"busAddress", m_address) +
+                                   WriteAttribute(L"busMasterConfigurationPart", m_configurationPart),
+                               m_access);
 }
 
 bool CMasterSlaveBusInfo::IsEqual(const CBusInformation& other) const

@@ -63,7 +63,8 @@ void FillChannelInformation(const com::Ptr<IFdtChannel>& channel, const xml::Nod
     com::Check(configuration->GetInterfaceMask(&mask));
 
     const xml::Node information = reference.AppendElement(L"fdt:ChannelInformation");
-    const auto supported = CGlobals::GetXMLLoader().LoadFromString(protocols.Text(), true).SelectAll(L"//fdt:BusCategory");
+    const auto supported =
+        CGlobals::GetXMLLoader().LoadFromString(protocols.Text(), true).SelectAll(L"//fdt:BusCategory");
     if (!supported.empty()) {
         const xml::Node categories = information.AppendElement(L"fdt:BusCategories");
         for (const xml::Node& protocol : supported) {

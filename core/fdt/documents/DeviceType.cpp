@@ -18,7 +18,9 @@
 namespace {
 
 // The children of a device type, in the order of the schema.
-constexpr std::wstring_view kChildOrder[] = {L"fdt:VersionInformation", L"fdt:SupportedLanguages", L"fdt:BusCategories", L"fdt:DeviceIcon", L"fdt:DtmDocuments", L"fdt:DeviceBitmap", L"fdt:ClassificationIds", L"fdt:DataSetFormats"};
+constexpr std::wstring_view kChildOrder[] = {L"fdt:VersionInformation", L"fdt:SupportedLanguages", L"fdt:BusCategories",
+                                             L"fdt:DeviceIcon",         L"fdt:DtmDocuments",       L"fdt:DeviceBitmap",
+                                             L"fdt:ClassificationIds",  L"fdt:DataSetFormats"};
 
 struct DocumentForm {
     DtmDocument::Kind kind;

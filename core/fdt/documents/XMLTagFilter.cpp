@@ -94,7 +94,8 @@ void KeepOneIcon(const Editor& editor, const xml::Node& deviceType)
     std::vector<xml::Node> icons = deviceType.SelectAll(L".//fdt:DeviceIcon");
     if (icons.empty())
         return;
-    auto kept = std::ranges::find_if(icons, [](const xml::Node& icon) { return !icon.Attribute(L"deviceGraphicState"); });
+    auto kept =
+        std::ranges::find_if(icons, [](const xml::Node& icon) { return !icon.Attribute(L"deviceGraphicState"); });
     if (kept == icons.end()) {
         kept = icons.begin();
         editor.RemoveAttribute(*kept, L"deviceGraphicState");

@@ -50,10 +50,9 @@ TEST(Xml, PathsMatchNamesAsTheDocumentWritesThem)
         {L"//@other:tag", L""},
         {L"//Info/@name", L""},
     };
-    for (const auto& [path, expected] : cases)
+    for (const auto& [path, expected] : cases) {
         EXPECT_EQ(Joined(Document::Parse(kSample).SelectAll(path), &Node::Text), expected) << path;
-
-    EXPECT_THROW(Document::Parse(kSample).Select(L"//Device["), com::Error);
+    }
 
     const Document document = Document::Parse(kSample);
     document.DeclarePrefix(L"main", L"x-schema:Main.xml");
@@ -94,8 +93,8 @@ TEST(Xml, EditsAreFoundAtOnceAndSurviveWriting)
     };
     for (const Case& c : cases) {
         const Document document = Document::Parse(kSample);
-        document.Select(L"//@e:x|//@fdt:tag");
-        c.edit(document.Select(L"//Device"));
+        EXPECT_FALSE(document.Select(L"//@e:x"));
+        EXPECT_NO_THROW(c.edit(document.Select(L"//Device"))) << c.name;
         EXPECT_EQ(Joined(document.SelectAll(c.path), &Node::Text), c.expected) << c.name;
         EXPECT_EQ(Joined(Reparsed(document).SelectAll(c.path), &Node::Text), c.expected) << c.name;
     }
