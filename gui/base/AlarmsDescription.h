@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -31,5 +30,5 @@ struct CAlarmsDescription {
 
     // Reads an AlarmDescription document up to its first defect, and tells whether there was none: an unreadable
     // description must not pass for "no alarms". Never throws.
-    bool Parse(const std::wstring& document);
+    bool Parse(std::wstring_view document);
 };

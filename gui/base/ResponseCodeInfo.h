@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 // The response code of a HART answer, as the core reports it to the views.
 struct CResponseCodeInfo {
@@ -13,5 +14,5 @@ struct CResponseCodeInfo {
     std::wstring help;
 
     // Reads a ResponseCodeInfo document up to its first defect, and tells whether there was none. Never throws.
-    bool Read(const std::wstring& document);
+    bool Read(std::wstring_view document);
 };

@@ -56,8 +56,8 @@ struct EventSource {
 
 // Asks for a control's value.
 template <UIEventType Type, typename Value>
-struct GetEvent : CUIEventBase {
-    explicit GetEvent(EventSource raiser) : CUIEventBase(Type), source(std::move(raiser)) {}
+struct ValueGetEvent : CUIEventBase {
+    explicit ValueGetEvent(EventSource raiser) : CUIEventBase(Type), source(std::move(raiser)) {}
 
     EventSource source;
     Value value{};
@@ -67,19 +67,19 @@ struct GetEvent : CUIEventBase {
     std::wstring unit;
 };
 
-using CTextDataGetEvent = GetEvent<UIEventType::TextDataGet, std::wstring>;
-using CBitEnumGetEvent = GetEvent<UIEventType::BitEnumGet, std::uint32_t>;
+using CTextDataGetEvent = ValueGetEvent<UIEventType::TextDataGet, std::wstring>;
+using CBitEnumGetEvent = ValueGetEvent<UIEventType::BitEnumGet, std::uint32_t>;
 
-struct CComboBoxGetEvent : GetEvent<UIEventType::ComboBoxGet, CChoiceCollection> {
-    using GetEvent::GetEvent;
+struct CComboBoxGetEvent : ValueGetEvent<UIEventType::ComboBoxGet, CChoiceCollection> {
+    using ValueGetEvent::ValueGetEvent;
 
     bool choicesChanged = false; // the handler replaced the entries, not only the selection
 };
 
 // Carries a value that the user entered. It is a commit when the control's validator accepted it.
 template <UIEventType Type, typename Value>
-struct SetEvent : CUIEventBase {
-    SetEvent(EventSource raiser, Value entered, bool commit = true)
+struct ValueSetEvent : CUIEventBase {
+    ValueSetEvent(EventSource raiser, Value entered, bool commit = true)
         : CUIEventBase(Type), source(std::move(raiser)), value(std::move(entered)), isCommit(commit)
     {}
 
@@ -88,10 +88,10 @@ struct SetEvent : CUIEventBase {
     bool isCommit;
 };
 
-using CTextDataSetEvent = SetEvent<UIEventType::TextDataSet, std::wstring>;
-using CComboBoxSetEvent = SetEvent<UIEventType::ComboBoxSet, CChoice>;
-using CBitEnumSetEvent = SetEvent<UIEventType::BitEnumSet, std::uint32_t>;
-using CGenericSetEvent = SetEvent<UIEventType::GenericSet, std::wstring>;
+using CTextDataSetEvent = ValueSetEvent<UIEventType::TextDataSet, std::wstring>;
+using CComboBoxSetEvent = ValueSetEvent<UIEventType::ComboBoxSet, CChoice>;
+using CBitEnumSetEvent = ValueSetEvent<UIEventType::BitEnumSet, std::uint32_t>;
+using CGenericSetEvent = ValueSetEvent<UIEventType::GenericSet, std::wstring>;
 
 // The click of a button control.
 struct CCommandEvent : CUIEventBase {

@@ -124,6 +124,7 @@ void Edit::SetText(std::wstring_view text)
 {
     m_settingText = true;
     Window::SetText(text);
+    Send(EM_SETMODIFY, FALSE);
     m_settingText = false;
 }
 
@@ -141,6 +142,17 @@ bool Edit::IsReadOnly() const
 void Edit::SetMaxLength(int characters)
 {
     Send(EM_SETLIMITTEXT, characters);
+}
+
+void Edit::SetCaret(int position)
+{
+    Send(EM_SETSEL, position, position);
+    Send(EM_SCROLLCARET);
+}
+
+bool Edit::IsModified() const
+{
+    return Send(EM_GETMODIFY) != 0;
 }
 
 void Edit::SelectAll()
@@ -381,9 +393,12 @@ bool DatePicker::SetDate(std::chrono::year_month_day date)
 
 Answer DatePicker::OnNotify(NMHDR& header)
 {
-    if (header.code != DTN_DATETIMECHANGE || m_settingDate)
+    if (header.code == DTN_CLOSEUP)
+        Raise(onCloseUp);
+    else if (header.code == DTN_DATETIMECHANGE && !m_settingDate)
+        Raise(onChange);
+    else
         return {};
-    Raise(onChange);
     return 0;
 }
 

@@ -68,6 +68,9 @@ public:
     bool IsReadOnly() const;
     void SetMaxLength(int characters); // 0: no limit
     void SelectAll();
+    void SetCaret(int position);
+    // The user has typed since the text was set.
+    bool IsModified() const;
 
     Event onChange;
     Event onEnter;
@@ -166,6 +169,7 @@ public:
     bool SetDate(std::chrono::year_month_day date);
 
     Event onChange;
+    Event onCloseUp; // of the calendar
 
 protected:
     Answer OnNotify(NMHDR& header) override;

@@ -53,13 +53,13 @@ protected:
     void AttachCompanions(win::Window* label, win::Picture* icon, win::Window* unit);
 
     std::wstring GetUnit() const { return m_unit ? m_unit->Text() : L""; }
-    IValidator* GetValidator() const { return m_validator.get(); }
     bool IsWritable() const { return !m_readOnly && CanEdit(); }
     void ReadValidator(const xml::Node& controlData) { SetValidator(CreateValidator(controlData, m_site.texts)); }
     void ReadAvailable(const xml::Node& controlData) { m_available = controlData.Attribute(L"available") != L"0"; }
     void ReadModified(const xml::Node& controlData) { m_modified = controlData.Attribute(L"modified") == L"1"; }
     void ReadUnit(const xml::Node& controlData);
 
+    std::unique_ptr<IValidator> m_validator;
     std::optional<std::wstring> m_requestedValue; // as it was shown; control data forgets it
     bool m_readOnly = false;                      // by the answer to the last request
     bool m_available = true;
@@ -72,6 +72,5 @@ private:
     int m_labelWidth = kDefaultLabelWidth;
     win::Picture* m_icon = nullptr;
     win::Window* m_unit = nullptr;
-    std::unique_ptr<IValidator> m_validator;
     bool m_modified = false;
 };

@@ -29,20 +29,26 @@ private:
     void CreateWindows() override;
 };
 
+// A line of text on a horizontal colour gradient.
+class CGradientStatic : public win::Canvas {
+public:
+    using Canvas::Canvas;
+
+    void SetColors(COLORREF start, COLORREF end);
+
+private:
+    void OnPaint(HDC dc, const RECT& area) override;
+
+    COLORREF m_start = GetSysColor(COLOR_ACTIVECAPTION);
+    COLORREF m_end = GetSysColor(COLOR_BTNFACE);
+};
+
 // A line of text on a green gradient.
 class CFdtStaticControl : public CFdtControlBase {
 public:
-    class Banner : public win::Canvas {
-    public:
-        using Canvas::Canvas;
-
-    private:
-        void OnPaint(HDC dc, const RECT& area) override;
-    };
-
     CFdtStaticControl(int controlId, const ControlSite& site) : CFdtControlBase(controlId, site, {400, 20}) {}
 
-    void AttachWindow(Banner& banner); // in place of Create
+    void AttachWindow(CGradientStatic& window); // in place of Create
     std::wstring_view GetControlType() const override { return L"FdtStaticControl"; }
 
 private:

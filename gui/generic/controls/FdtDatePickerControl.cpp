@@ -1,0 +1,78 @@
+#include "gui/generic/controls/FdtDatePickerControl.h"
+
+#include <chrono>
+#include <cwchar>
+
+namespace {
+
+// Today, by universal time, for a text that is no date.
+std::chrono::year_month_day ParseDate(const std::wstring& text)
+{
+    using namespace std::chrono;
+    int y = 0;
+    unsigned m = 0;
+    unsigned d = 0;
+    if (std::swscanf(text.c_str(), L"%4d-%2u-%2u", &y, &m, &d) == 3)
+        return year(y) / month(m) / day(d);
+    return floor<days>(system_clock::now());
+}
+
+} // namespace
+
+void CFdtDatePickerControl::CreateWindows()
+{
+    const win::Rect input = CreateLabelAndIcon();
+    SetUpPicker(MakeWindow<win::DatePicker>(input));
+}
+
+void CFdtDatePickerControl::AttachWindows(const Windows& windows)
+{
+    AttachCompanions(windows.label, windows.icon, nullptr);
+    AddWindow(&windows.picker);
+    SetUpPicker(windows.picker);
+}
+
+void CFdtDatePickerControl::SetUpPicker(win::DatePicker& picker)
+{
+    m_picker = &picker;
+    picker.onCloseUp = WhileAlive([this] { OnCloseUp(); });
+}
+
+std::wstring CFdtDatePickerControl::GetValueText() const
+{
+    const std::chrono::year_month_day date = m_picker->Date();
+    wchar_t text[16];
+    std::swprintf(text, std::size(text), L"%04d-%02u-%02u", static_cast<int>(date.year()),
+                  static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()));
+    return text;
+}
+
+void CFdtDatePickerControl::UpdateFromControlData(const xml::Node& controlData)
+{
+    const CBlockEvents block(m_updating);
+    ReadValidator(controlData);
+    ReadAvailable(controlData);
+    if (const std::optional<std::wstring> value = controlData.Attribute(L"value"))
+        m_picker->SetDate(ParseDate(*value));
+    m_semanticError = controlData.Attribute(L"semanticError");
+    m_enabled = controlData.Attribute(L"enabled") != L"0";
+    UpdateAccess();
+    ReadModified(controlData);
+    UpdateStatus();
+}
+
+void CFdtDatePickerControl::UpdateAccess()
+{
+    m_picker->Enable(CanEdit());
+}
+
+void CFdtDatePickerControl::OnCloseUp()
+{
+    if (m_updating)
+        return;
+    if (Validate()) {
+        CGenericSetEvent event(Source(), GetValueText());
+        Raise(event);
+    }
+    UpdateStatus();
+}
