@@ -29,18 +29,24 @@ public:
     CHARTCommand* GetCommand(CommandNumber number);
     const CHARTCommand* GetCommand(CommandNumber number) const;
 
+    // Null when the command is not registered; throws std::out_of_range when it has no such transaction.
+    const CHARTTransaction* FindTransaction(const CommandIdentifier& identifier) const;
+
     // What the request's parameters hold in the online data set now. Taken when a write is queued and given to
     // BuildRequest when it runs, this keeps later edits and answers out of it. Any thread may call it.
     ParameterValues CaptureValues(const CommandIdentifier& identifier) const;
+
+    // The same for the write of one parameter, which must not bring back old values of those that travel with it.
+    ParameterValues CaptureValue(Param parameter) const;
 
     // The given values stand in for those of the data set. Empty for a command that is not registered; throws when an
     // item cannot be packed.
     std::vector<std::uint8_t> BuildRequest(const CommandIdentifier& identifier,
                                            const ParameterValues& values = {}) const;
 
-    // Stores the response into its parameters and constant items, and returns those parameters. Surplus bytes are
+    // Stores the response into its parameters and constant items. Surplus bytes are
     // ignored. Throws, with nothing stored, when the response is too short or an item leads to no parameter.
-    std::vector<Param> DistributeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier);
+    void DistributeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier);
 
     // In bytes; every bit field counts in full and an address item not at all.
     std::size_t GetResponseSize(const CommandIdentifier& identifier) const;

@@ -16,9 +16,17 @@ public:
     // Null when no command carries the parameter in this direction.
     const CommandIdentifier* Find(Param parameter, Direction direction) const;
 
-    std::size_t GetCount(Direction direction) const;
+    // Find, with a log entry when there is none.
+    const CommandIdentifier* Select(Param parameter, Direction direction) const;
+
+    std::size_t GetCount(Direction direction) const { return Mappings(direction).size(); }
 
 private:
+    const std::map<Param, CommandIdentifier>& Mappings(Direction direction) const
+    {
+        return direction == Direction::Read ? m_read : m_write;
+    }
+
     std::map<Param, CommandIdentifier> m_read;
     std::map<Param, CommandIdentifier> m_write;
 };

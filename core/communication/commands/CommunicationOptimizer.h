@@ -4,11 +4,11 @@
 
 #include <mutex>
 #include <set>
-#include <span>
 #include <vector>
 
 class CCommandAssembler;
 class CCommandSelector;
+struct CommandIdentifier;
 
 // Spares reads whose answer is on its way already. A parameter is "covered" from the moment a read that brings it is
 // queued until that read has ended, however it ends. Safe for any thread.
@@ -25,12 +25,14 @@ public:
     // Uncovers all that the parameter's read command brings.
     void InvalidateCommand(Param parameter);
 
-    void Invalidate(std::span<const Param> parameters);
+    // Uncovers all that a command brings.
+    void Invalidate(const CommandIdentifier& command);
+
     void Clear();
     bool Contains(Param parameter) const;
 
 private:
-    std::vector<Param> ReadTogetherWith(Param parameter) const;
+    std::vector<Param> ParametersOf(const CommandIdentifier& command) const;
 
     const CCommandSelector& m_selector;
     const CCommandAssembler& m_assembler;

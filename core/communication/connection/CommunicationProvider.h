@@ -93,6 +93,7 @@ private:
     void OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response) override;
 
     std::wstring Request(FdtFunction function, std::chrono::milliseconds timeout, const Send& send);
+    void Await(const PendingRequest& request, std::chrono::milliseconds timeout);
     void Register(PendingRequest& request);
     void Withdraw(PendingRequest& request);
     bool Answer(FdtFunction function, const std::wstring& invokeId, const std::wstring& response);
@@ -101,6 +102,7 @@ private:
     com::Ptr<IFdtCommunication> ChannelFor(FdtFunction function);
     void MoveTo(ConnectionState state, std::wstring reason = {});
     void Announce(Lock& lock);
+    void RequireInitialized() const;
 
     IDTMStatus& m_status;
     IFdtInterfaceAccess& m_frame;
@@ -116,5 +118,5 @@ private:
     SchemaVersion m_parentVersion;
     std::vector<PendingRequest*> m_pending; // each on the stack of the thread that waits for it
     std::deque<StateChange> m_stateChanges; // not yet told to the DTM
-    bool m_announcing = false;
+    DWORD m_announcer = 0; // the thread that is telling it
 };

@@ -61,7 +61,7 @@ public:
     void ReleaseOwnership();
 
 private:
-    HARTResponse Read(const std::wstring& response, bool hasData);
+    void ValidateResponseXML(const std::wstring& response);
 
     CCommunicationProvider& m_provider;
 

@@ -18,6 +18,9 @@ struct CHartXMLBuilder {
     static std::wstring DataExchangeRequest(std::uint8_t command, std::wstring_view reference,
                                             std::span<const std::uint8_t> data);
     static std::wstring Abort(std::wstring_view reference);
+
+    // The reason that goes with the state change when the channel has aborted the connection.
+    static std::wstring AbortError(std::wstring_view tag);
 };
 
 // Reads the channel's responses, all into one document: making one costs far more than filling it.
@@ -28,6 +31,12 @@ public:
 
     // Of a data exchange. Throws when the status is missing or a value is malformed.
     HARTResponse GetResponse() const;
+
+    // For the rare responses. A text that cannot be read is logged, and counts as an error, as no reference and as
+    // version 0.
+    static bool HasCommunicationError(const std::wstring& response);
+    static std::wstring ExtractCommunicationReference(const std::wstring& response);
+    static SchemaVersion ExtractParentVersion(const std::wstring& parentInformation);
 
 private:
     xml::Document m_document;

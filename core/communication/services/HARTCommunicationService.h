@@ -33,12 +33,12 @@ public:
 private:
     void RunCommand(const CommandIdentifier& command, const ParameterValues& values) override;
 
-    const CommandIdentifier* Select(Param parameter, Direction direction) const;
     void ApplyPresets(std::span<const CommandIdentifier::Preset> presets, ParameterValues& values);
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request,
                           std::chrono::milliseconds accessTimeout, std::chrono::steady_clock::time_point& start);
+    void Store(const HARTResponse& response, const CommandIdentifier& command);
     void ReportFailure();
-    const CHARTResponseCode* FindResponseCode(const CommandIdentifier& command, std::uint8_t code) const;
+    const CHARTResponseCode* FindResponseCode(const CommandIdentifier& command, const HARTResponseStatus& status) const;
     void HandleResponseStatus(const HARTResponseStatus& status, const CommandIdentifier& command);
 
     CHartAccessSynchron& m_access;

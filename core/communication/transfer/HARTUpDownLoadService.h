@@ -13,11 +13,11 @@ using GroupTransfer = std::function<bool(BulkFrame frame, Group group)>;
 // A transfer of the listed parameters that is followed by one of whole groups.
 class CHARTUpDownLoadService {
 public:
+    struct Way;
+
     void AddGroup(Group group) { m_groups.push_back(group); }
 
 protected:
-    struct Way;
-
     CHARTUpDownLoadService(IDTMNotification& frame, GroupTransfer transfer, const Way& way);
 
     TransferResult TransferGroups(const std::stop_token& abort) const;

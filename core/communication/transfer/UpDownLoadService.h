@@ -3,6 +3,7 @@
 #include "common/Param.h"
 
 #include <stop_token>
+#include <string_view>
 #include <vector>
 
 class CLookupService;
@@ -15,6 +16,9 @@ class IDTMStatus;
 class IIdentificationService;
 
 enum class TransferResult { Succeeded, Failed, Aborted };
+
+// The frame shows the progress until it is at 100 percent.
+void SignalTransferProgress(IDTMNotification& frame, std::wstring_view titleKey, int percent);
 
 // Whom an upload or a download works with.
 struct CUpDownLoadEnvironment {
@@ -33,12 +37,12 @@ struct CUpDownLoadEnvironment {
 // abort token, which is looked at between parameters.
 class CUpDownLoadService {
 public:
+    struct Texts;
+
     void AddParameter(Param parameter) { m_list.push_back(parameter); }
     const std::vector<Param>& GetParameters() const { return m_list; }
 
 protected:
-    struct Texts;
-
     CUpDownLoadService(const CUpDownLoadEnvironment& environment, const Texts& texts)
         : m_environment(environment), m_texts(texts)
     {}

@@ -1,0 +1,97 @@
+#include "core/communication/connection/HartAccessSynchron.h"
+
+#include "core/communication/connection/CommunicationProvider.h"
+#include "core/fdt/documents/BusInformation.h"
+#include "core/infrastructure/Guard.h"
+
+#include <algorithm>
+#include <utility>
+
+void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_waits = waits;
+}
+
+CHartAccessSynchron::WaitTimes CHartAccessSynchron::GetWaitTimes() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_waits;
+}
+
+void CHartAccessSynchron::SetConnectArguments(ConnectArguments arguments)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_arguments = std::move(arguments);
+}
+
+bool CHartAccessSynchron::IsConnected() const
+{
+    return m_provider.IsOnline();
+}
+
+void CHartAccessSynchron::Reconnect()
+{
+    Traced([&] {
+        std::unique_lock lock(m_mutex);
+        const std::wstring request = CHartXMLBuilder::ConnectRequest(m_arguments.tag, m_arguments.shortAddress,
+                                                                     m_arguments.systemTag, m_arguments.schemaVersion);
+        lock.unlock();
+
+        ValidateResponseXML(m_provider.ConnectRequest(kHartProtocolId, request, GetWaitTimes().connect));
+        if (!IsConnected())
+            throw CBaseException(ErrorCode::NoConnection);
+
+        const SchemaVersion parentVersion = m_provider.GetParentFdtVersion();
+        lock.lock();
+        m_arguments.schemaVersion = std::min(m_arguments.schemaVersion, parentVersion);
+    });
+}
+
+void CHartAccessSynchron::EnsureConnected()
+{
+    if (!IsConnected())
+        Reconnect();
+}
+
+void CHartAccessSynchron::Disconnect()
+{
+    Traced([&] {
+        const std::wstring request = CHartXMLBuilder::DisconnectRequest(m_provider.GetCommunicationReference());
+        ValidateResponseXML(m_provider.DisconnectRequest(request, GetWaitTimes().disconnect));
+    });
+}
+
+HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<const std::uint8_t> request)
+{
+    return Traced([&] {
+        const std::wstring document = CHartXMLBuilder::DataExchangeRequest(
+            static_cast<std::uint8_t>(command), m_provider.GetCommunicationReference(), request);
+        const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
+
+        const std::scoped_lock lock(m_mutex);
+        m_extractor.LoadXML(response);
+        return m_extractor.GetResponse();
+    });
+}
+
+void CHartAccessSynchron::Abort() noexcept
+{
+    Guard([&] { m_provider.Abort(CHartXMLBuilder::Abort(m_provider.GetCommunicationReference())); });
+}
+
+bool CHartAccessSynchron::ObtainOwnership(std::chrono::milliseconds timeout)
+{
+    return m_provider.WaitForHARTAccess(timeout);
+}
+
+void CHartAccessSynchron::ReleaseOwnership()
+{
+    m_provider.ReleaseHARTAccess();
+}
+
+void CHartAccessSynchron::ValidateResponseXML(const std::wstring& response)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_extractor.LoadXML(response);
+}

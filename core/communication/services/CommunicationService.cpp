@@ -1,0 +1,69 @@
+#include "core/communication/services/CommunicationService.h"
+
+#include "core/communication/services/ParameterMessage.h"
+#include "core/devicemodel/parameters/Parameters.h"
+#include "core/devicemodel/parameters/PrimitiveParameter.h"
+#include "core/infrastructure/BaseException.h"
+
+CCommunicationService::CCommunicationService(CParameters& parameters, const CLookupService& names, CUIManager* views)
+    : m_parameters(parameters), m_names(names), m_views(views), m_assembler(parameters),
+      m_optimizer(m_selector, m_assembler)
+{
+}
+
+void CCommunicationService::HandleCommunicationRequest(const CommunicationRequest& request)
+{
+    switch (request.kind) {
+    case CommunicationRequest::Kind::Read:
+        return ReadParameter(request.parameter);
+    case CommunicationRequest::Kind::Write:
+        return WriteParameter(request.parameter, request.values);
+    case CommunicationRequest::Kind::Command:
+        return RunCommand(request.command, request.values);
+    }
+}
+
+void CCommunicationService::ReadParameter(Param id)
+{
+    const auto fail = [&](std::wstring_view key) {
+        CDeviceModelLogger::LogError(L"Error reading parameter", ParameterMessage(key, id, m_names));
+        m_optimizer.Clear();
+    };
+    try {
+        const CPrimitiveParameter& parameter = m_parameters.GetPrimitiveParameter(id);
+        if (!parameter.IsVisible())
+            return m_optimizer.InvalidateCommand(id);
+        RunAction(parameter.actions.read);
+        ReadCommand(id);
+    } catch (const CBaseException&) {
+        fail(L"COMMUNICATION_SERVICE_ERROR_READING_PARAM");
+    } catch (...) {
+        fail(L"COMMUNICATION_SERVICE_UNKNOWN_ERROR_READING_PARAM");
+    }
+}
+
+void CCommunicationService::WriteParameter(Param id, const ParameterValues& values)
+{
+    const auto fail = [&](std::wstring_view key) {
+        CDeviceModelLogger::LogError(L"Error writing parameter", ParameterMessage(key, id, m_names));
+    };
+    try {
+        const CPrimitiveParameter& parameter = m_parameters.GetPrimitiveParameter(id);
+        RunAction(parameter.actions.write);
+        WriteCommand(id, values);
+        for (const Param dependent : parameter.GetDependentParameters()) {
+            if (m_optimizer.PrepareRead(dependent))
+                ReadParameter(dependent);
+        }
+    } catch (const CBaseException&) {
+        fail(L"COMMUNICATION_SERVICE_ERROR_WRITING_PARAM_ID_NAME");
+    } catch (...) {
+        fail(L"COMMUNICATION_SERVICE_UNKNOWN_ERROR_WRITING_PARAM");
+    }
+}
+
+void CCommunicationService::RunAction(std::int32_t action) const
+{
+    if (m_runAction && action != 0)
+        m_runAction(action);
+}

@@ -1,0 +1,45 @@
+#include "core/communication/services/ExchangeStatistics.h"
+
+namespace {
+
+constexpr std::int32_t kTimeoutPerFailure = 1000;
+constexpr int kSamplesPerMean = 5;
+
+} // namespace
+
+ExchangeStatistics& ExchangeStatistics::Instance()
+{
+    static ExchangeStatistics instance;
+    return instance;
+}
+
+std::chrono::milliseconds ExchangeStatistics::CountFailure()
+{
+    ++reemissions;
+    return std::chrono::milliseconds(dataTimeout += kTimeoutPerFailure);
+}
+
+void ExchangeStatistics::AddTransactionTime(std::chrono::milliseconds sample)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_sum += sample;
+    if (++m_samples == kSamplesPerMean) {
+        transactionTime = static_cast<std::int32_t>(m_sum.count() / kSamplesPerMean);
+        m_sum = {};
+        m_samples = 0;
+    }
+}
+
+void ExchangeStatistics::ResetTransactionTime()
+{
+    const std::scoped_lock lock(m_mutex);
+    transactionTime = 0;
+    m_sum = {};
+    m_samples = 0;
+}
+
+void ExchangeStatistics::Reset()
+{
+    for (auto* figure : {&reemissions, &dataTimeout, &alarmConnectionsLost, &alarmTransactionTime, &alarmTimeout})
+        *figure = 0;
+}

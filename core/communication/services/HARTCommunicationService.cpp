@@ -1,0 +1,198 @@
+#include "core/communication/services/HARTCommunicationService.h"
+
+#include "common/Bytes.h"
+#include "common/ToNumber.h"
+#include "core/communication/connection/HartAccessSynchron.h"
+#include "core/communication/services/ExchangeStatistics.h"
+#include "core/devicemodel/parameters/CommonServices.h"
+#include "core/devicemodel/parameters/Parameters.h"
+#include "core/devicemodel/parameters/PrimitiveParameter.h"
+#include "core/fdt/views/UIManager.h"
+#include "core/infrastructure/Guard.h"
+#include "core/infrastructure/LanguageSupport.h"
+#include "platform/xml/Xml.h"
+
+#include <mutex>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr std::chrono::milliseconds kRawAccessTimeout{5000};
+constexpr std::wstring_view kExchangeFailed = L"Error during communication with synchronizer!";
+
+// Shows the views that the DTM is communicating, for the length of a scope.
+class Communicating {
+public:
+    explicit Communicating(CUIManager* views) : m_views(views) { Broadcast(L"<DTMInfo isCommunicating='1' />"); }
+    ~Communicating() { Broadcast(L"<DTMInfo isCommunicating='0' />"); }
+    Communicating(const Communicating&) = delete;
+    Communicating& operator=(const Communicating&) = delete;
+
+private:
+    void Broadcast(const wchar_t* info) const noexcept
+    {
+        if (m_views)
+            Guard([&] { m_views->BroadcastNotification(UpdateCode::DtmInfo, info); });
+    }
+
+    CUIManager* m_views;
+};
+
+std::wstring ResponseCodeInfo(const CommandIdentifier& command, const CHARTResponseCode& code)
+{
+    const auto attribute = [](const std::wstring& name, const std::wstring& value) {
+        return L" " + name + L"=\"" + xml::Escape(value) + L"\"";
+    };
+    return L"<ResponseCodeInfo" + attribute(L"commandNumber", std::to_wstring(ToNumber(command.command))) +
+           attribute(L"commandTransaction", std::to_wstring(command.transaction)) +
+           attribute(L"responseCode", std::to_wstring(code.code)) +
+           attribute(L"responseCodeType", std::to_wstring(ToNumber(code.type))) +
+           attribute(L"responseCodeDescription", LanguageText(code.description)) +
+           attribute(L"responseCodeHelp", LanguageText(code.help)) + L"/>";
+}
+
+} // namespace
+
+CHARTCommunicationService::CHARTCommunicationService(CParameters& parameters, const CLookupService& names,
+                                                     CHartAccessSynchron& access, CUIManager* views)
+    : CCommunicationService(parameters, names, views), m_access(access)
+{
+    ExchangeStatistics::Instance().ResetTransactionTime();
+}
+
+bool CHARTCommunicationService::ReadCommand(Param parameter)
+{
+    const CommandIdentifier* command = m_selector.Select(parameter, Direction::Read);
+    if (!command)
+        return false;
+
+    ParameterValues values;
+    ApplyPresets(command->readPresets, values);
+    const HARTResponseStatus status = DataExchange(*command, values);
+    HandleResponseStatus(status, *command);
+    return status.value == 0; // even a mere warning leaves the values as they were
+}
+
+bool CHARTCommunicationService::WriteCommand(Param parameter, ParameterValues values)
+{
+    const CommandIdentifier* command = m_selector.Select(parameter, Direction::Write);
+    if (!command) {
+        CDeviceModelLogger::LogError(L"Can't find an identifier to write parameter." + m_names.GetName(parameter),
+                                     LanguageText(L"COMMAND_SELECTOR_NO_COMMAND_WRITE"));
+        return false;
+    }
+
+    ApplyPresets(command->writePresets, values);
+    const HARTResponseStatus status = DataExchange(*command, values);
+    HandleResponseStatus(status, *command);
+
+    const CHARTResponseCode* code = FindResponseCode(*command, status);
+    return status.value == 0 || (code && !code->IsError());
+}
+
+void CHARTCommunicationService::RunCommand(const CommandIdentifier& command, const ParameterValues& values)
+{
+    DataExchange(command, values);
+}
+
+HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifier& command,
+                                                           const ParameterValues& values)
+{
+    const Communicating communicating(m_views);
+    const Bytes request = m_assembler.BuildRequest(command, values);
+    ExchangeStatistics& statistics = ExchangeStatistics::Instance();
+    try {
+        Clock::time_point start;
+        const HARTResponse response = Exchange(command.command, request, kHartAccessTimeout, start);
+        Store(response, command);
+        statistics.AddTransactionTime(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
+        return response.status;
+    } catch (...) {
+        m_access.SetWaitTimes({.dataExchange = statistics.CountFailure()});
+        ReportFailure();
+        throw CBaseException(kExchangeFailed);
+    }
+}
+
+HARTResponse CHARTCommunicationService::ExecuteRawCommand(const CommandIdentifier& command,
+                                                          const ParameterValues& values)
+{
+    const Communicating communicating(m_views);
+    const Bytes request = m_assembler.BuildRequest(command, values);
+    try {
+        Clock::time_point start;
+        return Exchange(command.command, request, kRawAccessTimeout, start);
+    } catch (...) {
+        ReportFailure();
+        throw CBaseException::FromCurrent();
+    }
+}
+
+// A preset is an edit, which a data set with a working copy keeps from requests: so it also goes among the values.
+void CHARTCommunicationService::ApplyPresets(std::span<const CommandIdentifier::Preset> presets,
+                                             ParameterValues& values)
+{
+    const std::scoped_lock lock(m_parameters.GetLock());
+    for (const auto& [parameter, value] : presets) {
+        CValueWrapper& wrapper = m_parameters.GetPrimitiveParameter(parameter).GetValueWrapper();
+        if (wrapper.GetSize() > sizeof value)
+            continue;
+        wrapper.SetUnsigned(value);
+        values[parameter].assign(wrapper.GetBytes().begin(), wrapper.GetBytes().end());
+    }
+}
+
+HARTResponse CHARTCommunicationService::Exchange(CommandNumber command, ByteSpan request,
+                                                 std::chrono::milliseconds accessTimeout, Clock::time_point& start)
+{
+    const CAutoHARTAccessRelease access(m_access, accessTimeout);
+    if (!access.HasAccess())
+        throw CBaseException(ErrorCode::Timeout, L"HART access was not obtained");
+
+    m_access.EnsureConnected();
+    start = Clock::now();
+    return m_access.DataExchange(command, request);
+}
+
+void CHARTCommunicationService::Store(const HARTResponse& response, const CommandIdentifier& command)
+{
+    // Uncover before the views hear of anything: a read that they ask for in reply must not count as under way.
+    m_optimizer.Invalidate(command);
+    m_parameters.SetRawValue(Param::DeviceStatus, {&response.status.deviceStatus, 1});
+    if (response.status.value == 0)
+        m_assembler.DistributeResponse(response.data, command);
+}
+
+// Inside a catch block.
+void CHARTCommunicationService::ReportFailure()
+{
+    CDeviceModelLogger::LogError(kExchangeFailed, CBaseException::FromCurrent().Format());
+    m_optimizer.Clear();
+}
+
+const CHARTResponseCode* CHARTCommunicationService::FindResponseCode(const CommandIdentifier& command,
+                                                                     const HARTResponseStatus& status) const
+{
+    const CHARTCommand* definition = m_assembler.GetCommand(command.command);
+    if (!definition || status.kind != HARTResponseStatus::Kind::CommandResponse)
+        return nullptr;
+    return definition->FindResponseCode(status.value, command.transaction);
+}
+
+void CHARTCommunicationService::HandleResponseStatus(const HARTResponseStatus& status, const CommandIdentifier& command)
+{
+    if (m_responseHandlingDisabled || !m_views)
+        return;
+
+    if (status.kind == HARTResponseStatus::Kind::CommunicationStatus) {
+        if (status.value != 0)
+            m_views->BroadcastNotification(UpdateCode::CommunicationStatus, std::to_wstring(status.value));
+    } else if (const CHARTResponseCode* code = FindResponseCode(command, status)) {
+        m_views->BroadcastNotification(UpdateCode::ResponseCodeInfo, ResponseCodeInfo(command, *code));
+    } else {
+        CDeviceModelLogger::Log(CDeviceModelLogger::Level::Warning, L"Unknown response code received",
+                                L"Command " + std::to_wstring(ToNumber(command.command)) + L" Transaction " +
+                                    std::to_wstring(command.transaction));
+    }
+}

@@ -1,0 +1,193 @@
+#include "core/communication/transfer/UpDownLoadService.h"
+
+#include "core/communication/services/CommunicationService.h"
+#include "core/communication/services/ParameterMessage.h"
+#include "core/devicemodel/parameters/Parameters.h"
+#include "core/fdt/persistence/PersistenceManager.h"
+#include "core/fdt/services/AuditTrailEvent.h"
+#include "core/fdt/services/IDTMNotification.h"
+#include "core/fdt/services/IDTMStatus.h"
+#include "core/infrastructure/Guard.h"
+
+#include <mutex>
+
+struct CUpDownLoadService::Texts {
+    std::wstring_view progressKey;
+    std::wstring_view parameterFailedKey;
+    std::wstring_view parameterFailedLog;
+    std::wstring_view runFailedLog;
+    const wchar_t* started;
+    const wchar_t* aborted;
+    const wchar_t* finished;
+};
+
+namespace {
+
+constexpr int kDone = 100;
+
+constexpr CUpDownLoadService::Texts kUploadTexts{
+    L"UPLOAD_SERVICE_PROGRESS", L"UPLOAD_SERVICE_ERROR_READING_PARAM", L"Error during upload",
+    L"Unknown error during upload", L"Upload started.", L"Upload aborted.", L"Upload finished.",
+};
+
+constexpr CUpDownLoadService::Texts kDownloadTexts{
+    L"DOWNLOAD_SERVICE_PROGRESS", L"DOWNLOAD_SERVICE_ERROR_WRITING_PARAM", L"Error during download",
+    L"Unknown error during download", L"Download started.", L"Download aborted.", L"Download finished.",
+};
+
+// An audit transaction for the length of a scope, if the frame grants one.
+class AuditTransaction {
+public:
+    explicit AuditTransaction(IDMAudit& audit) : m_audit(audit), m_open(audit.BeginTransaction()) {}
+    ~AuditTransaction()
+    {
+        if (m_open)
+            m_audit.EndTransaction();
+    }
+    AuditTransaction(const AuditTransaction&) = delete;
+    AuditTransaction& operator=(const AuditTransaction&) = delete;
+
+    void Log(const wchar_t* event) const
+    {
+        if (m_open)
+            Guard([&] { m_audit.LogEvent(CAuditTrailEvent::FunctionEvent(event).GetXML(), false); });
+    }
+
+private:
+    IDMAudit& m_audit;
+    bool m_open;
+};
+
+} // namespace
+
+void SignalTransferProgress(IDTMNotification& frame, std::wstring_view titleKey, int percent)
+{
+    frame.SignalProgress(LanguageText(titleKey), static_cast<short>(percent), percent != kDone);
+}
+
+TransferResult CUpDownLoadService::Run(const std::stop_token& abort)
+{
+    Progress(0);
+    const AuditTransaction audit(m_environment.audit);
+    audit.Log(m_texts.started);
+
+    TransferResult result = TransferResult::Failed;
+    if (m_environment.identification.Identify()) {
+        result = RunOnOfflineData(abort);
+    } else {
+        Progress(kDone);
+        m_environment.frame.SignalError(LanguageText(L"ERROR_CONNECTED_DEVICE"));
+    }
+
+    audit.Log(result == TransferResult::Aborted ? m_texts.aborted : m_texts.finished);
+    return result;
+}
+
+TransferResult CUpDownLoadService::RunOnOfflineData(const std::stop_token& abort)
+{
+    CParameters& parameters = m_environment.parameters;
+    const DataSet previous = parameters.GetActiveDataSetId();
+    parameters.SelectDataSet(DataSet::Offline);
+
+    TransferResult result = TransferResult::Failed;
+    if (!Guard([&] { result = Transfer(abort); }))
+        CDeviceModelLogger::LogError(m_texts.runFailedLog);
+    parameters.SelectDataSet(previous);
+
+    Progress(kDone);
+    if (result == TransferResult::Succeeded)
+        m_environment.status.SetDataSetState(DataSetState::AllDataLoaded);
+    Finish(result);
+    return result;
+}
+
+TransferResult CUpDownLoadService::TransferList(const std::stop_token& abort)
+{
+    const int count = static_cast<int>(m_list.size());
+    bool complete = true;
+    for (int i = 0; i < count && !abort.stop_requested(); ++i) {
+        complete &= TryParameter(m_list[static_cast<std::size_t>(i)]);
+        Progress(kDone / count * i);
+    }
+    if (abort.stop_requested())
+        return TransferResult::Aborted;
+    return complete ? TransferResult::Succeeded : TransferResult::Failed;
+}
+
+bool CUpDownLoadService::TryParameter(Param parameter)
+{
+    if (Guard(false, [&] { return TransferParameter(parameter); }))
+        return true;
+
+    const std::wstring message = ParameterMessage(m_texts.parameterFailedKey, parameter, m_environment.names);
+    CDeviceModelLogger::LogError(m_texts.parameterFailedLog, message);
+    m_environment.frame.SignalError(message);
+    return false;
+}
+
+void CUpDownLoadService::Progress(int percent) const
+{
+    SignalTransferProgress(m_environment.frame, m_texts.progressKey, percent);
+}
+
+CUploadService::CUploadService(const CUpDownLoadEnvironment& environment) : CUpDownLoadService(environment, kUploadTexts)
+{
+}
+
+TransferResult CUploadService::Transfer(const std::stop_token& abort)
+{
+    CParameters& parameters = m_environment.parameters;
+    CVirtualMemory& dataSet = parameters.GetActiveDataSet();
+
+    std::unique_lock lock(parameters.GetLock());
+    const CVirtualMemory::Snapshot backup = dataSet.TakeSnapshot();
+    lock.unlock();
+    const auto restore = [&] {
+        const std::scoped_lock restoring(parameters.GetLock());
+        dataSet.Restore(backup);
+    };
+
+    try {
+        const TransferResult result = TransferList(abort);
+        if (result == TransferResult::Aborted)
+            restore();
+        return result;
+    } catch (...) {
+        restore();
+        m_environment.frame.SignalError(LanguageText(L"UPLOAD_SERVICE_UNKNOWN_ERROR"));
+        throw;
+    }
+}
+
+bool CUploadService::TransferParameter(Param parameter)
+{
+    return m_environment.communication.ReadCommand(parameter);
+}
+
+void CUploadService::Finish(TransferResult result)
+{
+    if (result == TransferResult::Aborted)
+        return;
+    m_environment.persistence.SetModified();
+    m_environment.persistence.SignalSaveRequest();
+}
+
+CDownloadService::CDownloadService(const CUpDownLoadEnvironment& environment)
+    : CUpDownLoadService(environment, kDownloadTexts)
+{
+}
+
+TransferResult CDownloadService::Transfer(const std::stop_token& abort)
+{
+    return TransferList(abort);
+}
+
+bool CDownloadService::TransferParameter(Param parameter)
+{
+    return m_environment.communication.WriteCommand(parameter);
+}
+
+void CDownloadService::Finish(TransferResult)
+{
+    m_environment.persistence.SignalSaveRequest();
+}
