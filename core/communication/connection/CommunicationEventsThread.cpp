@@ -29,29 +29,29 @@ public:
 
     STDMETHODIMP OnAbort(BSTR reference) override
     {
-        return Forward([&] { m_target->OnAbort(com::ToString(reference)); });
+        return Forward([&] { m_target->OnAbort(com::Text(reference)); });
     }
 
     STDMETHODIMP OnConnectResponse(BSTR invokeId, BSTR response) override
     {
-        return Forward([&] { m_target->OnConnectResponse(com::ToString(invokeId), {}, com::ToString(response)); });
+        return Forward([&] { m_target->OnConnectResponse(com::Text(invokeId), {}, com::Text(response)); });
     }
 
     STDMETHODIMP OnConnectResponse2(BSTR invokeId, BSTR parentInformation, BSTR response) override
     {
         return Forward([&] {
-            m_target->OnConnectResponse(com::ToString(invokeId), com::ToString(parentInformation), com::ToString(response));
+            m_target->OnConnectResponse(com::Text(invokeId), com::Text(parentInformation), com::Text(response));
         });
     }
 
     STDMETHODIMP OnDisconnectResponse(BSTR invokeId, BSTR response) override
     {
-        return Forward([&] { m_target->OnDisconnectResponse(com::ToString(invokeId), com::ToString(response)); });
+        return Forward([&] { m_target->OnDisconnectResponse(com::Text(invokeId), com::Text(response)); });
     }
 
     STDMETHODIMP OnTransactionResponse(BSTR invokeId, BSTR response) override
     {
-        return Forward([&] { m_target->OnTransactionResponse(com::ToString(invokeId), com::ToString(response)); });
+        return Forward([&] { m_target->OnTransactionResponse(com::Text(invokeId), com::Text(response)); });
     }
 
 private:

@@ -171,7 +171,7 @@ std::wstring CCommunicationProvider::GetSupportedProtocols()
 {
     com::Bstr protocols;
     CheckChannelCall(ChannelFor(FdtFunction::GetSupportedProtocols)->GetSupportedProtocols(protocols.Put()));
-    return protocols.String();
+    return protocols.Text();
 }
 
 bool CCommunicationProvider::IsInitialized() const
@@ -254,13 +254,13 @@ void CCommunicationProvider::OnTransactionResponse(const std::wstring& invokeId,
 std::wstring CCommunicationProvider::Request(FdtFunction function, std::chrono::milliseconds timeout, const Send& send)
 {
     const auto channel = ChannelFor(function);
-    PendingRequest request{function, com::NewUuid()};
+    PendingRequest request{function, CStringUtilities::ToLower(com::NewUuid())};
 
     // Pending before it is sent, because the channel may answer before its call returns.
     Register(request);
     try {
         VARIANT_BOOL accepted = VARIANT_FALSE;
-        CheckChannelCall(send(*channel.Get(), com::Bstr(request.invokeId), &accepted));
+        CheckChannelCall(send(*channel, com::Bstr(request.invokeId), &accepted));
         if (accepted != VARIANT_TRUE)
             throw CBaseException(ErrorCode::RequestDenied);
         Await(request, timeout);

@@ -1,0 +1,338 @@
+#include "tools/frame/HartChannel.h"
+
+#include "platform/com/Bstr.h"
+#include "platform/com/Guid.h"
+#include "platform/com/Variant.h"
+#include "tools/positioner/Positioner.h"
+
+#include <cwchar>
+#include <stdexcept>
+#include <utility>
+
+namespace frame {
+namespace {
+
+using Handling = HartChannel::Handling;
+using positioner::Bytes;
+using positioner::Reply;
+
+constexpr wchar_t kHartProtocol[] = L"036D1498-387B-11D4-86E1-00E0987270B9";
+constexpr UINT kEventsDue = WM_APP;
+
+constexpr wchar_t kParentInformation[] =
+    L"<?xml version='1.0'?><FDT xmlns='x-schema:FDTConnectResponseSchema.xml' "
+    L"xmlns:info='x-schema:DTMInformationSchema.xml'>"
+    L"<ParentVersion><info:FDTVersion major='1' minor='2' release='1' build='0'/></ParentVersion></FDT>";
+
+std::string ToHex(const Bytes& bytes)
+{
+    constexpr char kDigits[] = "0123456789ABCDEF";
+    std::string text;
+    for (const std::uint8_t byte : bytes)
+        text += {kDigits[byte >> 4], kDigits[byte & 0xF]};
+    return text;
+}
+
+Bytes FromHex(const std::wstring& text)
+{
+    if (text.size() % 2 != 0 || text.find_first_not_of(L"0123456789ABCDEFabcdef") != text.npos)
+        throw std::invalid_argument("Not a byte array");
+    Bytes bytes;
+    for (std::size_t i = 0; i < text.size(); i += 2)
+        bytes.push_back(static_cast<std::uint8_t>(std::stoul(text.substr(i, 2), nullptr, 16)));
+    return bytes;
+}
+
+std::wstring Attribute(const std::wstring& name, const std::wstring& value)
+{
+    return L" " + name + L"='" + xml::Escape(value) + L"'";
+}
+
+std::wstring Attribute(const std::wstring& name, int value)
+{
+    return Attribute(name, std::to_wstring(value));
+}
+
+std::wstring Document(const std::wstring& content)
+{
+    return L"<?xml version='1.0'?><FDT xmlns='x-schema:FDTHARTCommunicationSchema.xml' "
+           L"xmlns:fdt='x-schema:FDTDataTypesSchema.xml'>" +
+           content + L"</FDT>";
+}
+
+std::wstring ExchangeResponse(const HartRequest& request, const std::wstring& reference)
+{
+    const Reply& reply = request.reply;
+    std::wstring text = L"<DataExchangeResponse" + Attribute(L"commandNumber", request.command) +
+                        Attribute(L"communicationReference", reference) + L">";
+    if (!reply.data.empty()) {
+        const std::string hex = ToHex(reply.data);
+        text += L"<fdt:CommunicationData" + Attribute(L"byteArray", std::wstring(hex.begin(), hex.end())) + L"/>";
+    }
+    return Document(text + L"<Status" + Attribute(L"deviceStatus", reply.deviceStatus) + L">" +
+                    (reply.kind == Reply::Kind::CommunicationStatus ? L"<CommunicationStatus" : L"<CommandResponse") +
+                    Attribute(L"value", reply.status) + L"/></Status></DataExchangeResponse>");
+}
+
+std::chrono::milliseconds TimeOnTheLine(const HartRequest& request)
+{
+    constexpr std::size_t kFrameBytes = 14; // five preambles, delimiter, long address, command, count and checksum
+    constexpr std::size_t kStatusBytes = 2;
+    constexpr std::size_t kBitsPerByte = 11;
+    constexpr std::size_t kBitsPerSecond = 1200;
+    const std::size_t bytes = 2 * kFrameBytes + kStatusBytes + request.data.size() + request.reply.data.size();
+    return std::chrono::milliseconds(bytes * kBitsPerByte * 1000 / kBitsPerSecond);
+}
+
+// The body of a request: `serve` runs unless the handling says that there is to be no answer.
+HRESULT Handle(Handling handling, VARIANT_BOOL* result, const std::function<void()>& serve)
+{
+    if (handling == Handling::Fail)
+        return E_FAIL;
+    if (handling == Handling::Serve || handling == Handling::CommunicationError)
+        serve();
+    *result = com::ToVariantBool(handling != Handling::Refuse);
+    return S_OK;
+}
+
+HRESULT Refuse(VARIANT_BOOL* result)
+{
+    *result = VARIANT_FALSE;
+    return S_OK;
+}
+
+} // namespace
+
+std::string HartRequest::Text() const
+{
+    switch (kind) {
+    case Kind::Connect:
+        return "connect";
+    case Kind::Disconnect:
+        return "disconnect";
+    case Kind::Abort:
+        return "abort";
+    default:
+        return std::to_string(command) + (data.empty() ? "" : " " + ToHex(data));
+    }
+}
+
+HartChannel::HartChannel(positioner::Positioner& positioner)
+    : HartChannel([&positioner](std::uint8_t command, std::span<const std::uint8_t> request) {
+          return positioner.Exchange(command, request);
+      })
+{
+}
+
+HartChannel::HartChannel(Device device)
+    : m_device(std::move(device)), m_window([this](const win::Message& message) -> win::Answer {
+          if (message.id != kEventsDue)
+              return {};
+          DeliverDueEvents();
+          return 0;
+      }),
+      m_timer(m_window, [this] { DeliverDueEvents(); })
+{
+}
+
+void HartChannel::AbortConnection()
+{
+    const com::Ptr<IFdtCommunicationEvents> sink = m_sink;
+    const com::Bstr reference(m_reference);
+    EndConnection();
+    if (sink)
+        sink->OnAbort(reference);
+}
+
+std::vector<std::string> HartChannel::Traffic() const
+{
+    std::vector<std::string> texts;
+    for (const HartRequest& request : m_requests)
+        texts.push_back(request.Text());
+    return texts;
+}
+
+std::vector<std::string> HartChannel::TakeTraffic()
+{
+    std::vector<std::string> texts = Traffic();
+    m_requests.clear();
+    return texts;
+}
+
+STDMETHODIMP HartChannel::Abort(BSTR document)
+{
+    return com::Guard([&] {
+        Record({HartRequest::Kind::Abort, com::Text(document)});
+        if (HasCurrentReference(Read(document, L"Abort")))
+            EndConnection();
+    });
+}
+
+STDMETHODIMP HartChannel::ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invokeId, BSTR protocolId,
+                                         BSTR document, VARIANT_BOOL* result)
+{
+    return com::Guard([&] {
+        Record({HartRequest::Kind::Connect, com::Text(document)});
+        if (!callBack || _wcsicmp(com::Text(protocolId).c_str(), kHartProtocol) != 0)
+            return Refuse(result);
+        return Handle(options.connect, result,
+                      [&] { Connect(callBack, com::Text(invokeId), Read(document, L"ConnectRequest")); });
+    });
+}
+
+STDMETHODIMP HartChannel::DisconnectRequest(BSTR invokeId, BSTR document, VARIANT_BOOL* result)
+{
+    return com::Guard([&] {
+        Record({HartRequest::Kind::Disconnect, com::Text(document)});
+        if (!HasCurrentReference(Read(document, L"DisconnectRequest")))
+            return Refuse(result);
+
+        return Handle(options.disconnect, result, [&] {
+            const com::Ptr<IFdtCommunicationEvents> sink = m_sink;
+            std::wstring response = ErrorDocument(L"busy");
+            if (options.disconnect == Handling::Serve) {
+                response = Document(L"<DisconnectResponse" + Attribute(L"communicationReference", m_reference) + L"/>");
+                EndConnection();
+            }
+            Deliver([=, id = com::Text(invokeId)] { sink->OnDisconnectResponse(com::Bstr(id), com::Bstr(response)); });
+        });
+    });
+}
+
+STDMETHODIMP HartChannel::TransactionRequest(BSTR invokeId, BSTR document, VARIANT_BOOL* result)
+{
+    return com::Guard([&] {
+        const xml::Node element = Read(document, L"DataExchangeRequest");
+        HartRequest request{HartRequest::Kind::Exchange, com::Text(document)};
+        request.command = static_cast<std::uint8_t>(std::stoul(element.AttributeOr(L"commandNumber")));
+        for (const xml::Node& data : element.Children())
+            request.data = FromHex(data.AttributeOr(L"byteArray"));
+
+        const Handling handling = HasCurrentReference(element) ? options.exchange : Handling::Refuse;
+        if (handling == Handling::Serve)
+            request.reply = m_device(request.command, request.data);
+        Record(request);
+        return Handle(handling, result, [&] { Respond(com::Text(invokeId), request); });
+    });
+}
+
+STDMETHODIMP HartChannel::GetSupportedProtocols(BSTR* result)
+{
+    return com::Guard([&] {
+        *result = com::Bstr(L"<?xml version='1.0'?><FDT xmlns='x-schema:DTMProtocolsSchema.xml' "
+                            L"xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:BusCategories><fdt:BusCategory" +
+                            Attribute(L"busCategory", kHartProtocol) +
+                            L" busCategoryName='HART'/></fdt:BusCategories></FDT>")
+                      .Detach();
+    });
+}
+
+STDMETHODIMP HartChannel::SequenceBegin(BSTR, VARIANT_BOOL* result)
+{
+    return Refuse(result);
+}
+
+STDMETHODIMP HartChannel::SequenceStart(BSTR, VARIANT_BOOL* result)
+{
+    return Refuse(result);
+}
+
+STDMETHODIMP HartChannel::SequenceEnd(BSTR, VARIANT_BOOL* result)
+{
+    return Refuse(result);
+}
+
+xml::Node HartChannel::Read(BSTR document, const wchar_t* request)
+{
+    m_document.Load(com::Text(document));
+    for (const xml::Node& element : m_document.Root().Children()) {
+        if (element.BaseName() == request)
+            return element;
+    }
+    throw com::Error(E_INVALIDARG);
+}
+
+void HartChannel::Record(HartRequest request)
+{
+    if (options.record)
+        m_requests.push_back(std::move(request));
+}
+
+bool HartChannel::HasCurrentReference(const xml::Node& request) const
+{
+    return IsConnected() && _wcsicmp(request.AttributeOr(L"communicationReference").c_str(), m_reference.c_str()) == 0;
+}
+
+std::wstring HartChannel::ErrorDocument(const std::wstring& error) const
+{
+    return Document(L"<fdt:CommunicationError" + Attribute(L"communicationError", error) + Attribute(L"tag", m_tag) + L"/>");
+}
+
+void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const std::wstring& invokeId,
+                          const xml::Node& request)
+{
+    m_tag = request.AttributeOr(L"fdt:tag");
+    const std::wstring address = request.Select(L"ShortAddress").AttributeOr(L"shortAddress");
+    EndConnection();
+
+    std::wstring response = ErrorDocument(L"noConnection");
+    if (options.connect == Handling::Serve) {
+        m_sink = sink;
+        m_reference = com::NewUuid();
+        response = Document(L"<ConnectResponse" + Attribute(L"fdt:tag", m_tag) + L" preambleCount='5' primaryMaster='1'" +
+                            Attribute(L"communicationReference", m_reference) + L"><ShortAddress" +
+                            Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
+    }
+
+    Deliver([=, fdt121 = options.fdt121] {
+        if (const auto sink2 = fdt121 ? sink.As<IFdtCommunicationEvents2>() : nullptr)
+            sink2->OnConnectResponse2(com::Bstr(invokeId), com::Bstr(kParentInformation), com::Bstr(response));
+        else
+            sink->OnConnectResponse(com::Bstr(invokeId), com::Bstr(response));
+    });
+}
+
+void HartChannel::Respond(const std::wstring& invokeId, const HartRequest& request)
+{
+    if (request.reply.kind == Reply::Kind::Silence)
+        return;
+
+    const auto delay = request.reply.delay + (options.linePace ? TimeOnTheLine(request) : std::chrono::milliseconds{});
+    if (request.reply.kind == Reply::Kind::Abort)
+        return Deliver([this] { AbortConnection(); }, delay);
+
+    const std::wstring response =
+        options.exchange == Handling::Serve ? ExchangeResponse(request, m_reference) : ErrorDocument(L"timeout");
+    Deliver([=, sink = m_sink] { sink->OnTransactionResponse(com::Bstr(invokeId), com::Bstr(response)); }, delay);
+}
+
+void HartChannel::EndConnection()
+{
+    m_reference.clear();
+
+    // Letting go of the DTM's object calls its apartment, which lets other calls in: be in order before that.
+    const auto lost = std::exchange(m_events, {});
+    const auto sink = std::exchange(m_sink, nullptr);
+}
+
+void HartChannel::Deliver(Event event, std::chrono::milliseconds delay)
+{
+    if (options.answerInsideCall && delay.count() == 0)
+        return event();
+    m_events.emplace(Clock::now() + delay, std::move(event));
+    PostMessageW(m_window.Handle(), kEventsDue, 0, 0);
+}
+
+// An event lets further requests in, and with them this function again.
+void HartChannel::DeliverDueEvents()
+{
+    const com::Ptr<HartChannel> alive(this);
+    while (!m_events.empty()) {
+        const auto wait = m_events.begin()->first - Clock::now();
+        if (wait.count() > 0)
+            return m_timer.StartOnce(std::chrono::ceil<std::chrono::milliseconds>(wait));
+        m_events.extract(m_events.begin()).mapped()();
+    }
+}
+
+} // namespace frame

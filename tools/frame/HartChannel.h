@@ -1,0 +1,120 @@
+#pragma once
+
+#include "platform/com/Object.h"
+#include "platform/idl/Fdt.h"
+#include "platform/window/Timer.h"
+#include "platform/window/Window.h"
+#include "platform/xml/Xml.h"
+#include "tools/positioner/Protocol.h"
+
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace positioner {
+class Positioner;
+}
+
+namespace frame {
+
+// One request of the DTM, as the channel saw it.
+struct HartRequest {
+    enum class Kind { Connect, Exchange, Disconnect, Abort };
+
+    Kind kind = Kind::Exchange;
+    std::wstring document;
+
+    // Of an exchange
+    std::uint8_t command = 0;
+    positioner::Bytes data = {};
+    positioner::Reply reply = {};
+
+    // "connect", "disconnect", "abort", or the command in decimal and its data in hexadecimal: "0", "250 05000D".
+    std::string Text() const;
+};
+
+// The frame's HART channel, with one device on its line. It belongs to the thread that made it, which must pump
+// messages for requests to arrive and answers to leave. Make it with com::Make.
+class HartChannel final : public com::Object<IFdtCommunication> {
+public:
+    using Device = std::function<positioner::Reply(std::uint8_t command, std::span<const std::uint8_t> request)>;
+
+    // What the channel itself does with a request. What the device does is up to the device.
+    enum class Handling {
+        Serve,
+        Ignore,             // accepts it and never answers
+        Refuse,             // answers the call with false
+        Fail,               // answers the call with E_FAIL
+        CommunicationError, // answers with an error document
+    };
+
+    struct Options {
+        bool answerInsideCall = false; // unless the device delays its answer
+        bool linePace = false;         // an exchange takes as long as at 1200 bit/s
+        bool fdt121 = false;           // answers a connect request through IFdtCommunicationEvents2
+        bool record = true;
+        Handling connect = Handling::Serve;
+        Handling exchange = Handling::Serve;
+        Handling disconnect = Handling::Serve;
+    };
+
+    // The positioner outlives the channel's use.
+    explicit HartChannel(positioner::Positioner& positioner);
+    explicit HartChannel(Device device);
+
+    Options options;
+
+    bool IsConnected() const { return !m_reference.empty(); }
+
+    // Ends the connection as a channel does whose line is gone. Answers that are under way are lost.
+    void AbortConnection();
+
+    const std::vector<HartRequest>& Requests() const { return m_requests; }
+    std::vector<std::string> Traffic() const; // the Text of each
+    std::vector<std::string> TakeTraffic();   // and forgets them
+
+    // IFdtCommunication
+    STDMETHODIMP Abort(BSTR document) override;
+    STDMETHODIMP ConnectRequest(IFdtCommunicationEvents* callBack, BSTR invokeId, BSTR protocolId, BSTR document,
+                                VARIANT_BOOL* result) override;
+    STDMETHODIMP DisconnectRequest(BSTR invokeId, BSTR document, VARIANT_BOOL* result) override;
+    STDMETHODIMP TransactionRequest(BSTR invokeId, BSTR document, VARIANT_BOOL* result) override;
+    STDMETHODIMP GetSupportedProtocols(BSTR* result) override;
+    STDMETHODIMP SequenceBegin(BSTR, VARIANT_BOOL* result) override;
+    STDMETHODIMP SequenceStart(BSTR, VARIANT_BOOL* result) override;
+    STDMETHODIMP SequenceEnd(BSTR, VARIANT_BOOL* result) override;
+
+private:
+    using Clock = std::chrono::steady_clock;
+    using Event = std::function<void()>;
+
+    xml::Node Read(BSTR document, const wchar_t* request);
+    void Record(HartRequest request);
+    bool HasCurrentReference(const xml::Node& request) const;
+    std::wstring ErrorDocument(const std::wstring& error) const;
+
+    void Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const std::wstring& invokeId, const xml::Node& request);
+    void Respond(const std::wstring& invokeId, const HartRequest& request);
+    void EndConnection();
+
+    void Deliver(Event event, std::chrono::milliseconds delay = {});
+    void DeliverDueEvents();
+
+    Device m_device;
+    xml::Document m_document;
+    std::vector<HartRequest> m_requests;
+
+    com::Ptr<IFdtCommunicationEvents> m_sink;
+    std::wstring m_reference;
+    std::wstring m_tag;
+
+    std::multimap<Clock::time_point, Event> m_events;
+    win::MessageWindow m_window;
+    win::Timer m_timer;
+};
+
+} // namespace frame
