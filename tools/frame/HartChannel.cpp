@@ -121,8 +121,7 @@ HartChannel::HartChannel(positioner::Positioner& positioner)
     : HartChannel([&positioner](std::uint8_t command, std::span<const std::uint8_t> request) {
           return positioner.Exchange(command, request);
       })
-{
-}
+{}
 
 HartChannel::HartChannel(Device device)
     : m_device(std::move(device)), m_window([this](const win::Message& message) -> win::Answer {
@@ -132,8 +131,7 @@ HartChannel::HartChannel(Device device)
           return 0;
       }),
       m_timer(m_window, [this] { DeliverDueEvents(); })
-{
-}
+{}
 
 void HartChannel::AbortConnection()
 {
@@ -219,11 +217,11 @@ STDMETHODIMP HartChannel::TransactionRequest(BSTR invokeId, BSTR document, VARIA
 STDMETHODIMP HartChannel::GetSupportedProtocols(BSTR* result)
 {
     return com::Guard([&] {
-        *result = com::Bstr(L"<?xml version='1.0'?><FDT xmlns='x-schema:DTMProtocolsSchema.xml' "
-                            L"xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:BusCategories><fdt:BusCategory" +
-                            Attribute(L"busCategory", kHartProtocol) +
-                            L" busCategoryName='HART'/></fdt:BusCategories></FDT>")
-                      .Detach();
+        *result =
+            com::Bstr(L"<?xml version='1.0'?><FDT xmlns='x-schema:DTMProtocolsSchema.xml' "
+                      L"xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><fdt:BusCategories><fdt:BusCategory" +
+                      Attribute(L"busCategory", kHartProtocol) + L" busCategoryName='HART'/></fdt:BusCategories></FDT>")
+                .Detach();
     });
 }
 
@@ -265,7 +263,8 @@ bool HartChannel::HasCurrentReference(const xml::Node& request) const
 
 std::wstring HartChannel::ErrorDocument(const std::wstring& error) const
 {
-    return Document(L"<fdt:CommunicationError" + Attribute(L"communicationError", error) + Attribute(L"tag", m_tag) + L"/>");
+    return Document(L"<fdt:CommunicationError" + Attribute(L"communicationError", error) + Attribute(L"tag", m_tag) +
+                    L"/>");
 }
 
 void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const std::wstring& invokeId,
@@ -279,9 +278,10 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
     if (options.connect == Handling::Serve) {
         m_sink = sink;
         m_reference = com::NewUuid();
-        response = Document(L"<ConnectResponse" + Attribute(L"fdt:tag", m_tag) + L" preambleCount='5' primaryMaster='1'" +
-                            Attribute(L"communicationReference", m_reference) + L"><ShortAddress" +
-                            Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
+        response =
+            Document(L"<ConnectResponse" + Attribute(L"fdt:tag", m_tag) + L" preambleCount='5' primaryMaster='1'" +
+                     Attribute(L"communicationReference", m_reference) + L"><ShortAddress" +
+                     Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
     }
 
     Deliver([=, fdt121 = options.fdt121] {

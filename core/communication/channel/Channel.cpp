@@ -58,8 +58,7 @@ com::Ptr<IFdtChannel> CChannel::Create(long interfaceMask, CDTMBase& dtm)
 
 CChannel::CChannel(long interfaceMask, const Owner& owner)
     : m_mask(interfaceMask), m_owner(owner), m_parameters(LoadChannelParameters(kBasicChannel))
-{
-}
+{}
 
 IUnknown* CChannel::FindInterface(REFIID iid)
 {
@@ -132,7 +131,8 @@ STDMETHODIMP CChannel::SetChannelId(BSTR channelId)
 
 STDMETHODIMP CChannel::GetChannelTag(BSTR* tag)
 {
-    return Answer({}, tag, [&] { return m_owner.persistence.GetParameterBlock().Get(PropertyKey(kTag.name)).ToText(); });
+    return Answer({}, tag,
+                  [&] { return m_owner.persistence.GetParameterBlock().Get(PropertyKey(kTag.name)).ToText(); });
 }
 
 STDMETHODIMP CChannel::SetChannelTag(BSTR tag)
@@ -185,7 +185,8 @@ STDMETHODIMP CChannel::SetChannelParameters(BSTR, BSTR protocolId, BSTR document
 {
     if (!result)
         return E_POINTER;
-    const bool taken = Run(FdtFunction::FdtChannel, [&] { TakeParameters(com::Text(protocolId), com::Text(document)); });
+    const bool taken =
+        Run(FdtFunction::FdtChannel, [&] { TakeParameters(com::Text(protocolId), com::Text(document)); });
     if (!taken)
         Run({}, [&] { m_owner.frame.SignalError(L"SetChannelParameters failed!"); });
     *result = com::ToVariantBool(taken);

@@ -21,9 +21,9 @@ class IDTMStatus;
 
 // One FDT channel of the DTM. Its tag and its assignment live in the DTM's parameter block, and so in the project.
 // It belongs to the frame's thread. A failed call is logged, and answers S_OK with a false or empty result.
-class CChannel final : public com::Object<IChannelConfiguration, IFdtChannel, IFdtChannelSubTopology,
-                                          IFdtChannelSubTopology2, IFdtCommunication, IFdtFunctionBlockData,
-                                          IFdtChannelScan> {
+class CChannel final
+    : public com::Object<IChannelConfiguration, IFdtChannel, IFdtChannelSubTopology, IFdtChannelSubTopology2,
+                         IFdtCommunication, IFdtFunctionBlockData, IFdtChannelScan> {
 public:
     // The bits of the interface mask
     static constexpr long kTopology = 1;      // offers every interface
@@ -63,7 +63,8 @@ public:
     // IFdtChannel
     STDMETHODIMP GetChannelPath(BSTR* result) override;
     STDMETHODIMP GetChannelParameters(BSTR parameterPath, BSTR protocolId, BSTR* result) override;
-    STDMETHODIMP SetChannelParameters(BSTR parameterPath, BSTR protocolId, BSTR document, VARIANT_BOOL* result) override;
+    STDMETHODIMP SetChannelParameters(BSTR parameterPath, BSTR protocolId, BSTR document,
+                                      VARIANT_BOOL* result) override;
 
     // IFdtChannelSubTopology and IFdtChannelSubTopology2
     STDMETHODIMP ScanRequest(BSTR invokeId, VARIANT_BOOL* result) override;

@@ -1,9 +1,9 @@
 // What a channel does for child DTMs: nearly all of it is its handlers' work.
 
 #include "core/communication/channel/Channel.h"
+#include "core/fdt/documents/DtmDeviceList.h"
 #include "core/fdt/documents/DTMParameterDocument.h"
 #include "core/fdt/documents/DTMProxy.h"
-#include "core/fdt/documents/DtmDeviceList.h"
 #include "core/infrastructure/BaseException.h"
 #include "core/infrastructure/Globals.h"
 #include "core/infrastructure/XMLLoader.h"
@@ -126,7 +126,8 @@ bool CChannel::NeedsSupportedProtocol(CDTMProxy& child) const
     CDTMParameterDocumentImpl parameters;
     child.GetBusInformation(parameters);
 
-    const auto categories = parameters.GetDocument().SelectAll(L"//fdt:DtmDeviceType/fdt:BusCategories/fdt:BusCategory");
+    const auto categories =
+        parameters.GetDocument().SelectAll(L"//fdt:DtmDeviceType/fdt:BusCategories/fdt:BusCategory");
     return std::ranges::any_of(categories, [&](const xml::Node& category) {
         const std::wstring type = category.Select(L"fdt:CommunicationTypeEntry").AttributeOr(L"communicationType");
         return (type.empty() || type == L"required") && SupportsProtocol(category.AttributeOr(L"busCategory"));

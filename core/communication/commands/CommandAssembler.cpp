@@ -268,7 +268,8 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
 std::size_t CCommandAssembler::GetResponseSize(const CommandIdentifier& identifier) const
 {
     std::size_t size = 0;
-    for (const CTransactionItem& item : m_commands.at(identifier.command).GetTransaction(identifier.transaction).response) {
+    for (const CTransactionItem& item :
+         m_commands.at(identifier.command).GetTransaction(identifier.transaction).response) {
         if (item.kind == Kind::Constant)
             ++size;
         else if (item.kind == Kind::Parameter)

@@ -22,7 +22,9 @@ constexpr std::chrono::milliseconds kReleaseTimeout{500};
 // Hands the channel's events on until it is detached. The channel is never told of a failure.
 class CCommunicationEventsProxy : public com::Object<IFdtCommunicationEvents, IFdtCommunicationEvents2> {
 public:
-    CCommunicationEventsProxy(CommunicationEvents& target, sys::Event& released) : m_target(&target), m_released(released) {}
+    CCommunicationEventsProxy(CommunicationEvents& target, sys::Event& released)
+        : m_target(&target), m_released(released)
+    {}
     ~CCommunicationEventsProxy() override { m_released.Set(); }
 
     void Detach() { m_target = nullptr; }

@@ -73,8 +73,7 @@ CCommunicationProvider::Optimization::~Optimization()
 
 CCommunicationProvider::CCommunicationProvider(IDTMStatus& status, IFdtInterfaceAccess& frame)
     : m_status(status), m_frame(frame)
-{
-}
+{}
 
 CCommunicationProvider::~CCommunicationProvider()
 {
@@ -125,30 +124,33 @@ void CCommunicationProvider::Terminate() noexcept
 std::wstring CCommunicationProvider::ConnectRequest(const std::wstring& protocolId, const std::wstring& document,
                                                     std::chrono::milliseconds timeout)
 {
-    return Request(FdtFunction::ConnectRequest, timeout, [&](IFdtCommunication& channel, BSTR id, VARIANT_BOOL* accepted) {
-        Lock lock(m_mutex);
-        const auto events = m_events;
-        lock.unlock();
+    return Request(
+        FdtFunction::ConnectRequest, timeout, [&](IFdtCommunication& channel, BSTR id, VARIANT_BOOL* accepted) {
+            Lock lock(m_mutex);
+            const auto events = m_events;
+            lock.unlock();
 
-        const com::Ptr<IFdtCommunicationEvents> sink = events ? events->GetEventSink() : nullptr;
-        if (!sink)
-            throw CBaseException(ErrorCode::NotInitialized);
-        return channel.ConnectRequest(sink.Get(), id, com::Bstr(protocolId), com::Bstr(document), accepted);
-    });
+            const com::Ptr<IFdtCommunicationEvents> sink = events ? events->GetEventSink() : nullptr;
+            if (!sink)
+                throw CBaseException(ErrorCode::NotInitialized);
+            return channel.ConnectRequest(sink.Get(), id, com::Bstr(protocolId), com::Bstr(document), accepted);
+        });
 }
 
 std::wstring CCommunicationProvider::DisconnectRequest(const std::wstring& document, std::chrono::milliseconds timeout)
 {
-    return Request(FdtFunction::DisconnectRequest, timeout, [&](IFdtCommunication& channel, BSTR id, VARIANT_BOOL* accepted) {
-        return channel.DisconnectRequest(id, com::Bstr(document), accepted);
-    });
+    return Request(FdtFunction::DisconnectRequest, timeout,
+                   [&](IFdtCommunication& channel, BSTR id, VARIANT_BOOL* accepted) {
+                       return channel.DisconnectRequest(id, com::Bstr(document), accepted);
+                   });
 }
 
 std::wstring CCommunicationProvider::TransactionRequest(const std::wstring& document, std::chrono::milliseconds timeout)
 {
-    return Request(FdtFunction::TransactionRequest, timeout, [&](IFdtCommunication& channel, BSTR id, VARIANT_BOOL* accepted) {
-        return channel.TransactionRequest(id, com::Bstr(document), accepted);
-    });
+    return Request(FdtFunction::TransactionRequest, timeout,
+                   [&](IFdtCommunication& channel, BSTR id, VARIANT_BOOL* accepted) {
+                       return channel.TransactionRequest(id, com::Bstr(document), accepted);
+                   });
 }
 
 void CCommunicationProvider::Abort(const std::wstring& document)
@@ -272,7 +274,8 @@ std::wstring CCommunicationProvider::Request(FdtFunction function, std::chrono::
 
     if (request.outcome == PendingRequest::Outcome::Answered)
         return std::move(request.response);
-    throw CBaseException(ErrorCode::NoResponse, request.outcome == PendingRequest::Outcome::None ? kTimedOut : kAborted);
+    throw CBaseException(ErrorCode::NoResponse,
+                         request.outcome == PendingRequest::Outcome::None ? kTimedOut : kAborted);
 }
 
 void CCommunicationProvider::Register(PendingRequest& request)
@@ -305,7 +308,8 @@ void CCommunicationProvider::Withdraw(PendingRequest& request)
     std::erase(m_pending, &request);
     if (request.outcome != PendingRequest::Outcome::None || request.function == FdtFunction::TransactionRequest)
         return;
-    MoveTo(request.function == FdtFunction::ConnectRequest ? ConnectionState::Disconnected : ConnectionState::Connected);
+    MoveTo(request.function == FdtFunction::ConnectRequest ? ConnectionState::Disconnected
+                                                           : ConnectionState::Connected);
     Announce(lock);
 }
 

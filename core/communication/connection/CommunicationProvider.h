@@ -118,5 +118,5 @@ private:
     SchemaVersion m_parentVersion;
     std::vector<PendingRequest*> m_pending; // each on the stack of the thread that waits for it
     std::deque<StateChange> m_stateChanges; // not yet told to the DTM
-    DWORD m_announcer = 0; // the thread that is telling it
+    DWORD m_announcer = 0;                  // the thread that is telling it
 };

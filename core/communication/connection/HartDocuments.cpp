@@ -118,7 +118,8 @@ HARTResponse CHartXMLExtractor::GetResponse() const
         firstByte = FindElement(status, L"CommandResponse");
     response.status.value = RequireByte(firstByte, L"value", L"//Status/*/@value");
 
-    response.data = CConversions::to_byte_array(FindElement(m_document, L"CommunicationData").AttributeOr(L"byteArray"));
+    response.data =
+        CConversions::to_byte_array(FindElement(m_document, L"CommunicationData").AttributeOr(L"byteArray"));
     return response;
 }
 
@@ -140,7 +141,9 @@ SchemaVersion CHartXMLExtractor::ExtractParentVersion(const std::wstring& parent
 {
     return Guard({}, [&] {
         const xml::Node version = FindElement(Parse(parentInformation), L"FDTVersion");
-        const auto part = [&](std::wstring_view name) -> long { return CConversions::to_ushort(version.AttributeOr(name)); };
+        const auto part = [&](std::wstring_view name) -> long {
+            return CConversions::to_ushort(version.AttributeOr(name));
+        };
         return SchemaVersion{part(L"major"), part(L"minor"), part(L"release"), part(L"build")};
     });
 }

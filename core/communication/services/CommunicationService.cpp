@@ -8,8 +8,7 @@
 CCommunicationService::CCommunicationService(CParameters& parameters, const CLookupService& names, CUIManager* views)
     : m_parameters(parameters), m_names(names), m_views(views), m_assembler(parameters),
       m_optimizer(m_selector, m_assembler)
-{
-}
+{}
 
 void CCommunicationService::HandleCommunicationRequest(const CommunicationRequest& request)
 {

@@ -29,8 +29,7 @@ constexpr CHARTUpDownLoadService::Way kDownload{BulkFrame::WriteGroup, L"DOWNLOA
 
 CHARTUpDownLoadService::CHARTUpDownLoadService(IDTMNotification& frame, GroupTransfer transfer, const Way& way)
     : m_frame(frame), m_transfer(std::move(transfer)), m_way(way)
-{
-}
+{}
 
 TransferResult CHARTUpDownLoadService::TransferGroups(const std::stop_token& abort) const
 {
@@ -68,8 +67,7 @@ void CHARTUpDownLoadService::Progress(int percent) const
 
 CHARTUploadService::CHARTUploadService(IDTMNotification& frame, CUploadService& uploader, GroupTransfer transfer)
     : CHARTUpDownLoadService(frame, std::move(transfer), kUpload), m_uploader(uploader)
-{
-}
+{}
 
 TransferResult CHARTUploadService::Upload(const std::stop_token& abort)
 {
@@ -77,10 +75,10 @@ TransferResult CHARTUploadService::Upload(const std::stop_token& abort)
     return result == TransferResult::Succeeded ? TransferGroups(abort) : result;
 }
 
-CHARTDownloadService::CHARTDownloadService(IDTMNotification& frame, CDownloadService& downloader, GroupTransfer transfer)
+CHARTDownloadService::CHARTDownloadService(IDTMNotification& frame, CDownloadService& downloader,
+                                           GroupTransfer transfer)
     : CHARTUpDownLoadService(frame, std::move(transfer), kDownload), m_downloader(downloader)
-{
-}
+{}
 
 TransferResult CHARTDownloadService::Download(const std::stop_token& abort)
 {

@@ -26,13 +26,17 @@ namespace {
 constexpr int kDone = 100;
 
 constexpr CUpDownLoadService::Texts kUploadTexts{
-    L"UPLOAD_SERVICE_PROGRESS", L"UPLOAD_SERVICE_ERROR_READING_PARAM", L"Error during upload",
-    L"Unknown error during upload", L"Upload started.", L"Upload aborted.", L"Upload finished.",
+    L"UPLOAD_SERVICE_PROGRESS", L"UPLOAD_SERVICE_ERROR_READING_PARAM",
+    L"Error during upload",     L"Unknown error during upload",
+    L"Upload started.",         L"Upload aborted.",
+    L"Upload finished.",
 };
 
 constexpr CUpDownLoadService::Texts kDownloadTexts{
-    L"DOWNLOAD_SERVICE_PROGRESS", L"DOWNLOAD_SERVICE_ERROR_WRITING_PARAM", L"Error during download",
-    L"Unknown error during download", L"Download started.", L"Download aborted.", L"Download finished.",
+    L"DOWNLOAD_SERVICE_PROGRESS", L"DOWNLOAD_SERVICE_ERROR_WRITING_PARAM",
+    L"Error during download",     L"Unknown error during download",
+    L"Download started.",         L"Download aborted.",
+    L"Download finished.",
 };
 
 // An audit transaction for the length of a scope, if the frame grants one.
@@ -130,9 +134,9 @@ void CUpDownLoadService::Progress(int percent) const
     SignalTransferProgress(m_environment.frame, m_texts.progressKey, percent);
 }
 
-CUploadService::CUploadService(const CUpDownLoadEnvironment& environment) : CUpDownLoadService(environment, kUploadTexts)
-{
-}
+CUploadService::CUploadService(const CUpDownLoadEnvironment& environment)
+    : CUpDownLoadService(environment, kUploadTexts)
+{}
 
 TransferResult CUploadService::Transfer(const std::stop_token& abort)
 {
@@ -174,8 +178,7 @@ void CUploadService::Finish(TransferResult result)
 
 CDownloadService::CDownloadService(const CUpDownLoadEnvironment& environment)
     : CUpDownLoadService(environment, kDownloadTexts)
-{
-}
+{}
 
 TransferResult CDownloadService::Transfer(const std::stop_token& abort)
 {
