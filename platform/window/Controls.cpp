@@ -428,9 +428,9 @@ Answer Picture::OnMessage(const Message& message)
 {
     if (message.id == STM_GETICON)
         return reinterpret_cast<LRESULT>(m_icon);
-    if (message.id != WM_LBUTTONDOWN)
+    if (message.id != WM_LBUTTONDOWN && message.id != WM_LBUTTONUP)
         return Canvas::OnMessage(message);
-    Raise(onClick);
+    Raise(message.id == WM_LBUTTONDOWN ? onClick : onRelease);
     return 0;
 }
 

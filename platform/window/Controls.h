@@ -189,6 +189,7 @@ public:
     HICON GetIcon() const { return m_icon; }
 
     Event onClick;
+    Event onRelease; // of the left button
 
 protected:
     void OnPaint(HDC dc, const RECT& area) override;

@@ -42,7 +42,10 @@ struct FakeCore : com::Object<IDTMBaseServices, IDTMParameterAccess> {
     STDMETHODIMP GetDTMInfo(BSTR*) override { return E_NOTIMPL; }
     STDMETHODIMP GetItem(BSTR, VARIANT*) override { return E_NOTIMPL; }
     STDMETHODIMP SetItem(BSTR, VARIANT, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    STDMETHODIMP RegisterActiveXControl(BSTR, BSTR, IDtmActiveXControl*, VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP RegisterActiveXControl(BSTR, BSTR, IDtmActiveXControl*, VARIANT_BOOL, VARIANT_BOOL*) override
+    {
+        return E_NOTIMPL;
+    }
     STDMETHODIMP UnregisterActiveXControl(BSTR, VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
     STDMETHODIMP GetLayoutDescription(long, BSTR*) override { return E_NOTIMPL; }
     STDMETHODIMP GetViewData(long, long, BSTR*) override { return E_NOTIMPL; }

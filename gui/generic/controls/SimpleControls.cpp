@@ -134,7 +134,7 @@ void CFdtImageControl::CreateWindows()
     m_picture = &MakeWindow<win::Picture>(AtOrigin(sized ? m_image.size : win::Size{natural.cx, natural.cy}));
     m_picture->SetBitmap(std::move(bitmap));
     if (m_image.action != ActionId::None) {
-        m_picture->onClick = [this] {
+        m_picture->onRelease = [this] {
             CActionEvent event(m_image.action);
             m_site.controller.HandleEvent(event);
         };

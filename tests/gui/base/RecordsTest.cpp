@@ -30,7 +30,8 @@ TEST(TextProviderTest, TheCoresTextWinsOverTheBuiltInOne)
 TEST(UnitsTest, GaugesFollowThePressureUnitAndUnknownCodesAreHarmless)
 {
     EXPECT_EQ(CUnits{.pressure = PressureUnit{1}}.SupplyGaugeScale(), (GaugeScale{0, 150, {15, 30, 105, 120}}));
-    EXPECT_EQ(CUnits{.pressure = PressureUnit{2}}.BalanceGaugeScale(), (GaugeScale{-1000, 1000, {-800, -700, 700, 800}}));
+    EXPECT_EQ(CUnits{.pressure = PressureUnit{2}}.BalanceGaugeScale(),
+              (GaugeScale{-1000, 1000, {-800, -700, 700, 800}}));
     EXPECT_EQ(CUnits{.pressure = PressureUnit{3}}.SensorGaugeScale(), (GaugeScale{0, 10, {0, 0, 7, 8}}));
     EXPECT_EQ(UnitText(PressureUnit{3}), L"");
     EXPECT_EQ(UnitText(PositionUnit{2}), L"mm");
@@ -64,10 +65,11 @@ TEST(AlarmsDescriptionTest, SplitsTheDataIntoCategoryAndPriority)
 TEST(AlarmsDescriptionTest, ADefectIsReportedAndKeepsTheEntriesBeforeIt)
 {
     const std::wstring good = L"<Alarm code='5' status='0' data='1'/>";
-    for (const std::wstring bad : {L"code='256' data='0'", L"code='-1' data='0'", L"data='0'", L"code='1' data='65536'"}) {
+    for (const std::wstring bad :
+         {L"code='256' data='0'", L"code='-1' data='0'", L"data='0'", L"code='1' data='65536'"}) {
         CAlarmsDescription alarms;
-        EXPECT_FALSE(alarms.Parse(L"<AlarmDescription alarmsInDevice='3'>" + good + L"<Alarm status='0' " + bad + L"/>" +
-                                  good + L"</AlarmDescription>"));
+        EXPECT_FALSE(alarms.Parse(L"<AlarmDescription alarmsInDevice='3'>" + good + L"<Alarm status='0' " + bad +
+                                  L"/>" + good + L"</AlarmDescription>"));
         EXPECT_THAT(alarms.entries, testing::ElementsAre(AlarmDescriptionEntry{5, 0, 1})) << bad;
     }
 

@@ -1,6 +1,6 @@
-#include "gui/generic/ParameterView.h"
 #include "gui/generic/controls/FdtBitEnumControl.h"
 #include "gui/generic/controls/FdtComboBoxControl.h"
+#include "gui/generic/ParameterView.h"
 #include "tests/gui/FakeCore.h"
 #include "tests/gui/generic/FakeShell.h"
 
@@ -159,7 +159,8 @@ TEST_F(BoundControlsTest, AListFollowsControlDataAndCommitsThePickedTag)
 {
     auto& list = view.Add<win::ComboBox>(3, win::Rect{30, 30, 100, 22});
     view.Bind<CFdtComboBoxControl>(kParameter, {list, &icon});
-    Update(L"value='3'", L"<ChoiceCollection><Choice caption='Off' tag='0'/><Choice caption='On' tag='3'/></ChoiceCollection>");
+    Update(L"value='3'",
+           L"<ChoiceCollection><Choice caption='Off' tag='0'/><Choice caption='On' tag='3'/></ChoiceCollection>");
     EXPECT_EQ(list.Text(), L"On");
     Update(L"value='2'");
     EXPECT_EQ(list.Selection(), win::kNoSelection);

@@ -72,17 +72,22 @@ struct FakeShell : IUIController, INavigationArea {
 
     HICON GetIcon(IconId icon) const override
     {
-        return icon == IconId::ValueNormal ? nullptr : LoadIconW(nullptr, icon == IconId::ValueInvalid ? IDI_ERROR : IDI_WARNING);
+        return icon == IconId::ValueNormal ? nullptr
+                                           : LoadIconW(nullptr, icon == IconId::ValueInvalid ? IDI_ERROR : IDI_WARNING);
     }
     bool CanEdit() const override { return canEdit; }
     HWND GetViewParentWindow() const override { return top.Handle(); }
     IApplicationView* FindView(ViewId id) const override { return views.contains(id) ? views.at(id).get() : nullptr; }
-    bool AddView(ViewId id, std::unique_ptr<IApplicationView> view) override { return views.emplace(id, std::move(view)).second; }
+    bool AddView(ViewId id, std::unique_ptr<IApplicationView> view) override
+    {
+        return views.emplace(id, std::move(view)).second;
+    }
     void RemoveView(ViewId id) override { views.erase(id); }
     void HideNavigationTree(bool hide) override { treeHidden = hide; }
     INavigationArea& GetNavigationArea() override { return *this; }
 
-    NavigationItem& AddItem(ViewId id, std::wstring_view label, const NavigationItem* parent, const NavigationItem*) override
+    NavigationItem& AddItem(ViewId id, std::wstring_view label, const NavigationItem* parent,
+                            const NavigationItem*) override
     {
         treeLabels.push_back((parent ? L"-" : L"") + std::wstring(label));
         return tree.emplace_back(NavigationItem{.viewId = id});

@@ -1,11 +1,11 @@
 #include "gui/generic/ApplicationViewBase.h"
-#include "gui/generic/LayoutDescriptionParser.h"
 #include "gui/generic/controls/FdtBarControl.h"
 #include "gui/generic/controls/FdtBitEnumControl.h"
 #include "gui/generic/controls/FdtComboBoxControl.h"
 #include "gui/generic/controls/FdtDatePickerControl.h"
 #include "gui/generic/controls/FdtTextControl.h"
 #include "gui/generic/controls/SimpleControls.h"
+#include "gui/generic/LayoutDescriptionParser.h"
 #include "tests/gui/generic/FakeShell.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/frame/Picture.h"
@@ -32,12 +32,14 @@ void WriteBitmap(const std::filesystem::path& file)
 struct GenericViewTest : testing::Test {
     void Parse(const std::wstring& content)
     {
-        CLayoutDescriptionParser(shell, shell.texts).Parse(L"<UILayoutDescription>" + content + L"</UILayoutDescription>");
+        CLayoutDescriptionParser(shell, shell.texts)
+            .Parse(L"<UILayoutDescription>" + content + L"</UILayoutDescription>");
     }
 
     void ParseView(const std::wstring& attributes, const std::wstring& controls)
     {
-        Parse(L"<ApplicationArea><GenericView viewId='10' " + attributes + L">" + controls + L"</GenericView></ApplicationArea>");
+        Parse(L"<ApplicationArea><GenericView viewId='10' " + attributes + L">" + controls +
+              L"</GenericView></ApplicationArea>");
     }
 
     CApplicationViewBase& View() { return dynamic_cast<CApplicationViewBase&>(*shell.views.at(ViewId{10})); }
@@ -93,7 +95,7 @@ TEST_F(GenericViewTest, EveryControlWorksInOneLayout)
         <FdtStaticTextControl controlId='7' label='Changes take effect at once.'/>
         <FdtButtonControl controlId='8' tag='Reset' label='Reset' groupType='1'/>
         <FdtImageControl controlId='9' width='28' height='28' actionId='100' groupType='1' imagePath=')" +
-              xml::Escape(image.wstring()) + L"'/>");
+                                                                            xml::Escape(image.wstring()) + L"'/>");
     Add<CFdtStaticControl>(20, {8, 330}).SetLabel(L"Process values");
     auto& date = Add<CFdtDatePickerControl>(21, {8, 358});
     date.SetLabel(L"Calibrated on");
@@ -103,9 +105,10 @@ TEST_F(GenericViewTest, EveryControlWorksInOneLayout)
 
     shell.values = {{L"2", L"FV-101"}, {L"3", L"25"}, {L"4", L"7"}, {L"5", L"9"}, {L"6", L"2"}};
     View().RefreshControls(kAllControls);
-    View().UpdateControls(L"<ViewData><ControlData tag='3' value='300'><Validator type='numericRange' min='5' max='157'/>"
-                          "</ControlData><ControlData tag='21' value='2016-03-05'/>"
-                          "<ControlData tag='22' min='0' max='20' value='12.346' unit='mA'/></ViewData>");
+    View().UpdateControls(
+        L"<ViewData><ControlData tag='3' value='300'><Validator type='numericRange' min='5' max='157'/>"
+        "</ControlData><ControlData tag='21' value='2016-03-05'/>"
+        "<ControlData tag='22' min='0' max='20' value='12.346' unit='mA'/></ViewData>");
     EXPECT_EQ(View().GetStatusLevel(), StatusLevel::Invalid);
     EXPECT_EQ(bar.GetBar().Text(), L"12.35 mA");
     EXPECT_DOUBLE_EQ(bar.GetBar().GetLevel(), 0.6);
@@ -118,7 +121,8 @@ TEST_F(GenericViewTest, EveryControlWorksInOneLayout)
     WindowOf(9).Send(WM_LBUTTONUP);
     NMHDR closeUp{date.GetPicker().Handle(), 0, DTN_CLOSEUP};
     View().Send(WM_NOTIFY, 0, &closeUp);
-    EXPECT_THAT(shell.log, ElementsAre(L"2=FV-102-A", L"4=6", L"5=1", L"6=6", L"command Reset", L"action 100", L"21=2016-03-05"));
+    EXPECT_THAT(shell.log,
+                ElementsAre(L"2=FV-102-A", L"4=6", L"5=1", L"6=6", L"command Reset", L"action 100", L"21=2016-03-05"));
     frame::SavePicture(View().Handle(), L"pictures/GenericControls.png");
 
     shell.canEdit = false;
@@ -151,9 +155,11 @@ TEST_F(GenericViewTest, TheDefaultLayoutKeepsLocationsAndSkipsWhatIsNoControl)
     ParseView(L"autoSizeLables='1'", L"<FdtTextControl controlId='9'/>");
     EXPECT_EQ(Find<CFdtTextControl>(9).GetEdit().Bounds().x, 26);
 
-    ParseView(L"", L"<FdtTextControl controlId='1'><Location x='0' y='30'/><OverwriteSize controlWidth='50'/></FdtTextControl>"
-                   "<FdtButtonControl controlId='1'><Location x='900' y='900'/></FdtButtonControl>"
-                   "<fdtButtonControl controlId='2'/><FdtImageControl controlId='3' imagePath='missing.bmp'/>");
+    ParseView(
+        L"",
+        L"<FdtTextControl controlId='1'><Location x='0' y='30'/><OverwriteSize controlWidth='50'/></FdtTextControl>"
+        "<FdtButtonControl controlId='1'><Location x='900' y='900'/></FdtButtonControl>"
+        "<fdtButtonControl controlId='2'/><FdtImageControl controlId='3' imagePath='missing.bmp'/>");
     EXPECT_EQ(Find<CFdtTextControl>(1).GetEdit().Bounds(), (win::Rect{186, 30, 50, 24}));
     EXPECT_EQ(View().ContentSize(), (win::Size{296, 62}));
     for (const int controlId : {2, 3, 9})
@@ -170,7 +176,8 @@ TEST_F(GenericViewTest, AMalformedNumberOrFlagEndsTheParse)
 
 TEST_F(GenericViewTest, ARebuiltTreeKeepsItsSelection)
 {
-    const std::wstring entries = L"<Entry label='Root'><Entry label='Page' assignedApplicationViewId='10' tag='t'/></Entry>";
+    const std::wstring entries =
+        L"<Entry label='Root'><Entry label='Page' assignedApplicationViewId='10' tag='t'/></Entry>";
     Parse(L"<NavigationArea hide='1'>" + entries + L"</NavigationArea>");
     EXPECT_EQ(shell.selected, &shell.tree.front());
 
