@@ -1,7 +1,18 @@
 #pragma once
 
+#include "core/infrastructure/Guard.h"
+#include "platform/com/Apartment.h"
+#include "platform/system/Event.h"
+#include "platform/system/Thread.h"
+#include "platform/system/Wait.h"
+
 #include <deque>
 #include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <system_error>
 
 namespace Threading {
 
@@ -11,26 +22,120 @@ class CWorkerQueue {
 public:
     using Handler = std::function<void(Item&)>;
 
-    // The handler runs with no lock held, so it may push. What it throws is logged.
-    explicit CWorkerQueue(Handler handler);
-    ~CWorkerQueue(); // Drops what is queued, and stops.
+    // The handler runs with no lock held, so it may push and remove, but not stop. What it throws is logged.
+    explicit CWorkerQueue(Handler handler) : m_handler(std::move(handler)) {}
+
+    ~CWorkerQueue()
+    {
+        Clear();
+        Stop();
+    }
 
     // Does nothing while the thread runs.
-    void Start();
+    void Start()
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (m_thread)
+            return;
+        try {
+            m_thread = std::make_shared<sys::Thread>([this] { Serve(); });
+        } catch (const std::system_error&) {
+            throw std::runtime_error("CWorkerQueue: Thread creation failed!");
+        }
+        m_accepting = true;
+    }
 
-    // Refuses new items, and waits, pumping messages, until the thread has handled those that are queued and ended.
-    void Stop();
-    bool IsRunning() const;
+    // Refuses new items, and waits until the thread has handled those that are queued and ended. The wait pumps
+    // messages, because the handler may be calling into the waiting apartment.
+    void Stop()
+    {
+        std::unique_lock lock(m_mutex);
+        m_accepting = false;
+        const std::shared_ptr thread = m_thread;
+        if (!thread)
+            return;
+        lock.unlock();
+
+        m_wake.Set();
+        thread->Join();
+
+        lock.lock();
+        if (m_thread == thread) // Another caller may have been waiting too, and have started the queue again.
+            m_thread.reset();
+    }
+
+    bool IsRunning() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_thread != nullptr;
+    }
 
     // False when the queue is stopped or stopping.
-    bool PushBack(Item item);
-    bool PushFront(Item item);
+    bool PushBack(Item item) { return Push(std::move(item), false); }
+    bool PushFront(Item item) { return Push(std::move(item), true); }
 
-    // The items that wait; the one being handled is not among them.
-    std::size_t GetCount() const;
+    // These three see the items that wait, not the one being handled.
+    std::size_t GetCount() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_items.size();
+    }
+
+    // The predicate runs under the queue's lock.
     template <class Predicate>
-    std::size_t RemoveIf(Predicate matches);
-    void Clear();
+    std::size_t RemoveIf(Predicate matches)
+    {
+        const std::scoped_lock lock(m_mutex);
+        return std::erase_if(m_items, matches);
+    }
+
+    void Clear()
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_items.clear();
+    }
+
+private:
+    bool Push(Item item, bool inFront)
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_accepting)
+            return false;
+        m_items.insert(inFront ? m_items.begin() : m_items.end(), std::move(item));
+        m_wake.Set();
+        return true;
+    }
+
+    void Serve()
+    {
+        const com::Apartment apartment;
+        while (std::optional<Item> item = WaitForNext())
+            Guard([&] { m_handler(*item); });
+    }
+
+    // Nothing once the queue is stopping and empty.
+    std::optional<Item> WaitForNext()
+    {
+        std::unique_lock lock(m_mutex);
+        while (m_items.empty()) {
+            if (!m_accepting)
+                return std::nullopt;
+            lock.unlock();
+            sys::MessagePumpingWait(m_wake.Get());
+            lock.lock();
+        }
+        std::optional<Item> item = std::move(m_items.front());
+        m_items.pop_front();
+        return item;
+    }
+
+    const Handler m_handler;
+    sys::Event m_wake;
+
+    mutable std::mutex m_mutex;
+    std::deque<Item> m_items;
+    bool m_accepting = false;
+    std::shared_ptr<sys::Thread> m_thread; // Shared with those who wait for its end.
 };
 
 } // namespace Threading

@@ -4,7 +4,7 @@
 
 #include <objidl.h>
 
-#include <utility>
+#include <atomic>
 
 namespace com {
 
@@ -12,6 +12,7 @@ namespace com {
 IGlobalInterfaceTable& GlobalInterfaceTable();
 
 // Owns an entry of the global interface table: an interface that any apartment may ask for.
+// One thread may replace or reset it while others call Get.
 template <class I>
 class GlobalPtr {
 public:
@@ -19,16 +20,18 @@ public:
     // Throws when the interface can't be marshalled. A null pointer gives an empty entry.
     explicit GlobalPtr(I* object)
     {
+        DWORD cookie = 0;
         if (object)
-            Check(GlobalInterfaceTable().RegisterInterfaceInGlobal(object, __uuidof(I), &m_cookie));
+            Check(GlobalInterfaceTable().RegisterInterfaceInGlobal(object, __uuidof(I), &cookie));
+        m_cookie = cookie;
     }
     explicit GlobalPtr(const Ptr<I>& object) : GlobalPtr(object.Get()) {}
-    GlobalPtr(GlobalPtr&& other) noexcept : m_cookie(std::exchange(other.m_cookie, 0)) {}
+    GlobalPtr(GlobalPtr&& other) noexcept : m_cookie(other.m_cookie.exchange(0)) {}
     ~GlobalPtr() { Reset(); }
 
     GlobalPtr& operator=(GlobalPtr other) noexcept
     {
-        std::swap(m_cookie, other.m_cookie);
+        other.m_cookie = m_cookie.exchange(other.m_cookie);
         return *this;
     }
 
@@ -38,19 +41,19 @@ public:
     Ptr<I> Get() const
     {
         Ptr<I> result;
-        if (m_cookie != 0)
-            GlobalInterfaceTable().GetInterfaceFromGlobal(m_cookie, __uuidof(I), result.PutVoid());
+        if (const DWORD cookie = m_cookie)
+            GlobalInterfaceTable().GetInterfaceFromGlobal(cookie, __uuidof(I), result.PutVoid());
         return result;
     }
 
     void Reset()
     {
-        if (const DWORD cookie = std::exchange(m_cookie, 0))
+        if (const DWORD cookie = m_cookie.exchange(0))
             GlobalInterfaceTable().RevokeInterfaceFromGlobal(cookie);
     }
 
 private:
-    DWORD m_cookie = 0;
+    std::atomic<DWORD> m_cookie = 0;
 };
 
 } // namespace com

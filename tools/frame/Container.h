@@ -2,6 +2,7 @@
 
 #include "platform/com/Object.h"
 #include "platform/idl/Fdt.h"
+#include "platform/system/Module.h"
 
 #include <functional>
 #include <map>
@@ -24,7 +25,8 @@ struct Answers {
     bool unlockDataSet = true;
     bool auditTransaction = true;
     bool activeXRequest = true;
-    std::wstring schemaPath;
+    // The standard's schemas come with a real frame. This one has none, but a DTM insists on a folder.
+    std::wstring schemaPath = sys::ModulePath().parent_path() / L"Schemas\\";
     std::wstring bulkDataPath;
     // The button pressed in a user dialog; with none, the frame answers that no user did.
     std::wstring dialogButton = L"buttonOk";

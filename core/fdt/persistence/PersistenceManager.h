@@ -50,7 +50,7 @@ public:
 private:
     void Write(IStream* stream);
     void Read(IStream* stream);
-    bool ReadDeviceType(CStreamWrapper& stream);
+    void ReadDeviceType(CStreamWrapper& stream, bool isReload);
     void Announce(LibraryNotification notification);
     bool ReleaseFrameLock();
 

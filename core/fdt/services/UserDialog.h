@@ -17,8 +17,8 @@ public:
     void ShowDialog(MessageType type, const std::wstring& title, const std::wstring& text);
 
     // A question. Any failure is logged and counts as no button pressed.
-    PressedButton ShowDialog(MessageType type, const std::wstring& title, const std::wstring& text,
-                             MessageButtons buttons, DefaultButton defaultButton);
+    ResultButton ShowDialog(MessageType type, const std::wstring& title, const std::wstring& text,
+                            MessageButtons buttons, DefaultButton defaultButton);
 
 private:
     IContainerServices& m_owner;

@@ -2,6 +2,7 @@
 
 #include "common/UpdateCode.h"
 #include "core/fdt/WorkerQueue.h"
+#include "core/infrastructure/InvokeDecoupler.h"
 #include "platform/idl/Fdt.h"
 
 #include <memory>
@@ -24,7 +25,10 @@ public:
     // Drops what is pending, asks the frame to close the views, and ends the thread. Pumps messages meanwhile.
     void Shutdown();
 
-    void RegisterControl(const std::wstring& applicationId, const std::wstring& invokeId, IDtmActiveXControl* control);
+    // Also lets go of the views that the frame did not close.
+    void Terminate();
+
+    void RegisterControl(const std::wstring& applicationId, const std::wstring& invokeId, IDtmActiveXControl* view);
 
     // A notification that is under way at this moment may still reach the view; no later one does.
     void UnregisterControl(const std::wstring& invokeId);
@@ -46,7 +50,7 @@ private:
     using Controls = std::vector<std::shared_ptr<Control>>;
 
     struct Notification {
-        std::weak_ptr<Control> target;
+        std::shared_ptr<Control> target;
         UpdateCode code;
         std::shared_ptr<const std::wstring> value;
     };
@@ -65,4 +69,5 @@ private:
     bool m_shutDown = false;
 
     Threading::CWorkerQueue<Notification> m_queue;
+    CInvokeDecoupler m_closeRequests;
 };

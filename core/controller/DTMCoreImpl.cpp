@@ -1,0 +1,149 @@
+#include "core/controller/DTMCoreImpl.h"
+
+#include "common/Conversions.h"
+#include "common/StringUtilities.h"
+#include "core/controller/LoggerSettings.h"
+#include "core/fdt/documents/DTMInformationDocument.h"
+#include "core/fdt/views/FunctionActiveX.h"
+#include "core/infrastructure/Globals.h"
+#include "core/infrastructure/LanguageSupport.h"
+#include "core/infrastructure/XMLUtilities.h"
+#include "platform/idl/Dtm.h"
+#include "platform/system/Module.h"
+
+namespace {
+
+constexpr wchar_t kDeviceName[] = L"Zarn HART";
+constexpr wchar_t kVendor[] = L"Corvane";
+constexpr wchar_t kReleaseDate[] = L"2016-04-13";
+
+// The one function that the DTM offers: it opens the user interface.
+constexpr long kViewFunctionId = 3;
+constexpr wchar_t kViewProgId[] = L"ZarnDTMGUI.GenericView";
+
+constexpr wchar_t kFunctionsTemplate[] =
+    L"<?xml version='1.0' ?><FDT xmlns='x-schema:DTMFunctionsSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml' "
+    L"xmlns:appId='x-schema:FDTApplicationIdSchema.xml'><Functions label='' fdt:name='' help=''>"
+    L"\t<StandardFunction fdt:name='OnlineParameterize' help='' functionId='3' printableStandardFunction='0'>"
+    L"\t\t<Status toggle='0' checked='0' enabled='1' hidden='0' separator='0'/>"
+    L"\t\t<appId:ApplicationId applicationId='fdtOnlineParameterize' />"
+    L"\t</StandardFunction>\t</Functions></FDT>";
+
+constexpr wchar_t kInformationTemplate[] = LR"(<?xml version='1.0' encoding='UTF-16' ?>
+<?xml-stylesheet type='text/xsl' href='DTMStyleSheet.xsl' ?>
+<FDT xmlns='x-schema:DTMInformationSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'
+     xmlns:fdtappid='x-schema:FDTApplicationIdSchema.xml'>
+  <DtmInfo>
+    <FDTVersion major='1' minor='2'/>
+    <fdt:VersionInformation name='' version='' vendor='' date=''/>
+    <DtmDeviceTypes>
+      <fdt:DtmDeviceType xmlns:fdt='x-schema:FDTDataTypesSchema.xml' manufacturerId='155' deviceTypeId='211'
+                         classificationId='positioner'>
+        <fdt:VersionInformation name='' version='' vendor='' date=''/>
+        <fdt:SupportedLanguages><fdt:LanguageId languageId='1033'/></fdt:SupportedLanguages>
+        <fdt:BusCategories/>
+      </fdt:DtmDeviceType>
+    </DtmDeviceTypes>
+  </DtmInfo>
+</FDT>)";
+
+} // namespace
+
+bool CDTMCoreImpl::Initialize(HMODULE module, IDtm* self)
+{
+    m_installationFolder = sys::ModulePath(module).parent_path();
+    return CDTMBase::Initialize(module, self);
+}
+
+std::wstring CDTMCoreImpl::InstalledFile(std::wstring_view relativePath) const
+{
+    return CombinePath(m_installationFolder, relativePath);
+}
+
+void CDTMCoreImpl::Callback_InitializeLogging()
+{
+    Guarded([&] { InitializeLogging(InstalledFile(L".\\XML\\DTMSettings.xml")); });
+}
+
+void CDTMCoreImpl::Callback_SetLanguage(const std::wstring& languageId)
+{
+    CLanguageSupport& texts = CGlobals::GetLanguageSupport();
+    const bool changed = texts.GetLcid() != languageId;
+    if (changed)
+        texts.SetLanguageFromFile(InstalledFile(L".\\XML\\Language.xml"), languageId);
+
+    if (changed || !GetFunctionManager().GetDocument()) {
+        GetFunctionManager().LoadTemplate(kFunctionsTemplate);
+        SignalFunctionChanged();
+    }
+}
+
+CLSID CDTMCoreImpl::Callback_GetClassID() const
+{
+    return CLSID_DTMCore;
+}
+
+void CDTMCoreImpl::Callback_GetInformation(CDTMInformationDocumentImpl& document)
+{
+    document.LoadTemplate(kInformationTemplate);
+    document.SetFdtVersion({.major = 1, .minor = 2});
+    document.SetVersionInformation(L"Zarn HART DTM", kVendor, L"1.1.5.3", kReleaseDate);
+
+    CDeviceType deviceType = document.GetDeviceType(0).value();
+    deviceType.SetVersionInfo(kDeviceName, kVendor, L"10.1.2", kReleaseDate);
+    deviceType.AddBusCategory(kHartProtocolId, L"HART", CDeviceType::Communication::Required);
+    deviceType.AddDeviceIcon(std::nullopt, InstalledFile(L".\\Icon\\Brill_icon.ico"));
+}
+
+bool CDTMCoreImpl::Callback_IsDeviceTypeSupported(const CDeviceType& deviceType)
+{
+    return deviceType.GetVerInfo_Name() == kDeviceName;
+}
+
+void CDTMCoreImpl::Callback_InitializeDeviceModel(const CDeviceType& /*deviceType*/)
+{
+    GetFunctionManager().RegisterFunction(
+        std::make_unique<CFunctionActiveX>(kViewFunctionId, kViewProgId, GetUIManager()));
+    RegisterLibraryNotification(LibraryNotification::StateChanged, true);
+
+    m_tag.SetString(kDeviceName);
+    GetPersistenceManager().AddPersistentItem(m_tag);
+    m_slaveAddress.SetSlaveAddress(0);
+    GetPersistenceManager().AddPersistentItem(m_slaveAddress);
+
+    CStateTracker& tracker = GetStateMachine().GetStateTracker();
+    tracker.AddObserver(DTMState::CommunicationSet, DTMState::Configured, *this);
+    tracker.AddObserver(DTMState::Configured, DTMState::CommunicationSet, *this);
+}
+
+// The view can be opened only while there is a channel.
+void CDTMCoreImpl::OnStateChanged(DTMState, DTMState, const std::wstring&)
+{
+    SignalFunctionChanged();
+}
+
+void CDTMCoreImpl::Callback_UpdateFunctionStatus(xml::Document& functions, OperationPhase /*phase*/)
+{
+    const bool enabled =
+        GetStateMachine().IsCommunicationEstablished() && !GetUIManager().IsControlRegistered(kViewProgId);
+    CXMLUtilities::SetAttributeValue(functions, L"//StandardFunction[@functionId='3']/Status", L"enabled",
+                                     CConversions::to_string(enabled));
+}
+
+void CDTMCoreImpl::Callback_GetParameters(CDTMParameterDocumentImpl& document)
+{
+    document.SetBusInformation(m_slaveAddress);
+}
+
+bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
+{
+    const std::wstring tag = document.GetTag();
+    CSlaveAddressInfo address = m_slaveAddress;
+    document.GetBusInformation(address);
+
+    // Whatever can refuse the document comes before this line.
+    const bool changed = tag != m_tag.GetString() || !address.IsEqual(m_slaveAddress);
+    m_tag.SetString(tag);
+    m_slaveAddress = address;
+    return changed;
+}

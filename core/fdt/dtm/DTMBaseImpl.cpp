@@ -1,0 +1,101 @@
+#include "core/fdt/dtm/DTMBaseImpl.h"
+
+#include "core/fdt/dtm/ChannelDictionary.h"
+#include "core/fdt/dtm/ProcessCounts.h"
+#include "core/infrastructure/GIT.h"
+#include "core/infrastructure/Globals.h"
+#include "core/infrastructure/XMLLoader.h"
+#include "platform/com/Bstr.h"
+#include "platform/idl/Dtm.h"
+
+#include <utility>
+
+CDTMBaseImpl::~CDTMBaseImpl()
+{
+    Log(LogLevel::LibraryTrace, {});
+}
+
+void CDTMBaseImpl::Start(HMODULE module, std::function<void()> onClosed)
+{
+    CProcessCounts::DtmStarted();
+    m_started = true;
+
+    m_channels = CreateChannelDictionary(module);
+    m_decoupler.emplace(std::move(onClosed));
+    m_views.Initialize();
+    m_onlineStateObserver.emplace(m_stateMachine.GetStateTracker(), *this, *this, [this](const std::wstring& info) {
+        m_views.BroadcastNotification(UpdateCode::DtmInfo, info);
+    });
+}
+
+void CDTMBaseImpl::Stop()
+{
+    if (!std::exchange(m_started, false))
+        return;
+    LogTagged(LogLevel::LibraryTrace);
+
+    m_views.Terminate();
+    m_onlineStateObserver.reset();
+    m_stateMachine.GetStateTracker().RemoveAllObservers();
+    SetContainer(nullptr);
+    m_channels.Reset();
+    CProcessCounts::DtmStopped();
+}
+
+void CDTMBaseImpl::SetContainer(IFdtContainer* container)
+{
+    const com::Ptr<IFdtContainer> frame = container;
+    m_scanEvents = CGIT::RegisterInterface(frame.As<IDtmScanEvents>().Get());
+    m_events = CGIT::RegisterInterface(frame.As<IDtmEvents>().Get());
+    m_events2 = CGIT::RegisterInterface(frame.As<IDtmEvents2>().Get());
+    m_auditTrail = CGIT::RegisterInterface(frame.As<IDtmAuditTrailEvents>().Get());
+    m_container = CGIT::RegisterInterface(container);
+    if (!frame)
+        return;
+
+    com::Bstr schemaPath;
+    if (FAILED(frame->GetXmlSchemaPath(schemaPath.Put())) || schemaPath.Text().empty())
+        throw CBaseException(ErrorCode::SchemaPathNotAvailable);
+    CGlobals::GetXMLLoader().InitSchemaCache(schemaPath.Text());
+}
+
+void CDTMBaseImpl::SetChannelCommunication(IFdtCommunication* channel)
+{
+    m_communication = CGIT::RegisterInterface(channel);
+}
+
+void CDTMBaseImpl::SetFdtVersion(FdtVersion version)
+{
+    if (version == GetFdtVersion())
+        return;
+    if (version == FdtVersion::Fdt121) {
+        m_extender = &m_fdt121;
+    } else {
+        if (version != FdtVersion::Fdt12)
+            LogTagged(LogLevel::Warning, L"Unknown Fdt Version, fall back to 1.2");
+        m_extender = &m_fdt12;
+    }
+    LogTagged(LogLevel::LibraryTrace, L"Running in " + CFdtEnumTexts::FdtVersionToText(GetFdtVersion()));
+}
+
+void CDTMBaseImpl::RegisterChannel(const std::wstring& id, IUnknown* channel)
+{
+    const auto registry = m_channels.As<IChannelRegistry>();
+    if (!registry)
+        return;
+    if (const auto configuration = com::Ptr<IUnknown>(channel).As<IChannelConfiguration>())
+        configuration->SetChannelId(com::Bstr(id));
+    registry->Add(com::Bstr(id), channel);
+}
+
+void CDTMBaseImpl::RemoveAllChannels()
+{
+    if (const auto registry = m_channels.As<IChannelRegistry>())
+        registry->RemoveAll();
+}
+
+void CDTMBaseImpl::LogTagged(LogLevel level, std::wstring_view text1, std::wstring_view text2, Where where) const
+{
+    if (CGlobals::GetLogger().IsEnabled(level))
+        Log(level, text1, text2, GetTag(), where);
+}

@@ -1,0 +1,206 @@
+#include "core/fdt/persistence/PersistenceManager.h"
+
+#include "core/fdt/documents/DeviceType.h"
+#include "core/fdt/persistence/IPersistence.h"
+#include "core/fdt/persistence/StorageHeader.h"
+#include "core/fdt/services/IContainerServices.h"
+#include "core/fdt/services/IDTMBaseCallback.h"
+#include "core/fdt/services/IDTMNotification.h"
+#include "core/fdt/services/IDTMStatus.h"
+#include "core/infrastructure/Guard.h"
+#include "core/infrastructure/Logger.h"
+#include "core/infrastructure/StreamWrapper.h"
+
+#include <algorithm>
+#include <optional>
+
+CPersistenceManager::CPersistenceManager(IDTMStatus& status, IDTMNotification& frame, IContainerServices& container,
+                                         IDTMBaseCallback& callback, CDeviceType& deviceType)
+    : m_status(status), m_frame(frame), m_container(container), m_callback(callback), m_deviceType(deviceType)
+{}
+
+CPersistenceManager::~CPersistenceManager()
+{
+    if (m_lockCount != 0)
+        Log(LogLevel::Error, L"Missing UnlockDataSet!");
+}
+
+void CPersistenceManager::AddPersistentItem(IPersistence& item)
+{
+    m_items.push_back(&item);
+}
+
+bool CPersistenceManager::IsModified() const
+{
+    return m_modified || m_deviceType.IsModified() || m_parameterBlock.IsModified() ||
+           std::ranges::any_of(m_items, &IPersistence::IsModified);
+}
+
+void CPersistenceManager::WriteToStream(IStream* stream, bool clearDirty)
+{
+    Announce(LibraryNotification::BeforeWrite);
+
+    // Our own mark is taken down first, so that one set by another thread during the write outlasts it.
+    const bool wasMarked = clearDirty && m_modified.exchange(false);
+    try {
+        Write(stream);
+    } catch (...) {
+        if (wasMarked)
+            m_modified = true;
+        Announce(LibraryNotification::AfterWrite);
+        throw CBaseException::FromCurrent();
+    }
+
+    if (clearDirty) {
+        m_deviceType.ClearModified();
+        m_parameterBlock.ClearModified();
+        std::ranges::for_each(m_items, &IPersistence::ClearModified);
+        m_frame.SignalParameterChanged();
+    }
+    Announce(LibraryNotification::AfterWrite);
+}
+
+std::uint32_t CPersistenceManager::CalculatePersistSize()
+{
+    return Traced([&] {
+        const com::Ptr<IStream> stream = CStreamWrapper::CreateMemoryStream();
+        Write(stream.Get());
+        return GetStreamSize(stream.Get());
+    });
+}
+
+void CPersistenceManager::Write(IStream* target)
+{
+    CStreamWrapper stream(target);
+    CStorageHeader{.itemCount = static_cast<std::uint32_t>(m_items.size())}.Write(stream);
+    stream.WriteString(m_deviceType.WriteToXML());
+    stream.WriteDWORD(static_cast<std::uint32_t>(m_status.GetDataSetState()));
+    stream.WriteDWORD(m_status.IsModifiedInDevice() ? 1 : 0);
+    m_parameterBlock.Save(stream);
+    for (const IPersistence* item : m_items)
+        stream.WriteString(item->WriteToXML());
+}
+
+void CPersistenceManager::ReadFromStream(IStream* stream)
+{
+    try {
+        Read(stream);
+    } catch (...) {
+        Announce(LibraryNotification::AfterRead);
+        throw CBaseException::FromCurrent();
+    }
+    Announce(LibraryNotification::AfterRead);
+}
+
+void CPersistenceManager::Read(IStream* source)
+{
+    CStreamWrapper stream(source);
+    stream.FindInitialReadPosition();
+    const CStorageHeader header = CStorageHeader::Read(stream);
+
+    const bool isReload = static_cast<bool>(m_deviceType.GetNodeReference());
+    ReadDeviceType(stream, isReload);
+    Announce(LibraryNotification::BeforeRead);
+
+    if (header.version >= CStorageHeader::WithDataSetState)
+        m_status.SetDataSetState(static_cast<DataSetState>(stream.ReadDWORD()));
+    if (header.version >= CStorageHeader::WithModifiedInDevice)
+        m_status.SetIsModifiedInDevice(stream.ReadDWORD() != 0);
+    if (header.version >= CStorageHeader::WithParameterBlock)
+        m_parameterBlock.Load(stream);
+
+    const std::size_t stored = header.version == CStorageHeader::NoHeader ? m_items.size() : header.itemCount;
+    for (std::size_t i = 0; i < std::min(stored, m_items.size()); ++i)
+        m_items[i]->ReadFromXML(stream.ReadString());
+
+    m_modified = isReload;
+}
+
+// The first load starts the device part, which registers the items that the rest of the stream fills.
+void CPersistenceManager::ReadDeviceType(CStreamWrapper& stream, bool isReload)
+{
+    CDeviceType stored;
+    stored.ReadFromXML(stream.ReadString());
+    if (!m_callback.Callback_IsDeviceTypeSupported(stored))
+        throw CBaseException(ErrorCode::DeviceTypeNotSupported);
+    if (isReload)
+        return;
+    if (m_status.GetState() == DTMState::Zombie)
+        throw CBaseException(ErrorCode::RejectedByStateMachine, L"Reload in state Zombie not allowed!");
+
+    m_callback.Callback_InitializeDeviceModel(stored);
+    m_deviceType = stored;
+}
+
+void CPersistenceManager::Announce(LibraryNotification notification)
+{
+    Guard([&] { m_callback.Callback_LibraryNotification(notification); });
+}
+
+bool CPersistenceManager::IsLocked() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_lockCount > 0 && !m_foreignLock;
+}
+
+bool CPersistenceManager::Lock()
+{
+    if (m_foreignLock)
+        return false;
+
+    std::unique_lock lock(m_mutex);
+    if (m_lockCount == 0) {
+        lock.unlock();
+        if (!m_container.LockDataSet())
+            return false;
+        lock.lock();
+    }
+    ++m_lockCount;
+    return true;
+}
+
+bool CPersistenceManager::Unlock()
+{
+    if (m_foreignLock)
+        return false;
+
+    std::unique_lock lock(m_mutex);
+    if (m_lockCount == 1) {
+        lock.unlock();
+        Guard([&] { SignalSaveRequest(); });
+        lock.lock();
+    }
+    if (m_lockCount == 0)
+        return false;
+    if (--m_lockCount > 0)
+        return true;
+    lock.unlock();
+    return ReleaseFrameLock();
+}
+
+bool CPersistenceManager::ReleaseFrameLock()
+{
+    const bool released = m_container.UnlockDataSet();
+
+    std::unique_lock lock(m_mutex);
+    if (!released) {
+        ++m_lockCount;
+    } else if (m_lockCount > 0) {
+        // Another thread has locked meanwhile, and its request may have reached the frame before ours.
+        lock.unlock();
+        m_container.LockDataSet();
+    }
+    return released;
+}
+
+void CPersistenceManager::SignalSaveRequest()
+{
+    if (!IsModified())
+        return;
+
+    std::optional<CDataSetLock> ownLock;
+    if (!IsLocked())
+        ownLock.emplace(*this);
+    if (IsLocked())
+        m_frame.SignalSaveRequest();
+}

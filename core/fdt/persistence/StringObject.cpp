@@ -1,0 +1,53 @@
+#include "core/fdt/persistence/StringObject.h"
+
+#include "platform/xml/Xml.h"
+
+namespace {
+
+std::wstring Unwrap(const std::wstring& text)
+{
+    try {
+        if (const xml::Node element = xml::Document::Parse(text).Select(L"//StringObject"))
+            return element.Text();
+    } catch (const xml::ParseError&) {
+        // A bare text, which is the usual form.
+    }
+    return text;
+}
+
+} // namespace
+
+std::wstring CStringObject::GetString() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_text;
+}
+
+void CStringObject::SetString(const std::wstring& text)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (text != m_text) {
+        m_text = text;
+        m_modified = true;
+    }
+}
+
+void CStringObject::ReadFromXML(const std::wstring& text)
+{
+    std::wstring value = Unwrap(text);
+    const std::scoped_lock lock(m_mutex);
+    m_text = std::move(value);
+    m_modified = false;
+}
+
+bool CStringObject::IsModified() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_modified;
+}
+
+void CStringObject::ClearModified()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_modified = false;
+}

@@ -1,0 +1,254 @@
+#include "platform/idl/Dtm.h"
+#include "platform/xml/Xml.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/Waiting.h"
+#include "tests/system/DtmLog.h"
+#include "tests/system/fdt/Server.h"
+#include "tools/frame/Dtm.h"
+
+#include <gmock/gmock.h>
+#include <ocidl.h>
+#include <tlhelp32.h>
+
+using namespace testing;
+using frame::Ask;
+
+namespace {
+
+int CountThreads()
+{
+    const sys::Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 thread{.dwSize = sizeof thread};
+    int count = 0;
+    for (BOOL more = Thread32First(snapshot.Get(), &thread); more; more = Thread32Next(snapshot.Get(), &thread))
+        count += thread.th32OwnerProcessID == GetCurrentProcessId();
+    return count;
+}
+
+int CountWindows()
+{
+    int count = 0;
+    for (const HWND parent : {HWND{}, HWND_MESSAGE}) {
+        for (HWND window = nullptr; (window = FindWindowExW(parent, window, nullptr, nullptr));)
+            count += GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
+    }
+    return count;
+}
+
+// COM starts threads and windows of its own at its first use, so the first run only sets the mark.
+void ExpectNothingLeftBy(const std::function<void()>& run)
+{
+    run();
+    const int threads = CountThreads();
+    const int windows = CountWindows();
+    for (int i = 0; i < 5; ++i)
+        run();
+    EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads; })) << CountThreads() << " for " << threads;
+    EXPECT_EQ(CountWindows(), windows);
+}
+
+std::wstring StateOf(const frame::Dtm& dtm)
+{
+    return xml::Document::Parse(dtm.Ask(&IDTMBaseServices::GetDTMInfo)).Root().AttributeOr(L"state");
+}
+
+void Enable(const frame::Dtm& dtm)
+{
+    ASSERT_EQ(dtm.Object().Query<IPersistStreamInit>()->InitNew(), S_OK);
+    ASSERT_TRUE(dtm.Ask(&IDtm::Environment, dtm.SystemTag(), &dtm.Frame()));
+}
+
+std::wstring DeviceTypeNamed(const frame::Dtm& dtm, const std::wstring& name)
+{
+    const auto information = xml::Document::Parse(dtm.Ask(&IDtmInformation::GetInformation));
+    information.Select(L"//fdt:DtmDeviceType/fdt:VersionInformation").SetAttribute(L"name", name);
+    return frame::DeviceTypeDocument(information.Xml());
+}
+
+TEST(LifeCycle, TheReleaseIsConfirmedOnceFromTheMessageLoopAndLeavesNothing)
+{
+    ExpectNothingLeftBy([] {
+        const auto container = [] {
+            frame::Dtm dtm;
+            dtm.StartNew();
+            const com::Ptr<frame::Container> frame = &dtm.Frame();
+            EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToRelease));
+            EXPECT_EQ(frame->Count(L"OnPreparedToRelease"), 0u);
+            return frame;
+        }();
+
+        // The frame has let go, and the DTM keeps itself alive until it has confirmed.
+        const HMODULE server = GetModuleHandleW(L"ZarnHARTDTM.dll");
+        EXPECT_EQ(CallExport(server, "DllCanUnloadNow"), S_FALSE);
+        EXPECT_TRUE(WaitUntil([&] { return CallExport(server, "DllCanUnloadNow") == S_OK; }));
+        EXPECT_THAT(container->CallsTo(L"OnPreparedToRelease"), ElementsAre(ElementsAre(L"DTM-1")));
+        container->AddRef();
+        EXPECT_EQ(container->Release(), 1u) << "the DTM still holds the frame";
+    });
+}
+
+TEST(LifeCycle, ACreationThatFailsLeavesNothing)
+{
+    const TemporaryFolder withoutTexts;
+    ASSERT_TRUE(CopyFileW(ServerPath().c_str(), (withoutTexts / L"Incomplete.dll").c_str(), FALSE));
+    const HMODULE server = LoadLibraryW((withoutTexts / L"Incomplete.dll").c_str());
+
+    ExpectNothingLeftBy([&] {
+        com::Ptr<IClassFactory> factory;
+        ASSERT_EQ(CallExport(server, "DllGetClassObject", &CLSID_DTMCore, &IID_IClassFactory, factory.PutVoid()), S_OK);
+        com::Ptr<IDtm> dtm;
+        EXPECT_EQ(factory->CreateInstance(nullptr, IID_IDtm, dtm.PutVoid()), E_FAIL);
+    });
+    EXPECT_EQ(CallExport(server, "DllCanUnloadNow"), S_OK);
+    FreeLibrary(server);
+}
+
+TEST(LifeCycle, CallsOutOfOrderAreRefusedAndLogged)
+{
+    DtmLog log;
+    frame::Dtm dtm;
+    const auto persist = dtm.Object().Query<IPersistStreamInit>();
+
+    EXPECT_FALSE(dtm.Ask(&IDtm::Environment, L"DTM-1", &dtm.Frame()));
+    EXPECT_THAT(log.Take(), AllOf(HasSubstr("Level: 1"), HasSubstr("Operation rejected by the state machine"),
+                                  HasSubstr("IDtm::Environment [State:Up]")));
+    EXPECT_EQ(dtm.Ask(&IDtmInformation::GetInformation), L"");
+    EXPECT_EQ(persist->Save(frame::MakeStream().Get(), TRUE), E_FAIL);
+    EXPECT_THAT(log.Take(), HasSubstr("IPersistXXX::Save [State:Up]"));
+    com::Bstr functions;
+    EXPECT_EQ(dtm.Object()->GetFunctions(nullptr, functions.Put()), S_OK);
+    EXPECT_EQ(functions.Get(), nullptr);
+    EXPECT_EQ(dtm.Object()->PrepareToRelease(nullptr), E_POINTER);
+    EXPECT_THAT(dtm.Frame().calls, IsEmpty());
+
+    dtm.StartNew();
+    EXPECT_EQ(persist->InitNew(), E_FAIL);
+    EXPECT_FALSE(dtm.Ask(&IDtm::Config, frame::UserDocument()));
+    EXPECT_FALSE(dtm.Ask(&IDtm::ReleaseCommunication));
+    EXPECT_THAT(log.Take(), AllOf(HasSubstr("Level: 1, Zarn HART"), HasSubstr("IDtm::Config [State:Configured]")));
+    EXPECT_EQ(StateOf(dtm), L"Configured");
+}
+
+TEST(LifeCycle, AWholeLifeLogsNoErrorAndNoWarning)
+{
+    DtmLog log;
+    frame::Dtm dtm;
+    dtm.StartNew();
+    dtm.Ask(&IDtm::GetFunctions, frame::OperationPhaseDocument());
+    dtm.Ask(&IDtmParameter::GetParameters, L"FDT");
+    dtm.Save();
+    dtm.Release();
+    EXPECT_EQ(log.Take(), "");
+}
+
+TEST(LifeCycle, AFrameWithoutSchemaPathIsRefusedAndMayTryAgain)
+{
+    frame::Dtm dtm;
+    const std::wstring schemaPath = std::exchange(dtm.Frame().answers.schemaPath, L"");
+    ASSERT_EQ(dtm.Object().Query<IPersistStreamInit>()->InitNew(), S_OK);
+    EXPECT_FALSE(dtm.Ask(&IDtm::Environment, L"DTM-1", &dtm.Frame()));
+
+    dtm.Frame().answers.schemaPath = schemaPath;
+    EXPECT_TRUE(dtm.Ask(&IDtm::Environment, L"DTM-1", &dtm.Frame()));
+}
+
+TEST(LifeCycle, OnlyTheExactDeviceTypeIsAccepted)
+{
+    frame::Dtm dtm;
+    Enable(dtm);
+
+    for (const wchar_t* name : {L"zarn hart", L"Zarn HART "})
+        EXPECT_FALSE(dtm.Ask(&IDtm::InitNew, DeviceTypeNamed(dtm, name)));
+    EXPECT_FALSE(dtm.Ask(&IDtm::InitNew, L"<FDT"));
+    const auto refusal = ElementsAre(L"DTM-1", L"Device type not supported");
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(refusal, refusal));
+
+    com::Bstr info;
+    EXPECT_EQ(dtm.Object().Query<IDTMBaseServices>()->GetDTMInfo(info.Put()), static_cast<HRESULT>(0x80040210));
+    EXPECT_EQ(info.Text(), L"<DTMInfo/>");
+
+    EXPECT_TRUE(dtm.Ask(&IDtm::InitNew, DeviceTypeNamed(dtm, L"Zarn HART")));
+    EXPECT_FALSE(dtm.Ask(&IDtm::Config, L"<FDT><FDTUserInformation userLevel='maintenance'/></FDT>"));
+    EXPECT_THAT(dtm.Ask(&IDTMBaseServices::GetDTMInfo),
+                HasSubstr(LR"(<DTMInfo state="Running" dataSetState="default" tag="Zarn HART" name="Zarn HART" )"
+                          LR"(userLevel="observer" isPrivateDialogEnabled="0" modifiedInDevice="0"/>)"));
+    EXPECT_TRUE(dtm.Ask(&IDtm::Config, frame::UserDocument()));
+}
+
+TEST(LifeCycle, TheInformationDocumentDescribesThePositioner)
+{
+    frame::Dtm dtm;
+    Enable(dtm);
+    const auto information = xml::Document::Parse(dtm.Ask(&IDtmInformation::GetInformation));
+
+    EXPECT_EQ(information.Select(L"//DtmInfo/fdt:VersionInformation/@name").Text(), L"Zarn HART DTM");
+    const xml::Node deviceType = information.Select(L"//fdt:DtmDeviceType");
+    EXPECT_EQ(deviceType.Attribute(L"manufacturerId"), L"155");
+    EXPECT_EQ(deviceType.Attribute(L"deviceTypeId"), L"211");
+    const xml::Node bus = deviceType.Select(L"fdt:BusCategories/fdt:BusCategory");
+    EXPECT_EQ(bus.Attribute(L"busCategory"), L"036D1498-387B-11D4-86E1-00E0987270B9");
+    EXPECT_EQ(bus.Select(L"*/@communicationType").Text(), L"required");
+}
+
+TEST(LifeCycle, ADtmWithAnOpenViewIsNotDeleted)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const auto view = com::Make<RecordingView>();
+    ASSERT_TRUE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"View", L"1", view.Get(), VARIANT_FALSE));
+    EXPECT_FALSE(dtm.Ask(&IDtm::PrepareToDelete));
+
+    ASSERT_TRUE(dtm.Ask(&IDTMBaseServices::UnregisterActiveXControl, L"1", VARIANT_FALSE));
+    EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete));
+    EXPECT_EQ(StateOf(dtm), L"Destroyed");
+
+    dtm.Release();
+    EXPECT_EQ(dtm.Frame().Count(L"SaveRequest"), 0u) << "a deleted data set is not saved";
+}
+
+TEST(LifeCycle, CallsAfterTheFinalReleaseGetTheirPresetFailure)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const frame::ProjectData project = dtm.Save();
+    const com::Ptr<IDtm> late = dtm.Object();
+    dtm.Release();
+    dtm.Frame().calls.clear();
+
+    const auto persist = late.Query<IPersistStreamInit>();
+    ULARGE_INTEGER size{.QuadPart = 1};
+    EXPECT_EQ(persist->InitNew(), E_FAIL);
+    EXPECT_EQ(persist->Load(frame::MakeStream(project).Get()), E_FAIL);
+    EXPECT_EQ(persist->GetSizeMax(&size), E_FAIL);
+    EXPECT_EQ(size.QuadPart, 0u);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+
+    EXPECT_FALSE(Ask(late, &IDtm::PrepareToRelease));
+    EXPECT_EQ(Ask(late, &IDtmParameter::GetParameters, L"FDT"), L"");
+    EXPECT_FALSE(Ask(late, &IDtmParameter::SetParameters, L"FDT", L"<FDT/>"));
+    EXPECT_EQ(late.Query<IFdtEvents>()->OnLockDataSet(nullptr, nullptr), S_OK);
+    EXPECT_FALSE(Ask(late, &IFdtEvents::OnUnlockDataSet, L"DTM-1", L"somebody"));
+
+    const auto services = late.Query<IDTMBaseServices>();
+    const auto view = com::Make<RecordingView>();
+    com::Variant item;
+    com::Bstr info;
+    EXPECT_FALSE(Ask(late, &IDTMBaseServices::LockDataSet));
+    EXPECT_FALSE(Ask(late, &IDTMBaseServices::RegisterActiveXControl, L"View", L"1", view.Get(), VARIANT_FALSE));
+    EXPECT_EQ(services->CloseRequest(com::Bstr(L"1")), S_OK);
+    EXPECT_EQ(services->GetItem(com::Bstr(L"Manufacturer"), item.Put()), static_cast<HRESULT>(0x80040210));
+    EXPECT_EQ(services->GetDTMInfo(info.Put()), static_cast<HRESULT>(0x80040210));
+    EXPECT_THAT(dtm.Frame().calls, IsEmpty());
+}
+
+TEST(LifeCycle, DtmsOnSeveralThreadsKeepTheirTextsWhileOthersComeAndGo)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    InOtherApartment([] { frame::Dtm(L"DTM-2").StartNew(); });
+    EXPECT_THAT(dtm.Ask(&IDTMBaseServices::GetText, L"KEY"), Not(StartsWith(L"##")));
+    EXPECT_EQ(dtm.Ask(&IDTMBaseServices::GetText, L"NO_SUCH_KEY"), L"##NO_SUCH_KEY");
+}
+
+} // namespace

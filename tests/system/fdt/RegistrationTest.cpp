@@ -1,0 +1,116 @@
+#include "platform/com/Registry.h"
+#include "platform/idl/Dtm.h"
+#include "tests/system/fdt/Server.h"
+#include "tools/frame/Dtm.h"
+
+#include <comcat.h>
+#include <gmock/gmock.h>
+#include <ocidl.h>
+
+using namespace testing;
+
+namespace {
+
+// Gives this process a registry of its own, so that the tests beside it keep their DTM.
+class PrivateRegistry {
+public:
+    PrivateRegistry()
+    {
+        Redirect(HKEY_CLASSES_ROOT, L"\\Classes");
+        Redirect(HKEY_LOCAL_MACHINE, L"\\Machine");
+    }
+
+    ~PrivateRegistry()
+    {
+        RegOverridePredefKey(HKEY_CLASSES_ROOT, nullptr);
+        RegOverridePredefKey(HKEY_LOCAL_MACHINE, nullptr);
+        com::DeleteRegistryKey(HKEY_CURRENT_USER, m_key);
+    }
+
+private:
+    void Redirect(HKEY root, const wchar_t* name)
+    {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyW(HKEY_CURRENT_USER, (m_key + name).c_str(), &key), ERROR_SUCCESS);
+        ASSERT_EQ(RegOverridePredefKey(root, key), ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+
+    std::wstring m_key = L"Software\\RegistrationTest" + std::to_wstring(GetCurrentProcessId());
+};
+
+std::optional<std::wstring> ClassValue(const std::wstring& key, const std::wstring& name = {})
+{
+    return com::ReadRegistryValue(HKEY_CLASSES_ROOT, key, name);
+}
+
+std::optional<std::wstring> CatalogFlag()
+{
+    return com::ReadRegistryValue(HKEY_LOCAL_MACHINE, L"SOFTWARE\\FDT\\DTMCatalogUpdates", L"ModificationFlag");
+}
+
+TEST(Registration, AFrameFindsTheDtmByItsCategories)
+{
+    const auto categories = com::Create<ICatInformation>(CLSID_StdComponentCategoriesMgr);
+    for (const wchar_t* text : {L"{036D1490-387B-11D4-86E1-00E0987270B9}", L"{036D1491-387B-11D4-86E1-00E0987270B9}",
+                                L"{036D1498-387B-11D4-86E1-00E0987270B9}"}) {
+        CATID category;
+        ASSERT_EQ(IIDFromString(text, &category), S_OK);
+        com::Ptr<IEnumCLSID> classes;
+        ASSERT_EQ(categories->EnumClassesOfCategories(1, &category, 0, nullptr, classes.Put()), S_OK);
+        CLSID found{};
+        ASSERT_EQ(classes->Next(1, &found, nullptr), S_OK) << text;
+        EXPECT_EQ(found, CLSID_DTMCore);
+    }
+}
+
+TEST(Registration, WritesAndRemovesItsOwnKeysAndAnnouncesEachChange)
+{
+    const std::wstring clsid = L"{96310052-D49B-47C4-8CDB-3AEC7F7BF3E7}";
+    const std::wstring category = L"Component Categories\\{036D1490-387B-11D4-86E1-00E0987270B9}";
+    const HMODULE server = LoadLibraryW(ServerPath().c_str());
+    const PrivateRegistry registry;
+
+    ASSERT_EQ(CallExport(server, "DllRegisterServer"), S_OK);
+    EXPECT_EQ(ClassValue(L"ZarnHARTDTM.DTMCore\\CurVer"), L"ZarnHARTDTM.DTMCore.1");
+    EXPECT_EQ(ClassValue(L"ZarnHARTDTM.DTMCore.1\\CLSID"), clsid);
+    EXPECT_EQ(ClassValue(L"CLSID\\" + clsid + L"\\InprocServer32", L"ThreadingModel"), L"Apartment");
+    EXPECT_EQ(ClassValue(L"AppID\\" + ClassValue(L"CLSID\\" + clsid, L"AppID").value()), L"ZarnHARTDTM");
+    const auto installed = CatalogFlag();
+    EXPECT_TRUE(installed);
+
+    ASSERT_EQ(CallExport(server, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(ClassValue(L"CLSID\\" + clsid));
+    EXPECT_FALSE(ClassValue(L"ZarnHARTDTM.DTMCore"));
+    EXPECT_FALSE(ClassValue(L"AppID\\ZarnHARTDTM.DLL", L"AppID"));
+    EXPECT_EQ(ClassValue(category, L"409"), L"FDT DTM") << "other DTMs need the category";
+    EXPECT_THAT(CatalogFlag(), Optional(Ne(installed)));
+}
+
+TEST(Registration, TheFileHasAVersionResource)
+{
+    EXPECT_GT(GetFileVersionInfoSizeW(ServerPath().c_str(), nullptr), 0u);
+}
+
+TEST(Registration, TheObjectOffersItsInterfacesAndNoOthers)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const com::Ptr<IDtm>& object = dtm.Object();
+
+    for (const IID& iid : {IID_IDTMCore, IID_IDtmActiveXInformation, IID_IDTMBaseServices, IID_IDtmInformation,
+                           IID_IDtmParameter, IID_IFdtEvents, IID_IDtmOnlineParameter, IID_IFdtCommunicationEvents,
+                           IID_IDtmDocumentation, IID_IPersistStreamInit, IID_IDTMParameterAccess}) {
+        com::Ptr<IUnknown> found;
+        EXPECT_EQ(object->QueryInterface(iid, found.PutVoid()), S_OK) << std::hex << iid.Data1;
+    }
+    EXPECT_EQ(object.As<IDispatch>().Get(), object.Get());
+    EXPECT_FALSE(object.As<IPersist>());
+    EXPECT_FALSE(object.As<IFdtCommunicationEvents2>());
+
+    CLSID classId{};
+    EXPECT_EQ(object.As<IPersistStreamInit>()->GetClassID(&classId), S_OK);
+    EXPECT_EQ(classId, CLSID_DTMCore);
+}
+
+} // namespace
