@@ -1,0 +1,137 @@
+#include "core/devicemodel/parameters/types/NumericParameter.h"
+#include "tests/core/CapturedLog.h"
+#include "tests/core/devicemodel/ModelFixture.h"
+
+namespace {
+
+using testing::AllOf;
+using testing::Each;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Pair;
+
+struct Observer : IParameterObserver {
+    MOCK_METHOD(void, OnParameterChanged, (Param), (override));
+    MOCK_METHOD(void, OnParameterReceived, (Param), (override));
+};
+
+class DataSets : public ModelFixture {
+protected:
+    DataSets()
+    {
+        online.SetViewNotifier([this](UpdateCode code, Param id) { news.emplace_back(code, id); });
+    }
+
+    double Raw(Param id) const { return dynamic_cast<CNumericParameter&>(online.GetPrimitiveParameter(id)).GetDouble(); }
+
+    std::vector<std::pair<UpdateCode, Param>> news;
+};
+
+TEST_F(DataSets, OfflineEditsReachTheDeviceBytesOnlyWhenCommitted)
+{
+    const CPrimitiveParameter& address = offline.GetPrimitiveParameter(Param::PollingAddress);
+    Enter(offline, Param::PollingAddress, L"7");
+    EXPECT_TRUE(offline.HasChanges());
+    EXPECT_THAT(address.GetRawData(), ElementsAre(1));
+    offline.DiscardEdit();
+    EXPECT_EQ(address.GetDisplayValue(), L"1");
+
+    Enter(offline, Param::PollingAddress, L"8");
+    EXPECT_FALSE(offline.IsModified());
+    offline.CommitEdit();
+    EXPECT_THAT(address.GetRawData(), ElementsAre(8));
+    EXPECT_TRUE(offline.IsModified());
+
+    Enter(offline, Param::PollingAddress, L"9");
+    const CVirtualMemory::Snapshot snapshot = offline.TakeSnapshot();
+    Receive(offline, Param::PollingAddress, L"03");
+    EXPECT_FALSE(offline.HasChanges());
+    offline.Restore(snapshot);
+    EXPECT_EQ(address.GetDisplayValue(), L"9");
+    EXPECT_THAT(address.GetRawData(), ElementsAre(8));
+
+    EXPECT_EQ(Shown(online, Param::PollingAddress), L"1");
+}
+
+TEST_F(DataSets, ObserversHearOfRealChangesAndViewsOfDeviceValues)
+{
+    testing::StrictMock<Observer> observer;
+    online.GetPrimitiveParameter(Param::Tag).AddObserver(observer);
+    online.GetPrimitiveParameter(Param::Tag).AddDependentParameter(Param::Date);
+
+    EXPECT_CALL(observer, OnParameterChanged(Param::Tag));
+    Enter(online, Param::Tag, L"FV1");
+    Enter(online, Param::Tag, L"fv1 ");
+
+    EXPECT_CALL(observer, OnParameterReceived(Param::Tag));
+    Receive(online, Param::Tag, L"042820820820");
+    EXPECT_THAT(news, ElementsAre(Pair(UpdateCode::ParameterChanged, Param::Tag), Pair(UpdateCode::ParameterChanged, Param::Date)));
+}
+
+TEST_F(DataSets, WhatDoesNotFitChangesNothing)
+{
+    CapturedLog log;
+    const CBinaryBuffer before = online.GetMainBuffer();
+    EXPECT_THROW(Receive(online, Param::Tag, L"0428"), std::runtime_error);
+    EXPECT_THROW(online.Load(CBinaryBuffer::FromHexString(L"00")), std::runtime_error);
+    EXPECT_THROW(parameters.SelectDataSet(DataSet{3}), std::invalid_argument);
+    Receive(online, Param{777}, L"00");
+    EXPECT_THAT(log.Take(), AllOf(HasSubstr(">>DeviceModel<<"), HasSubstr("Parameter with id 777 does not exist")));
+    EXPECT_EQ(online.GetMainBuffer(), before);
+    EXPECT_EQ(parameters.GetActiveDataSetId(), DataSet::Online);
+}
+
+TEST_F(DataSets, PressureUnitGivesAllThreeCalibrationPointsTheSameDefault)
+{
+    const struct {
+        Param unit;
+        const wchar_t *code, *shown;
+    } cases[] = {{Param::PressureUnit, L"0", L"7.0"}, {Param::PressureUnit, L"1", L"101.5"}, {Param::UnitBits, L"129", L"700.0"}, {Param::UnitBits, L"192", L"700.0"}};
+    for (const auto& [unit, code, shown] : cases) {
+        Enter(online, unit, code);
+        for (const Param point : {Param::SupplyCalibrationUpper, Param::CPlusCalibrationUpper, Param::CMinusCalibrationUpper}) {
+            EXPECT_EQ(Shown(online, point), shown);
+            EXPECT_NEAR(Raw(point), 700, 0.5);
+        }
+    }
+    EXPECT_THAT(news, AllOf(testing::SizeIs(3), Each(Pair(UpdateCode::UnitChanged, Param::SupplyCalibrationUpper))));
+}
+
+TEST_F(DataSets, TemperatureLimitsFollowEveryChangeOfUnit)
+{
+    for (const auto& [code, limits] : {std::pair{L"01", L"-22.0 176.0"}, {L"02", L"243.1 353.1"}, {L"00", L"-30.0 80.0"}}) {
+        Receive(online, Param::TemperatureUnit, code);
+        EXPECT_EQ(Shown(online, Param::TemperatureAlarmMin) + L' ' + Shown(online, Param::TemperatureAlarmMax), limits);
+    }
+}
+
+TEST_F(DataSets, StoredSizesAreConvertedOnlyWhenTheUserChangesTheUnit)
+{
+    const struct {
+        Param unit, size;
+        double imperial, metric;
+    } cases[] = {{Param::AreaUnit, Param::ActuatorArea, 10, 65}, {Param::VolumeUnit, Param::DeadVolume, 4, 113}, {Param::StemDiameterUnit, Param::StemDiameter, 2, 51}};
+    for (const auto& [unit, size, imperial, metric] : cases) {
+        Enter(online, size, std::to_wstring(metric));
+        Enter(online, unit, L"1");
+        EXPECT_EQ(Raw(size), imperial);
+        Enter(online, unit, L"0");
+        EXPECT_EQ(Raw(size), metric);
+        Receive(online, unit, L"01");
+        EXPECT_EQ(Raw(size), metric);
+    }
+    EXPECT_FALSE(online.GetParameter(Param::StemDiameter)->SetFromText(L"41"));
+}
+
+TEST_F(DataSets, ScalingFollowsAUnitThatIsLoadedOrRolledBack)
+{
+    Enter(offline, Param::PressureUnit, L"1");
+    Enter(offline, Param::SupplyCalibrationUpper, L"58");
+    online.Load(offline.GetEditBuffer());
+    EXPECT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"58.0");
+
+    offline.DiscardEdit();
+    EXPECT_EQ(Shown(offline, Param::SupplyCalibrationUpper), L"7.0");
+}
+
+} // namespace

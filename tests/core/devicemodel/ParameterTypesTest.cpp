@@ -1,0 +1,273 @@
+#include "common/Conversions.h"
+#include "core/devicemodel/parameters/ParameterFactory.h"
+#include "core/devicemodel/parameters/types/FFParameters.h"
+#include "core/devicemodel/parameters/types/NumberFormat.h"
+#include "tests/core/devicemodel/InstalledTexts.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using testing::HasSubstr;
+using testing::ThrowsMessage;
+using enum ValueType;
+
+class ParameterTypes : public testing::Test {
+protected:
+    ParameterTypes() { LoadInstalledTexts(); }
+
+    Param NextId() { return Param{m_count++}; }
+    CNumericParameter& Number(ValueType type) { return factory.CreateNumericParameter(NextId(), L"number", type); }
+
+    template <class Parameter, class... Arguments>
+    Parameter& Create(Arguments... arguments)
+    {
+        return memory.Create<Parameter>(L"item", NextId(), arguments...);
+    }
+
+    static void ExpectStored(CParameterBase& parameter, const std::wstring& text, const std::wstring& bytes,
+                             const std::wstring& shown)
+    {
+        SCOPED_TRACE(testing::PrintToString(text));
+        EXPECT_EQ(parameter.SetFromText(text).refusal, L"");
+        EXPECT_EQ(CConversions::to_hex_string(parameter.GetRawData()), bytes);
+        EXPECT_EQ(parameter.GetDisplayValue(), shown);
+    }
+
+    void ExpectRefused(CParameterBase& parameter, std::initializer_list<const wchar_t*> texts, const std::wstring& reason)
+    {
+        for (const std::wstring text : texts) {
+            SCOPED_TRACE(testing::PrintToString(text));
+            const std::wstring before = memory.GetMainBuffer().ToHexString();
+            const EntryResult result = parameter.SetFromText(text);
+            EXPECT_FALSE(result);
+            EXPECT_THAT(result.refusal, HasSubstr(reason));
+            EXPECT_EQ(memory.GetMainBuffer().ToHexString(), before);
+        }
+    }
+
+    CVirtualMemory memory{L"test"};
+    CParameterFactory factory{memory};
+
+private:
+    int m_count = 0;
+};
+
+TEST_F(ParameterTypes, NumbersStoreTheirWidthAndWrapWithoutARange)
+{
+    const struct {
+        ValueType type;
+        const wchar_t *text, *bytes, *shown;
+    } cases[] = {
+        {UInt8, L"300", L"2C", L"44"},
+        {UInt8, L"-1", L"FF", L"255"},
+        {Int8, L"200", L"C8", L"-56"},
+        {Int16, L"32768", L"0080", L"-32768"},
+        {UInt16, L"99.9", L"6300", L"99"},
+        {Int24, L"-2", L"FEFFFF", L"-2"},
+        {Int24, L"8388607", L"FFFF7F", L"8388607"},
+        {UInt24, L"16777215", L"FFFFFF", L"16777215"},
+        {Int32, L"-2147483648", L"00000080", L"-2147483648"},
+        {UInt32, L"-1", L"FFFFFFFF", L"4294967295"},
+        {Float, L"0.1", L"CDCCCC3D", L"0.100000001490116119"},
+        {Double, L"-2", L"00000000000000C0", L"-2"},
+    };
+    std::wstring buffer;
+    for (const auto& [type, text, bytes, shown] : cases) {
+        ExpectStored(Number(type), text, bytes, shown);
+        buffer += bytes;
+    }
+    EXPECT_EQ(memory.GetMainBuffer().ToHexString(), buffer);
+
+    EXPECT_THROW(Number(Int24).SetFromText(L"-8388609"), std::range_error);
+    EXPECT_THROW(Number(UInt24).SetFromText(L"16777216"), std::range_error);
+    ExpectRefused(Number(Int32), {L"1e30"}, L"(-2.14748e+09 to 2.14748e+09");
+    EXPECT_THROW(Number(Enum8), std::invalid_argument);
+}
+
+TEST_F(ParameterTypes, RangesAreRawAndLimitsAreInEngineeringUnits)
+{
+    CNumericParameter& number = factory.CreateNumericParameterWithFactor(NextId(), L"n", UInt16, 0, 100, 0.5);
+    number.AddRange(200, 300);
+    ExpectStored(number, L"50", L"6400", L"50");
+    ExpectStored(number, L"125", L"FA00", L"125");
+    ExpectRefused(number, {L"50.1", L"75", L"-1"}, L"(0 to 100 ");
+    ExpectRefused(number, {L"", L"abc", L"1,5", L"nan", L"inf"}, LanguageText(L"EDMERROR_INVALID_NUMBER_FORMAT"));
+    EXPECT_EQ(number.GetMinText() + L' ' + number.GetMaxText(), L"0 50");
+
+    CNumericParameter& unlimited = Number(Int24);
+    EXPECT_EQ(unlimited.GetMinText() + L' ' + unlimited.GetMaxText(), L"-8388608 8388607");
+    EXPECT_EQ(factory.CreateNumericParameterWithDefault(NextId(), L"n", Float, 10, 30, 1, 1).GetDouble(), 0);
+}
+
+TEST_F(ParameterTypes, ScalingLosesNoStepButStillCutsFractions)
+{
+    CNumericParameter& bar = factory.CreateNumericParameterWithFactor(NextId(), L"n", UInt16, 0, 10000, 0.01);
+    bar.SetDisplayFormat(L"%.2f");
+    for (int kilopascal = 0; kilopascal <= 10000; ++kilopascal) {
+        const std::wstring text = CConversions::to_string(kilopascal / 100.0, 2);
+        ASSERT_TRUE(bar.SetFromText(text));
+        ASSERT_EQ(bar.GetDouble(), kilopascal);
+    }
+    ExpectStored(bar, L"2.309", L"E600", L"2.30");
+}
+
+TEST_F(ParameterTypes, FloatsShowTheirFormatAndMarkWhatIsNoNumber)
+{
+    CNumericParameter& number = Number(Float);
+    number.SetScalingFactor(2);
+    ExpectStored(number, L"3", L"0000C03F", L"3.00");
+    for (const auto& [format, shown] : {std::pair{L"%.1f", L"3.0"}, {L"%3d", L"  3"}, {L"%x", L"1.5"}}) {
+        number.SetDisplayFormat(format);
+        EXPECT_EQ(number.GetDisplayValue(), shown);
+    }
+    EXPECT_TRUE(number.ValidateCurrentValue());
+
+    ExpectStored(number, L"1e39", L"0000807F", L">>>");
+    EXPECT_FALSE(number.ValidateCurrentValue());
+    number.SetRawData(CConversions::to_byte_array(L"0000A07F"));
+    EXPECT_EQ(number.GetDisplayValue(), L"-/-");
+    EXPECT_FALSE(number.ValidateCurrentValue());
+}
+
+TEST(FormatNumbers, SurvivesWrongPlaceholders)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"%d to %.1lf%%", L"1 to 2.5%"}, {L"%s %n %S %d", L"%s %n %S 1"}, {L"%g %g %g", L"1.5 2.5 %g"},
+        {L"%*d %9999999d", L"%*d %9999999d"}, {L"100%", L"100%"}, {L"%.", L"%."},
+    };
+    for (const auto& [format, text] : cases)
+        EXPECT_EQ(FormatNumbers(format, {1.5, 2.5}), text);
+    EXPECT_EQ(FormatNumbers(L"%d", {1e300}), L"1e+300");
+    EXPECT_EQ(FormatNumbers(L"%99.99f", {-1e308}).size(), 410u);
+}
+
+TEST_F(ParameterTypes, EnumerationsTakeOnlyTheirCodes)
+{
+    static constexpr CPossibleEnumValue kUnits[] = {{57, L"Percent"}, {143, L"degrees"}, {39, L"mA"}};
+    CEnumParameter& unit = factory.CreateEnumParameter(NextId(), L"unit", Enum8);
+    unit.SetPossibleValues(kUnits);
+    EXPECT_EQ(unit.GetCurrentValueText(), L"UNKNOWN VALUE");
+    unit.SetToDefault();
+    EXPECT_EQ(unit.GetCode(), 57u);
+    ExpectStored(unit, L"39", L"27", L"39");
+    EXPECT_EQ(unit.GetCurrentValueIndex(), 2u);
+    ExpectRefused(unit, {L"58"}, LanguageText(L"ENUMPARAMETER_VALUE_NOT_DEFINED"));
+    ExpectRefused(unit, {L""}, LanguageText(L"ENUMPARAMETER_EMPTY_STRING"));
+    ExpectRefused(unit, {L"313", L"-1", L"1a", L"mA"}, LanguageText(L"ENUMPARAMETER_INVALID_VALUE"));
+
+    CNumericParameter& value = Number(Float);
+    value.SetUnitParameter(unit);
+    EXPECT_EQ(value.GetUnitText(), L"mA");
+    value.SetUnit(L"Percent");
+    EXPECT_EQ(value.GetUnitText(), L"%");
+
+    CBitEnumParameter& bits = factory.CreateBitEnumParameter(NextId(), L"bits", BitEnum24);
+    ExpectStored(bits, L"65541", L"050001", L"65541");
+    ExpectRefused(bits, {L"16777216"}, L"Invalid value.");
+}
+
+TEST_F(ParameterTypes, Texts)
+{
+    CStringParameter& packed = factory.CreateStringParameter(NextId(), L"tag", PackedAscii, 8);
+    EXPECT_EQ(packed.GetDisplayValue(), L"????????");
+    ExpectStored(packed, L"????????", L"000000000000", L"????????");
+    ExpectStored(packed, L"ab", L"042820820820", L"AB      ");
+    ExpectStored(packed, L"@Z_ 0?-/", L"01A7E0C3FB6F", L"@Z_ 0?-/");
+    ExpectRefused(packed, {L"a~b", L"\u00C9", L"\u0100"}, LanguageText(L"EDMERROR_INVALID_PACKED_ASCII_STRING"));
+    ExpectRefused(packed, {L"123456789"}, L" 8 characters");
+    EXPECT_THROW(packed.SetDefaultValue(L"abc"), std::invalid_argument);
+    EXPECT_THROW(factory.CreateStringParameter(NextId(), L"odd", PackedAscii, 6), std::range_error);
+
+    CStringParameter& ascii = factory.CreateStringParameter(NextId(), L"text", Ascii, 4);
+    EXPECT_EQ(ascii.GetDisplayValue(), L"????");
+    ExpectStored(ascii, L"Wxy\u00E9", L"577879E9", L"Wxy\u00E9");
+    ExpectStored(ascii, L"AB", L"41420000", L"AB");
+    ExpectRefused(ascii, {L"ABCDE"}, L" 4 characters");
+    ascii.SetRawData(CConversions::to_byte_array(L"41FF4200"));
+    EXPECT_EQ(ascii.GetDisplayValue(), L"AB");
+}
+
+TEST_F(ParameterTypes, ARefusedDateChangesNothing)
+{
+    CDateParameter& date = factory.CreateDateParameter(NextId(), L"date");
+    EXPECT_EQ(date.GetDisplayValue(), L"2000-01-01");
+    ExpectStored(date, L"2155-12-31", L"1F0CFF", L"2155-12-31");
+    ExpectStored(date, L"2016-4-13", L"0D0474", L"2016-04-13");
+    ExpectRefused(date, {L"2016-13-01", L"2016-04-00", L"1900-01-01", L"2156-01-01", L"2016/04/13", L""},
+                  LanguageText(L"DATEPARAMETER_INVALID_DATE_FORMAT"));
+}
+
+TEST_F(ParameterTypes, Times)
+{
+    auto& stamp = Create<CTimeParameter>(CTimeParameter::Kind::DateAndTime);
+    ExpectStored(stamp, L"1984-07-01 00:00:01.500", L"DC050000B600", L"1984-07-01 00:00:01.500");
+    ExpectRefused(stamp, {L"1983-12-31 23:59:59.000"}, L"wrong year number (1984-2168).");
+    ExpectRefused(stamp, {L"2168-01-01 00:00:00.000"}, L"wrong days number (0-65535).");
+
+    auto& time = Create<CTimeParameter>(CTimeParameter::Kind::TimeOfDay);
+    ExpectStored(time, L"01:02:03.004", L"FCCE38000000", L"01:02:03.004");
+    ExpectRefused(time, {L"24:00:00.000"}, L"wrong hour number (0-23).");
+    ExpectRefused(time, {L"01:02"}, L"wrong time format.");
+
+    auto& duration = Create<CTimeParameter>(CTimeParameter::Kind::Duration);
+    ExpectStored(duration, L"3Days-00:00:01.500", L"DC0500000300", L"3Days-00:00:01.500");
+    ExpectRefused(duration, {L"70000Days-00:00:00.000"}, L"wrong days number (0-65535).");
+}
+
+TEST_F(ParameterTypes, FFTypes)
+{
+    auto& count = Create<CFFTimeValueParameter>();
+    ExpectStored(count, L"12345", L"0000000000003039", L"+12345");
+    ExpectStored(count, L"-1", L"FFFFFFFFFFFFFFFF", L"-1");
+    ExpectRefused(count, {L"9223372036854775808"}, L"Integer overflow.");
+    ExpectRefused(count, {L"x1"}, L"The first character");
+    ExpectRefused(count, {L"12a4"}, L"Except the first one");
+
+    auto& stamp = Create<CFFDateAndTimeParameter>();
+    ExpectStored(stamp, L"2016-04-13 10:20:30.400 3 1", L"C076148A6D0410", L"2016-04-13 10:20:30.400 3 1");
+    ExpectRefused(stamp, {L"2016-04-13 10:20:30.400 0 0"}, L"wrong day of week number (1-7).");
+
+    auto& duration = Create<CFFDurationParameter>();
+    ExpectStored(duration, L"1500-3", L"DC0500000300", L"1500-3");
+    ExpectRefused(duration, {L"1500"}, L"wrong time difference format.");
+
+    auto& octets = Create<CStringFFOctetParameter>(4u);
+    ExpectStored(octets, L"ab0f", L"AB0F", L"AB0F");
+    ExpectRefused(octets, {L"AB0G"}, L"(0-9,A-F)");
+
+    auto& bits = Create<CStringFFBitStringParameter>(8u);
+    ExpectStored(bits, L"01000010", L"42", L"01000010");
+    ExpectRefused(bits, {L"0100001"}, L" 8 characters");
+
+    auto& visible = Create<CStringFFVisibleParameter>(4u);
+    ExpectStored(visible, L"AB", L"41420000", L"AB");
+    ExpectRefused(visible, {L"A\t"}, L"between 32 and 126");
+
+    auto& array = Create<CFFValueArray>(octets.GetID(), 3u);
+    array.SetValue(2, CConversions::to_byte_array(L"1234"), L"third");
+    EXPECT_EQ(array.GetDisplayValue(), L"000000001234");
+    EXPECT_EQ(array.GetDescription(2), L"third");
+    EXPECT_THROW(array.GetValue(3), std::runtime_error);
+}
+
+TEST_F(ParameterTypes, ContainersAddressOtherParameters)
+{
+    const Param value = Number(Float).GetID();
+    CStandardCollectionParameter& collection = factory.CreateCollectionParameter(NextId(), L"variable");
+    collection.AddMember(5, value);
+    CHARTIndexArray& array = factory.CreateIndexArray(NextId(), L"variables");
+    array.AddParameter(0, collection.GetID());
+    array.AddParameter(1, value);
+    array.AddParameter(2, Number(UInt16).GetID());
+
+    EXPECT_EQ(collection.GetParameterIDAtIndex(5), value);
+    EXPECT_EQ(&array.GetParameterAtIndex(0), &collection);
+    EXPECT_EQ(array.GetRawSize(), 4u);
+    EXPECT_THAT([&] { array.GetParameterIDAtIndex(3); }, ThrowsMessage<std::runtime_error>("There is no parameter at the specified index!"));
+    EXPECT_THROW(array.AddParameter(0, value), std::runtime_error);
+    EXPECT_THROW(collection.GetDisplayValue(), std::runtime_error);
+    EXPECT_THROW(memory.GetPrimitiveParameter(array.GetID()), std::runtime_error);
+}
+
+} // namespace
