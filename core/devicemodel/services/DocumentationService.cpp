@@ -57,7 +57,8 @@ void CDocumentationService::RequestPrint(long functionId)
 std::wstring CDocumentationService::GetDocumentation(long functionId)
 {
     if (const auto text = CopyOf(m_mutex, m_userDocumentation, functionId)) {
-        Attempt(L"Failed to validate user documentation XML", [&] { CGlobals::GetXMLLoader().LoadFromString(*text, true); });
+        Attempt(L"Failed to validate user documentation XML",
+                [&] { CGlobals::GetXMLLoader().LoadFromString(*text, true); });
         return *text;
     }
     const auto documentation = CopyOf(m_mutex, m_functionDocumentation, functionId);
@@ -73,7 +74,8 @@ std::wstring CDocumentationService::GetFunctionDocumentation(const std::wstring&
 {
     return Guard(std::wstring(), [&] {
         const xml::Document call = CGlobals::GetXMLLoader().LoadFromString(functionCall, true);
-        return GetDocumentation(CConversions::to_long(CXMLUtilities::GetAttributeValue(call, L"//FDTFunctionCall", L"func:functionId")));
+        return GetDocumentation(
+            CConversions::to_long(CXMLUtilities::GetAttributeValue(call, L"//FDTFunctionCall", L"func:functionId")));
     });
 }
 
@@ -101,7 +103,8 @@ bool CDocumentationService::UnregisterFunctionDocumentation(long functionId)
 
 bool CDocumentationService::IsPrintable(long functionId) const
 {
-    return Attempt(L"Function does not exist for this DTM.", [&] { m_functions.CheckFunctionAvailable(functionId, true); });
+    return Attempt(L"Function does not exist for this DTM.",
+                   [&] { m_functions.CheckFunctionAvailable(functionId, true); });
 }
 
 std::wstring CDocumentationService::BuildDocument(const CFunctionDocumentation& documentation) const

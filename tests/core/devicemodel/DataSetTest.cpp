@@ -22,7 +22,10 @@ protected:
         online.SetViewNotifier([this](UpdateCode code, Param id) { news.emplace_back(code, id); });
     }
 
-    double Raw(Param id) const { return dynamic_cast<CNumericParameter&>(online.GetPrimitiveParameter(id)).GetDouble(); }
+    double Raw(Param id) const
+    {
+        return dynamic_cast<CNumericParameter&>(online.GetPrimitiveParameter(id)).GetDouble();
+    }
 
     std::vector<std::pair<UpdateCode, Param>> news;
 };
@@ -65,7 +68,8 @@ TEST_F(DataSets, ObserversHearOfRealChangesAndViewsOfDeviceValues)
 
     EXPECT_CALL(observer, OnParameterReceived(Param::Tag));
     Receive(online, Param::Tag, L"042820820820");
-    EXPECT_THAT(news, ElementsAre(Pair(UpdateCode::ParameterChanged, Param::Tag), Pair(UpdateCode::ParameterChanged, Param::Date)));
+    EXPECT_THAT(news, ElementsAre(Pair(UpdateCode::ParameterChanged, Param::Tag),
+                                  Pair(UpdateCode::ParameterChanged, Param::Date)));
 }
 
 TEST_F(DataSets, WhatDoesNotFitChangesNothing)
@@ -86,10 +90,14 @@ TEST_F(DataSets, PressureUnitGivesAllThreeCalibrationPointsTheSameDefault)
     const struct {
         Param unit;
         const wchar_t *code, *shown;
-    } cases[] = {{Param::PressureUnit, L"0", L"7.0"}, {Param::PressureUnit, L"1", L"101.5"}, {Param::UnitBits, L"129", L"700.0"}, {Param::UnitBits, L"192", L"700.0"}};
+    } cases[] = {{Param::PressureUnit, L"0", L"7.0"},
+                 {Param::PressureUnit, L"1", L"101.5"},
+                 {Param::UnitBits, L"129", L"700.0"},
+                 {Param::UnitBits, L"192", L"700.0"}};
     for (const auto& [unit, code, shown] : cases) {
         Enter(online, unit, code);
-        for (const Param point : {Param::SupplyCalibrationUpper, Param::CPlusCalibrationUpper, Param::CMinusCalibrationUpper}) {
+        for (const Param point :
+             {Param::SupplyCalibrationUpper, Param::CPlusCalibrationUpper, Param::CMinusCalibrationUpper}) {
             EXPECT_EQ(Shown(online, point), shown);
             EXPECT_NEAR(Raw(point), 700, 0.5);
         }
@@ -99,7 +107,8 @@ TEST_F(DataSets, PressureUnitGivesAllThreeCalibrationPointsTheSameDefault)
 
 TEST_F(DataSets, TemperatureLimitsFollowEveryChangeOfUnit)
 {
-    for (const auto& [code, limits] : {std::pair{L"01", L"-22.0 176.0"}, {L"02", L"243.1 353.1"}, {L"00", L"-30.0 80.0"}}) {
+    for (const auto& [code, limits] :
+         {std::pair{L"01", L"-22.0 176.0"}, {L"02", L"243.1 353.1"}, {L"00", L"-30.0 80.0"}}) {
         Receive(online, Param::TemperatureUnit, code);
         EXPECT_EQ(Shown(online, Param::TemperatureAlarmMin) + L' ' + Shown(online, Param::TemperatureAlarmMax), limits);
     }
@@ -110,7 +119,9 @@ TEST_F(DataSets, StoredSizesAreConvertedOnlyWhenTheUserChangesTheUnit)
     const struct {
         Param unit, size;
         double imperial, metric;
-    } cases[] = {{Param::AreaUnit, Param::ActuatorArea, 10, 65}, {Param::VolumeUnit, Param::DeadVolume, 4, 113}, {Param::StemDiameterUnit, Param::StemDiameter, 2, 51}};
+    } cases[] = {{Param::AreaUnit, Param::ActuatorArea, 10, 65},
+                 {Param::VolumeUnit, Param::DeadVolume, 4, 113},
+                 {Param::StemDiameterUnit, Param::StemDiameter, 2, 51}};
     for (const auto& [unit, size, imperial, metric] : cases) {
         Enter(online, size, std::to_wstring(metric));
         Enter(online, unit, L"1");

@@ -21,13 +21,14 @@ TEST_F(LayoutDescriptionWriter, WritesAPage)
     writer.AddButtonControl(3, L"", L"OK");
     writer.SetGroupType(1);
 
-    EXPECT_EQ(Unindented(page.Root()),
-              LR"(<Page><UILayoutDescription><ApplicationArea><GenericView layoutManager="SingleColumnLayout" viewId="1">)"
-              LR"(<FdtStaticTextControl controlId="1" label="a &lt; b"><OverwriteSize controlHeight="60"/></FdtStaticTextControl>)"
-              LR"(<FdtComboBoxControl controlId="2" label="Choose" tag="choice">)"
-              LR"(<ChoiceCollection><Choice caption="One" tag="1"/></ChoiceCollection></FdtComboBoxControl>)"
-              LR"(<FdtButtonControl controlId="3" label="OK" tag="" groupType="1"/>)"
-              LR"(</GenericView></ApplicationArea></UILayoutDescription></Page>)");
+    EXPECT_EQ(
+        Unindented(page.Root()),
+        LR"(<Page><UILayoutDescription><ApplicationArea><GenericView layoutManager="SingleColumnLayout" viewId="1">)"
+        LR"(<FdtStaticTextControl controlId="1" label="a &lt; b"><OverwriteSize controlHeight="60"/></FdtStaticTextControl>)"
+        LR"(<FdtComboBoxControl controlId="2" label="Choose" tag="choice">)"
+        LR"(<ChoiceCollection><Choice caption="One" tag="1"/></ChoiceCollection></FdtComboBoxControl>)"
+        LR"(<FdtButtonControl controlId="3" label="OK" tag="" groupType="1"/>)"
+        LR"(</GenericView></ApplicationArea></UILayoutDescription></Page>)");
 }
 
 TEST_F(LayoutDescriptionWriter, PicksTheControlThatSuitsAParameter)
@@ -40,7 +41,8 @@ TEST_F(LayoutDescriptionWriter, PicksTheControlThatSuitsAParameter)
     std::vector<std::wstring> controls;
     for (const xml::Node& control : view.Children())
         controls.push_back(control.Name() + L' ' + control.AttributeOr(L"tag"));
-    EXPECT_THAT(controls, testing::ElementsAre(L"FdtTextControl 1", L"FdtPackedAsciiControl 144", L"FdtComboBoxControl 0", L"FdtBitEnumeratedControl 29"));
+    EXPECT_THAT(controls, testing::ElementsAre(L"FdtTextControl 1", L"FdtPackedAsciiControl 144",
+                                               L"FdtComboBoxControl 0", L"FdtBitEnumeratedControl 29"));
     EXPECT_EQ(view.SelectAll(L".//BitEnumerator").size(), 8u);
 }
 

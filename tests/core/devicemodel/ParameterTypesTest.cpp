@@ -34,7 +34,8 @@ protected:
         EXPECT_EQ(parameter.GetDisplayValue(), shown);
     }
 
-    void ExpectRefused(CParameterBase& parameter, std::initializer_list<const wchar_t*> texts, const std::wstring& reason)
+    void ExpectRefused(CParameterBase& parameter, std::initializer_list<const wchar_t*> texts,
+                       const std::wstring& reason)
     {
         for (const std::wstring text : texts) {
             SCOPED_TRACE(testing::PrintToString(text));
@@ -133,8 +134,12 @@ TEST_F(ParameterTypes, FloatsShowTheirFormatAndMarkWhatIsNoNumber)
 TEST(FormatNumbers, SurvivesWrongPlaceholders)
 {
     const std::pair<const wchar_t*, const wchar_t*> cases[] = {
-        {L"%d to %.1lf%%", L"1 to 2.5%"}, {L"%s %n %S %d", L"%s %n %S 1"}, {L"%g %g %g", L"1.5 2.5 %g"},
-        {L"%*d %9999999d", L"%*d %9999999d"}, {L"100%", L"100%"}, {L"%.", L"%."},
+        {L"%d to %.1lf%%", L"1 to 2.5%"},
+        {L"%s %n %S %d", L"%s %n %S 1"},
+        {L"%g %g %g", L"1.5 2.5 %g"},
+        {L"%*d %9999999d", L"%*d %9999999d"},
+        {L"100%", L"100%"},
+        {L"%.", L"%."},
     };
     for (const auto& [format, text] : cases)
         EXPECT_EQ(FormatNumbers(format, {1.5, 2.5}), text);
@@ -264,7 +269,8 @@ TEST_F(ParameterTypes, ContainersAddressOtherParameters)
     EXPECT_EQ(collection.GetParameterIDAtIndex(5), value);
     EXPECT_EQ(&array.GetParameterAtIndex(0), &collection);
     EXPECT_EQ(array.GetRawSize(), 4u);
-    EXPECT_THAT([&] { array.GetParameterIDAtIndex(3); }, ThrowsMessage<std::runtime_error>("There is no parameter at the specified index!"));
+    EXPECT_THAT([&] { array.GetParameterIDAtIndex(3); },
+                ThrowsMessage<std::runtime_error>("There is no parameter at the specified index!"));
     EXPECT_THROW(array.AddParameter(0, value), std::runtime_error);
     EXPECT_THROW(collection.GetDisplayValue(), std::runtime_error);
     EXPECT_THROW(memory.GetPrimitiveParameter(array.GetID()), std::runtime_error);
