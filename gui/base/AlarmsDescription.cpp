@@ -6,6 +6,12 @@
 
 #include <array>
 
+std::wstring_view GetCategoryName(AlarmCategory category)
+{
+    constexpr std::array kNames{L"Out of Specification", L"Maintenance Required", L"Check Function", L"Failure"};
+    return ToNumber(category) < kNames.size() ? kNames[ToNumber(category)] : L"";
+}
+
 std::wstring_view GetPriorityName(AlarmPriority priority)
 {
     constexpr std::array kNames{L"Low", L"Medium", L"High", L"Urgent"};

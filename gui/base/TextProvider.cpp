@@ -30,6 +30,7 @@ constexpr BuiltInText kBuiltInTexts[] = {
     {UiText::DeviceLocked, L"Device locked"},
     {UiText::Failure, L"Failure"},
     {UiText::FunctionalCheck, L"Functional check"},
+    {UiText::OffSpecification, L"Off specification"},
     {UiText::MaintenanceRequired, L"Maintenance required"},
     {UiText::Ok, L"OK"},
     {UiText::DiagnosisDeactivated, L"Diagnosis deactivated"},

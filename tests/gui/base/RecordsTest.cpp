@@ -57,7 +57,7 @@ TEST(AlarmsDescriptionTest, SplitsTheDataIntoCategoryAndPriority)
 
     EXPECT_EQ(alarms.alarmsInDevice, 3U);
     ASSERT_EQ(alarms.entries.size(), 2U);
-    EXPECT_EQ(alarms.entries[0].Category(), AlarmCategory::CheckFunction);
+    EXPECT_EQ(GetCategoryName(alarms.entries[0].Category()), L"Check Function");
     EXPECT_EQ(GetPriorityName(alarms.entries[0].Priority()), L"Urgent");
     EXPECT_EQ(GetPriorityName(alarms.entries[1].Priority()), L"");
 }
