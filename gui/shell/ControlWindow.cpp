@@ -1,0 +1,75 @@
+#include "gui/shell/ControlWindow.h"
+
+#include "gui/shell/EditModel.h"
+#include "gui/shell/ShellIds.h"
+#include "platform/com/Bstr.h"
+#include "platform/xml/Xml.h"
+
+CControlWindow::CControlWindow(HWND parent) : Panel(parent, shell_id::kControl, {}, false)
+{
+    ModifyStyle(0, WS_CLIPCHILDREN);
+    m_areas.actions.onAction = m_areas.toolbar.onAction = [this](CActionEvent& event) {
+        const auto alive = shared_from_this();
+        m_controller.HandleEvent(event);
+    };
+}
+
+CControlWindow::~CControlWindow()
+{
+    Destroy();
+}
+
+void CControlWindow::CreateUI(const CoreConnection& connection)
+{
+    const auto extended = connection.core.As<IDTMControlRegistration>().As<IDTMExtendedServices>();
+    if (extended)
+        m_texts.SetExtendedServices(extended.Get());
+    else
+        m_texts.SetBaseServices(connection.core.As<IDTMBaseServices>().Get());
+
+    m_controller.Shutdown();
+    m_editModel = std::make_unique<CEditModel>(m_controller, m_texts, connection);
+    m_controller.SetEditEnabled(connection.editAllowed);
+    m_controller.SetEditModel(m_editModel.get());
+    // Before the first view, which thus never takes an observer for a user who may edit.
+    com::Guard([&] { ReadDTMInfo(connection.core); });
+    m_editModel->Start();
+}
+
+void CControlWindow::ReadDTMInfo(const com::Ptr<IUnknown>& core)
+{
+    m_areas.identification.SetDeviceType(m_texts.GetTextOrKey(L"Zarn HART"));
+
+    com::Bstr document;
+    if (const auto extended = core.As<IDTMExtendedServices>())
+        extended->GetDTMInfo(document.Put());
+    else
+        core.Query<IDTMBaseServices>()->GetDTMInfo(document.Put());
+
+    const xml::Node info = document.Text().empty() ? xml::Node() : xml::Document::Parse(document.Text()).Root();
+    m_areas.status.ShowState(info.AttributeOr(L"state"));
+    m_areas.status.ShowDataSetState(info.AttributeOr(L"dataSetState"));
+    m_controller.SetUserLevel(info.AttributeOr(L"userLevel"));
+    m_controller.SetPrivateDialogEnabled(info.AttributeOr(L"isPrivateDialogEnabled") == L"1");
+}
+
+void CControlWindow::Disconnect()
+{
+    m_controller.SetEditModel(nullptr);
+    if (m_editModel)
+        m_editModel->Shutdown();
+}
+
+std::array<HWND, 3> CControlWindow::GetKeyboardAreas() const
+{
+    return {m_areas.navigation.Handle(), m_controller.GetActiveViewWindow(), m_areas.actions.Handle()};
+}
+
+win::Answer CControlWindow::OnMessage(const win::Message& message)
+{
+    if (message.id == WM_DESTROY)
+        m_controller.Shutdown();
+    else if (message.id == WM_MOUSEACTIVATE)
+        Raise(onMouseActivate);
+    return Panel::OnMessage(message);
+}

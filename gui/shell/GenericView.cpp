@@ -1,0 +1,112 @@
+#include "gui/shell/GenericView.h"
+
+#include "gui/shell/ControlWindow.h"
+#include "platform/com/Bstr.h"
+#include "platform/com/Variant.h"
+
+#include <utility>
+
+namespace {
+
+constexpr std::wstring_view kFunctionCallSchema = L"x-schema:DTMFunctionCallSchema.xml";
+
+// Calls whichever of the two interfaces for registering the core offers; false when it has neither.
+template <typename Call>
+bool WithRegistry(const com::Ptr<IUnknown>& core, Call call)
+{
+    if (const auto registration = core.As<IDTMControlRegistration>())
+        call(*registration);
+    else if (const auto services = core.As<IDTMBaseServices>())
+        call(*services);
+    else
+        return false;
+    return true;
+}
+
+} // namespace
+
+STDMETHODIMP CGenericView::Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    *result = VARIANT_FALSE;
+    com::Guard([&] {
+        // A second registration would take a second lock, which nobody gives back.
+        if (!dtm || m_connection || com::Text(functionCall).find(kFunctionCallSchema) == std::wstring::npos)
+            return;
+        CoreConnection connection{com::Ptr<IDtm>(dtm).Query<IUnknown>(), com::Text(invokeId), com::Text(functionCall)};
+        *result = com::ToVariantBool(Register(connection));
+        m_connection = std::move(connection);
+        CreateUI();
+    });
+    return S_OK;
+}
+
+bool CGenericView::Register(CoreConnection& connection)
+{
+    return WithRegistry(connection.core, [&](auto& core) {
+        VARIANT_BOOL locked = VARIANT_FALSE;
+        core.RegisterActiveXControl(com::Bstr(kProgId), com::Bstr(connection.invokeId), this, VARIANT_TRUE, &locked);
+        connection.editAllowed = locked == VARIANT_TRUE;
+    });
+}
+
+STDMETHODIMP CGenericView::PrepareToRelease(VARIANT_BOOL* result)
+{
+    if (!result)
+        return E_POINTER;
+    const auto window = m_window;
+    const bool allowed = !ControlWindow() || window->Controller().IsCloseAllowed();
+    *result = com::ToVariantBool(allowed);
+    if (!allowed || !m_connection)
+        return S_OK;
+
+    const CoreConnection connection = *std::exchange(m_connection, std::nullopt);
+    if (window)
+        com::Guard([&] { window->Disconnect(); }); // the lock is given back even if this fails
+    com::Guard([&] {
+        WithRegistry(connection.core, [&](auto& core) {
+            VARIANT_BOOL unlocked = VARIANT_FALSE;
+            core.UnregisterActiveXControl(com::Bstr(connection.invokeId), com::ToVariantBool(connection.editAllowed),
+                                          &unlocked);
+        });
+    });
+    return S_OK;
+}
+
+STDMETHODIMP CGenericView::UpdateUI(long code, VARIANT value)
+{
+    // A notification that was under way when the control unregistered may still arrive.
+    if (const auto window = m_window; window && m_connection)
+        com::Guard([&] { window->Controller().OnUpdate(UpdateCode{code}, com::Variant(value).ToText()); });
+    return S_OK;
+}
+
+STDMETHODIMP CGenericView::InterfaceSupportsErrorInfo(REFIID iid)
+{
+    return iid == __uuidof(IGenericView) ? S_OK : S_FALSE;
+}
+
+void CGenericView::CreateControlWindow(HWND parent)
+{
+    m_window = std::make_shared<CControlWindow>(parent);
+    m_window->onMouseActivate = [this] { UIActivate(); };
+    com::Guard([&] { CreateUI(); });
+}
+
+void CGenericView::DestroyControlWindow()
+{
+    if (const auto window = std::exchange(m_window, nullptr))
+        window->Destroy();
+}
+
+HWND CGenericView::ControlWindow() const
+{
+    return m_window ? m_window->Handle() : nullptr;
+}
+
+void CGenericView::CreateUI()
+{
+    if (const auto window = m_window; ControlWindow() && m_connection)
+        window->CreateUI(CoreConnection(*m_connection));
+}

@@ -1,0 +1,252 @@
+#include "gui/shell/UIController.h"
+
+#include "gui/generic/LayoutDescriptionParser.h"
+#include "gui/shell/ControlAreas.h"
+#include "gui/shell/EditModel.h"
+#include "platform/com/Error.h"
+#include "platform/xml/Xml.h"
+
+#include <utility>
+
+namespace {
+
+constexpr std::wstring_view kObserver = L"observer";
+
+} // namespace
+
+CUIController::CUIController(ControlAreas& areas, const ITextResource& texts) : m_areas(areas), m_texts(texts)
+{
+    m_areas.navigation.SetUIController(this);
+}
+
+CUIController::~CUIController()
+{
+    Shutdown();
+    m_areas.navigation.SetUIController(nullptr);
+}
+
+void CUIController::Shutdown() noexcept
+{
+    m_editModel = nullptr;
+    RemoveAllViews();
+}
+
+bool CUIController::HandleEvent(CUIEventBase& event)
+{
+    return m_editModel && m_editModel->HandleEvent(event);
+}
+
+void CUIController::ShowHelp()
+{
+    if (m_editModel)
+        m_editModel->ShowHelp();
+}
+
+void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
+{
+    if (code == UpdateCode::DtmInfo)
+        OnDtmInfo(text);
+    if (m_editModel)
+        m_editModel->OnUpdate(code, text);
+    if (IApplicationView* view = FindView(m_activeViewId))
+        view->OnNotification(code, text);
+}
+
+// An attribute that is missing or empty leaves its state as it is.
+void CUIController::OnDtmInfo(std::wstring_view document)
+{
+    const xml::Node info = xml::Document::Parse(document).Root();
+    if (const std::wstring enabled = info.AttributeOr(L"isPrivateDialogEnabled"); !enabled.empty())
+        m_privateDialogs = enabled == L"1";
+    if (const std::wstring level = info.AttributeOr(L"userLevel"); !level.empty())
+        SetUserLevel(level);
+    if (const std::wstring state = info.AttributeOr(L"state"); !state.empty())
+        m_areas.status.ShowState(state);
+    if (const std::wstring state = info.AttributeOr(L"dataSetState"); !state.empty())
+        m_areas.status.ShowDataSetState(state);
+    if (const std::wstring communicating = info.AttributeOr(L"isCommunicating"); !communicating.empty())
+        m_areas.status.SetCommunicating(communicating == L"1");
+}
+
+void CUIController::ActivateView(ViewId viewId)
+{
+    if (!FindView(viewId)) {
+        CViewRequestEvent request(viewId);
+        HandleEvent(request);
+    }
+    IApplicationView* view = FindView(viewId);
+    if (!view || !view->GetWindow().Handle())
+        return;
+
+    ShowView(viewId, *view);
+    view->Activate();
+    CViewActivatedEvent activated(m_activeViewId);
+    HandleEvent(activated);
+}
+
+void CUIController::ShowView(ViewId viewId, IApplicationView& view)
+{
+    bool hadFocus = false;
+    if (IApplicationView* previous = FindView(m_activeViewId)) {
+        win::Window& window = previous->GetWindow();
+        hadFocus = window.HasFocus() || IsChild(window.Handle(), GetFocus());
+        if (hadFocus)
+            window.Focus(); // a field commits its entry while its view is still active
+        previous->Deactivate();
+        window.Show(false);
+    }
+
+    m_activeViewId = viewId;
+    m_areas.splitter.SetRightPane(view.GetWindow().Handle());
+    view.GetWindow().Show();
+    if (hadFocus)
+        view.GetWindow().Focus();
+}
+
+IApplicationView* CUIController::FindView(ViewId viewId) const
+{
+    const auto found = m_views.find(viewId);
+    return found != m_views.end() ? found->second.get() : nullptr;
+}
+
+HWND CUIController::GetActiveViewWindow() const
+{
+    IApplicationView* view = FindView(m_activeViewId);
+    return view ? view->GetWindow().Handle() : nullptr;
+}
+
+HWND CUIController::GetViewParentWindow() const
+{
+    return m_areas.splitter.Handle();
+}
+
+bool CUIController::AddView(ViewId viewId, std::unique_ptr<IApplicationView> view)
+{
+    return view && m_views.try_emplace(viewId, std::move(view)).second;
+}
+
+void CUIController::RemoveView(ViewId viewId)
+{
+    IApplicationView* view = FindView(viewId);
+    if (view && view->IsActive())
+        com::Guard([&] { view->Deactivate(); }); // it goes even if it fails
+    if (const auto removed = m_views.extract(viewId)) {
+        if (viewId == m_activeViewId)
+            m_areas.splitter.SetRightPane(nullptr);
+        removed.mapped()->GetWindow().Destroy();
+    }
+}
+
+void CUIController::RemoveAllViews()
+{
+    while (!m_views.empty())
+        RemoveView(m_views.begin()->first);
+}
+
+void CUIController::ParseLayout(std::wstring_view layoutDescription)
+{
+    if (!layoutDescription.empty())
+        CLayoutDescriptionParser(*this, m_texts).Parse(layoutDescription);
+}
+
+void CUIController::UpdateViewControls(ViewId viewId, std::wstring_view controlData)
+{
+    if (IApplicationView* view = FindView(viewId))
+        view->UpdateControls(controlData);
+}
+
+void CUIController::RefreshViewControl(ViewId viewId, std::wstring_view tag)
+{
+    if (IApplicationView* view = FindView(viewId))
+        view->RefreshControl(tag);
+}
+
+void CUIController::RefreshViewControls(ViewId viewId, int controlId)
+{
+    for (const auto& [id, view] : m_views) {
+        if (viewId == ViewId::None || id == viewId)
+            view->RefreshControls(controlId);
+    }
+}
+
+void CUIController::UpdateAllViewsAccess()
+{
+    m_areas.actions.EnableButton(ActionId::Apply, CanEdit());
+    for (const auto& [id, view] : m_views)
+        view->UpdateControlsAccess();
+}
+
+void CUIController::SetEditEnabled(bool enabled)
+{
+    if (std::exchange(m_editEnabled, enabled) != enabled)
+        UpdateAllViewsAccess();
+}
+
+void CUIController::SetUserLevel(std::wstring_view level)
+{
+    if (std::exchange(m_userLevel, level) != level)
+        UpdateAllViewsAccess();
+}
+
+bool CUIController::CanEdit() const
+{
+    return m_editEnabled && m_userLevel != kObserver;
+}
+
+IIdentificationArea& CUIController::GetIdentificationArea()
+{
+    return m_areas.identification;
+}
+
+IToolbarArea& CUIController::GetToolbarArea()
+{
+    return m_areas.toolbar;
+}
+
+INavigationArea& CUIController::GetNavigationArea()
+{
+    return m_areas.navigation;
+}
+
+IActionArea& CUIController::GetActionArea()
+{
+    return m_areas.actions;
+}
+
+IStatusArea& CUIController::GetStatusArea()
+{
+    return m_areas.status;
+}
+
+HICON CUIController::GetIcon(IconId icon) const
+{
+    return m_areas.icons.GetIcon(icon);
+}
+
+void CUIController::HideActionArea(bool hide)
+{
+    m_areas.actions.Show(!hide);
+    m_areas.Layout();
+}
+
+void CUIController::HideToolbarArea(bool hide)
+{
+    m_areas.toolbar.Show(!hide);
+    m_areas.Layout();
+}
+
+void CUIController::HideNavigationTree(bool hide)
+{
+    m_areas.splitter.HideLeftPane(hide);
+    m_areas.toolbar.SetChecked(ActionId::ToggleNavigationTree, !hide);
+}
+
+bool CUIController::IsNavigationTreeHidden() const
+{
+    return m_areas.splitter.IsLeftPaneHidden();
+}
+
+bool CUIController::SetSplitterPosition(int position)
+{
+    return m_areas.splitter.SetPosition(position);
+}

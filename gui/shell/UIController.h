@@ -1,0 +1,81 @@
+#pragma once
+
+#include "gui/base/TextResource.h"
+#include "gui/base/UIController.h"
+
+#include <map>
+#include <memory>
+
+class CEditModel;
+struct ControlAreas;
+
+// Owns the views of one control, shows one of them, and spreads events and the core's notifications.
+class CUIController final : public IUIController {
+public:
+    CUIController(ControlAreas& areas, const ITextResource& texts);
+    CUIController(const CUIController&) = delete;
+    CUIController& operator=(const CUIController&) = delete;
+    ~CUIController() override;
+
+    void SetEditModel(CEditModel* model) { m_editModel = model; }
+    void SetEditEnabled(bool enabled);
+    void SetUserLevel(std::wstring_view level);
+    void SetPrivateDialogEnabled(bool enabled) { m_privateDialogs = enabled; }
+    void OnUpdate(UpdateCode code, std::wstring_view text);
+    HWND GetActiveViewWindow() const;
+    // Deactivates and destroys the views, and forgets the edit model.
+    void Shutdown() noexcept;
+
+    bool HandleEvent(CUIEventBase& event) override;
+    void ShowHelp() override;
+
+    void ActivateView(ViewId viewId) override;
+    ViewId GetActiveViewId() const override { return m_activeViewId; }
+    IApplicationView* FindView(ViewId viewId) const override;
+    HWND GetViewParentWindow() const override;
+    bool AddView(ViewId viewId, std::unique_ptr<IApplicationView> view) override;
+    void RemoveView(ViewId viewId) override;
+    void RemoveAllViews() override;
+    void ParseLayout(std::wstring_view layoutDescription) override;
+
+    void UpdateViewControls(ViewId viewId, std::wstring_view controlData) override;
+    void RefreshViewControl(ViewId viewId, std::wstring_view tag) override;
+    void RefreshViewControls(ViewId viewId, int controlId) override;
+    void UpdateAllViewsAccess() override;
+
+    IIdentificationArea& GetIdentificationArea() override;
+    IToolbarArea& GetToolbarArea() override;
+    INavigationArea& GetNavigationArea() override;
+    IActionArea& GetActionArea() override;
+    IStatusArea& GetStatusArea() override;
+    HICON GetIcon(IconId icon) const override;
+
+    void HideActionArea(bool hide) override;
+    void HideToolbarArea(bool hide) override;
+    void HideNavigationTree(bool hide) override;
+    bool IsNavigationTreeHidden() const override;
+    bool SetSplitterPosition(int position) override;
+
+    bool CanEdit() const override;
+    std::wstring GetUserLevel() const override { return m_userLevel; }
+    bool IsPrivateDialogEnabled() const override { return m_privateDialogs; }
+    void SetCloseAllowed(bool allowed) override { m_closeAllowed = allowed; }
+    bool IsCloseAllowed() const override { return m_closeAllowed; }
+    void SetNavigationLock(bool locked) override { m_navigationLocked = locked; }
+    bool IsNavigationLocked() const override { return m_navigationLocked; }
+
+private:
+    void OnDtmInfo(std::wstring_view document);
+    void ShowView(ViewId viewId, IApplicationView& view);
+
+    ControlAreas& m_areas;
+    const ITextResource& m_texts;
+    CEditModel* m_editModel = nullptr;
+    std::map<ViewId, std::unique_ptr<IApplicationView>> m_views;
+    ViewId m_activeViewId = ViewId::None;
+    std::wstring m_userLevel;
+    bool m_editEnabled = false;
+    bool m_privateDialogs = false;
+    bool m_closeAllowed = true;
+    bool m_navigationLocked = false;
+};

@@ -1,0 +1,84 @@
+#include "gui/shell/ViewFactory.h"
+
+#include "gui/generic/ParameterView.h"
+
+#include <algorithm>
+
+namespace {
+
+// A page without content.
+class CAdvertisementView final : public CParameterView {
+public:
+    using CParameterView::CParameterView;
+};
+
+template <typename View>
+std::unique_ptr<IApplicationView> Make(const ViewContext& context)
+{
+    return std::make_unique<View>(context);
+}
+
+struct Row {
+    ViewId id;
+    ViewMaker make;
+};
+
+constexpr Row kViews[] = {
+    // Start-up
+    {ViewId::StartUp, Make<CParameterView>},
+    {ViewId::Advertisement, Make<CAdvertisementView>},
+
+    // Dashboards
+    {ViewId::Dashboard, Make<CParameterView>},
+    {ViewId::DashboardOptimized, Make<CParameterView>},
+    {ViewId::DashboardBasic, Make<CParameterView>},
+    {ViewId::DashboardBasicOptimized, Make<CParameterView>},
+
+    // Alarms
+    {ViewId::Alarms, Make<CParameterView>},
+    {ViewId::AlarmInformation, Make<CParameterView>},
+    {ViewId::AlarmEnablingConfiguration, Make<CParameterView>},
+    {ViewId::DigitalOutputAlarmConfiguration, Make<CParameterView>},
+    {ViewId::DigitalOutputAlarmConfigurationOptimized, Make<CParameterView>},
+    {ViewId::DiagnosticAlarmConfiguration, Make<CParameterView>},
+
+    // Diagnostics
+    {ViewId::Diagnostics, Make<CParameterView>},
+    {ViewId::Histogram, Make<CParameterView>},
+    {ViewId::Trends, Make<CParameterView>},
+    {ViewId::SmallStepTest, Make<CParameterView>},
+    {ViewId::MultiStepTest, Make<CParameterView>},
+    {ViewId::RampTest, Make<CParameterView>},
+    {ViewId::PartialStrokeTest, Make<CParameterView>},
+    {ViewId::DataLogger, Make<CParameterView>},
+    {ViewId::EventLog, Make<CParameterView>},
+
+    // Calibration
+    {ViewId::Calibration, Make<CParameterView>},
+    {ViewId::AutomaticCalibration, Make<CParameterView>},
+    {ViewId::AutomaticCalibrationSettings, Make<CParameterView>},
+    {ViewId::PressureSensorCalibration, Make<CParameterView>},
+    {ViewId::SetpointCalibration, Make<CParameterView>},
+    {ViewId::TransmitterCalibration, Make<CParameterView>},
+
+    // Configuration
+    {ViewId::Configuration, Make<CParameterView>},
+    {ViewId::Custom, Make<CParameterView>},
+    {ViewId::Positioner, Make<CParameterView>},
+    {ViewId::Tuning, Make<CParameterView>},
+    {ViewId::Units, Make<CParameterView>},
+    {ViewId::Information, Make<CParameterView>},
+    {ViewId::Actuator, Make<CParameterView>},
+    {ViewId::Valve, Make<CParameterView>},
+    {ViewId::HartInformation, Make<CParameterView>},
+    {ViewId::Wizards, Make<CParameterView>},
+    {ViewId::FailureMode, Make<CParameterView>},
+};
+
+} // namespace
+
+ViewMaker FindViewMaker(ViewId viewId)
+{
+    const auto* row = std::ranges::find(kViews, viewId, &Row::id);
+    return row != std::end(kViews) ? row->make : nullptr;
+}
