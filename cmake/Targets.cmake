@@ -53,7 +53,8 @@ function(add_program name)
     add_dependencies(${name} interfaces)
 endfunction()
 
-# convert_drawing(<svg> <output>): renders a drawing as an icon with the usual sizes (.ico) or as a picture (.png).
+# convert_drawing(<svg> <output>): renders a drawing as an icon with the usual sizes (.ico), as a bitmap on white (.bmp)
+# or as a picture (.png).
 function(convert_drawing svg output)
     cmake_path(GET output PARENT_PATH folder)
     if(output MATCHES "\\.ico$")
@@ -64,6 +65,8 @@ function(convert_drawing svg output)
             list(APPEND commands COMMAND rsvg-convert -w ${size} -h ${size} -o ${image} ${svg})
         endforeach()
         list(APPEND commands COMMAND icotool --create -o ${output} ${images})
+    elseif(output MATCHES "\\.bmp$")
+        set(commands COMMAND rsvg-convert -b white ${svg} | pngtopnm | ppmtobmp -quiet -bpp=24 > ${output})
     else()
         set(commands COMMAND rsvg-convert -o ${output} ${svg})
     endif()

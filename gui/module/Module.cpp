@@ -7,6 +7,7 @@ namespace {
 static_assert(win::ActiveXControl::kMiscStatus == 131473);
 
 constexpr com::ClassKey kControlKeys[] = {
+    {L"Programmable"},
     {L"Control"},
     {L"ToolboxBitmap32", L"%MODULE%, 102"},
     {L"MiscStatus", L"0"},

@@ -96,7 +96,8 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
 {
     long kind = 0;
     com::Bstr controlData;
-    com::Check(Core().GetParameterControlData(ToNumber(m_category), CConversions::to_long(id), &kind, controlData.Put()));
+    com::Check(
+        Core().GetParameterControlData(ToNumber(m_category), CConversions::to_long(id), &kind, controlData.Put()));
     m_controller.UpdateViewControls(m_controller.GetActiveViewId(), controlData.Text());
     m_controller.RefreshViewControl(m_lastRefreshedView, id);
 }

@@ -103,7 +103,8 @@ LRESULT CALLBACK OnGetMessage(int code, WPARAM flags, LPARAM data) noexcept
 
 } // namespace
 
-CKeyboardHook::CKeyboardHook() : m_hook(SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, GetCurrentThreadId())) {}
+CKeyboardHook::CKeyboardHook() : m_hook(SetWindowsHookExW(WH_GETMESSAGE, OnGetMessage, nullptr, GetCurrentThreadId()))
+{}
 
 CKeyboardHook::~CKeyboardHook()
 {

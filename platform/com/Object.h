@@ -62,7 +62,11 @@ constexpr bool kIsDual = std::is_base_of_v<IDispatch, I> && !std::is_same_v<IDis
 template <class I>
 IUnknown* Match(I* entry, REFIID iid)
 {
-    return iid == __uuidof(I) || (kIsDual<I> && iid == IID_IDispatch) ? entry : nullptr;
+    // An entry may be a class that implements a whole family of interfaces.
+    if constexpr (requires { entry->FindOwnInterface(iid); })
+        return entry->FindOwnInterface(iid);
+    else
+        return iid == __uuidof(I) || (kIsDual<I> && iid == IID_IDispatch) ? entry : nullptr;
 }
 
 template <class I, class... Bases>

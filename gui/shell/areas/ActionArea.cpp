@@ -102,7 +102,8 @@ void CActionArea::Decorate(win::Window& decoration, win::Size size)
 void CActionArea::OnResize()
 {
     const win::Size client = ClientSize();
-    const auto rightButtons = static_cast<int>(std::ranges::count(m_buttons, ButtonAlignment::Right, &Entry::alignment));
+    const auto rightButtons =
+        static_cast<int>(std::ranges::count(m_buttons, ButtonAlignment::Right, &Entry::alignment));
     int left = kMargin + (m_decorationWidth > 0 ? m_decorationWidth + kTextSlack + kMargin : 0);
     int right = client.width - rightButtons * kButtonPitch;
     for (const Entry& entry : m_buttons) {

@@ -15,7 +15,10 @@ public:
     void SetCategory(std::wstring_view text) override { m_category.SetText(text); }
     void SetManufacturer(std::wstring_view text) override { m_manufacturer.SetText(text); }
     void SetDeviceImageResource(int bitmapId) override { SetPicture(m_device, win::LoadBitmapResource(bitmapId)); }
-    void SetDeviceImageFile(const std::filesystem::path& file) override { SetPicture(m_device, win::LoadBitmapFile(file)); }
+    void SetDeviceImageFile(const std::filesystem::path& file) override
+    {
+        SetPicture(m_device, win::LoadBitmapFile(file));
+    }
     void SetLogoImageResource(int bitmapId) override { SetPicture(m_logo, win::LoadBitmapResource(bitmapId)); }
     void SetLogoImageFile(const std::filesystem::path& file) override { SetPicture(m_logo, win::LoadBitmapFile(file)); }
 

@@ -10,7 +10,7 @@
 // The status bar: connection, traffic, data set and device status in fixed panes, then a free text.
 class CStatusArea final : public win::Window, public IStatusArea {
 public:
-    static constexpr int kHeight = 24;
+    static constexpr int kHeight = 20;
 
     enum class Pane { Connection, Communication, Lock, DataSet, DeviceStatus = 6, Text = 8 };
 

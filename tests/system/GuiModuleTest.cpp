@@ -1,0 +1,85 @@
+#include "platform/com/Bstr.h"
+#include "platform/com/Registry.h"
+#include "platform/idl/Dtm.h"
+#include "tests/support/AxWindow.h"
+
+#include <gmock/gmock.h>
+
+#include <ocidl.h>
+
+namespace {
+
+com::Ptr<IUnknown> CreateControl()
+{
+    CLSID id{};
+    com::Check(CLSIDFromProgID(L"ZarnDTMGUI.GenericView", &id));
+    return com::Create<IUnknown>(id);
+}
+
+std::wstring NameOf(const com::Ptr<ITypeInfo>& info)
+{
+    com::Bstr name;
+    info->GetDocumentation(MEMBERID_NIL, name.Put(), nullptr, nullptr, nullptr);
+    return name.Text();
+}
+
+TEST(GuiModule, IsRegisteredAsAControlWithAllItsInterfaces)
+{
+    const std::wstring key = L"CLSID\\{08905E0A-166A-4E03-AE59-4A1364114399}\\";
+    EXPECT_EQ(com::ReadRegistryValue(HKEY_CLASSES_ROOT, key + L"MiscStatus\\1"), L"131473");
+    EXPECT_THAT(com::ReadRegistryValue(HKEY_CLASSES_ROOT, key + L"ToolboxBitmap32").value_or(L""),
+                testing::EndsWith(L"ZarnDTMGUI.dll, 102"));
+
+    const auto control = CreateControl();
+    for (const IID& iid : {__uuidof(IGenericView),
+                           __uuidof(IUpdateUI),
+                           __uuidof(IDtmActiveXControl),
+                           IID_IViewObjectEx,
+                           IID_IViewObject2,
+                           IID_IViewObject,
+                           IID_IOleInPlaceObjectWindowless,
+                           IID_IOleInPlaceObject,
+                           IID_IOleWindow,
+                           IID_IOleInPlaceActiveObject,
+                           IID_IOleControl,
+                           IID_IOleObject,
+                           IID_IPersistStreamInit,
+                           IID_IPersist,
+                           IID_ISupportErrorInfo,
+                           IID_ISpecifyPropertyPages,
+                           IID_IQuickActivate,
+                           IID_IPersistStorage,
+                           IID_IDataObject,
+                           IID_IProvideClassInfo,
+                           IID_IProvideClassInfo2}) {
+        com::Ptr<IUnknown> offered;
+        ASSERT_EQ(control->QueryInterface(iid, offered.PutVoid()), S_OK) << std::hex << iid.Data1;
+        EXPECT_EQ(offered.As<IUnknown>(), control);
+    }
+
+    com::Ptr<ITypeInfo> info;
+    com::Check(control.Query<IDispatch>()->GetTypeInfo(0, 0, info.Put()));
+    EXPECT_EQ(NameOf(info), L"IUpdateUI");
+    com::Check((control.Query<IProvideClassInfo>()->GetClassInfo)(info.Put()));
+    EXPECT_EQ(NameOf(info), L"GenericView");
+    EXPECT_NE(FindResourceW(GetModuleHandleW(L"ZarnDTMGUI.dll"), MAKEINTRESOURCEW(102), RT_BITMAP), nullptr);
+}
+
+TEST(GuiModule, UnloadsAfterItsLastControlAndLoadsAgain)
+{
+    for (int round = 0; round < 2; ++round) {
+        {
+            AxWindow container(CreateControl().Get());
+            CoFreeUnusedLibrariesEx(0, 0);
+            ASSERT_TRUE(IsWindowVisible(container.Control()));
+        }
+        const HMODULE module = GetModuleHandleW(L"ZarnDTMGUI.dll");
+        CoFreeUnusedLibrariesEx(0, 0);
+
+        WNDCLASSW leftOver{};
+        EXPECT_EQ(GetModuleHandleW(L"ZarnDTMGUI.dll"), nullptr);
+        EXPECT_FALSE(GetClassInfoW(module, win::kPlainWindowClass, &leftOver));
+    }
+}
+
+} // namespace
