@@ -110,6 +110,8 @@ std::wstring CDTMParameterDocumentImpl::GetParameters(const Owner& owner)
     if (!m_document)
         throw CBaseException(ErrorCode::NotInitialized);
     return Traced([&] {
+        // A document may keep every node that was ever removed from it, so each refresh works on a fresh copy.
+        m_document = CGlobals::GetXMLLoader().LoadFromString(GetXML());
         SetTag(owner.callback.Callback_GetTag());
         CXMLUtilities::SetNodeValue(m_document, L"//FDT/@fdt:storageState",
                                     owner.hasUnsavedChanges ? L"transient" : L"persistent");

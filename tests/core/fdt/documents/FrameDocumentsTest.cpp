@@ -1,0 +1,50 @@
+#include "core/fdt/documents/DtmDeviceList.h"
+#include "core/fdt/documents/SchemaVersion.h"
+#include "core/fdt/documents/UserInfo.h"
+#include "tests/core/XmlTesting.h"
+
+namespace {
+
+TEST(UserInfo, ARefusedDocumentLeavesTheLevel)
+{
+    const auto user = [](const wchar_t* schema, const std::wstring& level) {
+        return FdtDocument(schema, L"<FDTUserInformation userLevel='" + level + L"'/>");
+    };
+    CUserInfo info;
+    EXPECT_EQ(info.GetUserLevel(), UserLevel::Observer);
+    info.LoadFromXML(user(L"FDTUserInformationSchema", L"operator"));
+
+    for (const std::wstring& refused : {user(L"OtherSchema", L"planningEngineer"), std::wstring(L"<FDT")})
+        EXPECT_THAT([&] { info.LoadFromXML(refused); }, Raises(ErrorCode::InvalidXml));
+    EXPECT_EQ(info.GetUserLevel(), UserLevel::Operator);
+
+    info.LoadFromXML(user(L"FDTUserInformationSchema", L"PlanningEngineer"));
+    EXPECT_EQ(info.GetUserLevel(), UserLevel::Observer);
+}
+
+TEST(SchemaVersion, IsANumberAndOneDigitForEachOtherField)
+{
+    const std::pair<const wchar_t*, SchemaVersion> cases[] = {
+        {L"1.21", {1, 2, 1, 0}}, {L"12.3456", {12, 3, 4, 5}}, {L"1.2x", {1, 2, 0, 0}},
+        {L"1.2.1.0", {1}},       {L"121", {}},                {L".5", {}},
+    };
+    for (const auto& [text, version] : cases)
+        EXPECT_EQ(SchemaVersion::Parse(text), version) << text;
+}
+
+TEST(DeviceList, ShowsTheEditsOfItsDevices)
+{
+    CDtmDeviceList list;
+    for (const wchar_t* text : {L"<FDT><DeviceList><Device/><Other/><Device/></DeviceList></FDT>",
+                                L"<devList:FDT xmlns:devList='urn:list'><devList:DeviceList><devList:Device/>"
+                                L"<devList:Device/></devList:DeviceList></devList:FDT>"}) {
+        list.Parse(text);
+        ASSERT_EQ(list.GetDevices().size(), 2u);
+        list.GetDevices()[1].element.SetAttribute(L"address", L"4");
+        EXPECT_THAT(Outline(list.GetXML()), testing::EndsWith(L"Device[address=4]))"));
+    }
+    EXPECT_THAT([&] { list.Parse(L"<FDT"); }, Raises(ErrorCode::InvalidXml));
+    EXPECT_THAT([&] { list.GetXML(); }, Raises(ErrorCode::NotInitialized));
+}
+
+} // namespace

@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/fdt/services/IContainerServices.h"
+#include "core/fdt/services/IDTMStatus.h"
+
+// A status whose values a test sets.
+struct StubStatus : IDTMStatus {
+    DTMState state = DTMState::Configured;
+    DataSetState dataSetState = DataSetState::Default;
+    FdtVersion version = FdtVersion::Fdt12;
+
+    DTMState GetState() const override { return state; }
+    DataSetState GetDataSetState() const override { return dataSetState; }
+    FdtVersion GetFdtVersion() const override { return version; }
+    std::wstring GetTag() const override { return L"V-1"; }
+    std::wstring GetSystemTag() const override { return L"system"; }
+    bool IsModifiedInDevice() const override { return true; }
+
+    void SetState(DTMState, bool, const std::wstring&) override {}
+    void VerifyCondition(FdtFunction) const override {}
+    void VerifyOutgoingCondition(OutgoingCall) const override {}
+    void SetDataSetState(DataSetState) override {}
+    void SetIsModifiedInDevice(bool) override {}
+    void SetIsCommunicating(bool) override {}
+    bool IsBusy() const override { return false; }
+    void SetBusy(bool) override {}
+    bool IsPrivateDialogEnabled() const override { return false; }
+    void CanOpenPrivateDialog(bool) override {}
+    std::wstring GetStatusText() const override { return {}; }
+    void SetStatusText(const std::wstring&) override {}
+    std::wstring GetVersionInfo() const override { return {}; }
+    std::wstring GetLanguage() const override { return {}; }
+};
+
+// A container that offers nothing, until a test overrides what it needs.
+struct StubContainer : IContainerServices {
+    bool OpenActiveXRequest(const std::wstring&) override { return false; }
+    bool CloseActiveXRequest(const std::wstring&, bool) override { return false; }
+    bool LockDataSet() override { return false; }
+    bool UnlockDataSet() override { return false; }
+    com::Ptr<IUnknown> GetDTMForSystemTag(const std::wstring&) override { return {}; }
+    bool ReleaseDTMForSystemTag(const std::wstring&) override { return false; }
+    bool IsProtocolRequired(const std::wstring&, const std::wstring&) override { return false; }
+    std::vector<std::wstring> GetLinkedDTMs(const std::wstring&, const std::wstring&) override { return {}; }
+    std::wstring UserDialog(const std::wstring&) override { return {}; }
+    com::Ptr<IFdtContainer> GetFrameInterface() const override { return {}; }
+};
