@@ -35,7 +35,8 @@ inline std::wstring FdtDocument(const std::wstring& schema, const std::wstring& 
 }
 
 // Matches a function that throws this error of the core.
-inline auto Raises(ErrorCode code, const testing::Matcher<std::wstring>& details = testing::_)
+template <class Details = decltype(testing::_)>
+auto Raises(ErrorCode code, Details details = testing::_)
 {
     return testing::Throws<CBaseException>(testing::AllOf(testing::Property(&CBaseException::GetErrorCode, code),
                                                           testing::Property(&CBaseException::GetDetails, details)));

@@ -64,16 +64,19 @@ void CFunctionManagerImpl::RegisterFunction(std::unique_ptr<IFunction> function)
 
 void CFunctionManagerImpl::LoadTemplate(const std::wstring& text)
 {
+    const std::scoped_lock lock(m_documentMutex);
     m_document = Traced([&] { return LoadTranslated(text); });
 }
 
 void CFunctionManagerImpl::LoadTemplateFromFile(const std::filesystem::path& file)
 {
+    const std::scoped_lock lock(m_documentMutex);
     m_document = Traced([&] { return LoadTranslatedFile(file); });
 }
 
 std::wstring CFunctionManagerImpl::GetXML(const std::wstring& operationPhase)
 {
+    const std::scoped_lock lock(m_documentMutex);
     if (!m_document)
         throw CBaseException(ErrorCode::NotInitialized);
     return Traced([&] {
@@ -95,6 +98,7 @@ OperationPhase CFunctionManagerImpl::GetOperationPhase(const std::wstring& opera
 
 void CFunctionManagerImpl::UpdateFunctionStatus(OperationPhase phase)
 {
+    const std::scoped_lock lock(m_documentMutex);
     for (const auto& [id, function] : m_functions) {
         for (const xml::Node& element : m_document.SelectAll(FunctionPath(id))) {
             CXMLUtilities::SetNodeValue(element, L"Status/@enabled", function->IsEnabled(phase) ? L"1" : L"0");
@@ -106,6 +110,7 @@ void CFunctionManagerImpl::UpdateFunctionStatus(OperationPhase phase)
 
 void CFunctionManagerImpl::CheckFunctionAvailable(long id, bool printable) const
 {
+    const std::scoped_lock lock(m_documentMutex);
     const bool available = Guard(false, [&] {
         const xml::Node element = m_document.Select(FunctionPath(id));
         const auto isSet = [&](const wchar_t* path) { return element.Select(path).Text() == L"1"; };

@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <string>
 
 class IDTMBaseCallback;
 class IDTMNotification;
 
 // The functions that the DTM offers to the frame, the document that lists them, and the function-call documents by
-// which either side names one. Used on the frame's thread only.
+// which either side names one. Any thread may check a function or create a call; the rest is for the frame's thread.
 class CFunctionManagerImpl {
 public:
     CFunctionManagerImpl(IDTMNotification& notification, IDTMBaseCallback& callback)
@@ -51,5 +52,6 @@ private:
     IDTMNotification& m_notification;
     IDTMBaseCallback& m_callback;
     std::map<long, std::unique_ptr<IFunction>> m_functions;
+    mutable std::recursive_mutex m_documentMutex;
     xml::Document m_document;
 };

@@ -17,7 +17,8 @@ TEST(XMLLoader, RefusesMalformedTextWithTheParsersReport)
 {
     CapturedLog log;
     CXMLLoaderImpl loader;
-    const auto report = AllOf(StartsWith(L"Error #: "), HasSubstr(L"\n Line #: "), HasSubstr(L"\n Position in File #: "));
+    const auto report =
+        AllOf(StartsWith(L"Error #: "), HasSubstr(L"\n Line #: "), HasSubstr(L"\n Position in File #: "));
 
     EXPECT_THAT([&] { loader.LoadFromString(L"<a>"); }, Raises(ErrorCode::InvalidXml, report));
     loader.LoadFromString(L"<a/>");
@@ -72,8 +73,8 @@ TEST(XMLLoader, KnowsADocumentsNamespaces)
     CNamespaceManager namespaces;
     namespaces.AddNamespace(L"x", L"urn:a");
     namespaces.AddNamespace(L"y", L"urn:b");
-    const xml::Document document =
-        CXMLLoaderImpl().LoadFromString(L"<r xmlns='urn:a' xmlns:u='urn:unused'><e xmlns='urn:b'/></r>", false, namespaces);
+    const xml::Document document = CXMLLoaderImpl().LoadFromString(
+        L"<r xmlns='urn:a' xmlns:u='urn:unused'><e xmlns='urn:b'/></r>", false, namespaces);
 
     EXPECT_TRUE(document.Select(L"/x:r/y:e"));
     for (const wchar_t* declared : {L"urn:a", L"urn:b", L"urn:unused"})
@@ -104,7 +105,8 @@ TEST(XMLUtilities, ReadWhatIsThereAndNameWhatIsMissing)
 TEST(XMLUtilities, PlaceAndCopyElements)
 {
     using U = CXMLUtilities;
-    const xml::Node root = xml::Document::Parse(L"<r xmlns:p='urn:p'><p:a/><!-- note --><b p:x='1'>t<i/></b></r>").Root();
+    const xml::Node root =
+        xml::Document::Parse(L"<r xmlns:p='urn:p'><p:a/><!-- note --><b p:x='1'>t<i/></b></r>").Root();
 
     U::InsertNodeInOrder(root, root.CreateElement(L"last"), {L"a", L"b"});
     U::InsertNodeInOrder(root, root.CreateElement(L"second"), {L"p:a", L"last"});

@@ -13,7 +13,8 @@ using Communication = CDeviceType::Communication;
 
 CDeviceType DeviceType(const std::wstring& content, const IDTMStatus* status = nullptr)
 {
-    return CDeviceType(FdtDocument(L"DTMInitSchema", L"<fdt:DtmDeviceType>" + content + L"</fdt:DtmDeviceType>"), status);
+    return CDeviceType(FdtDocument(L"DTMInitSchema", L"<fdt:DtmDeviceType>" + content + L"</fdt:DtmDeviceType>"),
+                       status);
 }
 
 TEST(DeviceType, IsStoredAndRestoredOutsideItsDocument)
@@ -152,10 +153,11 @@ TEST(InformationDocument, IsFilledInPlace)
     added.SetSubDeviceType(L"too late");
     document.GetDeviceType(0)->SetDeviceTypeId(211);
 
-    EXPECT_EQ(Outline(document.GetXML(), L"//DtmInfo"),
-              L"DtmInfo(FDTVersion[major=1 minor=2] fdt:VersionInformation[name=N vendor=V version=1 date=D] "
-              L"DtmSchemaPaths(DtmSchemaPath[fdt:busCategory=B fdt:path=b] DtmSchemaPath[fdt:busCategory=A fdt:path=a]) "
-              L"DtmDeviceTypes[label=##KEY](fdt:DtmDeviceType[deviceTypeId=211](fdt:VersionInformation[name=Valve])))");
+    EXPECT_EQ(
+        Outline(document.GetXML(), L"//DtmInfo"),
+        L"DtmInfo(FDTVersion[major=1 minor=2] fdt:VersionInformation[name=N vendor=V version=1 date=D] "
+        L"DtmSchemaPaths(DtmSchemaPath[fdt:busCategory=B fdt:path=b] DtmSchemaPath[fdt:busCategory=A fdt:path=a]) "
+        L"DtmDeviceTypes[label=##KEY](fdt:DtmDeviceType[deviceTypeId=211](fdt:VersionInformation[name=Valve])))");
     EXPECT_FALSE(document.GetDeviceType(1));
     EXPECT_TRUE(document.ContainsDeviceType(added));
     EXPECT_FALSE(document.ContainsDeviceType(DeviceType(L"<fdt:VersionInformation name='valve'/>")));

@@ -30,9 +30,10 @@ TEST_F(TagFilter, RemovesFromParametersWhatFdt121Added)
     EXPECT_EQ(Outline(filter.FilterParameterDocument(text)),
               L"FDT[fdt:dataSetState=default](fdt:DtmDeviceType[deviceTypeId=2](fdt:DeviceIcon[path=B]) "
               L"DtmDevice(fdt:ChannelReference BusInformation(MasterSlaveBus) fdt:LowerRange(fdt:NumberData)))");
-    EXPECT_THAT(log.Take(),
-                testing::AllOf(HasSubstr(R"(Removed attribute "fdt:modifiedInDevice" from node "FDT" in ParameterDocument)"),
-                               HasSubstr(R"(Removed element "fdt:ChannelInformation" from ParameterDocument)")));
+    EXPECT_THAT(
+        log.Take(),
+        testing::AllOf(HasSubstr(R"(Removed attribute "fdt:modifiedInDevice" from node "FDT" in ParameterDocument)"),
+                       HasSubstr(R"(Removed element "fdt:ChannelInformation" from ParameterDocument)")));
 }
 
 TEST_F(TagFilter, GoesOnAfterAChangeThatFails)
@@ -54,21 +55,26 @@ TEST_F(TagFilter, GoesOnAfterAChangeThatFails)
 
 TEST_F(TagFilter, TurnsTheNewStandardFunctionsIntoPlainOnes)
 {
-    const auto application = [](const std::wstring& id) { return L"<appId:ApplicationId applicationId='" + id + L"'/>"; };
+    const auto application = [](const std::wstring& id) {
+        return L"<appId:ApplicationId applicationId='" + id + L"'/>";
+    };
     const std::wstring text = FdtDocument(
         L"DTMFunctionsSchema",
         L"<StandardFunctions fdt:name='G' moduleId='1'>" + application(L"fdtCalibration") + L"<StandardFunctions>" +
             application(L"fdtMainOperation") + L"</StandardFunctions><!-- note -->" +
             L"<StandardFunction printableStandardFunction='1'>" + application(L"fdtIdentify") + L"</StandardFunction>" +
             L"<StandardFunction>" + application(L"fdtObserve") + L"</StandardFunction></StandardFunctions>" +
-            L"<Function><appId:FDTApplicationIds>" + application(L"fdtIdentify") + L"</appId:FDTApplicationIds></Function>",
+            L"<Function><appId:FDTApplicationIds>" + application(L"fdtIdentify") +
+            L"</appId:FDTApplicationIds></Function>",
         L"defaultFunctionId='3'");
 
-    EXPECT_EQ(Outline(filter.FilterFunctionsDocument(text)),
-              L"FDT(Functions[fdt:name=G label=fdtCalibration](Functions[label=fdtMainOperation] "
-              L"Function[label=fdtIdentify printable=1] StandardFunction(appId:ApplicationId[applicationId=fdtObserve])) "
-              L"Function(appId:FDTApplicationIds))");
-    EXPECT_THAT(log.Take(), HasSubstr(R"(Replaced element "StandardFunctions" with "Functions" from FunctionsDocument)"));
+    EXPECT_EQ(
+        Outline(filter.FilterFunctionsDocument(text)),
+        L"FDT(Functions[fdt:name=G label=fdtCalibration](Functions[label=fdtMainOperation] "
+        L"Function[label=fdtIdentify printable=1] StandardFunction(appId:ApplicationId[applicationId=fdtObserve])) "
+        L"Function(appId:FDTApplicationIds))");
+    EXPECT_THAT(log.Take(),
+                HasSubstr(R"(Replaced element "StandardFunctions" with "Functions" from FunctionsDocument)"));
 }
 
 TEST(VersionExtender, Fdt121TiesTheOutgoingCallsToTheState)

@@ -25,8 +25,12 @@ TEST(UserInfo, ARefusedDocumentLeavesTheLevel)
 TEST(SchemaVersion, IsANumberAndOneDigitForEachOtherField)
 {
     const std::pair<const wchar_t*, SchemaVersion> cases[] = {
-        {L"1.21", {1, 2, 1, 0}}, {L"12.3456", {12, 3, 4, 5}}, {L"1.2x", {1, 2, 0, 0}},
-        {L"1.2.1.0", {1}},       {L"121", {}},                {L".5", {}},
+        {L"1.21", {1, 2, 1, 0}},
+        {L"12.3456", {12, 3, 4, 5}},
+        {L"1.2x", {1, 2, 0, 0}},
+        {L"1.2.1.0", {1}},
+        {L"121", {}},
+        {L".5", {}},
     };
     for (const auto& [text, version] : cases)
         EXPECT_EQ(SchemaVersion::Parse(text), version) << text;

@@ -17,7 +17,8 @@ std::wstring Parameters(const std::wstring& tag, const std::wstring& bus)
 {
     return FdtDocument(L"DTMParameterSchema",
                        L"<fdt:DtmDeviceType><fdt:VersionInformation name='Sensor'/></fdt:DtmDeviceType>"
-                       L"<DtmDevice fdt:tag='" + tag + L"'><BusInformation>" + bus + L"</BusInformation></DtmDevice>");
+                       L"<DtmDevice fdt:tag='" +
+                           tag + L"'><BusInformation>" + bus + L"</BusInformation></DtmDevice>");
 }
 
 CSlaveAddressInfo Address(int address)
@@ -95,9 +96,9 @@ TEST(ParameterDocument, EachRefreshShowsTheCurrentStateOnce)
               L"fdt:DtmDeviceType(fdt:VersionInformation[name=Sensor]) DtmDevice[fdt:tag={O'Neil}]("
               L"BusInformation(SlaveAddress[slaveAddress=3])))");
 
-    document.LoadTemplate(FdtDocument(
-        L"DTMParameterSchema",
-        L"<DtmDevice><InternalTopology><fdt:ChannelReference idref='PV'/></InternalTopology></DtmDevice>"));
+    document.LoadTemplate(
+        FdtDocument(L"DTMParameterSchema",
+                    L"<DtmDevice><InternalTopology><fdt:ChannelReference idref='PV'/></InternalTopology></DtmDevice>"));
     EXPECT_EQ(Outline(document.GetParameters({status, device, type, true, channels}), L"//fdt:ChannelReferences"),
               L"fdt:ChannelReferences(fdt:ChannelReference[idref=it's])");
 }
@@ -115,9 +116,7 @@ TEST(BusInformation, TheHartAddressSurvivesDocumentsWithoutAGoodOne)
 {
     CSlaveAddressInfo bus;
     bus.ReadFromXML(Parameters(L"", L"<SlaveAddress slaveAddress='05' fdt:writeAccess='&apos;'/>"));
-    const auto parse = [&](const wchar_t* element) {
-        return [&bus, element] { bus.Parse(Parameters(L"", element)); };
-    };
+    const auto parse = [&](const wchar_t* element) { return [&bus, element] { bus.Parse(Parameters(L"", element)); }; };
 
     EXPECT_NO_THROW(parse(L"")());
     EXPECT_THAT(parse(L"<SlaveAddress"), Raises(ErrorCode::InvalidXml));
