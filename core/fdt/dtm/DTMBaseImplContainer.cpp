@@ -84,12 +84,13 @@ bool CDTMBaseImpl::UnlockDataSet()
 com::Ptr<IUnknown> CDTMBaseImpl::GetDTMForSystemTag(const std::wstring& systemTag)
 {
     LogTagged(LogLevel::LibraryTrace);
-    CProcessCounts::DtmBorrowed();
     return Guarded([&] {
         const auto topology = FrameService<IFdtTopology>(OutgoingCall::FdtTopology);
         com::Ptr<IDtm> dtm;
         if (topology && FAILED(topology->GetDtmForSystemTag(Bstr(systemTag), dtm.Put())))
             LogTagged(LogLevel::Warning, L"SystemTag not found!");
+        if (dtm)
+            CProcessCounts::DtmBorrowed();
         return dtm;
     });
 }
@@ -111,8 +112,12 @@ bool CDTMBaseImpl::ReleaseDTMForSystemTag(const std::wstring& systemTag)
 
 bool CDTMBaseImpl::IsProtocolRequired(const std::wstring& systemTag, const std::wstring& protocolId)
 {
+    com::Ptr<IUnknown> dtm = GetDTMForSystemTag(systemTag);
+    if (!dtm)
+        return false;
+
     const bool required = Guarded([&] {
-        const auto child = GetDTMForSystemTag(systemTag).As<IDtmParameter>();
+        const auto child = dtm.As<IDtmParameter>();
         Bstr parameters;
         if (!child || FAILED(child->GetParameters(Bstr(L"FDT"), parameters.Put())))
             return false;
@@ -124,6 +129,7 @@ bool CDTMBaseImpl::IsProtocolRequired(const std::wstring& systemTag, const std::
             return CStringUtilities::IsEqual(id.Text(), protocolId, true);
         });
     });
+    dtm.Reset();
     ReleaseDTMForSystemTag(systemTag);
     return required;
 }

@@ -20,7 +20,7 @@ public:
     virtual bool LockDataSet() = 0;
     virtual bool UnlockDataSet() = 0;
 
-    // Every lookup is paired with a release, whatever it gave.
+    // Every lookup that gave a DTM is paired with a release.
     virtual com::Ptr<IUnknown> GetDTMForSystemTag(const std::wstring& systemTag) = 0;
     virtual bool ReleaseDTMForSystemTag(const std::wstring& systemTag) = 0;
 

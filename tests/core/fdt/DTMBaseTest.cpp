@@ -232,7 +232,8 @@ TEST_F(DTMBase, TheViewFunctionOpensItsViewAndIsDisabledWhileThatIsOpen)
     Start();
     CFunctionActiveX function(3, L"View", dtm.GetUIManager());
     function.Execute(L"1", dtm);
-    EXPECT_THAT(frame->CallsTo(L"OpenActiveXControlRequest"), ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"functionId='3'"))));
+    EXPECT_THAT(frame->CallsTo(L"OpenActiveXControlRequest"),
+                ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"functionId='3'"))));
     EXPECT_THAT(frame->CallsTo(L"OnInvokedFunctionFinished"), ElementsAre(ElementsAre(L"1", L"1")));
 
     const auto view = Open(L"View");
@@ -265,7 +266,7 @@ struct ChildDtm : com::Object<IDtm, IDtmParameter> {
     STDMETHODIMP PrivateDialogEnabled(VARIANT_BOOL, VARIANT_BOOL*) override { return E_NOTIMPL; }
 };
 
-TEST_F(DTMBase, ChildrenAreListedAndEveryLookupIsGivenBack)
+TEST_F(DTMBase, ChildrenAreListedAndEachThatWasFoundIsGivenBack)
 {
     Start();
     frame->answers.childNodes = L"<FDT><DtmSystemTag systemTag='A'/><DtmSystemTag systemTag='B'/></FDT>";
@@ -275,7 +276,7 @@ TEST_F(DTMBase, ChildrenAreListedAndEveryLookupIsGivenBack)
     EXPECT_TRUE(dtm.IsProtocolRequired(L"A", L"abc"));
     EXPECT_FALSE(dtm.IsProtocolRequired(L"A", L"other"));
     EXPECT_FALSE(dtm.IsProtocolRequired(L"B", L"abc"));
-    EXPECT_EQ(frame->Count(L"ReleaseDtmForSystemTag"), 3u);
+    EXPECT_EQ(frame->Count(L"ReleaseDtmForSystemTag"), 2u);
     dtm.Terminate();
     EXPECT_THAT(log.Take(), Not(HasSubstr("Imbalance")));
 }

@@ -247,7 +247,7 @@ TEST(LifeCycle, DtmsOnSeveralThreadsKeepTheirTextsWhileOthersComeAndGo)
     frame::Dtm dtm;
     dtm.StartNew();
     InOtherApartment([] { frame::Dtm(L"DTM-2").StartNew(); });
-    EXPECT_THAT(dtm.Ask(&IDTMBaseServices::GetText, L"KEY"), Not(StartsWith(L"##")));
+    EXPECT_THAT(dtm.Ask(&IDTMBaseServices::GetText, L"PERSISTENCE_SERVICE_ERROR_LOADING_DATA"), Not(StartsWith(L"##")));
     EXPECT_EQ(dtm.Ask(&IDTMBaseServices::GetText, L"NO_SUCH_KEY"), L"##NO_SUCH_KEY");
 }
 
