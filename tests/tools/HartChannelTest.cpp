@@ -1,6 +1,6 @@
+#include "tools/frame/HartChannel.h"
 #include "platform/com/Bstr.h"
 #include "tests/support/Waiting.h"
-#include "tools/frame/HartChannel.h"
 #include "tools/positioner/Positioner.h"
 
 #include <gmock/gmock.h>
@@ -34,14 +34,16 @@ TEST(HartChannel, AnswersInsideTheCallOrAtThePaceOfTheLine)
     VARIANT_BOOL accepted = VARIANT_FALSE;
     const auto identify = [&](const std::wstring& reference) {
         channel->TransactionRequest(
-            Bstr(L"2"), Bstr(L"<FDT><DataExchangeRequest commandNumber='0' communicationReference='" + reference + L"'/></FDT>"),
+            Bstr(L"2"),
+            Bstr(L"<FDT><DataExchangeRequest commandNumber='0' communicationReference='" + reference + L"'/></FDT>"),
             &accepted);
         return accepted == VARIANT_TRUE;
     };
 
     channel->options.answerInsideCall = true;
     channel->ConnectRequest(sink.Get(), Bstr(L"1"), Bstr(L"036d1498-387b-11d4-86e1-00e0987270b9"),
-                            Bstr(L"<FDT><ConnectRequest><ShortAddress shortAddress='0'/></ConnectRequest></FDT>"), &accepted);
+                            Bstr(L"<FDT><ConnectRequest><ShortAddress shortAddress='0'/></ConnectRequest></FDT>"),
+                            &accepted);
     const std::wstring reference = sink->response.Select(L"//@communicationReference").Text();
     EXPECT_FALSE(identify(L"another"));
 

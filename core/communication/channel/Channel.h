@@ -124,7 +124,7 @@ private:
     std::wstring ProtocolsDocument() const;
     bool NeedsSupportedProtocol(CDTMProxy& child) const;
     HRESULT OnChildChanged(FdtFunction function, BSTR childSystemTag) const;
-    IChannelCommunicationHandler& Communication() const;
+    IChannelCommunicationHandler& Communication(Where = Where::current()) const;
 
     const long m_mask;
     const Owner m_owner;

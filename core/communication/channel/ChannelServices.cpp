@@ -144,9 +144,9 @@ HRESULT CChannel::OnChildChanged(FdtFunction function, BSTR childSystemTag) cons
     return S_OK;
 }
 
-IChannelCommunicationHandler& CChannel::Communication() const
+IChannelCommunicationHandler& CChannel::Communication(Where where) const
 {
     if (!m_owner.communication)
-        throw CBaseException(ErrorCode::NotInitialized);
+        throw CBaseException(ErrorCode::NotInitialized, {}, where);
     return *m_owner.communication;
 }

@@ -103,7 +103,8 @@ TEST_F(Channel, ItsIdIsSetOnceAndEndsItsPath)
 TEST_F(Channel, ARefusedDocumentChangesNothing)
 {
     const auto channel = Make(CChannel::kProcess);
-    for (const std::wstring& document : {std::wstring(L"<"), Parameters(L"A", L"a/b"), Parameters(L"A", L"T", L"yes")}) {
+    for (const std::wstring& document :
+         {std::wstring(L"<"), Parameters(L"A", L"a/b"), Parameters(L"A", L"T", L"yes")}) {
         EXPECT_EQ(channel->SetParameterXML(Bstr(document)), HRESULT(0x8004020E));
         EXPECT_EQ(StoredTag(), L"CHANNEL_TAG");
     }

@@ -250,13 +250,15 @@ TEST(HartDocuments, RefusesMalformedResponses)
         {L"<FDT/>", ErrorCode::MissingXmlAttribute},
         {L"<FDT><Status deviceStatus='0'/></FDT>", ErrorCode::MissingXmlAttribute},
         {L"<FDT><Status deviceStatus='0'><CommandResponse value='256'/></Status></FDT>", ErrorCode::StandardException},
-        {L"<FDT><CommunicationData byteArray='ABC'/><Status deviceStatus='0'><CommandResponse value='0'/></Status></FDT>",
+        {L"<FDT><CommunicationData byteArray='ABC'/><Status deviceStatus='0'><CommandResponse "
+         L"value='0'/></Status></FDT>",
          ErrorCode::StandardException},
         {L"<FDT xmlns:x='b'><x:CommunicationError/></FDT>", ErrorCode::FdtCommunicationError},
     };
     CHartXMLExtractor extractor;
     for (const auto& [text, code] : cases)
-        EXPECT_THAT(ErrorOf([&, text = text] { extractor.LoadXML(text), extractor.GetResponse(); }), IsError(code)) << text;
+        EXPECT_THAT(ErrorOf([&, text = text] { extractor.LoadXML(text), extractor.GetResponse(); }), IsError(code))
+            << text;
 }
 
 TEST(HartDocuments, TakesOnlyARealCommunicationReference)

@@ -31,7 +31,7 @@ protected:
     bool EndTransaction() override { return dtm.Record(L"end"), true; }
     void LogEvent(const std::wstring& event, bool) override
     {
-        dtm.Record(xml::Document::Parse(event).Select(L"//@display").Text());
+        dtm.Record(xml::Document::Parse(event).Select(L"//@fdt:display").Text());
     }
 
     TransferResult Run(const std::function<TransferResult()>& transfer)
@@ -43,6 +43,7 @@ protected:
     }
 
     bool rightDevice = true;
+    CDataSetLock jobLock{dtm.persistence};
     CUpDownLoadEnvironment environment{service, parameters, names, dtm, *this, dtm, dtm.persistence, *this};
     CUploadService upload{environment};
     CDownloadService download{environment};
@@ -76,12 +77,12 @@ TEST_F(Transfer, AFailedParameterFailsTheRunButDoesNotStopIt)
         device = [&](std::uint8_t command) { return command < 132 ? first : reply; };
 
         EXPECT_EQ(Run([&] { return upload.Upload(); }), TransferResult::Failed);
-        EXPECT_THAT(dtm.TakeEvents(), ElementsAre(L"0%", L"begin", L"Upload started.", L"error byte (1) unread %s%n", L"0%",
-                                                  L"50%", L"100% hidden", L"save", L"Upload finished.", L"end"));
+        EXPECT_THAT(dtm.TakeEvents(), ElementsAre(L"0%", L"begin", L"Upload started.", L"error byte (1) unread %s%n",
+                                                  L"0%", L"50%", L"100% hidden", L"save", L"Upload finished.", L"end"));
 
         EXPECT_EQ(Run([&] { return download.Download(); }), TransferResult::Failed);
-        EXPECT_THAT(dtm.TakeEvents(),
-                    testing::AllOf(testing::Contains(L"error 1 unwritten"), testing::Not(testing::Contains(L"data set 3"))));
+        EXPECT_THAT(dtm.TakeEvents(), testing::AllOf(testing::Contains(L"error 1 unwritten"),
+                                                     testing::Not(testing::Contains(L"data set 3"))));
         EXPECT_THAT(channel->TakeTraffic(), ElementsAre("130", "132", "131 000000", "133 41200000"));
     }
 }
