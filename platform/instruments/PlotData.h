@@ -1,0 +1,54 @@
+#pragma once
+
+#include <windows.h>
+
+#include <cstddef>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace instruments {
+
+struct PlotPoint {
+    double x = 0;
+    double y = 0;
+
+    bool operator==(const PlotPoint&) const = default;
+};
+
+struct PlotAxis {
+    std::wstring title = {};
+    double minimum = 0;
+    double span = 100;
+    bool visible = true;
+};
+
+// One curve.
+struct PlotChannel {
+    std::wstring name = {};  // heads its columns in a file
+    std::wstring title = {}; // in the legend; without one it isn't listed
+    COLORREF color = RGB(0, 0, 0);
+    int width = 3; // 1 is a hairline
+    std::size_t yAxis = 0;
+    bool visible = true;
+    std::vector<PlotPoint> points = {};
+};
+
+// A text centred on a point of a channel's axes. It is shown while that channel is.
+struct PlotLabel {
+    PlotPoint at;
+    std::wstring text;
+    std::size_t channel = 0;
+};
+
+// The file of a plot is a table in UTF-8 with tabs between its cells, the same in every locale. Each channel has two
+// columns, headed "name(X)" and "name(Y)", which are empty below its last point.
+std::string FormatPlotFile(std::span<const PlotChannel> channels);
+
+// The points for each of the channels. None if the table is damaged or names another channel.
+std::optional<std::vector<std::vector<PlotPoint>>> ParsePlotFile(std::string_view text,
+                                                                 std::span<const PlotChannel> channels);
+
+} // namespace instruments
