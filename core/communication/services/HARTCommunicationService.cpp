@@ -3,6 +3,7 @@
 #include "common/Bytes.h"
 #include "common/ToNumber.h"
 #include "core/communication/connection/HartAccessSynchron.h"
+#include "core/communication/services/Communicating.h"
 #include "core/communication/services/ExchangeStatistics.h"
 #include "core/devicemodel/parameters/CommonServices.h"
 #include "core/devicemodel/parameters/Parameters.h"
@@ -20,24 +21,6 @@ using Clock = std::chrono::steady_clock;
 
 constexpr std::chrono::milliseconds kRawAccessTimeout{5000};
 constexpr std::wstring_view kExchangeFailed = L"Error during communication with synchronizer!";
-
-// Shows the views that the DTM is communicating, for the length of a scope.
-class Communicating {
-public:
-    explicit Communicating(CUIManager* views) : m_views(views) { Broadcast(L"<DTMInfo isCommunicating='1' />"); }
-    ~Communicating() { Broadcast(L"<DTMInfo isCommunicating='0' />"); }
-    Communicating(const Communicating&) = delete;
-    Communicating& operator=(const Communicating&) = delete;
-
-private:
-    void Broadcast(const wchar_t* info) const noexcept
-    {
-        if (m_views)
-            Guard([&] { m_views->BroadcastNotification(UpdateCode::DtmInfo, info); });
-    }
-
-    CUIManager* m_views;
-};
 
 std::wstring ResponseCodeInfo(const CommandIdentifier& command, const CHARTResponseCode& code)
 {

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "common/ViewCommand.h"
+#include "core/communication/commands/CommandAssembler.h"
+#include "core/communication/commands/CommandIdentifier.h"
+#include "core/fdt/WorkerQueue.h"
+
+#include <cstdint>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <variant>
+
+// A command of a view.
+struct ViewRequest {
+    long category = 0;
+    ViewCommand command{};
+    std::wstring text;
+
+    // What its request is to carry: the values as they were when the view asked, whatever arrives or is typed later.
+    ParameterValues values = {};
+    // Of a write: the HART command that carries the parameter.
+    std::optional<CommandIdentifier> carrier = {};
+
+    bool IsOnlineCategory() const { return category == 0 || category == 2; }
+};
+
+// An upload or a download that the frame has asked for. Copies share the abort flag.
+struct TransferRequest {
+    enum class Kind { Upload, Download };
+
+    Kind kind = Kind::Upload;
+    std::wstring invokeId;
+    std::stop_source abort = {};
+};
+
+// One exchange of the alarm service.
+struct AlarmRequest {
+    enum class Kind {
+        Acknowledge, // for the user
+        Confirm,     // tells the device that a new alarm has been seen
+        PollAll,
+        Poll,
+    };
+
+    Kind kind = Kind::Poll;
+    std::uint8_t sequence = 0;
+    std::uint8_t code = 0;
+
+    bool operator==(const AlarmRequest&) const = default;
+};
+
+struct SaveRequest {};
+struct CloseConnectionRequest {};
+
+// One job of the DTM's worker thread, which does all the talking to the device.
+using CommandRequest = std::variant<ViewRequest, TransferRequest, AlarmRequest, SaveRequest, CloseConnectionRequest>;
+using CommandQueue = Threading::CWorkerQueue<CommandRequest>;

@@ -1,0 +1,60 @@
+#include "core/controller/alarms/AlarmTable.h"
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+bool CAlarmTable::Take(const CAlarmProtocolFrame& answer)
+{
+    using EndFlag = CAlarmProtocolFrame::EndFlag;
+
+    m_alarmsInDevice = answer.alarmsInDevice;
+    if (m_alarmsInDevice <= CAlarmProtocolFrame::kMaxAlarms) {
+        m_nextOrder = m_alarmsInDevice;
+    } else if (answer.endFlag == EndFlag::More) {
+        if (std::exchange(m_expectingFirstFrame, false))
+            m_nextOrder = m_alarmsInDevice;
+    } else if (answer.endFlag == EndFlag::Last) {
+        m_expectingFirstFrame = true;
+    } else {
+        return false;
+    }
+
+    for (const CAlarmFrame& alarm : answer.alarms)
+        m_records[alarm.code] = {alarm, m_nextOrder--};
+    return true;
+}
+
+// One alarm for each place of the cycle. Records of earlier cycles can claim the same place: the highest code gets it.
+std::wstring CAlarmTable::BuildPollDescription() const
+{
+    std::vector<CAlarmFrame> alarms;
+    for (int place = m_alarmsInDevice; place > 0; --place) {
+        const auto claimsPlace = [&](const AlarmRecord& record) {
+            return record.IsListed() && std::min<int>(record.order, m_alarmsInDevice) == place;
+        };
+        if (const auto record = std::find_if(m_records.rbegin(), m_records.rend(), claimsPlace); record != m_records.rend())
+            alarms.push_back(record->alarm);
+    }
+    return Describe(alarms);
+}
+
+std::wstring CAlarmTable::BuildAlarmDescription() const
+{
+    std::vector<CAlarmFrame> alarms;
+    for (const AlarmRecord& record : m_records) {
+        if (record.IsListed())
+            alarms.push_back(record.alarm);
+    }
+    return Describe(alarms);
+}
+
+std::wstring CAlarmTable::Describe(std::span<const CAlarmFrame> alarms) const
+{
+    std::wstring document = L"<AlarmDescription alarmsInDevice=\"" + std::to_wstring(m_alarmsInDevice) + L"\">";
+    for (const auto& [code, status, data] : alarms) {
+        document += L"<Alarm code=\"" + std::to_wstring(code) + L"\" status=\"" + std::to_wstring(status) +
+                    L"\" data=\"" + std::to_wstring(data) + L"\"/>";
+    }
+    return document + L"</AlarmDescription>";
+}

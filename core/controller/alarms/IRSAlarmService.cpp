@@ -1,0 +1,168 @@
+#include "core/controller/alarms/IRSAlarmService.h"
+
+#include "core/communication/connection/HartAccessSynchron.h"
+#include "core/communication/services/Communicating.h"
+#include "core/communication/services/ExchangeStatistics.h"
+#include "core/fdt/views/UIManager.h"
+#include "core/infrastructure/Guard.h"
+
+#include <utility>
+
+namespace {
+
+using std::chrono::milliseconds;
+
+// The time-out of a poll follows the time that polls take, in steps and within these bounds. Failures raise it further.
+constexpr std::int32_t kTimeoutStep = 1000;
+constexpr std::int32_t kShortestTimeout = 2000;
+constexpr std::int32_t kLongestTimeout = 10000;
+constexpr int kSamplesPerMean = 5;
+
+} // namespace
+
+CIRSAlarmService::CIRSAlarmService(CHartAccessSynchron& access, CUIManager& views, CommandQueue& queue)
+    : m_access(access), m_views(views), m_queue(queue), m_timer(std::in_place, [this] { OnTimer(); })
+{
+    ExchangeStatistics::Instance().alarmTimeout = kLongestTimeout;
+}
+
+void CIRSAlarmService::StartPolling()
+{
+    StopPolling();
+    Queue(AlarmRequest::Kind::Poll);
+}
+
+void CIRSAlarmService::PollAll()
+{
+    StopPolling();
+    Queue(AlarmRequest::Kind::PollAll);
+}
+
+void CIRSAlarmService::StopPolling()
+{
+    if (m_timer)
+        m_timer->Stop();
+}
+
+void CIRSAlarmService::SetPollingPeriod(milliseconds period)
+{
+    if (m_period.exchange(period) != period)
+        m_access.SetWaitTimes({.dataExchange = period / 2});
+}
+
+void CIRSAlarmService::Queue(AlarmRequest::Kind kind, std::uint8_t code)
+{
+    const AlarmRequest request{kind, m_sequence++, code};
+    m_queue.RemoveIf([&](const CommandRequest& waiting) {
+        const auto* alarm = std::get_if<AlarmRequest>(&waiting);
+        return alarm && *alarm == request;
+    });
+    m_queue.PushBack(request);
+}
+
+// Polls that fail take longer than a period: one for every tick would crowd the views' commands out of the queue.
+void CIRSAlarmService::OnTimer()
+{
+    const bool pollWaits = m_queue.Contains([](const CommandRequest& waiting) {
+        const auto* alarm = std::get_if<AlarmRequest>(&waiting);
+        return alarm && alarm->kind == AlarmRequest::Kind::Poll;
+    });
+    if (!pollWaits)
+        Queue(AlarmRequest::Kind::Poll);
+}
+
+void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
+{
+    const CAutoHARTAccessRelease access(m_access);
+    if (!access.HasAccess())
+        m_views.BroadcastNotification(UpdateCode::AlarmServiceBusy, L"Device Access busy. DTM can't process request.");
+    else if (request.kind == AlarmRequest::Kind::Poll || request.kind == AlarmRequest::Kind::PollAll)
+        Poll(request);
+    else
+        Acknowledge(request);
+}
+
+Bytes CIRSAlarmService::Exchange(const AlarmRequest& request) const
+{
+    const Communicating communicating(&m_views);
+    return m_access.DataExchange(CommandNumber::Alarms, MakeAlarmRequest(request)).data;
+}
+
+void CIRSAlarmService::Acknowledge(const AlarmRequest& request)
+{
+    try {
+        m_alarms.Take(CAlarmAckFrame::Parse(Exchange(request)));
+    } catch (const CBaseException&) {
+        return; // The next poll shows the alarm as it is.
+    }
+    m_views.BroadcastNotification(UpdateCode::AlarmDescription, m_alarms.BuildAlarmDescription());
+    m_failedPolls = 0;
+}
+
+void CIRSAlarmService::Poll(const AlarmRequest& request)
+{
+    ExchangeStatistics& statistics = ExchangeStatistics::Instance();
+    bool more = false;
+    const bool answered = Guard([&] {
+        const auto start = std::chrono::steady_clock::now();
+        m_access.SetWaitTimes({.dataExchange = milliseconds(statistics.alarmTimeout)});
+        more = ProcessPollAnswer(Exchange(request));
+        m_views.BroadcastNotification(UpdateCode::AlarmDescription, m_alarms.BuildPollDescription());
+        m_failedPolls = 0;
+        AdaptTimeout(std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start));
+    });
+    if (!answered) {
+        statistics.alarmConnectionsLost = ++m_failedPolls;
+        ChangeTimeout(kTimeoutStep);
+    }
+
+    if (more)
+        Queue(AlarmRequest::Kind::Poll);
+    else if (m_timer)
+        m_timer->Start(m_period);
+}
+
+// True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing.
+bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer)
+{
+    CAlarmProtocolFrame frame;
+    try {
+        frame = CAlarmProtocolFrame::Parse(answer);
+    } catch (const CBaseException&) {
+        return false;
+    }
+
+    if (!m_alarms.Take(frame))
+        return false;
+    for (const CAlarmFrame& alarm : frame.alarms) {
+        if (alarm.status == kAlarmUnconfirmed)
+            Queue(AlarmRequest::Kind::Confirm, alarm.code);
+    }
+    return frame.endFlag == CAlarmProtocolFrame::EndFlag::More;
+}
+
+// Five polls are measured, and the sixth acts on their mean.
+void CIRSAlarmService::AdaptTimeout(milliseconds elapsed)
+{
+    if (m_samples < kSamplesPerMean) {
+        m_sampleSum += elapsed;
+        ++m_samples;
+        return;
+    }
+
+    ExchangeStatistics& statistics = ExchangeStatistics::Instance();
+    const auto mean = static_cast<std::int32_t>(std::exchange(m_sampleSum, {}).count() / std::exchange(m_samples, 0));
+    statistics.alarmTransactionTime = mean;
+
+    const std::int32_t timeout = statistics.alarmTimeout;
+    const bool hasRoom = mean < timeout - kTimeoutStep;
+    if (hasRoom && timeout > kShortestTimeout)
+        ChangeTimeout(-kTimeoutStep);
+    else if (!hasRoom && timeout < kLongestTimeout)
+        ChangeTimeout(kTimeoutStep);
+}
+
+void CIRSAlarmService::ChangeTimeout(std::int32_t difference) const
+{
+    m_access.SetWaitTimes({.dataExchange = milliseconds(ExchangeStatistics::Instance().alarmTimeout += difference)});
+}

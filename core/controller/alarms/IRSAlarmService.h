@@ -1,0 +1,64 @@
+#pragma once
+
+#include "core/controller/CommandRequest.h"
+#include "core/controller/alarms/AlarmTable.h"
+#include "core/controller/alarms/PollTimer.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <optional>
+
+class CHartAccessSynchron;
+class CUIManager;
+
+// Polls the positioner's alarms, acknowledges them, and sends the views the list after every exchange.
+//
+// It is made on the frame's thread. Any thread may ask for an exchange, which only queues it for the worker thread.
+// The service never connects: it relies on the connection that the views' other requests have made.
+class CIRSAlarmService {
+public:
+    CIRSAlarmService(CHartAccessSynchron& access, CUIManager& views, CommandQueue& queue);
+
+    // Each poll starts the timer for the next one, also one that was waiting when StopPolling came.
+    void StartPolling();
+    void PollAll();
+    void StopPolling();
+    void AcknowledgeAlarm(std::uint8_t code) { Queue(AlarmRequest::Kind::Acknowledge, code); }
+
+    // Takes effect with the next poll.
+    void SetPollingPeriod(std::chrono::milliseconds period);
+    std::chrono::milliseconds GetPollingPeriod() const { return m_period; }
+
+    // On the worker thread.
+    void HandleCommand(const AlarmRequest& request);
+
+    // On the frame's thread, when no other uses the service any more.
+    void CloseTimerWindow() { m_timer.reset(); }
+
+private:
+    void Queue(AlarmRequest::Kind kind, std::uint8_t code = 0);
+    void OnTimer();
+
+    Bytes Exchange(const AlarmRequest& request) const;
+    void Acknowledge(const AlarmRequest& request);
+    void Poll(const AlarmRequest& request);
+    bool ProcessPollAnswer(ByteSpan answer);
+
+    void AdaptTimeout(std::chrono::milliseconds elapsed);
+    void ChangeTimeout(std::int32_t difference) const;
+
+    CHartAccessSynchron& m_access;
+    CUIManager& m_views;
+    CommandQueue& m_queue;
+
+    std::atomic<std::chrono::milliseconds> m_period = std::chrono::milliseconds(4000);
+    std::atomic<std::uint8_t> m_sequence = 0;
+    std::optional<CPollTimer> m_timer;
+
+    // The worker thread's own
+    CAlarmTable m_alarms;
+    std::int32_t m_failedPolls = 0; // in a row
+    int m_samples = 0;
+    std::chrono::milliseconds m_sampleSum{};
+};

@@ -1,0 +1,41 @@
+#pragma once
+
+#include "common/BulkData.h"
+#include "common/Bytes.h"
+
+#include <cstddef>
+#include <cstdint>
+
+// The data of HART command 250 is one frame: a frame id, a sequence id, a data id, and what the frame id calls for.
+inline constexpr std::size_t kIrsHeaderSize = 3;
+inline constexpr std::size_t kIrsMaxFrameSize = 28;
+inline constexpr std::size_t kIrsMaxChunkSize = 23; // of an array, whose frames also tell its total size
+
+Bytes CreateUploadArrayRequest(std::uint8_t sequence, BulkArray array);
+// Throws when the chunk does not fit.
+Bytes CreateDownloadArrayRequest(std::uint8_t sequence, BulkArray array, std::size_t totalSize, ByteSpan chunk);
+
+class CIRSAnswerFrameBase {
+public:
+    // Throws unless there are 3 to 28 bytes.
+    explicit CIRSAnswerFrameBase(Bytes frame);
+
+    std::uint8_t GetFrameId() const { return m_frame[0]; }
+    std::uint8_t GetSequenceId() const { return m_frame[1]; }
+    std::uint8_t GetDataId() const { return m_frame[2]; }
+
+protected:
+    Bytes m_frame;
+};
+
+// Whether the answer to a group write or to a chunk of an array says that the device has stored the data.
+bool ConfirmsWrite(ByteSpan answer);
+
+class CIRSUploadArrayAnswerFrame : public CIRSAnswerFrameBase {
+public:
+    using CIRSAnswerFrameBase::CIRSAnswerFrameBase;
+
+    // Of the whole array. Throws when the frame is too short to tell it.
+    std::size_t GetDataSize() const;
+    ByteSpan GetData() const;
+};

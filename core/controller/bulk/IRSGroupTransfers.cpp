@@ -1,0 +1,107 @@
+#include "core/controller/bulk/IRSGroupTransfers.h"
+
+#include "common/ToNumber.h"
+#include "core/communication/connection/HartAccessSynchron.h"
+#include "core/communication/services/ExchangeStatistics.h"
+#include "core/communication/services/HARTCommunicationService.h"
+#include "core/controller/bulk/BulkDocuments.h"
+#include "core/controller/bulk/IRSFrames.h"
+#include "core/controller/bulk/IRSParameterGroups.h"
+
+#include <chrono>
+
+namespace {
+
+constexpr std::chrono::milliseconds kConnectionWaitAfterFailure{5000};
+constexpr std::size_t kSequenceItem = 1;
+constexpr std::uint8_t kInvalidSelection = 2; // the response code for a group that the device does not know
+
+} // namespace
+
+std::optional<CommandIdentifier> CIRSGroupActionBase::PrepareFrame(Group group, BulkFrame frame)
+{
+    if (!CheckConnection())
+        return std::nullopt;
+
+    std::optional<CommandIdentifier> identifier = FindGroupTransaction(group, frame);
+    if (identifier) {
+        CHARTCommand& command = *m_communication.GetCommandAssembler().GetCommand(identifier->command);
+        command.GetTransaction(identifier->transaction).request[kSequenceItem].constant = m_sequence++;
+    }
+    return identifier;
+}
+
+CIRSGroupActionBase::Failure CIRSGroupActionBase::CountFailure() const
+{
+    m_access.SetWaitTimes({.connect = kConnectionWaitAfterFailure,
+                           .dataExchange = ExchangeStatistics::Instance().CountFailure(),
+                           .disconnect = kConnectionWaitAfterFailure});
+    return ClassifyFailure();
+}
+
+BulkResult CIRSGroupActionBase::LoseConnection() const
+{
+    m_access.Abort();
+    return {UpdateCode::ConnectionLost, L"Connection Lost"};
+}
+
+BulkResult CIRSGroupActionBase::Refusal(const HARTResponseStatus& status)
+{
+    const bool unknown = status.kind == HARTResponseStatus::Kind::CommandResponse && status.value == kInvalidSelection;
+    return {unknown ? UpdateCode::BulkRefused : UpdateCode::BulkFailed};
+}
+
+BulkResult CIRSUploadGroup::Execute(Group group)
+{
+    const std::optional<CommandIdentifier> transaction = PrepareFrame(group, BulkFrame::ReadGroup);
+    if (!transaction)
+        return {};
+
+    bool connectionLost = false;
+    for (int attempt = 0; attempt < kAttempts; ++attempt) {
+        try {
+            const HARTResponse answer = m_communication.ExecuteRawCommand(*transaction);
+            if (answer.status.kind == HARTResponseStatus::Kind::CommandResponse)
+                return TakeAnswer(answer, *transaction);
+        } catch (...) {
+            connectionLost = true;
+            if (CountFailure() == Failure::CommunicationError)
+                break;
+        }
+    }
+    return connectionLost ? LoseConnection() : BulkResult{};
+}
+
+BulkResult CIRSUploadGroup::TakeAnswer(const HARTResponse& answer, const CommandIdentifier& transaction) const
+{
+    if (!answer.status.IsSuccess())
+        return Refusal(answer.status);
+
+    CCommandAssembler& assembler = m_communication.GetCommandAssembler();
+    if (answer.data.size() != assembler.GetResponseSize(transaction))
+        return {answer.data.empty() ? UpdateCode::BulkRefused : UpdateCode::BulkWrongLength};
+
+    assembler.DistributeResponse(answer.data, transaction);
+    return {UpdateCode::GroupRead, BulkResponse{answer.data[0], answer.data[1], answer.data[2]}.ToXml()};
+}
+
+BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
+{
+    const std::optional<CommandIdentifier> transaction = PrepareFrame(group, BulkFrame::WriteGroup);
+    if (!transaction)
+        return {};
+
+    HARTResponse answer;
+    try {
+        answer = m_communication.ExecuteRawCommand(*transaction, values);
+    } catch (...) {
+        CountFailure();
+        return LoseConnection();
+    }
+
+    if (!answer.status.IsSuccess())
+        return Refusal(answer.status);
+    if (!ConfirmsWrite(answer.data))
+        return {UpdateCode::BulkRefused};
+    return {UpdateCode::GroupWritten, BulkResponse{ToNumber(BulkFrame::WriteGroupAnswer), 1, ToNumber(group)}.ToXml()};
+}
