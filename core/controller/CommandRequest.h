@@ -3,6 +3,7 @@
 #include "common/ViewCommand.h"
 #include "core/communication/commands/CommandAssembler.h"
 #include "core/communication/commands/CommandIdentifier.h"
+#include "core/controller/bulk/BulkDocuments.h"
 #include "core/fdt/WorkerQueue.h"
 
 #include <cstdint>
@@ -19,8 +20,8 @@ struct ViewRequest {
 
     // What its request is to carry: the values as they were when the view asked, whatever arrives or is typed later.
     ParameterValues values = {};
-    // Of a write: the HART command that carries the parameter.
-    std::optional<CommandIdentifier> carrier = {};
+    std::optional<CommandIdentifier> carrier = {}; // of a write: the HART command that carries the parameter
+    IRSFrameRequest bulk = {};                     // of a bulk request: what its text says
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
 };

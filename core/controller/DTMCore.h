@@ -109,24 +109,24 @@ public:
     }
 
     // IDtmOnlineParameter
-    STDMETHODIMP CancelAction(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    STDMETHODIMP DownloadRequest(BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    STDMETHODIMP UploadRequest(BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP CancelAction(BSTR invokeId, VARIANT_BOOL* result) override { return m_dtm.CancelAction(invokeId, result); }
+    STDMETHODIMP DownloadRequest(BSTR invokeId, BSTR, VARIANT_BOOL* result) override { return m_dtm.DownloadRequest(invokeId, result); }
+    STDMETHODIMP UploadRequest(BSTR invokeId, BSTR, VARIANT_BOOL* result) override { return m_dtm.UploadRequest(invokeId, result); }
 
     // IDtmDocumentation
-    STDMETHODIMP GetDocumentation(BSTR, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetDocumentation(BSTR functionCall, BSTR* documentation) override { return m_dtm.GetDocumentation(functionCall, documentation); }
 
     // IDTMParameterAccess
-    STDMETHODIMP GetLayoutDescription(long, BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetViewData(long, long, BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetControlData(long, BSTR, BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetParameterValue(long, long, BSTR, BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP ExecuteCommand(long, long, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetFunctionCategory(BSTR, long*) override { return E_NOTIMPL; }
-    STDMETHODIMP GetParameterControlData(long, long, long*, BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP ReservedOperation(long, long, long) override { return E_NOTIMPL; }
-    STDMETHODIMP CancelMethod(long, VARIANT_BOOL*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetMethodResponse(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+    STDMETHODIMP GetLayoutDescription(long category, BSTR* layout) override { return m_dtm.GetLayoutDescription(category, layout); }
+    STDMETHODIMP GetViewData(long category, long viewId, BSTR* viewData) override { return m_dtm.GetViewData(category, viewId, viewData); }
+    STDMETHODIMP GetControlData(long category, BSTR controls, BSTR* viewData) override { return m_dtm.GetControlData(category, controls, viewData); }
+    STDMETHODIMP SetParameterValue(long category, long parameterId, BSTR value, BSTR* refusal) override { return m_dtm.SetParameterValue(category, parameterId, value, refusal); }
+    STDMETHODIMP ExecuteCommand(long category, long command, BSTR text, VARIANT_BOOL* accepted) override { return m_dtm.ExecuteCommand(category, command, text, accepted); }
+    STDMETHODIMP GetFunctionCategory(BSTR functionCall, long* category) override { return m_dtm.GetFunctionCategory(functionCall, category); }
+    STDMETHODIMP GetParameterControlData(long category, long parameterId, long* controlKind, BSTR* controlData) override { return m_dtm.GetParameterControlData(category, parameterId, controlKind, controlData); }
+    STDMETHODIMP ReservedOperation(long, long, long) override { return S_OK; }
+    STDMETHODIMP CancelMethod(long, VARIANT_BOOL* done) override { return m_dtm.CancelMethod(done); }
+    STDMETHODIMP SetMethodResponse(BSTR response, VARIANT_BOOL* done) override { return m_dtm.SetMethodResponse(response, done); }
 
     // IPersistStreamInit
     STDMETHODIMP GetClassID(CLSID* classId) override { return m_dtm._GetClassID(classId); }

@@ -2,12 +2,15 @@
 
 #include "common/Conversions.h"
 #include "common/StringUtilities.h"
+#include "core/communication/services/ExchangeStatistics.h"
+#include "core/controller/DevicePart.h"
 #include "core/controller/LoggerSettings.h"
 #include "core/fdt/documents/DTMInformationDocument.h"
 #include "core/fdt/views/FunctionActiveX.h"
 #include "core/infrastructure/Globals.h"
 #include "core/infrastructure/LanguageSupport.h"
 #include "core/infrastructure/XMLUtilities.h"
+#include "platform/com/Bstr.h"
 #include "platform/idl/Dtm.h"
 #include "platform/system/Module.h"
 
@@ -49,8 +52,19 @@ constexpr wchar_t kInformationTemplate[] = LR"(<?xml version='1.0' encoding='UTF
 
 } // namespace
 
+CDTMCoreImpl::CDTMCoreImpl()
+    : m_queue([this](CommandRequest& request) { HandleCommandRequest(request); },
+              [this](const std::function<void()>& serve) {
+                  const CCommunicationProvider::Optimization keepChannel(m_provider);
+                  serve();
+              })
+{}
+
+CDTMCoreImpl::~CDTMCoreImpl() = default;
+
 bool CDTMCoreImpl::Initialize(HMODULE module, IDtm* self)
 {
+    m_comObject = self;
     m_installationFolder = sys::ModulePath(module).parent_path();
     return CDTMBase::Initialize(module, self);
 }
@@ -58,6 +72,13 @@ bool CDTMCoreImpl::Initialize(HMODULE module, IDtm* self)
 std::wstring CDTMCoreImpl::InstalledFile(std::wstring_view relativePath) const
 {
     return CombinePath(m_installationFolder, relativePath);
+}
+
+DevicePart& CDTMCoreImpl::Device(Where where) const
+{
+    if (!m_device)
+        throw CBaseException(ErrorCode::NotInitialized, {}, where);
+    return *m_device;
 }
 
 void CDTMCoreImpl::Callback_InitializeLogging()
@@ -102,6 +123,10 @@ bool CDTMCoreImpl::Callback_IsDeviceTypeSupported(const CDeviceType& deviceType)
 
 void CDTMCoreImpl::Callback_InitializeDeviceModel(const CDeviceType& /*deviceType*/)
 {
+    ExchangeStatistics::Instance().Reset();
+    m_device = std::make_unique<DevicePart>(*this, m_access, m_queue, m_installationFolder);
+    TagParameter().AddObserver(*this);
+
     GetFunctionManager().RegisterFunction(
         std::make_unique<CFunctionActiveX>(kViewFunctionId, kViewProgId, GetUIManager()));
     RegisterLibraryNotification(LibraryNotification::StateChanged, true);
@@ -110,10 +135,28 @@ void CDTMCoreImpl::Callback_InitializeDeviceModel(const CDeviceType& /*deviceTyp
     GetPersistenceManager().AddPersistentItem(m_tag);
     m_slaveAddress.SetSlaveAddress(0);
     GetPersistenceManager().AddPersistentItem(m_slaveAddress);
+    GetPersistenceManager().AddPersistentItem(m_device->model.GetPersistence());
 
     CStateTracker& tracker = GetStateMachine().GetStateTracker();
     tracker.AddObserver(DTMState::CommunicationSet, DTMState::Configured, *this);
     tracker.AddObserver(DTMState::Configured, DTMState::CommunicationSet, *this);
+}
+
+CPrimitiveParameter& CDTMCoreImpl::TagParameter() const
+{
+    return Device().model.GetParameters().GetDataSet(DataSet::Online).GetPrimitiveParameter(Param::Tag);
+}
+
+void CDTMCoreImpl::OnParameterChanged(Param /*id*/)
+{
+    m_tag.SetString(TagParameter().GetDisplayValue());
+}
+
+// The frame cannot be called from here, inside the parameter lock.
+void CDTMCoreImpl::OnParameterReceived(Param id)
+{
+    OnParameterChanged(id);
+    m_queue.PushBack(SaveRequest{});
 }
 
 // The view can be opened only while there is a channel.
@@ -133,6 +176,8 @@ void CDTMCoreImpl::Callback_UpdateFunctionStatus(xml::Document& functions, Opera
 void CDTMCoreImpl::Callback_GetParameters(CDTMParameterDocumentImpl& document)
 {
     document.SetBusInformation(m_slaveAddress);
+    if (m_device)
+        m_device->model.GetExport().ExportParameters(document.GetDocument());
 }
 
 bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
@@ -145,5 +190,16 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
     const bool changed = tag != m_tag.GetString() || !address.IsEqual(m_slaveAddress);
     m_tag.SetString(tag);
     m_slaveAddress = address;
+    if (m_device)
+        m_device->model.GetExport().ImportParameters(document.GetDocument());
     return changed;
+}
+
+HRESULT CDTMCoreImpl::GetDocumentation(BSTR functionCall, BSTR* documentation)
+{
+    if (documentation)
+        *documentation = nullptr;
+    return Answer(documentation, [&] {
+        return Device().model.GetDocumentation().GetFunctionDocumentation(com::Text(functionCall));
+    });
 }

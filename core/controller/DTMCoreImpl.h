@@ -1,17 +1,57 @@
 #pragma once
 
+#include "common/DataSet.h"
+#include "core/communication/connection/CommunicationProvider.h"
+#include "core/communication/connection/HartAccessSynchron.h"
+#include "core/communication/transfer/UpDownLoadService.h"
+#include "core/controller/CommandRequest.h"
+#include "core/devicemodel/parameters/PrimitiveParameter.h"
 #include "core/fdt/documents/BusInformation.h"
 #include "core/fdt/dtm/DTMBase.h"
 #include "core/fdt/persistence/StringObject.h"
+#include "core/infrastructure/MessageDecoupler.h"
+#include "platform/system/Thread.h"
 
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
 #include <string>
+#include <vector>
+
+struct DevicePart;
 
 // The DTM of the Zarn positioner: all that the generic DTM leaves to the device.
-class CDTMCoreImpl final : public CDTMBase, private IStateObserver {
+//
+// The frame and the views call it on the frame's thread, and never wait for the device there: whatever needs the device
+// becomes a request in the queue of the worker thread, which starts with the first one and ends with the communication.
+class CDTMCoreImpl final : public CDTMBase, private IStateObserver, private IParameterObserver {
 public:
+    CDTMCoreImpl();
+    ~CDTMCoreImpl() override;
+
     bool Initialize(HMODULE module, IDtm* self) override;
+    void Terminate() override;
+
+    // IDtmOnlineParameter
+    HRESULT UploadRequest(BSTR invokeId, VARIANT_BOOL* result);
+    HRESULT DownloadRequest(BSTR invokeId, VARIANT_BOOL* result);
+    HRESULT CancelAction(BSTR invokeId, VARIANT_BOOL* result);
+
+    // IDtmDocumentation and IDTMParameterAccess, whose failure is E_FAIL
+    HRESULT GetDocumentation(BSTR functionCall, BSTR* documentation);
+    HRESULT GetLayoutDescription(long category, BSTR* layout);
+    HRESULT GetViewData(long category, long viewId, BSTR* viewData);
+    HRESULT GetControlData(long category, BSTR controls, BSTR* viewData);
+    HRESULT GetParameterControlData(long category, long parameterId, long* controlKind, BSTR* controlData);
+    HRESULT SetParameterValue(long category, long parameterId, BSTR value, BSTR* refusal);
+    HRESULT ExecuteCommand(long category, long command, BSTR text, VARIANT_BOOL* accepted);
+    HRESULT GetFunctionCategory(BSTR functionCall, long* category);
+    HRESULT CancelMethod(VARIANT_BOOL* done);
+    HRESULT SetMethodResponse(BSTR response, VARIANT_BOOL* done);
 
 private:
+    // DTMCoreImpl.cpp: what the DTM is, and its data
     void Callback_InitializeLogging() override;
     void Callback_SetLanguage(const std::wstring& languageId) override;
     CLSID Callback_GetClassID() const override;
@@ -22,13 +62,71 @@ private:
     void Callback_UpdateFunctionStatus(xml::Document& functions, OperationPhase phase) override;
     void Callback_GetParameters(CDTMParameterDocumentImpl& document) override;
     bool Callback_SetParameters(CDTMParameterDocumentImpl& document) override;
-
     void OnStateChanged(DTMState previous, DTMState current, const std::wstring& reason) override;
-
+    void OnParameterChanged(Param id) override;
+    void OnParameterReceived(Param id) override;
+    CPrimitiveParameter& TagParameter() const;
     // The path of a file that is installed with the DLL.
     std::wstring InstalledFile(std::wstring_view relativePath) const;
+    // Throws until the frame has made the DTM new or loaded it.
+    DevicePart& Device(Where where = Where::current()) const;
 
+    // Communication.cpp: from the frame's channel to its release
+    bool Callback_SetCommunication() override;
+    bool Callback_PrepareToReleaseCommunication(bool& completesLater) override;
+    bool Callback_PrepareToRelease() override;
+    void ShutdownThread();
+    void ConfirmShutdown();
+    void EndDeviceWork();
+    void CloseConnection();
+
+    // NamedItems.cpp
+    com::Variant Callback_GetItem(const std::wstring& name) override;
+    bool Callback_SetItem(const std::wstring& name, const com::Variant& value) override;
+    void Ask(const std::wstring& question, MessageButtons buttons, DefaultButton defaultButton);
+    bool ShowHelp(const com::Variant& context);
+
+    // ParameterAccess.cpp
+    HRESULT Answer(BSTR* result, const std::function<std::wstring()>& work, Where where = Where::current());
+    HRESULT Answer(VARIANT_BOOL* result, const std::function<bool()>& work, Where where = Where::current());
+
+    // Requests.cpp: into the queue on the frame's thread, and out of it on the worker's
+    void Submit(ViewRequest request);
+    void SubmitWrite(ViewRequest request);
+    void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
+    void FlushQueue();
+    void HandleCommandRequest(const CommandRequest& request);
+    void HandleViewRequest(const ViewRequest& request);
+    void HandleDeviceRequest(const ViewRequest& request);
+    void ApplyOfflineEdits();
+    void DiscardEdits(DataSet category);
+
+    // Transfers.cpp: uploads and downloads
+    bool RequestTransfer(const TransferRequest& request);
+    void RunTransfer(const TransferRequest& request);
+    void AbandonTransfer(const TransferRequest& request);
+    // Answers whether the frame was told: it hears nothing more of a transfer that it has cancelled.
+    bool FinishTransfer(const TransferRequest& request, TransferResult result);
+
+    IDtm* m_comObject = nullptr; // embeds this one
     std::wstring m_installationFolder;
     CStringObject m_tag;
     CSlaveAddressInfo m_slaveAddress;
+
+    CCommunicationProvider m_provider{*this, *this};
+    CHartAccessSynchron m_access{m_provider};
+    std::unique_ptr<DevicePart> m_device;
+
+    std::mutex m_transfersMutex;
+    std::vector<TransferRequest> m_transfers; // waiting or running
+
+    // The frame's thread's own
+    unsigned m_queueLimit = 20; // for view commands
+    bool m_shuttingDown = false;
+    bool m_confirmationPending = false;
+    std::optional<CMessageDecoupler> m_frameThread;
+
+    // The threads come last, and so end before anything that they use.
+    CommandQueue m_queue;
+    sys::Thread m_shutdownThread;
 };

@@ -6,13 +6,16 @@
 #include "platform/system/Thread.h"
 #include "platform/system/Wait.h"
 
+#include <algorithm>
 #include <deque>
 #include <functional>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <vector>
 
 namespace Threading {
 
@@ -21,9 +24,11 @@ template <class Item>
 class CWorkerQueue {
 public:
     using Handler = std::function<void(Item&)>;
+    // Calls `serve`, with whatever is to live on the thread's stack, inside its apartment, around that call.
+    using Surround = std::function<void(const std::function<void()>& serve)>;
 
     // The handler runs with no lock held, so it may push and remove, but not stop. What it throws is logged.
-    explicit CWorkerQueue(Handler handler) : m_handler(std::move(handler)) {}
+    explicit CWorkerQueue(Handler handler, Surround surround = {}) : m_handler(std::move(handler)), m_surround(std::move(surround)) {}
 
     ~CWorkerQueue()
     {
@@ -71,17 +76,46 @@ public:
     }
 
     // False when the queue is stopped or stopping.
-    bool PushBack(Item item) { return Push(std::move(item), false); }
-    bool PushFront(Item item) { return Push(std::move(item), true); }
+    bool PushBack(Item item) { return PushBehind(std::move(item), [](const Item&) { return true; }); }
+    bool PushFront(Item item) { return PushBehind(std::move(item), [](const Item&) { return false; }); }
 
-    // These three see the items that wait, not the one being handled.
+    // As far to the front as it gets without overtaking an item that matches. Predicates run under the queue's lock.
+    template <class Predicate>
+    bool PushBehind(Item item, Predicate matches)
+    {
+        const std::scoped_lock lock(m_mutex);
+        if (!m_accepting)
+            return false;
+        m_items.insert(std::find_if(m_items.rbegin(), m_items.rend(), matches).base(), std::move(item));
+        m_wake.Set();
+        return true;
+    }
+
+    // The rest see the items that wait, not the one being handled.
     std::size_t GetCount() const
     {
         const std::scoped_lock lock(m_mutex);
         return m_items.size();
     }
 
-    // The predicate runs under the queue's lock.
+    template <class Predicate>
+    bool Contains(Predicate matches) const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return std::ranges::any_of(m_items, matches);
+    }
+
+    // Removes the items that match, and hands them over.
+    template <class Predicate>
+    std::vector<Item> TakeIf(Predicate matches)
+    {
+        const std::scoped_lock lock(m_mutex);
+        std::vector<Item> taken;
+        std::ranges::copy_if(m_items, std::back_inserter(taken), matches);
+        std::erase_if(m_items, matches);
+        return taken;
+    }
+
     template <class Predicate>
     std::size_t RemoveIf(Predicate matches)
     {
@@ -96,21 +130,17 @@ public:
     }
 
 private:
-    bool Push(Item item, bool inFront)
-    {
-        const std::scoped_lock lock(m_mutex);
-        if (!m_accepting)
-            return false;
-        m_items.insert(inFront ? m_items.begin() : m_items.end(), std::move(item));
-        m_wake.Set();
-        return true;
-    }
-
     void Serve()
     {
         const com::Apartment apartment;
-        while (std::optional<Item> item = WaitForNext())
-            Guard([&] { m_handler(*item); });
+        const auto serve = [this] {
+            while (std::optional<Item> item = WaitForNext())
+                Guard([&] { m_handler(*item); });
+        };
+        if (m_surround)
+            m_surround(serve);
+        else
+            serve();
     }
 
     // Nothing once the queue is stopping and empty.
@@ -130,6 +160,7 @@ private:
     }
 
     const Handler m_handler;
+    const Surround m_surround;
     sys::Event m_wake;
 
     mutable std::mutex m_mutex;

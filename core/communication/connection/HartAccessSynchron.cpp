@@ -7,6 +7,13 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Every failure adds a second to the wait that the services ask for, and the DTM cannot go offline during a wait.
+constexpr std::chrono::milliseconds kLongestExchangeWait{30'000};
+
+} // namespace
+
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
 {
     const std::scoped_lock lock(m_mutex);
@@ -67,7 +74,7 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
     return Traced([&] {
         const std::wstring document = CHartXMLBuilder::DataExchangeRequest(
             static_cast<std::uint8_t>(command), m_provider.GetCommunicationReference(), request);
-        const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
+        const std::wstring response = m_provider.TransactionRequest(document, std::min(GetWaitTimes().dataExchange, kLongestExchangeWait));
 
         const std::scoped_lock lock(m_mutex);
         m_extractor.LoadXML(response);

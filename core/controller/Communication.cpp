@@ -1,0 +1,99 @@
+#include "core/controller/DTMCoreImpl.h"
+#include "core/controller/DevicePart.h"
+#include "core/infrastructure/LanguageSupport.h"
+#include "core/infrastructure/ProgressTicker.h"
+#include "platform/com/Apartment.h"
+
+namespace {
+
+constexpr std::chrono::milliseconds kProgressInterval{500};
+constexpr int kProgressStep = 10;
+
+} // namespace
+
+bool CDTMCoreImpl::Callback_SetCommunication()
+{
+    m_shutdownThread.Join(); // The frame may not have waited for the confirmation.
+    m_provider.Initialize();
+    m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = m_slaveAddress.GetSlaveAddress()});
+    m_shuttingDown = false;
+    return true;
+}
+
+// The confirmation goes out from the frame's thread, after the shutdown thread has ended: the frame may well release
+// the DTM from inside it.
+bool CDTMCoreImpl::Callback_PrepareToReleaseCommunication(bool& completesLater)
+{
+    completesLater = true;
+    if (m_confirmationPending)
+        return true;
+
+    if (!m_frameThread)
+        m_frameThread.emplace(nullptr);
+    m_shuttingDown = true;
+    m_shutdownThread = sys::Thread([this] {
+        Guard([this] { ShutdownThread(); });
+        m_frameThread->Post([this] { ConfirmShutdown(); });
+    });
+    m_confirmationPending = true;
+    return true;
+}
+
+void CDTMCoreImpl::ShutdownThread()
+{
+    const com::Apartment apartment;
+    CProgressTicker ticker;
+    Guard([&] {
+        if (ticker.Start([this](const std::wstring& title, short percent, bool show) { SignalProgress(title, percent, show); }))
+            ticker.RunProgress(kProgressInterval, kProgressStep, LanguageText(L"DTMCOREIMPL_SHUTDOWN_THREAD"));
+    });
+    EndDeviceWork();
+    ticker.WaitFinished();
+}
+
+void CDTMCoreImpl::ConfirmShutdown()
+{
+    const com::Ptr<IDtm> keepAlive = m_comObject;
+    m_shutdownThread.Join();
+    m_confirmationPending = false;
+    SignalPreparedToReleaseCommunication();
+}
+
+// The request that the worker has begun runs to its end; those that wait are dropped.
+void CDTMCoreImpl::EndDeviceWork()
+{
+    if (m_device)
+        m_device->alarms.StopPolling();
+    FlushQueue();
+    m_queue.PushBack(CloseConnectionRequest{});
+    m_queue.Stop();
+    if (m_device)
+        m_device->alarms.StopPolling(); // The last request may have been a poll, which starts the timer.
+    m_provider.Terminate();
+}
+
+void CDTMCoreImpl::CloseConnection()
+{
+    try {
+        if (m_access.IsConnected())
+            m_access.Disconnect();
+    } catch (const CBaseException&) {
+        m_access.Abort();
+    }
+}
+
+bool CDTMCoreImpl::Callback_PrepareToRelease()
+{
+    m_shuttingDown = true;
+    m_shutdownThread.Join();
+    EndDeviceWork();
+    if (m_device)
+        m_device->alarms.CloseTimerWindow();
+    return true;
+}
+
+void CDTMCoreImpl::Terminate()
+{
+    m_frameThread.reset();
+    CDTMBase::Terminate();
+}

@@ -1,0 +1,126 @@
+#include "common/Conversions.h"
+#include "common/ToNumber.h"
+#include "core/controller/DTMCoreImpl.h"
+#include "core/controller/DevicePart.h"
+#include "core/infrastructure/Globals.h"
+#include "core/infrastructure/XMLLoader.h"
+#include "core/infrastructure/XMLUtilities.h"
+#include "platform/com/Bstr.h"
+
+namespace {
+
+// The data set that the view of a function works on.
+std::optional<DataSet> CategoryOfFunction(const std::wstring& functionCall)
+{
+    constexpr long kOfflineParameterize = 2;
+    constexpr long kOnlineParameterize = 3;
+    constexpr long kDiagnosis = 21;
+
+    CNamespaceManager namespaces;
+    namespaces.AddNamespace(L"func", L"x-schema:DTMFunctionsSchema.xml");
+    const xml::Document call = CGlobals::GetXMLLoader().LoadFromString(functionCall, false, namespaces);
+    switch (CConversions::to_long(CXMLUtilities::GetNodeValue(call, L"//@func:functionId"))) {
+    case kOfflineParameterize:
+        return DataSet::Offline;
+    case kOnlineParameterize:
+    case kDiagnosis:
+        return DataSet::Online;
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace
+
+HRESULT CDTMCoreImpl::Answer(BSTR* result, const std::function<std::wstring()>& work, Where where)
+{
+    if (!result)
+        return E_POINTER;
+    const auto answer = [&] { *result = com::Bstr(work()).Detach(); };
+    return EntryPoint(kAnyState, answer, where) ? S_OK : E_FAIL;
+}
+
+HRESULT CDTMCoreImpl::Answer(VARIANT_BOOL* result, const std::function<bool()>& work, Where where)
+{
+    if (!result)
+        return E_POINTER;
+    *result = VARIANT_FALSE;
+    const auto answer = [&] { *result = com::ToVariantBool(work()); };
+    return EntryPoint(kAnyState, answer, where) ? S_OK : E_FAIL;
+}
+
+HRESULT CDTMCoreImpl::GetLayoutDescription(long category, BSTR* layout)
+{
+    return Answer(layout, [&] { return Device().model.GetUIService().GetLayoutDescription(DataSet{category}); });
+}
+
+HRESULT CDTMCoreImpl::GetViewData(long category, long viewId, BSTR* viewData)
+{
+    return Answer(viewData, [&] { return Device().model.GetUIService().GetViewData(DataSet{category}, viewId); });
+}
+
+HRESULT CDTMCoreImpl::GetControlData(long category, BSTR controls, BSTR* viewData)
+{
+    return Answer(viewData, [&] {
+        return Device().model.GetUIService().GetViewDataForControls(DataSet{category}, com::Text(controls));
+    });
+}
+
+HRESULT CDTMCoreImpl::GetParameterControlData(long category, long parameterId, long* controlKind, BSTR* controlData)
+{
+    if (!controlKind)
+        return E_POINTER;
+    return Answer(controlData, [&] {
+        auto description = Device().model.GetUIService().GetCustomParameterDescription(DataSet{category}, Param{parameterId});
+        *controlKind = ToNumber(description.kind);
+        return std::move(description.controlData);
+    });
+}
+
+HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR value, BSTR* refusal)
+{
+    return Answer(refusal, [&] {
+        return Device().model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId}, com::Text(value));
+    });
+}
+
+HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VARIANT_BOOL* accepted)
+{
+    return Answer(accepted, [&] {
+        if (m_shuttingDown || m_queue.GetCount() >= m_queueLimit)
+            return false;
+        Submit({category, ViewCommand{command}, com::Text(text)});
+        return true;
+    });
+}
+
+// For any other function the caller's value stays.
+HRESULT CDTMCoreImpl::GetFunctionCategory(BSTR functionCall, long* category)
+{
+    if (!category)
+        return E_POINTER;
+    const auto answer = [&] {
+        if (const std::optional<DataSet> found = CategoryOfFunction(com::Text(functionCall)))
+            *category = ToNumber(*found);
+    };
+    return EntryPoint(kAnyState, answer) ? S_OK : E_FAIL;
+}
+
+HRESULT CDTMCoreImpl::CancelMethod(VARIANT_BOOL* done)
+{
+    return Answer(done, [&] {
+        Device();
+        CDeviceModelLogger::Log(CDeviceModelLogger::Level::Warning, L"Corruption in Method Layer",
+                                L"There is a cancel but no method is running.");
+        return true;
+    });
+}
+
+HRESULT CDTMCoreImpl::SetMethodResponse(BSTR response, VARIANT_BOOL* done)
+{
+    return Answer(done, [&] {
+        Device();
+        CDeviceModelLogger::LogError(L"There was a response for a method which is not running", com::Text(response));
+        return true;
+    });
+}

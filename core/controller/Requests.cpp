@@ -1,0 +1,217 @@
+#include "common/Conversions.h"
+#include "core/controller/DTMCoreImpl.h"
+#include "core/controller/DevicePart.h"
+#include "core/infrastructure/Globals.h"
+#include "core/infrastructure/XMLLoader.h"
+#include "core/infrastructure/XMLUtilities.h"
+
+namespace {
+
+Param ParameterOf(const ViewRequest& request)
+{
+    return Param{CConversions::to_long(request.text)};
+}
+
+auto IsViewCommand(ViewCommand command)
+{
+    return [command](const CommandRequest& request) {
+        const auto* view = std::get_if<ViewRequest>(&request);
+        return view && view->command == command;
+    };
+}
+
+// Such a read makes others of the same values needless, from the moment it is queued until it has ended.
+bool IsCoveringRead(const ViewRequest& request)
+{
+    return request.command == ViewCommand::ReadParameter && request.IsOnlineCategory();
+}
+
+void RegisterUserDocumentation(CDocumentationService& documentation, const std::wstring& text)
+{
+    const xml::Document document = CGlobals::GetXMLLoader().LoadFromString(text, true);
+    documentation.RegisterFunctionDocumentation(
+        CConversions::to_long(CXMLUtilities::GetAttributeValue(document, L"//UserDocumentation", L"functionId")),
+        CXMLUtilities::GetNodeValue(document, L"//UserDocumentation/DocumentationData"));
+}
+
+void LogAuditEvent(CAuditService& audit, const std::wstring& event)
+{
+    if (!audit.BeginTransaction())
+        return;
+    audit.LogStandardEvent(event);
+    audit.EndTransaction();
+}
+
+} // namespace
+
+void CDTMCoreImpl::Submit(ViewRequest request)
+{
+    CCommunicationService& communication = Device().model.GetCommunication();
+    m_queue.Start();
+
+    switch (request.command) {
+    case ViewCommand::DropQueuedReads:
+        if (request.IsOnlineCategory())
+            return DropRequests(IsViewCommand(ViewCommand::ReadParameter));
+        break;
+    case ViewCommand::DropQueuedWrites:
+        if (request.IsOnlineCategory())
+            return DropRequests(IsViewCommand(ViewCommand::WriteParameter));
+        break;
+    case ViewCommand::ReadParameter:
+        if (const Param parameter = ParameterOf(request); IsCoveringRead(request) && !communication.GetOptimizer().PrepareRead(parameter))
+            return;
+        break;
+    case ViewCommand::WriteParameter:
+        return SubmitWrite(std::move(request));
+    case ViewCommand::BulkRequest:
+        request.bulk = IRSFrameRequest::FromXml(request.text);
+        request.values = m_device->bulkData.CaptureValues(request.bulk);
+        break;
+    case ViewCommand::RunHartCommand:
+        Guard([&] {
+            request.values = communication.GetCommandAssembler().CaptureValues(CommandIdentifier::FromXml(request.text));
+        });
+        break;
+    default:
+        break;
+    }
+    m_queue.PushBack(std::move(request));
+}
+
+// A write overtakes everything but the writes of the same HART command, whose older values would otherwise be the
+// ones that stay in the device.
+void CDTMCoreImpl::SubmitWrite(ViewRequest request)
+{
+    CCommunicationService& communication = m_device->model.GetCommunication();
+    const Param parameter = ParameterOf(request);
+    communication.GetOptimizer().InvalidateCommand(parameter);
+    if (const CommandIdentifier* carrier = communication.GetCommandSelector().Find(parameter, Direction::Write)) {
+        request.carrier = *carrier;
+        request.values = communication.GetCommandAssembler().CaptureValues(*carrier);
+    }
+
+    const auto sharesCarrier = [carrier = request.carrier](const CommandRequest& waiting) {
+        const auto* view = std::get_if<ViewRequest>(&waiting);
+        return view && carrier && view->carrier == carrier;
+    };
+    m_queue.PushBehind(std::move(request), sharesCarrier);
+}
+
+void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)
+{
+    for (const CommandRequest& request : m_queue.TakeIf(matches)) {
+        if (const auto* view = std::get_if<ViewRequest>(&request); view && IsCoveringRead(*view))
+            m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
+        else if (const auto* transfer = std::get_if<TransferRequest>(&request))
+            AbandonTransfer(*transfer);
+    }
+}
+
+void CDTMCoreImpl::FlushQueue()
+{
+    DropRequests([](const CommandRequest& request) { return !std::holds_alternative<CloseConnectionRequest>(request); });
+}
+
+void CDTMCoreImpl::HandleCommandRequest(const CommandRequest& request)
+{
+    if (const auto* view = std::get_if<ViewRequest>(&request))
+        HandleViewRequest(*view);
+    else if (const auto* alarm = std::get_if<AlarmRequest>(&request))
+        m_device->alarms.HandleCommand(*alarm);
+    else if (const auto* transfer = std::get_if<TransferRequest>(&request))
+        RunTransfer(*transfer);
+    else if (std::holds_alternative<SaveRequest>(request))
+        GetPersistenceManager().SignalSaveRequest();
+    else
+        CloseConnection();
+}
+
+void CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
+{
+    CHARTDeviceModel& model = m_device->model;
+    switch (request.command) {
+    case ViewCommand::Apply:
+        if (DataSet{request.category} == DataSet::Offline)
+            ApplyOfflineEdits();
+        break;
+    case ViewCommand::Close:
+        DiscardEdits(DataSet{request.category});
+        break;
+    case ViewCommand::Print:
+        model.GetDocumentation().RequestPrint(CConversions::to_long(request.text));
+        break;
+    case ViewCommand::FunctionDocumentation:
+        RegisterUserDocumentation(model.GetDocumentation(), request.text);
+        break;
+    case ViewCommand::AuditEvent:
+        LogAuditEvent(model.GetAudit(), request.text);
+        break;
+    default:
+        if (GetStateMachine().IsCommunicationEstablished())
+            HandleDeviceRequest(request);
+        else if (IsCoveringRead(request))
+            model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(request));
+    }
+}
+
+void CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
+{
+    using Kind = CommunicationRequest::Kind;
+    const auto exchange = [&](const CommunicationRequest& what) {
+        if (request.IsOnlineCategory())
+            m_device->model.GetCommunication().HandleCommunicationRequest(what);
+    };
+
+    switch (request.command) {
+    case ViewCommand::ReadParameter:
+        return exchange({.kind = Kind::Read, .parameter = ParameterOf(request)});
+    case ViewCommand::WriteParameter:
+        return exchange({.kind = Kind::Write, .parameter = ParameterOf(request), .values = request.values});
+    case ViewCommand::RunHartCommand:
+        return exchange({.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = request.values});
+    case ViewCommand::BulkRequest:
+        m_device->bulkData.Execute(request.bulk, request.values);
+        return;
+    case ViewCommand::StartAlarmPolling:
+        return m_device->alarms.StartPolling();
+    case ViewCommand::StopAlarmPolling:
+        return m_device->alarms.StopPolling();
+    case ViewCommand::PollAllAlarms:
+        return m_device->alarms.PollAll();
+    case ViewCommand::AcknowledgeAlarm:
+        return m_device->alarms.AcknowledgeAlarm(CConversions::to_byte(request.text));
+    default:
+        return;
+    }
+}
+
+void CDTMCoreImpl::ApplyOfflineEdits()
+{
+    CParameters& parameters = m_device->model.GetParameters();
+    CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Offline);
+    std::unique_lock lock(parameters.GetLock());
+    const bool changed = dataSet.HasChanges();
+    dataSet.CommitEdit();
+    lock.unlock();
+
+    CAuditService& audit = m_device->model.GetAudit();
+    audit.BeginTransaction();
+    audit.CommitCachedEvents();
+    audit.EndTransaction();
+
+    SetDataSetState(DataSetState::ValidModified);
+    if (changed) {
+        GetPersistenceManager().SetModified();
+        GetPersistenceManager().SignalSaveRequest();
+    }
+}
+
+void CDTMCoreImpl::DiscardEdits(DataSet category)
+{
+    CParameters& parameters = m_device->model.GetParameters();
+    std::unique_lock lock(parameters.GetLock());
+    parameters.GetDataSet(category).DiscardEdit();
+    lock.unlock();
+    m_device->model.GetAudit().DiscardCachedEvents();
+}

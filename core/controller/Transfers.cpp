@@ -1,0 +1,121 @@
+#include "common/StringUtilities.h"
+#include "core/controller/DTMCoreImpl.h"
+#include "core/controller/DevicePart.h"
+#include "platform/com/Bstr.h"
+
+#include <algorithm>
+
+namespace {
+
+// How the frame and the views hear of one direction.
+struct Way {
+    UpdateCode queued;
+    UpdateCode finished;
+    void (IDTMNotification::*signalFinished)(const std::wstring& invokeId, bool success);
+    const wchar_t* notLocked;
+};
+
+constexpr Way kUpload{UpdateCode::UploadQueued, UpdateCode::UploadFinished, &IDTMNotification::SignalUploadFinished,
+                      L"Locking data set failed. Uploading parameters can not be performed."};
+constexpr Way kDownload{UpdateCode::DownloadQueued, UpdateCode::DownloadFinished,
+                        &IDTMNotification::SignalDownloadFinished,
+                        L"Locking data set failed. Downloading parameters can not be performed."};
+
+bool IsUpload(const TransferRequest& request)
+{
+    return request.kind == TransferRequest::Kind::Upload;
+}
+
+const Way& WayOf(const TransferRequest& request)
+{
+    return IsUpload(request) ? kUpload : kDownload;
+}
+
+bool IsCancelledTransfer(const CommandRequest& request)
+{
+    const auto* transfer = std::get_if<TransferRequest>(&request);
+    return transfer && transfer->abort.stop_requested();
+}
+
+} // namespace
+
+HRESULT CDTMCoreImpl::UploadRequest(BSTR invokeId, VARIANT_BOOL* result)
+{
+    return EntryPoint(kAnyState, result, [&] { return RequestTransfer({TransferRequest::Kind::Upload, com::Text(invokeId)}); });
+}
+
+HRESULT CDTMCoreImpl::DownloadRequest(BSTR invokeId, VARIANT_BOOL* result)
+{
+    return EntryPoint(kAnyState, result, [&] { return RequestTransfer({TransferRequest::Kind::Download, com::Text(invokeId)}); });
+}
+
+HRESULT CDTMCoreImpl::CancelAction(BSTR invokeId, VARIANT_BOOL* result)
+{
+    return EntryPoint(kAnyState, result, [&] {
+        std::unique_lock lock(m_transfersMutex);
+        for (TransferRequest& transfer : m_transfers) {
+            if (CStringUtilities::IsEqual(transfer.invokeId, com::Text(invokeId), true) && transfer.abort.request_stop())
+                GetUIManager().BroadcastNotification(WayOf(transfer).finished, L"Canceled");
+        }
+        lock.unlock();
+        DropRequests(IsCancelledTransfer);
+        return true;
+    });
+}
+
+bool CDTMCoreImpl::RequestTransfer(const TransferRequest& request)
+{
+    GetUIManager().BroadcastNotification(WayOf(request).queued);
+    VerifyCondition(FdtFunction::DtmOnlineParameter);
+    if (m_shuttingDown)
+        return false;
+
+    m_queue.Start();
+    const std::scoped_lock lock(m_transfersMutex);
+    m_transfers.push_back(request);
+    return IsUpload(request) ? m_queue.PushBack(request) : m_queue.PushFront(request);
+}
+
+void CDTMCoreImpl::RunTransfer(const TransferRequest& request)
+{
+    const Way& way = WayOf(request);
+    std::optional<CDataSetLock> dataSetLock(std::in_place, GetPersistenceManager());
+    if (!*dataSetLock) {
+        SignalError(way.notLocked);
+        FinishTransfer(request, TransferResult::Failed);
+        return;
+    }
+
+    const TransferResult result = Guard(TransferResult::Failed, [&] {
+        const std::stop_token abort = request.abort.get_token();
+        return IsUpload(request) ? m_device->uploader.Upload(abort) : m_device->downloader.Download(abort);
+    });
+    const bool reported = FinishTransfer(request, result);
+    dataSetLock.reset();
+
+    if (!IsUpload(request))
+        SetIsCommunicating(false);
+    if (reported)
+        GetUIManager().BroadcastNotification(way.finished, result == TransferResult::Succeeded ? L"Success" : L"Error");
+}
+
+// The frame waits for the end of every request that was accepted, even if it never got its turn.
+void CDTMCoreImpl::AbandonTransfer(const TransferRequest& request)
+{
+    if (FinishTransfer(request, TransferResult::Failed))
+        GetUIManager().BroadcastNotification(WayOf(request).finished, L"Error");
+}
+
+// A cancellation that came too late to stop the transfer does not hide that it was carried out.
+bool CDTMCoreImpl::FinishTransfer(const TransferRequest& request, TransferResult result)
+{
+    std::unique_lock lock(m_transfersMutex);
+    std::erase_if(m_transfers, [&](const TransferRequest& transfer) { return transfer.abort == request.abort; });
+    lock.unlock();
+
+    const bool success = result == TransferResult::Succeeded;
+    if (!success && request.abort.stop_requested())
+        return false;
+    (this->*WayOf(request).signalFinished)(request.invokeId, success);
+    return true;
+}
