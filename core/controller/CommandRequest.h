@@ -39,7 +39,7 @@ struct TransferRequest {
 struct AlarmRequest {
     enum class Kind {
         Acknowledge, // for the user
-        Confirm,     // tells the device that a new alarm has been seen
+        Confirm,     // tells the device that the end of an alarm has been seen
         PollAll,
         Poll,
     };

@@ -1,5 +1,5 @@
-#include "core/controller/DTMCoreImpl.h"
 #include "core/controller/DevicePart.h"
+#include "core/controller/DTMCoreImpl.h"
 #include "core/infrastructure/LanguageSupport.h"
 #include "core/infrastructure/ProgressTicker.h"
 #include "platform/com/Apartment.h"
@@ -44,7 +44,8 @@ void CDTMCoreImpl::ShutdownThread()
     const com::Apartment apartment;
     CProgressTicker ticker;
     Guard([&] {
-        if (ticker.Start([this](const std::wstring& title, short percent, bool show) { SignalProgress(title, percent, show); }))
+        if (ticker.Start(
+                [this](const std::wstring& title, short percent, bool show) { SignalProgress(title, percent, show); }))
             ticker.RunProgress(kProgressInterval, kProgressStep, LanguageText(L"DTMCOREIMPL_SHUTDOWN_THREAD"));
     });
     EndDeviceWork();

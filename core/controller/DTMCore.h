@@ -109,24 +109,60 @@ public:
     }
 
     // IDtmOnlineParameter
-    STDMETHODIMP CancelAction(BSTR invokeId, VARIANT_BOOL* result) override { return m_dtm.CancelAction(invokeId, result); }
-    STDMETHODIMP DownloadRequest(BSTR invokeId, BSTR, VARIANT_BOOL* result) override { return m_dtm.DownloadRequest(invokeId, result); }
-    STDMETHODIMP UploadRequest(BSTR invokeId, BSTR, VARIANT_BOOL* result) override { return m_dtm.UploadRequest(invokeId, result); }
+    STDMETHODIMP CancelAction(BSTR invokeId, VARIANT_BOOL* result) override
+    {
+        return m_dtm.CancelAction(invokeId, result);
+    }
+    STDMETHODIMP DownloadRequest(BSTR invokeId, BSTR, VARIANT_BOOL* result) override
+    {
+        return m_dtm.DownloadRequest(invokeId, result);
+    }
+    STDMETHODIMP UploadRequest(BSTR invokeId, BSTR, VARIANT_BOOL* result) override
+    {
+        return m_dtm.UploadRequest(invokeId, result);
+    }
 
     // IDtmDocumentation
-    STDMETHODIMP GetDocumentation(BSTR functionCall, BSTR* documentation) override { return m_dtm.GetDocumentation(functionCall, documentation); }
+    STDMETHODIMP GetDocumentation(BSTR functionCall, BSTR* documentation) override
+    {
+        return m_dtm.GetDocumentation(functionCall, documentation);
+    }
 
     // IDTMParameterAccess
-    STDMETHODIMP GetLayoutDescription(long category, BSTR* layout) override { return m_dtm.GetLayoutDescription(category, layout); }
-    STDMETHODIMP GetViewData(long category, long viewId, BSTR* viewData) override { return m_dtm.GetViewData(category, viewId, viewData); }
-    STDMETHODIMP GetControlData(long category, BSTR controls, BSTR* viewData) override { return m_dtm.GetControlData(category, controls, viewData); }
-    STDMETHODIMP SetParameterValue(long category, long parameterId, BSTR value, BSTR* refusal) override { return m_dtm.SetParameterValue(category, parameterId, value, refusal); }
-    STDMETHODIMP ExecuteCommand(long category, long command, BSTR text, VARIANT_BOOL* accepted) override { return m_dtm.ExecuteCommand(category, command, text, accepted); }
-    STDMETHODIMP GetFunctionCategory(BSTR functionCall, long* category) override { return m_dtm.GetFunctionCategory(functionCall, category); }
-    STDMETHODIMP GetParameterControlData(long category, long parameterId, long* controlKind, BSTR* controlData) override { return m_dtm.GetParameterControlData(category, parameterId, controlKind, controlData); }
+    STDMETHODIMP GetLayoutDescription(long category, BSTR* layout) override
+    {
+        return m_dtm.GetLayoutDescription(category, layout);
+    }
+    STDMETHODIMP GetViewData(long category, long viewId, BSTR* viewData) override
+    {
+        return m_dtm.GetViewData(category, viewId, viewData);
+    }
+    STDMETHODIMP GetControlData(long category, BSTR controls, BSTR* viewData) override
+    {
+        return m_dtm.GetControlData(category, controls, viewData);
+    }
+    STDMETHODIMP SetParameterValue(long category, long parameterId, BSTR value, BSTR* refusal) override
+    {
+        return m_dtm.SetParameterValue(category, parameterId, value, refusal);
+    }
+    STDMETHODIMP ExecuteCommand(long category, long command, BSTR text, VARIANT_BOOL* accepted) override
+    {
+        return m_dtm.ExecuteCommand(category, command, text, accepted);
+    }
+    STDMETHODIMP GetFunctionCategory(BSTR functionCall, long* category) override
+    {
+        return m_dtm.GetFunctionCategory(functionCall, category);
+    }
+    STDMETHODIMP GetParameterControlData(long category, long parameterId, long* controlKind, BSTR* controlData) override
+    {
+        return m_dtm.GetParameterControlData(category, parameterId, controlKind, controlData);
+    }
     STDMETHODIMP ReservedOperation(long, long, long) override { return S_OK; }
     STDMETHODIMP CancelMethod(long, VARIANT_BOOL* done) override { return m_dtm.CancelMethod(done); }
-    STDMETHODIMP SetMethodResponse(BSTR response, VARIANT_BOOL* done) override { return m_dtm.SetMethodResponse(response, done); }
+    STDMETHODIMP SetMethodResponse(BSTR response, VARIANT_BOOL* done) override
+    {
+        return m_dtm.SetMethodResponse(response, done);
+    }
 
     // IPersistStreamInit
     STDMETHODIMP GetClassID(CLSID* classId) override { return m_dtm._GetClassID(classId); }

@@ -199,7 +199,6 @@ HRESULT CDTMCoreImpl::GetDocumentation(BSTR functionCall, BSTR* documentation)
 {
     if (documentation)
         *documentation = nullptr;
-    return Answer(documentation, [&] {
-        return Device().model.GetDocumentation().GetFunctionDocumentation(com::Text(functionCall));
-    });
+    return Answer(documentation,
+                  [&] { return Device().model.GetDocumentation().GetFunctionDocumentation(com::Text(functionCall)); });
 }

@@ -7,12 +7,13 @@ namespace {
 
 constexpr Param kExportedParameters[] = {
     Param::TemperatureValue, Param::TemperatureUnitCode, Param::PositionValue, Param::LowerRangeValue,
-    Param::UpperRangeValue, Param::PositionUnitCode, Param::AuxValue, Param::AuxUnitCode,
+    Param::UpperRangeValue,  Param::PositionUnitCode,    Param::AuxValue,      Param::AuxUnitCode,
 };
 
 constexpr Param kProcessChannels[] = {
-    Param::LoopCurrent, Param::PositionValue, Param::PositionUnitCode, Param::SetpointValue, Param::SetpointUnitCode,
-    Param::TemperatureValue, Param::TemperatureUnitCode, Param::PressureValue, Param::PressureUnitCode,
+    Param::LoopCurrent,         Param::PositionValue,    Param::PositionUnitCode,
+    Param::SetpointValue,       Param::SetpointUnitCode, Param::TemperatureValue,
+    Param::TemperatureUnitCode, Param::PressureValue,    Param::PressureUnitCode,
 };
 
 GroupTransfer Through(CIRSDataService& service)

@@ -1,9 +1,9 @@
 #pragma once
 
 #include "core/communication/transfer/HARTUpDownLoadService.h"
-#include "core/controller/CommandRequest.h"
 #include "core/controller/alarms/IRSAlarmService.h"
 #include "core/controller/bulk/IRSDataService.h"
+#include "core/controller/CommandRequest.h"
 #include "core/devicemodel/services/DeviceModel.h"
 
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "common/Conversions.h"
 #include "common/ToNumber.h"
 #include "core/communication/services/ExchangeStatistics.h"
-#include "core/controller/DTMCoreImpl.h"
 #include "core/controller/DevicePart.h"
+#include "core/controller/DTMCoreImpl.h"
 #include "core/fdt/services/UserDialog.h"
 #include "core/infrastructure/LanguageSupport.h"
 
@@ -124,7 +124,8 @@ bool CDTMCoreImpl::Callback_SetItem(const std::wstring& name, const com::Variant
 
 void CDTMCoreImpl::Ask(const std::wstring& question, MessageButtons buttons, DefaultButton defaultButton)
 {
-    const ResultButton pressed = CUserDialog(*this).ShowDialog(MessageType::Question, {}, question, buttons, defaultButton);
+    const ResultButton pressed =
+        CUserDialog(*this).ShowDialog(MessageType::Question, {}, question, buttons, defaultButton);
     GetUIManager().BroadcastNotification(UpdateCode::DialogAnswer, std::to_wstring(ToNumber(pressed)));
 }
 

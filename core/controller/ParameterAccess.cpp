@@ -1,7 +1,7 @@
 #include "common/Conversions.h"
 #include "common/ToNumber.h"
-#include "core/controller/DTMCoreImpl.h"
 #include "core/controller/DevicePart.h"
+#include "core/controller/DTMCoreImpl.h"
 #include "core/infrastructure/Globals.h"
 #include "core/infrastructure/XMLLoader.h"
 #include "core/infrastructure/XMLUtilities.h"
@@ -71,7 +71,8 @@ HRESULT CDTMCoreImpl::GetParameterControlData(long category, long parameterId, l
     if (!controlKind)
         return E_POINTER;
     return Answer(controlData, [&] {
-        auto description = Device().model.GetUIService().GetCustomParameterDescription(DataSet{category}, Param{parameterId});
+        auto description =
+            Device().model.GetUIService().GetCustomParameterDescription(DataSet{category}, Param{parameterId});
         *controlKind = ToNumber(description.kind);
         return std::move(description.controlData);
     });
@@ -80,7 +81,8 @@ HRESULT CDTMCoreImpl::GetParameterControlData(long category, long parameterId, l
 HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR value, BSTR* refusal)
 {
     return Answer(refusal, [&] {
-        return Device().model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId}, com::Text(value));
+        return Device().model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId},
+                                                                 com::Text(value));
     });
 }
 

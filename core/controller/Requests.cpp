@@ -1,6 +1,6 @@
 #include "common/Conversions.h"
-#include "core/controller/DTMCoreImpl.h"
 #include "core/controller/DevicePart.h"
+#include "core/controller/DTMCoreImpl.h"
 #include "core/infrastructure/Globals.h"
 #include "core/infrastructure/XMLLoader.h"
 #include "core/infrastructure/XMLUtilities.h"
@@ -59,7 +59,8 @@ void CDTMCoreImpl::Submit(ViewRequest request)
             return DropRequests(IsViewCommand(ViewCommand::WriteParameter));
         break;
     case ViewCommand::ReadParameter:
-        if (const Param parameter = ParameterOf(request); IsCoveringRead(request) && !communication.GetOptimizer().PrepareRead(parameter))
+        if (const Param parameter = ParameterOf(request);
+            IsCoveringRead(request) && !communication.GetOptimizer().PrepareRead(parameter))
             return;
         break;
     case ViewCommand::WriteParameter:
@@ -70,7 +71,8 @@ void CDTMCoreImpl::Submit(ViewRequest request)
         break;
     case ViewCommand::RunHartCommand:
         Guard([&] {
-            request.values = communication.GetCommandAssembler().CaptureValues(CommandIdentifier::FromXml(request.text));
+            request.values =
+                communication.GetCommandAssembler().CaptureValues(CommandIdentifier::FromXml(request.text));
         });
         break;
     default:
@@ -110,7 +112,8 @@ void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>
 
 void CDTMCoreImpl::FlushQueue()
 {
-    DropRequests([](const CommandRequest& request) { return !std::holds_alternative<CloseConnectionRequest>(request); });
+    DropRequests(
+        [](const CommandRequest& request) { return !std::holds_alternative<CloseConnectionRequest>(request); });
 }
 
 void CDTMCoreImpl::HandleCommandRequest(const CommandRequest& request)
@@ -169,7 +172,8 @@ void CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
     case ViewCommand::WriteParameter:
         return exchange({.kind = Kind::Write, .parameter = ParameterOf(request), .values = request.values});
     case ViewCommand::RunHartCommand:
-        return exchange({.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = request.values});
+        return exchange(
+            {.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = request.values});
     case ViewCommand::BulkRequest:
         m_device->bulkData.Execute(request.bulk, request.values);
         return;

@@ -1,6 +1,6 @@
 #include "common/StringUtilities.h"
-#include "core/controller/DTMCoreImpl.h"
 #include "core/controller/DevicePart.h"
+#include "core/controller/DTMCoreImpl.h"
 #include "platform/com/Bstr.h"
 
 #include <algorithm>
@@ -41,12 +41,16 @@ bool IsCancelledTransfer(const CommandRequest& request)
 
 HRESULT CDTMCoreImpl::UploadRequest(BSTR invokeId, VARIANT_BOOL* result)
 {
-    return EntryPoint(kAnyState, result, [&] { return RequestTransfer({TransferRequest::Kind::Upload, com::Text(invokeId)}); });
+    return EntryPoint(kAnyState, result, [&] {
+        return RequestTransfer({TransferRequest::Kind::Upload, com::Text(invokeId)});
+    });
 }
 
 HRESULT CDTMCoreImpl::DownloadRequest(BSTR invokeId, VARIANT_BOOL* result)
 {
-    return EntryPoint(kAnyState, result, [&] { return RequestTransfer({TransferRequest::Kind::Download, com::Text(invokeId)}); });
+    return EntryPoint(kAnyState, result, [&] {
+        return RequestTransfer({TransferRequest::Kind::Download, com::Text(invokeId)});
+    });
 }
 
 HRESULT CDTMCoreImpl::CancelAction(BSTR invokeId, VARIANT_BOOL* result)
@@ -54,7 +58,8 @@ HRESULT CDTMCoreImpl::CancelAction(BSTR invokeId, VARIANT_BOOL* result)
     return EntryPoint(kAnyState, result, [&] {
         std::unique_lock lock(m_transfersMutex);
         for (TransferRequest& transfer : m_transfers) {
-            if (CStringUtilities::IsEqual(transfer.invokeId, com::Text(invokeId), true) && transfer.abort.request_stop())
+            if (CStringUtilities::IsEqual(transfer.invokeId, com::Text(invokeId), true) &&
+                transfer.abort.request_stop())
                 GetUIManager().BroadcastNotification(WayOf(transfer).finished, L"Canceled");
         }
         lock.unlock();

@@ -28,7 +28,9 @@ public:
     using Surround = std::function<void(const std::function<void()>& serve)>;
 
     // The handler runs with no lock held, so it may push and remove, but not stop. What it throws is logged.
-    explicit CWorkerQueue(Handler handler, Surround surround = {}) : m_handler(std::move(handler)), m_surround(std::move(surround)) {}
+    explicit CWorkerQueue(Handler handler, Surround surround = {})
+        : m_handler(std::move(handler)), m_surround(std::move(surround))
+    {}
 
     ~CWorkerQueue()
     {
@@ -76,8 +78,14 @@ public:
     }
 
     // False when the queue is stopped or stopping.
-    bool PushBack(Item item) { return PushBehind(std::move(item), [](const Item&) { return true; }); }
-    bool PushFront(Item item) { return PushBehind(std::move(item), [](const Item&) { return false; }); }
+    bool PushBack(Item item)
+    {
+        return PushBehind(std::move(item), [](const Item&) { return true; });
+    }
+    bool PushFront(Item item)
+    {
+        return PushBehind(std::move(item), [](const Item&) { return false; });
+    }
 
     // As far to the front as it gets without overtaking an item that matches. Predicates run under the queue's lock.
     template <class Predicate>

@@ -74,7 +74,8 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
     return Traced([&] {
         const std::wstring document = CHartXMLBuilder::DataExchangeRequest(
             static_cast<std::uint8_t>(command), m_provider.GetCommunicationReference(), request);
-        const std::wstring response = m_provider.TransactionRequest(document, std::min(GetWaitTimes().dataExchange, kLongestExchangeWait));
+        const std::wstring response =
+            m_provider.TransactionRequest(document, std::min(GetWaitTimes().dataExchange, kLongestExchangeWait));
 
         const std::scoped_lock lock(m_mutex);
         m_extractor.LoadXML(response);

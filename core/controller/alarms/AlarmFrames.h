@@ -11,13 +11,13 @@
 Bytes MakeAlarmRequest(const AlarmRequest& request);
 
 // Two of the statuses that the positioner gives an alarm. With any other, the views list it.
-inline constexpr std::uint8_t kAlarmUnconfirmed = 1;
+inline constexpr std::uint8_t kAlarmCleared = 1; // and reported until the DTM confirms it
 inline constexpr std::uint8_t kAlarmGone = 4;
 
 // One alarm in the answer to a poll.
 struct CAlarmFrame {
     std::uint8_t code = 0;
-    std::uint8_t status = kAlarmUnconfirmed;
+    std::uint8_t status = kAlarmCleared;
     std::uint16_t data = 0; // the category in the low byte, the priority in the high one
 };
 

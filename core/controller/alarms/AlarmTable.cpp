@@ -33,7 +33,8 @@ std::wstring CAlarmTable::BuildPollDescription() const
         const auto claimsPlace = [&](const AlarmRecord& record) {
             return record.IsListed() && std::min<int>(record.order, m_alarmsInDevice) == place;
         };
-        if (const auto record = std::find_if(m_records.rbegin(), m_records.rend(), claimsPlace); record != m_records.rend())
+        if (const auto record = std::find_if(m_records.rbegin(), m_records.rend(), claimsPlace);
+            record != m_records.rend())
             alarms.push_back(record->alarm);
     }
     return Describe(alarms);

@@ -26,7 +26,7 @@ private:
         CAlarmFrame alarm;
         int order = kNeverReported; // counts down within a cycle, from the number of alarms in the device to 1
 
-        bool IsListed() const { return alarm.status != kAlarmUnconfirmed && alarm.status != kAlarmGone; }
+        bool IsListed() const { return alarm.status != kAlarmCleared && alarm.status != kAlarmGone; }
     };
 
     std::wstring Describe(std::span<const CAlarmFrame> alarms) const;

@@ -135,7 +135,7 @@ bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer)
     if (!m_alarms.Take(frame))
         return false;
     for (const CAlarmFrame& alarm : frame.alarms) {
-        if (alarm.status == kAlarmUnconfirmed)
+        if (alarm.status == kAlarmCleared)
             Queue(AlarmRequest::Kind::Confirm, alarm.code);
     }
     return frame.endFlag == CAlarmProtocolFrame::EndFlag::More;

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/controller/CommandRequest.h"
 #include "core/controller/alarms/AlarmTable.h"
 #include "core/controller/alarms/PollTimer.h"
+#include "core/controller/CommandRequest.h"
 
 #include <atomic>
 #include <chrono>

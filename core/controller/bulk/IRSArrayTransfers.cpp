@@ -66,7 +66,8 @@ BulkResult CIRSUploadArray::Execute(BulkArray array) const
             continue;
 
         received += chunk.size();
-        lastFrame = AnsweredBy(DescribeChunk(BulkFrame::UploadArrayAnswer, chunk, answer.GetDataSize(), received), answer);
+        lastFrame =
+            AnsweredBy(DescribeChunk(BulkFrame::UploadArrayAnswer, chunk, answer.GetDataSize(), received), answer);
         if (received == totalSize)
             return {UpdateCode::ArrayRead, lastFrame};
         m_views.BroadcastNotification(UpdateCode::ArrayFrameRead, lastFrame);
