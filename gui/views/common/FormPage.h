@@ -1,0 +1,133 @@
+#pragma once
+
+#include "gui/views/common/DevicePage.h"
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+class CFormInput;
+
+enum class FieldKind {
+    Number,  // as the core formats it
+    Tenths,  // the core counts tenths, the user sees one decimal
+    Text,    //
+    List,    // a drop-down list; read-only, the entry's text
+    Options, // radio buttons in a row
+};
+
+// Inclusive, as the core counts.
+struct FieldRange {
+    double minimum;
+    double maximum;
+};
+
+struct FormField {
+    Param parameter;
+    int id;
+    std::wstring_view label; // empty: the field stands beside the one before it, as its unit
+    FieldKind kind = FieldKind::Number;
+    std::wstring_view tip = {};
+    std::optional<std::wstring_view> initial = {}; // what Default shows, as the core counts; none: left alone
+    bool readOnly = false;
+    std::wstring_view unit = {};
+    int maxLength = 0;
+
+    std::vector<std::wstring_view> entries = {};
+    std::vector<int> codes = {};       // the values of the entries; none: their positions
+    std::vector<int> optionIds = {};   // the ids of the radio buttons
+    std::wstring_view otherEntry = {}; // read-only: the text for a value without an entry
+
+    // A number keeps to the core's range, or to the one that the field of this unit selects by its value.
+    std::optional<Param> rangeUnit = {};
+    std::vector<FieldRange> ranges = {};
+
+    std::wstring_view note = {}; // to the right, up to two lines; in a section of one column
+    int noteId = win::kNoId;
+    int iconId = win::kNoId;
+};
+
+struct FormSection {
+    std::wstring_view title;
+    std::vector<FormField> fields; // column by column
+    int columns = 1;
+    std::wstring_view note = {}; // above the fields
+};
+
+struct FormIds {
+    int read;
+    int defaults;
+    int apply;
+    int status;
+};
+
+struct Form {
+    HeaderOptions header;
+    FormIds ids;
+    Requests read;
+    Requests write;
+    std::vector<FormSection> sections;
+    std::wstring_view note = {}; // above the sections
+};
+
+// A Read/Default/Apply page. It reads a second after it is shown. Entries stay on the screen until Apply, which sets
+// the values that differ from the core's (lists first), writes and reads back. Apply is on once everything has been
+// read, while the user may edit and all entries are valid; the status line tells of any failure.
+//
+//     CTuningView(const ViewContext& context)
+//         : CFormPage(context, {.header = {.title = L"TUNING", .back = ViewId::Custom},
+//                               .ids = {.read = 697, .defaults = 710, .apply = 698, .status = 760},
+//                               .read = {Request::ReadGroup(Group::Tuning)},
+//                               .write = {Request::WriteGroup(Group::Tuning)},
+//                               .sections = {{L"Settings", {{.parameter = Param::ClosingTime, .id = 689,
+//                                             .label = L"Closing time:", .initial = L"0.0", .unit = L"s"}}}}})
+//     {}
+//
+// The texts of the table must outlive the page. A parameter may have further fields that are read-only: they mirror it.
+class CFormPage : public CDevicePage {
+public:
+    CFormPage(const ViewContext& context, Form form);
+    ~CFormPage() override;
+
+protected:
+    // What a field holds, as the core counts; none when it is no number or has no selection.
+    std::optional<double> EnteredNumber(Param parameter) const;
+    // Gives the core what the field holds, and shows what the core holds: for a unit with which the core converts.
+    void StoreField(Param parameter);
+    void ShowField(Param parameter);
+    // Runs the next two anew. The form does so itself after every entry and every answer.
+    void ShowState();
+
+    virtual bool IsFieldEnabled(Param) const { return true; }
+    // An objection to an entry that is within its range.
+    virtual std::optional<std::wstring> FindFieldError(Param) const { return {}; }
+    virtual void OnFieldChanged(Param) {} // by the user
+    virtual void OnValuesRead() {}        // all of them, and they are shown
+    virtual Requests WriteRequests() const { return m_form.write; }
+
+    // An override calls these.
+    void OnActivate() override;
+    void OnAccessChanged() override { ShowState(); }
+
+private:
+    enum class State { Unread, Busy, Editing };
+
+    int AddSection(const FormSection& section, int top);
+    void Read();
+    void ShowDefaults();
+    void Apply();
+    void Transfer(Requests requests, std::wstring_view activity);
+    void OnEntry(const CFormInput& input);
+    CFormInput& InputOf(Param parameter) const;
+    std::optional<std::wstring> Store(const CFormInput& input);
+    std::optional<std::wstring> FindError(const CFormInput& input) const;
+
+    const Form m_form;
+    std::vector<std::unique_ptr<CFormInput>> m_inputs;
+    CStatusLine* m_status = nullptr;
+    win::Button* m_read = nullptr;
+    win::Button* m_default = nullptr;
+    win::Button* m_apply = nullptr;
+    win::Timer& m_firstRead;
+    State m_state = State::Unread;
+};

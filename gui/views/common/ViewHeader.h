@@ -1,0 +1,65 @@
+#pragma once
+
+#include "gui/base/AlarmsDescription.h"
+#include "gui/base/ViewId.h"
+#include "platform/window/Controls.h"
+#include "platform/window/Timer.h"
+
+#include <string_view>
+
+class CDevicePage;
+
+namespace instruments {
+class Lamp;
+}
+
+// {.title = L"VALVE", .back = ViewId::Information, .backTip = L"{REDIRECT_MAININFO}"}
+struct HeaderOptions {
+    std::wstring_view title;
+    ViewId back = ViewId::None; // none: no Back button
+    std::wstring_view backTip = {};
+    bool dashboardButton = true;
+    bool namesFirstAlarm = false; // of several in the highest category; otherwise the last
+};
+
+// The alarm that the headers of one control name: context.shared.Get<CurrentAlarm>().
+struct CurrentAlarm {
+    int code = 0; // 0: none
+    AlarmCategory category = AlarmCategory::OutOfSpecification;
+};
+
+// The strip at the top of a page: the alarms, the modes, the title and the ways out. While its page is active it keeps
+// the core polling the alarms, and it follows the shared device state by itself.
+class CViewHeader {
+public:
+    CViewHeader(CDevicePage& page, const HeaderOptions& options);
+
+    void Activate();
+    void Deactivate();
+    void OnAlarms(const CAlarmsDescription& alarms);
+    void OnAlarmServiceBusy();
+    void Refresh();
+
+    // A page may disable them, or give them another onClick.
+    win::Button& BackButton() const { return m_back; }
+    win::Button& DashboardButton() const { return m_dashboard; }
+
+private:
+    void ShowAlarms();
+    void ShowModes();
+
+    CDevicePage& m_page;
+    CurrentAlarm& m_alarm;
+    bool m_namesFirstAlarm;
+    instruments::Lamp& m_lamp;
+    win::Edit& m_count;
+    win::Edit& m_name;
+    win::Label& m_limpHome;
+    win::Label& m_service;
+    win::Label& m_controlMode;
+    win::Button& m_back;
+    win::Button& m_dashboard;
+    win::Button& m_sound;
+    win::Timer& m_beat;
+    win::Timer& m_resumePolling;
+};
