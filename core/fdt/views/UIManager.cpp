@@ -28,7 +28,7 @@ constexpr auto kClosePollInterval = 10ms;
 struct CUIManager::Control {
     std::wstring applicationId;
     std::wstring invokeId;
-    com::GlobalPtr<IDtmActiveXControl> view;
+    com::GlobalPtr<IUpdateUI> view; // Asked for once: every query from the notification thread would be a round trip.
 };
 
 CUIManager::CUIManager(IContainerServices& container, IDTMNotification& frame)
@@ -86,7 +86,8 @@ void CUIManager::CloseAll()
 void CUIManager::RegisterControl(const std::wstring& applicationId, const std::wstring& invokeId,
                                  IDtmActiveXControl* view)
 {
-    auto control = std::make_shared<Control>(applicationId, invokeId, CGIT::RegisterInterface(view));
+    const auto receiver = com::Ptr<IDtmActiveXControl>(view).As<IUpdateUI>();
+    auto control = std::make_shared<Control>(applicationId, invokeId, CGIT::RegisterInterface(receiver.Get()));
     {
         const std::scoped_lock lock(m_mutex);
         m_controls.push_back(std::move(control));
@@ -155,7 +156,7 @@ void CUIManager::BroadcastNotification(UpdateCode code, const std::wstring& valu
 
 void CUIManager::Deliver(const Notification& notification)
 {
-    if (const auto view = notification.target->view.Get().As<IUpdateUI>())
+    if (const auto view = notification.target->view.Get())
         view->UpdateUI(ToNumber(notification.code), com::Variant(*notification.value));
 }
 
