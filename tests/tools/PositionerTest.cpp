@@ -1,5 +1,7 @@
 #include "tools/positioner/Positioner.h"
 
+#include "tools/positioner/behaviours/Valve.h"
+
 #include <gmock/gmock.h>
 
 #include <string>
@@ -76,6 +78,32 @@ TEST_F(PositionerTest, ARefusedWriteChangesNothing)
     EXPECT_EQ(m_device.ArrayData(225), Bytes(11, 0xFF));
     EXPECT_THAT(m_device.TakeChanges(), IsEmpty());
     EXPECT_EQ(Ask(155, "00"), "00");
+}
+
+TEST_F(PositionerTest, TheValveFollowsTheSetpointOfItsModeWithALag)
+{
+    const auto positionAfter = [&](Milliseconds time) {
+        m_device.Advance(time);
+        return m_device.Get("PositionPercent");
+    };
+    Ask(142, "42DC0000");
+    EXPECT_NEAR(positionAfter(5s), 49.8, 0.01) << "the loop still gives the setpoint";
+    Ask(140, "02");
+    EXPECT_NEAR(positionAfter(400ms), 87.7, 0.1);
+    EXPECT_EQ(positionAfter(5s), 100);
+    EXPECT_EQ(m_device.Get("CPlusKpa") - m_device.Get("CMinusKpa"), 60);
+
+    Ask(150, "F1");
+    Ask(142, "00000000");
+    EXPECT_EQ(positionAfter(5s), 100) << "out of service";
+    m_device.With([](Device& device) { DriveValve(device, 25); });
+    EXPECT_NEAR(positionAfter(5s), 25.2, 0.01);
+
+    Ask(138, "01");
+    EXPECT_EQ(m_device.Get("CPlusKpa"), 120);
+    EXPECT_EQ(m_device.Get("CMinusKpa"), 0);
+    Ask(250, "03 00 31 00 01");
+    EXPECT_THAT(Ask(250, "05 00 3B"), StartsWith("06003B29")) << "failure mode, pressure board, host's setpoint";
 }
 
 TEST_F(PositionerTest, ReadingsFollowTheValveAndTheUnits)

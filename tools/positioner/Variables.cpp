@@ -22,9 +22,10 @@ void DefineNumbers(Store& store)
 
     // clang-format off
     // The valve itself, in fixed units. Behaviours and tests change these; the readings follow them.
-    define(Float, {{"SetpointPercent", 50}, {"PositionPercent", 49.8}, {"SupplyKpa", 550}, {"CPlusKpa", 320},
-                   {"CMinusKpa", 290}, {"FrictionKpa", 12}, {"Celsius", 23.5}, {"MinCelsius", -4.5},
-                   {"MaxCelsius", 41}});
+    define(Float, {{"PositionPercent", 49.8}, {"SupplyKpa", 550}, {"FrictionKpa", 12}, {"Celsius", 23.5},
+                   {"MinCelsius", -4.5}, {"MaxCelsius", 41}});
+    // The same, but derived by behaviours/Valve.cpp until they are set
+    define(Float, {{"SetpointPercent"}, {"CPlusKpa"}, {"CMinusKpa"}});
 
     // Readings, which behaviours/Readings.cpp derives
     define(Float, {{"SetpointValue"}, {"PositionValue"}, {"DeviationValue"}, {"SetpointInPositionUnit"},

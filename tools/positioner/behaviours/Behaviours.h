@@ -8,6 +8,7 @@ class Device;
 // formulas on the device. State that no command carries goes into the store too (Device::Define), where tests reach it.
 void AddWriteProtection(Device& device);
 void AddClock(Device& device);
+void AddValve(Device& device);
 void AddReadings(Device& device);
 void AddSummaries(Device& device);
 
@@ -16,6 +17,7 @@ inline void AddBehaviours(Device& device)
 {
     AddWriteProtection(device);
     AddClock(device);
+    AddValve(device);
     AddReadings(device);
     AddSummaries(device);
 }
