@@ -57,7 +57,8 @@ void CControlWindow::Disconnect()
 {
     m_controller.SetEditModel(nullptr);
     if (m_editModel)
-        m_editModel->Shutdown();
+        com::Guard([&] { m_editModel->Shutdown(); });
+    m_controller.SetEditEnabled(false);
 }
 
 std::array<HWND, 3> CControlWindow::GetKeyboardAreas() const

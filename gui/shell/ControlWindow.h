@@ -19,7 +19,7 @@ public:
 
     // Starts the user interface on a core, in place of any earlier one.
     void CreateUI(const CoreConnection& connection);
-    // From here on no event reaches the core.
+    // The lock is about to be given back: from here on the views are read-only, and no event reaches the core.
     void Disconnect();
 
     CUIController& Controller() { return m_controller; }

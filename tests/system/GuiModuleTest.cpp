@@ -2,10 +2,15 @@
 #include "platform/com/Registry.h"
 #include "platform/idl/Dtm.h"
 #include "tests/support/AxWindow.h"
+#include "tests/support/Waiting.h"
+#include "tools/frame/Dtm.h"
 
 #include <gmock/gmock.h>
 
 #include <ocidl.h>
+
+#include <array>
+#include <optional>
 
 namespace {
 
@@ -63,6 +68,51 @@ TEST(GuiModule, IsRegisteredAsAControlWithAllItsInterfaces)
     com::Check((control.Query<IProvideClassInfo>()->GetClassInfo)(info.Put()));
     EXPECT_EQ(NameOf(info), L"GenericView");
     EXPECT_NE(FindResourceW(GetModuleHandleW(L"ZarnDTMGUI.dll"), MAKEINTRESOURCEW(102), RT_BITMAP), nullptr);
+}
+
+// A DTM whose control is open in a container.
+struct OpenDtm {
+    explicit OpenDtm(const std::wstring& tag) : dtm(tag)
+    {
+        dtm.StartNew();
+        dtm.Frame().calls.clear();
+        EXPECT_TRUE(
+            frame::Ask(control, &IDtmActiveXControl::Init, tag, frame::FunctionCallDocument(3), dtm.Object().Get()));
+    }
+
+    void ClickClose()
+    {
+        constexpr int kActionArea = 105;
+        constexpr int kClose = 200;
+        SendDlgItemMessageW(GetDlgItem(container.Control(), kActionArea), kClose, BM_CLICK, 0, 0);
+    }
+
+    frame::Dtm dtm;
+    com::Ptr<IUnknown> control = CreateControl();
+    AxWindow container{control.Get()};
+};
+
+TEST(GuiModule, EachControlHoldsTheLockOfItsOwnDtmUntilItIsClosed)
+{
+    for (const auto& order : {std::array{0, 1}, std::array{1, 0}}) {
+        std::array<std::optional<OpenDtm>, 2> open;
+        open[0].emplace(L"DTM-1");
+        open[1].emplace(L"DTM-2");
+
+        for (const int index : order) {
+            OpenDtm& closing = *open[index];
+            const frame::Container& frame = closing.dtm.Frame();
+            EXPECT_EQ(frame.Count(L"LockDataSet"), 1u);
+            EXPECT_EQ(frame.Count(L"UnlockDataSet"), 0u);
+            EXPECT_EQ(frame.Count(L"CloseActiveXControlRequest"), 0u);
+
+            closing.ClickClose();
+            ASSERT_TRUE(WaitUntil([&] { return frame.Count(L"CloseActiveXControlRequest") == 1; }));
+            EXPECT_TRUE(frame::Ask(closing.control, &IDtmActiveXControl::PrepareToRelease));
+            EXPECT_EQ(frame.Count(L"UnlockDataSet"), 1u);
+            open[index].reset();
+        }
+    }
 }
 
 TEST(GuiModule, UnloadsAfterItsLastControlAndLoadsAgain)

@@ -56,6 +56,7 @@ TEST_F(GenericViewTest, ARefusedReleaseCanBeRepeatedAndThenUnlocks)
 
     Controller().SetCloseAllowed(true);
     EXPECT_TRUE(PrepareToRelease());
+    EXPECT_TRUE(Field(0).IsReadOnly());
     EXPECT_TRUE(PrepareToRelease());
     container.reset();
     control.Reset();
@@ -195,6 +196,26 @@ TEST_F(GenericViewTest, SharesItsHeightAmongTheAreas)
     Controller().HideToolbarArea(true);
     Controller().HideActionArea(true);
     EXPECT_THAT(heightsAt(500), ElementsAre(70, 0, 410, 0, 20));
+}
+
+TEST_F(GenericViewTest, ALeftButtonMakesRoomForTheLogoOrTheCaption)
+{
+    IActionArea& actions = Controller().GetActionArea();
+    const auto left = [&] { return win::Window::From(Button(ActionId::Apply))->Bounds().x; };
+    const auto images = sys::ModulePath().parent_path() / L"Image";
+    EXPECT_TRUE(actions.AddButton(ActionId::Apply, L"Apply", ButtonAlignment::Left));
+    EXPECT_FALSE(actions.AddButton(ActionId::Apply, L"Again"));
+
+    EXPECT_TRUE(actions.SetLogo(images / L"QuillonLogo.bmp"));
+    EXPECT_FALSE(actions.SetLogo(images / L"Missing.bmp"));
+    EXPECT_EQ(left(), 85 + 23);
+    actions.SetCaption(L"", {}, 0);
+    EXPECT_EQ(left(), 10);
+    actions.SetCaption(L"Zarn", {}, 0);
+    EXPECT_GT(left(), 40);
+
+    EXPECT_TRUE(actions.RemoveButton(ActionId::Apply));
+    EXPECT_EQ(Button(ActionId::Apply), nullptr);
 }
 
 TEST_F(GenericViewTest, KeepsItsExtentInAStream)
