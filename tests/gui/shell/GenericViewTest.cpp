@@ -11,9 +11,9 @@ using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
-struct GenericViewTest : testing::Test, Shell {};
+struct ControlFrameTest : testing::Test, Shell {};
 
-TEST_F(GenericViewTest, RegistersAndShowsTheStartUpPageWithoutTheTree)
+TEST_F(ControlFrameTest, RegistersAndShowsTheStartUpPageWithoutTheTree)
 {
     ASSERT_TRUE(Init());
 
@@ -25,7 +25,7 @@ TEST_F(GenericViewTest, RegistersAndShowsTheStartUpPageWithoutTheTree)
     EXPECT_TRUE(IsWindowVisible(Button(ActionId::Close)));
 }
 
-TEST_F(GenericViewTest, RefusesAForeignDocumentAndASecondInit)
+TEST_F(ControlFrameTest, RefusesAForeignDocumentAndASecondInit)
 {
     EXPECT_FALSE(Init(L"<FDT xmlns='x-schema:Other.xml'/>"));
     EXPECT_THAT(core->calls, IsEmpty());
@@ -36,7 +36,7 @@ TEST_F(GenericViewTest, RefusesAForeignDocumentAndASecondInit)
     EXPECT_THAT(core->calls, IsEmpty());
 }
 
-TEST_F(GenericViewTest, StartsWhenItsWindowComesAfterInit)
+TEST_F(ControlFrameTest, StartsWhenItsWindowComesAfterInit)
 {
     container.reset();
     ASSERT_TRUE(Init());
@@ -45,7 +45,7 @@ TEST_F(GenericViewTest, StartsWhenItsWindowComesAfterInit)
     EXPECT_TRUE(IsWindowVisible(Controller().GetActiveViewWindow()));
 }
 
-TEST_F(GenericViewTest, ARefusedReleaseCanBeRepeatedAndThenUnlocks)
+TEST_F(ControlFrameTest, ARefusedReleaseCanBeRepeatedAndThenUnlocks)
 {
     Init();
     OpenPages();
@@ -65,7 +65,7 @@ TEST_F(GenericViewTest, ARefusedReleaseCanBeRepeatedAndThenUnlocks)
     EXPECT_EQ(core->Release(), 1u) << "the control still holds the core";
 }
 
-TEST_F(GenericViewTest, SurvivesAFrameThatReleasesItInsideTheCloseRequest)
+TEST_F(ControlFrameTest, SurvivesAFrameThatReleasesItInsideTheCloseRequest)
 {
     Init();
     OpenPages();
@@ -81,7 +81,7 @@ TEST_F(GenericViewTest, SurvivesAFrameThatReleasesItInsideTheCloseRequest)
                                          "FlushQueue=", "command 2/13"));
 }
 
-TEST_F(GenericViewTest, ARefusedLockMakesAllReadOnlyAndIsNotGivenBack)
+TEST_F(ControlFrameTest, ARefusedLockMakesAllReadOnlyAndIsNotGivenBack)
 {
     core->grantsLock = false;
     core->category = 1;
@@ -95,7 +95,7 @@ TEST_F(GenericViewTest, ARefusedLockMakesAllReadOnlyAndIsNotGivenBack)
     EXPECT_THAT(core->calls, ElementsAre("command 1/1", "unregister"));
 }
 
-TEST_F(GenericViewTest, AnObserverChangesNothingUntilTheLevelRises)
+TEST_F(ControlFrameTest, AnObserverChangesNothingUntilTheLevelRises)
 {
     core->userLevel = L"observer";
     Init();
@@ -113,7 +113,7 @@ TEST_F(GenericViewTest, AnObserverChangesNothingUntilTheLevelRises)
     EXPECT_FALSE(Field(0).IsReadOnly());
 }
 
-TEST_F(GenericViewTest, TabRunsFromTheTreeThroughThePageToTheButtons)
+TEST_F(ControlFrameTest, TabRunsFromTheTreeThroughThePageToTheButtons)
 {
     Init();
     OpenPages();
@@ -169,7 +169,7 @@ TEST(TwoControls, KeepTheirStatesApartAndCloseInEitherOrder)
     }
 }
 
-TEST_F(GenericViewTest, SharesItsHeightAmongTheAreas)
+TEST_F(ControlFrameTest, SharesItsHeightAmongTheAreas)
 {
     Init();
     const auto heightsAt = [&](int height) {
@@ -198,7 +198,7 @@ TEST_F(GenericViewTest, SharesItsHeightAmongTheAreas)
     EXPECT_THAT(heightsAt(500), ElementsAre(70, 0, 410, 0, 20));
 }
 
-TEST_F(GenericViewTest, ALeftButtonMakesRoomForTheLogoOrTheCaption)
+TEST_F(ControlFrameTest, ALeftButtonMakesRoomForTheLogoOrTheCaption)
 {
     IActionArea& actions = Controller().GetActionArea();
     const auto left = [&] { return win::Window::From(Button(ActionId::Apply))->Bounds().x; };
@@ -218,7 +218,7 @@ TEST_F(GenericViewTest, ALeftButtonMakesRoomForTheLogoOrTheCaption)
     EXPECT_EQ(Button(ActionId::Apply), nullptr);
 }
 
-TEST_F(GenericViewTest, KeepsItsExtentInAStream)
+TEST_F(ControlFrameTest, KeepsItsExtentInAStream)
 {
     SIZEL extent{12000, 9000};
     const auto stream = frame::MakeStream();
