@@ -1,11 +1,11 @@
 #pragma once
 
+#include "platform/instruments/Instrument.h"
 #include "platform/instruments/PlotData.h"
-#include "platform/window/Controls.h"
+#include "platform/instruments/PlotToolbar.h"
+#include "platform/instruments/Scale.h"
 
-#include <deque>
 #include <filesystem>
-#include <memory>
 
 namespace instruments {
 
@@ -19,7 +19,7 @@ namespace instruments {
 //
 // The window text has one line for the title, each visible axis ("Time [s]: 0 to 60") and each visible channel
 // ("Position: 31 points").
-class Plot : public win::Canvas {
+class Plot : public Instrument {
 public:
     // It starts with one Y axis and no channel.
     Plot(win::Window& parent, int id, std::wstring_view title, const win::Rect& bounds = {});
@@ -43,7 +43,46 @@ public:
 
     void ShowLegend(bool shown); // shown at first
     // The toolbar's two buttons that open a file dialog, to save the picture and the points. Hidden at first.
-    void ShowFileButtons(bool shown);
+    void ShowFileButtons(bool shown) { m_toolbar.ShowFileButtons(shown); }
+
+protected:
+    void Draw(Painter& painter, const RectF& area) override;
+    win::Answer OnMessage(const win::Message& message) override;
+    void OnResize() override { m_toolbar.Arrange(); }
+
+private:
+    // What is in sight, in fractions of the axes
+    struct Viewport {
+        Range x{0, 1};
+        Range y{0, 1};
+    };
+
+    void Run(PlotCommand command);
+    void Zoom(double factor);
+    void ShowAllPoints();
+    void PanTo(PointF mouse);
+    void SaveAs(PlotCommand command);
+    std::wstring Describe() const;
+
+    Range ShownX() const;
+    Range ShownY(std::size_t axis) const;
+    PointF Place(PlotPoint point, std::size_t yAxis) const;
+    double DrawLegend(Painter& painter, const RectF& area) const;
+    void DrawAxes(Painter& painter, const RectF& room);
+    void DrawXAxis(Painter& painter) const;
+    void DrawCurve(Painter& painter, const PlotChannel& channel) const;
+
+    std::wstring m_title;
+    PlotAxis m_xAxis;
+    std::vector<PlotAxis> m_yAxes{1};
+    std::vector<PlotChannel> m_channels;
+    std::vector<PlotLabel> m_labels;
+    bool m_legendShown = true;
+
+    PlotToolbar m_toolbar;
+    Viewport m_viewport;
+    RectF m_field; // between the axes, as last drawn
+    std::optional<PointF> m_dragged;
 };
 
 } // namespace instruments
