@@ -1,0 +1,60 @@
+#pragma once
+
+#include "common/BulkData.h"
+#include "common/DataSet.h"
+#include "common/Param.h"
+#include "common/UpdateCode.h"
+#include "common/ViewCommand.h"
+#include "platform/idl/Dtm.h"
+#include "tests/support/RecordingView.h"
+#include "tests/support/Waiting.h"
+#include "tools/frame/Dtm.h"
+#include "tools/frame/HartChannel.h"
+#include "tools/positioner/Positioner.h"
+
+#include <gmock/gmock.h>
+
+#include <string>
+#include <vector>
+
+// A new DTM in the frame, with a channel to a simulated positioner and a view that records what it is told.
+class OnlineDtm : public testing::Test {
+protected:
+    using Updates = std::vector<RecordingView::Update>;
+
+    OnlineDtm();
+    ~OnlineDtm() override;
+
+    // What a view does
+    bool Execute(ViewCommand command, const std::wstring& text = {}, DataSet category = DataSet::Online);
+    void Read(Param parameter);
+    void Write(Param parameter, const std::wstring& value);
+    void Bulk(BulkFrame frame, int dataId, const std::wstring& data = {});
+    void SetValue(Param parameter, const std::wstring& value, DataSet category = DataSet::Online);
+    std::wstring Value(Param parameter, DataSet category = DataSet::Online);
+    com::Variant Item(const std::wstring& name);
+    bool SetItem(const std::wstring& name, const std::wstring& value = {});
+    std::wstring DtmInfo(const std::wstring& attribute);
+
+    // Waits until the worker has nothing left to do and the view has heard all of it.
+    void Settle();
+    // Keeps the worker in a call to the frame until this thread dispatches messages again, so that requests pile up.
+    void HoldWorker();
+    // Connects through a first exchange, and forgets what the channel, the view and the frame have recorded.
+    void GoOnline();
+    // For an exchange that is to stay unanswered: until the first failure, the DTM would wait ten seconds.
+    void ShortenTheWait();
+
+    // These settle first, and forget what they give.
+    std::vector<std::string> TakeTraffic();
+    Updates TakeUpdates(UpdateCode first, UpdateCode last);
+
+    positioner::Positioner device;
+    const com::Ptr<frame::HartChannel> channel = com::Make<frame::HartChannel>(device);
+    const com::Ptr<RecordingView> view = com::Make<RecordingView>();
+    frame::Dtm dtm;
+
+private:
+    void AwaitWorker();
+    void AwaitView();
+};

@@ -1,0 +1,128 @@
+#include "platform/window/Timer.h"
+#include "platform/xml/Xml.h"
+#include "tests/system/OnlineDtm.h"
+
+using namespace testing;
+using namespace std::chrono_literals;
+namespace fault = positioner::fault;
+
+namespace {
+
+constexpr auto kPeriod = 1h;
+
+class Alarms : public OnlineDtm {
+protected:
+    // Time passes only when the test says so.
+    Alarms()
+    {
+        GoOnline();
+        SetItem(L"AlarmPollingPeriod", std::to_wstring(std::chrono::milliseconds(kPeriod).count()));
+    }
+
+    void Tick()
+    {
+        Settle();
+        win::AdvanceMessageWindowTimers(kPeriod);
+    }
+
+    // Each list that the view was sent, as "alarms in the device: code/status ...".
+    std::vector<std::wstring> TakeLists()
+    {
+        std::vector<std::wstring> lists;
+        for (const auto& update : TakeUpdates(UpdateCode::AlarmDescription, UpdateCode::AlarmServiceError)) {
+            const xml::Node root = xml::Document::Parse(update.text).Root();
+            lists.push_back(root.AttributeOr(L"alarmsInDevice") + L":");
+            for (const xml::Node& alarm : root.Children())
+                lists.back() += L" " + alarm.AttributeOr(L"code") + L"/" + alarm.AttributeOr(L"status");
+        }
+        return lists;
+    }
+};
+
+TEST_F(Alarms, AnAlarmComesIsAcknowledgedAndGoes)
+{
+    Execute(ViewCommand::StartAlarmPolling);
+    EXPECT_THAT(TakeLists(), ElementsAre(L"0:"));
+
+    device.RaiseAlarm(12, 1, 2);
+    Tick();
+    Settle();
+    EXPECT_THAT(view->updates, Contains(FieldsAre(400, LR"(<AlarmDescription alarmsInDevice="1">)"
+                                                       LR"(<Alarm code="12" status="2" data="513"/></AlarmDescription>)")));
+    Execute(ViewCommand::AcknowledgeAlarm, L"12");
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/2", L"1: 12/3"));
+
+    device.ClearAlarm(12);
+    Tick();
+    Tick();
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1:", L"1:", L"0:"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("249 00FF000000", "249 01FF000000", "249 020C020000", "249 03FF000000",
+                                           "249 040C010000", "249 05FF000000"));
+
+    Execute(ViewCommand::StopAlarmPolling);
+    Tick();
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+}
+
+TEST_F(Alarms, MoreThanFiveArriveInOneCycleAndKeepTheOrderOfTheDevice)
+{
+    for (const std::uint8_t code : {40, 7, 63, 2, 86, 19, 33})
+        device.RaiseAlarm(code);
+    const std::wstring firstFive = L"7: 33/2 19/2 86/2 2/2 63/2";
+    const std::wstring all = firstFive + L" 7/2 40/2";
+
+    Execute(ViewCommand::PollAllAlarms);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("249 00FE000000", "249 01FF000000"));
+    EXPECT_THAT(TakeLists(), ElementsAre(firstFive, all));
+    Tick();
+    EXPECT_THAT(TakeLists(), ElementsAre(all, all));
+}
+
+TEST_F(Alarms, AMalformedAnswerKeepsTheListAndIsNoLoss)
+{
+    device.RaiseAlarm(5);
+    Execute(ViewCommand::StartAlarmPolling);
+    Settle();
+    for (const std::size_t size : {0, 2, 4, 9, 33}) {
+        device.Inject(fault::Answer(positioner::Bytes(size, 2)), positioner::kEverything, {.times = 1});
+        Tick();
+        Settle();
+    }
+    device.Inject(fault::Answer({0, 5}));
+    Execute(ViewCommand::AcknowledgeAlarm, L"5");
+
+    EXPECT_THAT(TakeLists(), AllOf(SizeIs(6), Each(L"1: 5/2")));
+    EXPECT_EQ(Item(L"NbrComLost_AlarmService").ToLong(), 0);
+}
+
+TEST_F(Alarms, TheTimeOutFallsWithQuickPollsAndRisesWithFailures)
+{
+    Execute(ViewCommand::StartAlarmPolling);
+    for (int poll = 2; poll <= 6; ++poll)
+        Tick();
+    Settle();
+    EXPECT_EQ(Item(L"Time_out_AS").ToLong(), 9000);
+
+    channel->options.exchange = frame::HartChannel::Handling::CommunicationError;
+    for (int poll = 0; poll < 3; ++poll)
+        Tick();
+    EXPECT_THAT(TakeLists(), SizeIs(6));
+    EXPECT_EQ(Item(L"Time_out_AS").ToLong(), 12000);
+    EXPECT_EQ(Item(L"NbrComLost_AlarmService").ToLong(), 3);
+
+    channel->options.exchange = frame::HartChannel::Handling::Serve;
+    Tick();
+    EXPECT_THAT(TakeLists(), SizeIs(1));
+}
+
+TEST_F(Alarms, TicksDoNotPileUpWhileTheWorkerIsBusy)
+{
+    Execute(ViewCommand::StartAlarmPolling);
+    TakeTraffic();
+    HoldWorker();
+    win::AdvanceMessageWindowTimers(30 * kPeriod);
+    EXPECT_EQ(Item(L"NumberOfITemInQueue").ToLong(), 1);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("249 01FF000000"));
+}
+
+} // namespace

@@ -1,0 +1,234 @@
+#include "tests/system/OnlineDtm.h"
+
+#include <numeric>
+
+using namespace testing;
+namespace fault = positioner::fault;
+
+namespace {
+
+class BulkData : public OnlineDtm {
+protected:
+    BulkData() { GoOnline(); }
+
+    Updates TakeResults() { return TakeUpdates(UpdateCode::BulkResponse, UpdateCode::BulkRefused); }
+
+    static std::wstring Response(int frame, int sequence, int dataId, const std::wstring& data = L"Success", int size = 0,
+                                 int frameSize = 0, int processed = 0)
+    {
+        const auto text = [](int number) { return L"\"" + std::to_wstring(number) + L"\""; };
+        return L"<BulkUpDownLoadResponse frameId=" + text(frame) + L" sequenceId=" + text(sequence) + L" dataId=" +
+               text(dataId) + L" data=\"" + data + L"\" dataSize=" + text(size) + L" frameDataSize=" + text(frameSize) +
+               L" frameDataProcessed=" + text(processed) + L" writeStatus=\"1\"/>";
+    }
+
+    static positioner::Bytes Counting(std::size_t size)
+    {
+        positioner::Bytes bytes(size);
+        std::iota(bytes.begin(), bytes.end(), std::uint8_t{0});
+        return bytes;
+    }
+
+    static std::wstring Hex(const positioner::Bytes& bytes)
+    {
+        std::wstring text;
+        for (const std::uint8_t byte : bytes)
+            text += {L"0123456789ABCDEF"[byte / 16], L"0123456789ABCDEF"[byte % 16]};
+        return text;
+    }
+};
+
+auto Code(int code)
+{
+    return FieldsAre(code, _);
+}
+
+// The positioner has its own table of the groups, so this compares two transcriptions of every layout's length.
+TEST_F(BulkData, EveryGroupOfThePositionerIsRead)
+{
+    for (int group = 0; group <= 63; ++group) {
+        const bool exists = group != 0 && (group < 34 || group > 39) && group != 48 && group != 63;
+        view->updates.clear();
+        Bulk(BulkFrame::ReadGroup, group);
+        ASSERT_TRUE(WaitUntil([&] { return !view->updates.empty() && view->updates.back().code > 450; }));
+        EXPECT_EQ(view->updates.back().code, exists ? 452 : 457) << group;
+    }
+    EXPECT_THAT(TakeTraffic(), AllOf(SizeIs(55), Contains("250 050001"), Contains("250 05363E")));
+    EXPECT_EQ(Value(Param::MinPulse1Down), L"2900");
+}
+
+TEST_F(BulkData, AGroupReadIsRepeatedUntilItIsAnswered)
+{
+    device.Set("TestStatus", 2);
+    device.Inject(fault::Silence(), positioner::Group(13), {.times = 2});
+    ShortenTheWait();
+    Bulk(BulkFrame::ReadGroup, 13);
+
+    EXPECT_THAT(TakeTraffic(), ElementsAre("250 05000D", "250 05000D", "250 05000D"));
+    EXPECT_THAT(TakeResults(), ElementsAre(FieldsAre(452, Response(6, 0, 13))));
+    EXPECT_THAT(view->updates, Contains(FieldsAre(1, L"<DTMInfo isCommunicating='0' />")).Times(3));
+    EXPECT_EQ(Value(Param::TestStatus), L"2");
+    EXPECT_EQ(Item(L"NbreOfReemission").ToLong(), 2);
+    EXPECT_EQ(Item(L"Time_out_Data").ToLong(), 2000);
+}
+
+TEST_F(BulkData, AGroupThatIsNotMovedSaysWhy)
+{
+    const struct {
+        BulkFrame frame;
+        positioner::Fault fault;
+        int code;
+        std::size_t requests;
+    } cases[] = {
+        {BulkFrame::ReadGroup, fault::ResponseCode(2), 460, 1},
+        {BulkFrame::ReadGroup, fault::ResponseCode(16), 457, 1},
+        {BulkFrame::ReadGroup, fault::Answer({}), 460, 1},
+        {BulkFrame::ReadGroup, fault::Answer({6, 0, 13, 9, 9}), 459, 1},
+        {BulkFrame::ReadGroup, fault::CommunicationStatus(), 457, 3},
+        {BulkFrame::WriteGroup, fault::ResponseCode(2), 460, 1},
+        {BulkFrame::WriteGroup, fault::ResponseCode(7), 457, 1},
+        {BulkFrame::WriteGroup, fault::Answer({4, 3, 13, 2}), 460, 1},
+        {BulkFrame::WriteGroup, fault::ShortAnswer(), 460, 1},
+        {BulkFrame::WriteGroup, fault::CommunicationStatus(), 457, 1},
+    };
+    for (const auto& [frame, fault, code, requests] : cases) {
+        device.ClearFaults();
+        device.Inject(fault);
+        Bulk(frame, 13);
+        EXPECT_THAT(TakeResults(), ElementsAre(FieldsAre(code, L"")));
+        EXPECT_THAT(channel->TakeTraffic(), SizeIs(requests)) << code;
+    }
+    EXPECT_EQ(Value(Param::TestCommand), L"0");
+}
+
+TEST_F(BulkData, ALostConnectionIsAbortedOnceAndMadeAgain)
+{
+    device.Inject(fault::Silence(), positioner::Group(47), {.times = 1});
+    ShortenTheWait();
+    Bulk(BulkFrame::WriteGroup, 47);
+    EXPECT_THAT(TakeResults(), ElementsAre(FieldsAre(458, L"Connection Lost")));
+    EXPECT_THAT(TakeTraffic(), ElementsAre(StartsWith("250 03002F"), "abort"));
+
+    // A later refusal is no more than that.
+    SetItem(L"AlarmPollingPeriod", L"20000");
+    device.Inject(fault::ResponseCode(7));
+    Bulk(BulkFrame::WriteGroup, 47);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(457)));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", StartsWith("250 03012F")));
+}
+
+TEST_F(BulkData, AChannelThatFailsStillGivesTheViewsAResult)
+{
+    using enum frame::HartChannel::Handling;
+    channel->options.exchange = CommunicationError;
+    Bulk(BulkFrame::ReadGroup, 13);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(458)));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("250 05000D", "abort"));
+
+    channel->options.exchange = Refuse;
+    Bulk(BulkFrame::ReadGroup, 13);
+    Bulk(BulkFrame::UploadArray, 212);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(457), Code(457)));
+
+    channel->AbortConnection();
+    ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"state") != L"Online"; }));
+    channel->TakeTraffic();
+    channel->options.connect = Refuse;
+    Bulk(BulkFrame::WriteGroup, 13);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(457)));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "connect", "connect"));
+}
+
+TEST_F(BulkData, AGroupWriteCarriesTheValuesOfTheMomentItWasAskedFor)
+{
+    HoldWorker();
+    Bulk(BulkFrame::ReadGroup, 27);
+    SetValue(Param::MaxRelativeLinkagePlay, L"3");
+    for (const wchar_t* play : {L"1", L"258"}) {
+        SetValue(Param::MaxLinkagePlay, play);
+        Bulk(BulkFrame::WriteGroup, 27, L"ignored");
+    }
+    EXPECT_THAT(TakeTraffic(), ElementsAre("250 05001B", "250 03001B00010003", "250 03011B01020003"));
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(452), FieldsAre(451, Response(4, 1, 27)), Code(451)));
+    EXPECT_EQ(device.Get("MaxLinkagePlay"), 258);
+}
+
+TEST_F(BulkData, OddRequestsRunAsAGroupRead)
+{
+    Bulk(BulkFrame::Upload, 13);
+    Bulk(BulkFrame{4}, 13);
+    Bulk(BulkFrame{11}, 13);
+    Execute(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='3x' dataId='13'/>");
+    Execute(ViewCommand::BulkRequest, L"not XML");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("250 05000D", "250 05010D"));
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(452), Code(452), Code(457), Code(457)));
+}
+
+TEST_F(BulkData, AnArrayArrivesFrameByFrameAndALostFrameIsAskedForAgain)
+{
+    device.SetArrayData(212, Counting(32));
+    const auto bothFrames = ElementsAre(FieldsAre(453, Response(8, 0, 212, Hex(Counting(23)), 32, 23, 23)),
+                                        FieldsAre(454, Response(8, 1, 212, L"1718191A1B1C1D1E1F", 32, 9, 32)));
+    Bulk(BulkFrame::UploadArray, 212);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("250 0700D4", "250 0701D4"));
+    EXPECT_THAT(TakeResults(), bothFrames);
+
+    SetItem(L"AlarmPollingPeriod", L"6000");
+    device.Inject(fault::LostAnswer(), positioner::Array(212), {.after = 1, .times = 1});
+    Bulk(BulkFrame::UploadArray, 212);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("250 0700D4", "250 0701D4", "250 0701D4"));
+    EXPECT_THAT(TakeResults(), bothFrames);
+}
+
+TEST_F(BulkData, AnArrayIsWrittenInChunksUnderItsSizeModulo256)
+{
+    Bulk(BulkFrame::DownloadArray, 225, L"ABC");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("250 0900E100020ABC"));
+    EXPECT_THAT(TakeResults(), ElementsAre(FieldsAre(456, Response(10, 0, 225, L"0ABC", 2, 2, 2))));
+
+    // Two failures of each of two chunks do not add up to three.
+    device.Inject(fault::Answer({10, 0, 255, 2}), positioner::Array(255), {.times = 2});
+    device.Inject(fault::DeviceStatus(0x10), positioner::Array(255), {.after = 4, .times = 2});
+    Bulk(BulkFrame::DownloadArray, 255, Hex(Counting(300)));
+    EXPECT_THAT(TakeTraffic(), AllOf(SizeIs(14 + 4), Contains("250 090DFF002C2B")));
+    const Updates results = TakeResults();
+    ASSERT_THAT(results, AllOf(SizeIs(14), Contains(Code(455)).Times(13)));
+    EXPECT_THAT(results.back(), FieldsAre(456, Response(10, 13, 255, L"2B", 300, 1, 300)));
+    EXPECT_EQ(device.ArrayData(255), Counting(300));
+}
+
+TEST_F(BulkData, AnArrayThatIsNotMovedSaysWhy)
+{
+    const wchar_t* const cannotSend = L"Maximum retries reached. Device cannot send data.";
+    const wchar_t* const cannotWrite = L"Maximum retries reached. Device cannot write data.";
+    const struct {
+        BulkFrame frame;
+        positioner::Fault fault;
+        const wchar_t* text;
+        std::size_t requests;
+    } cases[] = {
+        {BulkFrame::DownloadArray, fault::Answer({10, 0, 225, 2}), cannotWrite, 3},
+        {BulkFrame::DownloadArray, fault::ResponseCode(7), cannotWrite, 3},
+        {BulkFrame::DownloadArray, fault::Answer({10}), L"Device cannot write data. unknown error.", 3},
+        {BulkFrame::UploadArray, fault::Answer({8, 0, 225, 0, 11}), cannotSend, 3},
+        {BulkFrame::UploadArray, fault::Answer({8, 0, 225, 0, 1, 7, 7}), cannotSend, 3},
+        {BulkFrame::UploadArray, fault::CommunicationStatus(), cannotSend, 3},
+        {BulkFrame::UploadArray, fault::ResponseCode(2), L"", 1},
+        {BulkFrame::UploadArray, fault::Answer({8, 0, 225, 0}), L"", 1},
+    };
+    for (const auto& [frame, fault, text, requests] : cases) {
+        device.ClearFaults();
+        device.Inject(fault);
+        Bulk(frame, 225, L"01");
+        EXPECT_THAT(TakeResults(), ElementsAre(FieldsAre(457, text)));
+        EXPECT_THAT(channel->TakeTraffic(), SizeIs(requests)) << text;
+    }
+
+    Bulk(BulkFrame::UploadArray, 209);
+    Bulk(BulkFrame::DownloadArray, 225, L"");
+    Bulk(BulkFrame::DownloadArray, 225, L"XY");
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(457), Code(457), Code(457)));
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+}
+
+} // namespace

@@ -1,0 +1,105 @@
+#include "platform/window/Timer.h"
+#include "tests/system/OnlineDtm.h"
+
+using namespace testing;
+using namespace std::chrono_literals;
+namespace fault = positioner::fault;
+
+namespace {
+
+using Connection = OnlineDtm;
+using Handling = frame::HartChannel::Handling;
+
+TEST_F(Connection, IsMadeAgainAfterTheChannelHasAbortedIt)
+{
+    GoOnline();
+    device.Inject(fault::Abort(), positioner::kEverything, {.times = 1});
+    Read(Param::Tag);
+    Settle();
+    EXPECT_EQ(DtmInfo(L"state"), L"CommunicationSet");
+
+    SetItem(L"AlarmPollingPeriod", L"20000");
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("13", "connect", "13"));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnOnlineStateChanged"), ElementsAre(Contains(L"0"), Contains(L"1")));
+}
+
+TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
+{
+    GoOnline();
+    Execute(ViewCommand::StartAlarmPolling);
+    TakeTraffic();
+    HoldWorker();
+    Read(Param::Tag);
+    ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+    EXPECT_FALSE(Execute(ViewCommand::ReadParameter, L"117"));
+    dtm.Disconnect(); // asks a second time
+
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("disconnect"));
+    EXPECT_EQ(dtm.Frame().Count(L"OnPreparedToReleaseCommunication"), 1u);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnProgress").back(), ElementsAre(_, Not(StartsWith(L"##")), L"100", L"0"));
+
+    dtm.Connect(channel.Get());
+    Read(Param::Tag);
+    win::AdvanceMessageWindowTimers(1min);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "13"));
+}
+
+TEST_F(Connection, TheFrameMayReleaseTheDtmFromInsideTheConfirmation)
+{
+    GoOnline();
+    bool released = false;
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name == L"OnPreparedToReleaseCommunication") {
+            EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+            dtm.Release();
+            released = true;
+        }
+    };
+    ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+    EXPECT_TRUE(WaitUntil([&] { return released; }));
+}
+
+struct Trouble {
+    const char* name;
+    positioner::Fault fault;
+    Handling connect = Handling::Serve;
+    Handling disconnect = Handling::Serve;
+    bool answerInsideCall = false;
+};
+
+class ReleaseInTrouble : public OnlineDtm, public WithParamInterface<Trouble> {};
+
+TEST_P(ReleaseInTrouble, IsConfirmedInTheMiddleOfAnExchange)
+{
+    const Trouble& trouble = GetParam();
+    device.Inject(trouble.fault);
+    channel->options.connect = trouble.connect;
+    channel->options.disconnect = trouble.disconnect;
+    channel->options.answerInsideCall = trouble.answerInsideCall;
+    ShortenTheWait();
+
+    Bulk(BulkFrame::ReadGroup, 13);
+    Bulk(BulkFrame::UploadArray, 211);
+    const std::size_t underWay = trouble.connect == Handling::Serve ? 2 : 1;
+    ASSERT_TRUE(WaitUntil([&] { return channel->Requests().size() >= underWay; }));
+
+    dtm.Disconnect();
+    EXPECT_FALSE(channel->IsConnected());
+    EXPECT_EQ(DtmInfo(L"state"), L"Configured");
+    dtm.Release();
+}
+
+INSTANTIATE_TEST_SUITE_P(, ReleaseInTrouble,
+                         Values(Trouble{"Silence", fault::Silence()}, Trouble{"LateAnswer", fault::Delay(1500ms)},
+                                Trouble{"ResponseCode", fault::ResponseCode(16)},
+                                Trouble{"CommunicationStatus", fault::CommunicationStatus()},
+                                Trouble{"ShortAnswer", fault::ShortAnswer()},
+                                Trouble{"GarbledAnswer", fault::GarbledAnswer()}, Trouble{"Abort", fault::Abort()},
+                                Trouble{"AbortInsideTheCall", fault::Abort(), Handling::Serve, Handling::Serve, true},
+                                Trouble{"ConnectIgnored", fault::Silence(), Handling::Ignore},
+                                Trouble{"DisconnectIgnored", fault::ResponseCode(16), Handling::Serve, Handling::Ignore},
+                                Trouble{"DisconnectFails", fault::ResponseCode(16), Handling::Serve, Handling::Fail}),
+                         [](const TestParamInfo<Trouble>& info) { return info.param.name; });
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "tests/system/OnlineDtm.h"
+
+using namespace testing;
+namespace fault = positioner::fault;
+
+namespace {
+
+class Transfer : public OnlineDtm {
+protected:
+    Transfer() { GoOnline(); }
+
+    bool Upload(const wchar_t* id = L"up") { return dtm.Ask(&IDtmOnlineParameter::UploadRequest, id, L"FDT"); }
+    bool Download(const wchar_t* id = L"down") { return dtm.Ask(&IDtmOnlineParameter::DownloadRequest, id, L"FDT"); }
+    void Cancel(const wchar_t* id) { EXPECT_TRUE(dtm.Ask(&IDtmOnlineParameter::CancelAction, id)); }
+
+    // The frame's user presses Cancel while this command is on the line.
+    void CancelDuring(int command, const wchar_t* id)
+    {
+        device.Inject([this, id](const auto& serve) { return Cancel(id), serve(); }, positioner::Command(command), {.times = 1});
+    }
+
+    // What the views and the frame have heard, as "503 Success" and "up 1".
+    std::vector<std::wstring> TakeNews()
+    {
+        std::vector<std::wstring> news;
+        for (const auto& [code, text] : TakeUpdates(UpdateCode::DownloadQueued, UpdateCode::UploadFinished))
+            news.push_back(std::to_wstring(code) + (text.empty() ? L"" : L" " + text));
+        return news;
+    }
+
+    std::vector<std::wstring> Finished(const wchar_t* event)
+    {
+        std::vector<std::wstring> finished;
+        for (const auto& arguments : dtm.Frame().CallsTo(event))
+            finished.push_back(arguments[0] + L" " + arguments[1]);
+        return finished;
+    }
+
+    std::vector<std::wstring> Uploads() { return Finished(L"OnUploadFinished"); }
+    std::vector<std::wstring> Downloads() { return Finished(L"OnDownloadFinished"); }
+
+    void TearDown() override
+    {
+        const frame::Container& frame = dtm.Frame();
+        EXPECT_EQ(frame.Count(L"OnStartTransaction"), frame.Count(L"OnEndTransaction"));
+        if (frame.answers.lockDataSet) {
+            EXPECT_EQ(frame.Count(L"LockDataSet"), frame.Count(L"UnlockDataSet"));
+        }
+    }
+};
+
+TEST_F(Transfer, WhatAnUploadFetchesADownloadSendsBack)
+{
+    EXPECT_TRUE(Upload());
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Success"));
+    EXPECT_THAT(Uploads(), ElementsAre(L"up 1"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", _, "13"));
+    EXPECT_THAT(Value(Param::Tag, DataSet::Offline), StartsWith(L"FV-101"));
+    EXPECT_EQ(DtmInfo(L"dataSetState"), L"allDataLoaded");
+    EXPECT_GE(dtm.Frame().Count(L"SaveRequest"), 1u);
+
+    EXPECT_TRUE(Download());
+    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Success"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 ")));
+    EXPECT_THAT(device.TakeChanges(), IsEmpty());
+}
+
+TEST_F(Transfer, ADownloadSendsWhatWasAppliedAndGoesFirst)
+{
+    SetValue(Param::Tag, L"PV-7", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    SetValue(Param::Tag, L"TYPED", DataSet::Offline);
+
+    HoldWorker();
+    Read(Param::CutOffLow);
+    Download();
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "187 00"));
+    EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+}
+
+TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
+{
+    device.Set("DeviceType", 212);
+    Upload();
+    Settle();
+    Download();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Error", L"500", L"502 Error"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", "0"));
+    EXPECT_THAT(Uploads(), ElementsAre(L"up 0"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 0"));
+    EXPECT_EQ(dtm.Frame().Count(L"OnErrorMessage"), 2u);
+}
+
+TEST_F(Transfer, ARefusedParameterFailsTheRun)
+{
+    device.Inject(fault::ResponseCode(6), positioner::Command(13));
+    device.Inject(fault::ResponseCode(7), positioner::Command(18));
+    Upload();
+    Settle();
+    Download();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Error", L"500", L"502 Error"));
+    EXPECT_THAT(Uploads(), ElementsAre(L"up 0"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 0"));
+    EXPECT_NE(DtmInfo(L"dataSetState"), L"allDataLoaded");
+}
+
+TEST_F(Transfer, WithoutTheLockNothingIsTransferred)
+{
+    dtm.Frame().answers.lockDataSet = false;
+    Upload();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501"));
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+    EXPECT_THAT(Uploads(), ElementsAre(L"up 0"));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(Contains(L"Locking data set failed. Uploading parameters can not be performed.")));
+}
+
+TEST_F(Transfer, ACancelledUploadLeavesTheDataAndTheNextOneAlone)
+{
+    SetValue(Param::Tag, L"TYPED", DataSet::Offline);
+    CancelDuring(13, L"JOB-A");
+    Upload(L"job-a");
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Canceled"));
+    EXPECT_THAT(Value(Param::Tag, DataSet::Offline), StartsWith(L"TYPED"));
+
+    Cancel(L"job-a");
+    Upload(L"job-a");
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Success"));
+    EXPECT_THAT(Uploads(), ElementsAre(L"job-a 1"));
+}
+
+TEST_F(Transfer, ACancelledDownloadWritesNothingMore)
+{
+    CancelDuring(0, L"down");
+    Download();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Canceled"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0"));
+    EXPECT_THAT(Downloads(), IsEmpty());
+}
+
+TEST_F(Transfer, EachWaitingJobKeepsItsOwnIdAndFate)
+{
+    HoldWorker();
+    for (const wchar_t* id : {L"a", L"b", L"c"})
+        Upload(id);
+    Cancel(L"b");
+    Cancel(L"unknown");
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"501", L"501", L"503 Canceled", L"503 Success", L"503 Success"));
+    EXPECT_THAT(Uploads(), ElementsAre(L"a 1", L"c 1"));
+}
+
+TEST_F(Transfer, AJobThatIsFlushedOrComesTooLateDoesNotLeaveTheFrameWaiting)
+{
+    HoldWorker();
+    Download();
+    SetItem(L"FlushQueue");
+    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Error"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 0"));
+
+    ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+    EXPECT_FALSE(Upload());
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToReleaseCommunication") == 1; }));
+    EXPECT_THAT(channel->Traffic(), ElementsAre("disconnect"));
+}
+
+} // namespace

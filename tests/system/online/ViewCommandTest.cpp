@@ -1,0 +1,191 @@
+#include "tests/system/OnlineDtm.h"
+
+using namespace testing;
+namespace fault = positioner::fault;
+
+namespace {
+
+using ViewCommands = OnlineDtm;
+
+TEST_F(ViewCommands, TheFirstRequestConnectsAndTheViewsFollowTheStates)
+{
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+    view->updates.clear();
+
+    device.Set("DeviationAlarmDistance", 7.5);
+    Read(Param::DeviationAlarmDistance);
+
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "221"));
+    EXPECT_THAT(TakeUpdates(UpdateCode::DtmInfo, UpdateCode::DtmInfo),
+                ElementsAre(FieldsAre(1, L"<DTMInfo isCommunicating='1' />"), FieldsAre(1, L"<DTMInfo state='GoingOnline' />"),
+                            FieldsAre(1, L"<DTMInfo state='Online' />"), FieldsAre(1, L"<DTMInfo isCommunicating='0' />")));
+    EXPECT_THAT(view->updates, Contains(FieldsAre(100, L"117")));
+    EXPECT_THAT(Value(Param::DeviationAlarmDistance), StartsWith(L"7.5"));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnOnlineStateChanged"), ElementsAre(ElementsAre(L"DTM-1", L"1")));
+}
+
+TEST_F(ViewCommands, AWriteSendsTheWholeCommandOfItsParameter)
+{
+    Write(Param::DeviationAlarmDistance, L"10");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "220 00412000003F8000000000"));
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 1);
+
+    Write(Param::LimitHigh, L"90");
+    Read(Param::CutOffLow);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("188 0142B40000", "187 00"));
+}
+
+TEST_F(ViewCommands, WritesOvertakeReadsAndEachOther)
+{
+    GoOnline();
+    HoldWorker();
+    Read(Param::DeviationAlarmDistance);
+    Read(Param::Tag);
+    Write(Param::CutOffLow, L"1");
+    Write(Param::LimitHigh, L"90");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("188 0142B40000", "186 003F800000", "221", "13"));
+}
+
+TEST_F(ViewCommands, EachQueuedWriteCarriesItsOwnValuesAndTheLastOneStays)
+{
+    GoOnline();
+    HoldWorker();
+    Write(Param::DeviationAlarmDistance, L"2");
+    Write(Param::DeviationAlarmTime, L"8");
+    Write(Param::DeviationAlarmDistance, L"4");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("220 00400000003F8000000000", "220 0040000000410000000000",
+                                           "220 0040800000410000000000"));
+
+    // The answer to the read arrives before the commands go out.
+    HoldWorker();
+    Read(Param::CutOffLow);
+    for (const wchar_t* value : {L"1", L"2"}) {
+        SetValue(Param::CutOffLow, value);
+        Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='186' commandTransaction='0'/>");
+    }
+    EXPECT_THAT(TakeTraffic(), ElementsAre("187 00", "186 003F800000", "186 0040000000"));
+}
+
+TEST_F(ViewCommands, AReadOfValuesThatAreOnTheirWayIsDropped)
+{
+    GoOnline();
+    HoldWorker();
+    Read(Param::DeviationAlarmDistance);
+    Read(Param::DeviationAlarmTime);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("221"));
+}
+
+TEST_F(ViewCommands, AReadThatEndsWithoutItsValuesHoldsNoLaterOneBack)
+{
+    const auto read = [&] { Read(Param::DeviationAlarmDistance); };
+    const auto readWhileHeld = [&] { HoldWorker(), read(); };
+    const auto readWith = [&](positioner::Fault fault) { device.Inject(fault, positioner::Command(221), {.times = 1}), read(); };
+    const std::pair<const char*, std::function<void()>> mishaps[] = {
+        {"dropped", [&] { readWhileHeld(), Execute(ViewCommand::DropQueuedReads); }},
+        {"flushed", [&] { readWhileHeld(), SetItem(L"FlushQueue"); }},
+        {"offline category", [&] { Execute(ViewCommand::ReadParameter, L"117", DataSet::Offline); }},
+        {"refused", [&] { readWith(fault::ResponseCode(6)); }},
+        {"short", [&] { readWith(fault::ShortAnswer()); }},
+        {"aborted", [&] { readWith(fault::Abort()); }},
+        {"released", [&] { readWhileHeld(), dtm.Disconnect(), dtm.Connect(channel.Get()); }},
+    };
+    GoOnline();
+    for (const auto& [name, mishap] : mishaps) {
+        mishap();
+        TakeTraffic();
+        read();
+        EXPECT_THAT(TakeTraffic(), Contains("221")) << name;
+    }
+}
+
+TEST(ViewCommandsWithoutChannel, AReadIsSkippedAndHoldsNoLaterOneBack)
+{
+    positioner::Positioner device;
+    const auto channel = com::Make<frame::HartChannel>(device);
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const auto execute = [&](long command, const wchar_t* text) {
+        EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, 2, command, text));
+    };
+
+    execute(4, L"117");
+    execute(11, L"<Event/>");
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnEndTransaction") == 1; }));
+
+    dtm.Connect(channel.Get());
+    execute(4, L"117");
+    ASSERT_TRUE(WaitUntil([&] { return channel->Requests().size() >= 2; }));
+    EXPECT_THAT(channel->Traffic(), ElementsAre("connect", "221"));
+}
+
+TEST_F(ViewCommands, DroppingTakesOnlyTheRequestsOfItsSort)
+{
+    GoOnline();
+    for (const ViewCommand drop : {ViewCommand::DropQueuedReads, ViewCommand::DropQueuedWrites}) {
+        HoldWorker();
+        Read(Param::Tag);
+        Write(Param::CutOffLow, L"1");
+        Bulk(BulkFrame::ReadGroup, 13);
+        Execute(drop, {}, DataSet::Offline);
+        EXPECT_EQ(Item(L"NumberOfITemInQueue").ToLong(), 4);
+        Execute(drop);
+        EXPECT_THAT(TakeTraffic(), ElementsAre(drop == ViewCommand::DropQueuedReads ? "186 003F800000" : "13", StartsWith("250")));
+    }
+}
+
+TEST_F(ViewCommands, AFullQueueRefuses)
+{
+    HoldWorker();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
+    EXPECT_FALSE(Execute(ViewCommand::EditModelStarted));
+
+    SetItem(L"MaxNumberOfWorkerQueueItems", L"21");
+    EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
+    EXPECT_FALSE(Execute(ViewCommand::EditModelStarted));
+}
+
+TEST_F(ViewCommands, NonsenseFailsOrIsDroppedAndTheWorkerGoesOn)
+{
+    EXPECT_THROW(Execute(ViewCommand::ReadParameter, L"x"), com::Error);
+    EXPECT_THROW(Execute(ViewCommand::WriteParameter, L""), com::Error);
+    for (const long command : {2, 3, 8, 9, 14, 20, 99})
+        EXPECT_TRUE(Execute(ViewCommand{command}, L"<256", DataSet{0}));
+    EXPECT_TRUE(Execute(ViewCommand::WriteParameter, L"999999"));
+    EXPECT_TRUE(Execute(ViewCommand::ReadParameter, L"999999"));
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "13"));
+}
+
+TEST_F(ViewCommands, ATagFromTheDeviceBecomesTheDtmsAndIsSaved)
+{
+    GoOnline();
+    dtm.Save();
+    Read(Param::Tag);
+    Settle();
+    EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"FV-101"));
+    EXPECT_EQ(dtm.Frame().Count(L"SaveRequest"), 1u);
+}
+
+TEST_F(ViewCommands, FunctionsHaveTheirDataSets)
+{
+    const auto categoryOf = [&](int function) {
+        long category = -1;
+        com::Check(dtm.Object().Query<IDTMParameterAccess>()->GetFunctionCategory(
+            com::Bstr(frame::FunctionCallDocument(function)), &category));
+        return category;
+    };
+    EXPECT_THAT((std::vector{categoryOf(2), categoryOf(3), categoryOf(21), categoryOf(7)}), ElementsAre(1, 2, 2, -1));
+}
+
+TEST(ViewCommandsBeforeInitNew, Fail)
+{
+    const frame::Dtm dtm;
+    EXPECT_THROW(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, 2, 4, L"117"), com::Error);
+    EXPECT_THROW(dtm.Ask(&IDTMParameterAccess::GetLayoutDescription, 2), com::Error);
+    EXPECT_THROW(dtm.Ask(&IDTMParameterAccess::CancelMethod, 0), com::Error);
+    EXPECT_THROW(dtm.Ask(&IDtmDocumentation::GetDocumentation, frame::FunctionCallDocument(3)), com::Error);
+    EXPECT_FALSE(dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"1", L"FDT"));
+}
+
+} // namespace
