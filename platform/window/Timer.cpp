@@ -54,6 +54,21 @@ void Advance(const std::function<std::vector<HWND>()>& listWindows, Timer::Durat
     }
 }
 
+// Of every process. The walk starts again when another one destroys the window that it stands on.
+std::vector<HWND> AllMessageWindows()
+{
+    std::vector<HWND> windows;
+    for (;;) {
+        const HWND last = windows.empty() ? nullptr : windows.back();
+        if (const HWND next = FindWindowExW(HWND_MESSAGE, last, nullptr, nullptr))
+            windows.push_back(next);
+        else if (last && !IsWindow(last))
+            windows.clear();
+        else
+            return windows;
+    }
+}
+
 } // namespace
 
 Timer::Timer(Window& owner, std::function<void()> onTick) : m_owner(owner), m_onTick(std::move(onTick))
@@ -157,7 +172,7 @@ void AdvanceMessageWindowTimers(Timer::Duration time)
 {
     const auto list = [] {
         std::vector<HWND> windows;
-        for (HWND window = nullptr; (window = FindWindowExW(HWND_MESSAGE, window, nullptr, nullptr));) {
+        for (const HWND window : AllMessageWindows()) {
             wchar_t className[32]{};
             DWORD process = 0;
             GetWindowThreadProcessId(window, &process);

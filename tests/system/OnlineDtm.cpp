@@ -51,8 +51,9 @@ void OnlineDtm::Write(Param parameter, const std::wstring& value)
 
 void OnlineDtm::Bulk(BulkFrame frame, int dataId, const std::wstring& data)
 {
-    EXPECT_TRUE(Execute(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" + std::to_wstring(ToNumber(frame)) +
-                                                      L"' dataId='" + std::to_wstring(dataId) + L"' data='" + data + L"'/>"));
+    EXPECT_TRUE(Execute(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
+                                                      std::to_wstring(ToNumber(frame)) + L"' dataId='" +
+                                                      std::to_wstring(dataId) + L"' data='" + data + L"'/>"));
 }
 
 void OnlineDtm::SetValue(Param parameter, const std::wstring& value, DataSet category)
@@ -114,7 +115,9 @@ void OnlineDtm::AwaitWorker()
 // The answer to a question reaches the view behind all that was sent before.
 void OnlineDtm::AwaitView()
 {
-    const auto isAnswer = [](const RecordingView::Update& update) { return update.code == ToNumber(UpdateCode::DialogAnswer); };
+    const auto isAnswer = [](const RecordingView::Update& update) {
+        return update.code == ToNumber(UpdateCode::DialogAnswer);
+    };
     const auto answers = std::ranges::count_if(view->updates, isAnswer);
     SetItem(L"ConfirmDialog", L"Settled?");
     dtm.Frame().calls.pop_back();

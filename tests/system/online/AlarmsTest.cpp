@@ -47,8 +47,9 @@ TEST_F(Alarms, AnAlarmComesIsAcknowledgedAndGoes)
     device.RaiseAlarm(12, 1, 2);
     Tick();
     Settle();
-    EXPECT_THAT(view->updates, Contains(FieldsAre(400, LR"(<AlarmDescription alarmsInDevice="1">)"
-                                                       LR"(<Alarm code="12" status="2" data="513"/></AlarmDescription>)")));
+    EXPECT_THAT(view->updates,
+                Contains(FieldsAre(400, LR"(<AlarmDescription alarmsInDevice="1">)"
+                                        LR"(<Alarm code="12" status="2" data="513"/></AlarmDescription>)")));
     Execute(ViewCommand::AcknowledgeAlarm, L"12");
     EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/2", L"1: 12/3"));
 

@@ -13,8 +13,8 @@ protected:
 
     Updates TakeResults() { return TakeUpdates(UpdateCode::BulkResponse, UpdateCode::BulkRefused); }
 
-    static std::wstring Response(int frame, int sequence, int dataId, const std::wstring& data = L"Success", int size = 0,
-                                 int frameSize = 0, int processed = 0)
+    static std::wstring Response(int frame, int sequence, int dataId, const std::wstring& data = L"Success",
+                                 int size = 0, int frameSize = 0, int processed = 0)
     {
         const auto text = [](int number) { return L"\"" + std::to_wstring(number) + L"\""; };
         return L"<BulkUpDownLoadResponse frameId=" + text(frame) + L" sequenceId=" + text(sequence) + L" dataId=" +

@@ -15,8 +15,9 @@ protected:
         std::vector<std::wstring> dialogs;
         for (const auto& arguments : dtm.Frame().CallsTo(L"UserDialog")) {
             const xml::Node message = xml::Document::Parse(arguments.back()).Select(L"//FDTUserMessage");
-            dialogs.push_back(message.AttributeOr(L"messageType") + L"|" + message.AttributeOr(L"messageButtons") + L"|" +
-                              message.AttributeOr(L"title") + L"|" + message.Select(L"TextLine").AttributeOr(L"fdt:string"));
+            dialogs.push_back(message.AttributeOr(L"messageType") + L"|" + message.AttributeOr(L"messageButtons") +
+                              L"|" + message.AttributeOr(L"title") + L"|" +
+                              message.Select(L"TextLine").AttributeOr(L"fdt:string"));
         }
         dtm.Frame().calls.clear();
         return dialogs;
@@ -26,10 +27,14 @@ protected:
 TEST_F(NamedItems, HaveTheirTypesAndFirstValues)
 {
     const std::tuple<const wchar_t*, VARTYPE, const wchar_t*> items[] = {
-        {L"Manufacturer", VT_BSTR, L"Corvane"}, {L"AlarmPollingPeriod", VT_UINT, L"4000"},
-        {L"MaxNumberOfWorkerQueueItems", VT_UINT, L"20"}, {L"NumberOfITemInQueue", VT_UI4, L"0"},
-        {L"NbreComLost", VT_INT, L"0"}, {L"NbreOfReemission", VT_INT, L"0"},
-        {L"Time_out_Data", VT_I4, L"0"}, {L"Time_out_AS", VT_I4, L"10000"},
+        {L"Manufacturer", VT_BSTR, L"Corvane"},
+        {L"AlarmPollingPeriod", VT_UINT, L"4000"},
+        {L"MaxNumberOfWorkerQueueItems", VT_UINT, L"20"},
+        {L"NumberOfITemInQueue", VT_UI4, L"0"},
+        {L"NbreComLost", VT_INT, L"0"},
+        {L"NbreOfReemission", VT_INT, L"0"},
+        {L"Time_out_Data", VT_I4, L"0"},
+        {L"Time_out_AS", VT_I4, L"10000"},
     };
     for (const auto& [name, type, text] : items) {
         EXPECT_EQ(Item(name).Type(), type) << name;
@@ -54,8 +59,9 @@ TEST_F(NamedItems, MessagesAreShownThroughTheFrame)
 {
     EXPECT_FALSE(SetItem(L"TestTooLong", L"a < b"));
     EXPECT_FALSE(SetItem(L"PrintView", L"2004"));
-    EXPECT_THAT(TakeDialogs(), ElementsAre(L"messageInformation|buttonsOk|Warning|a < b",
-                                           L"messageInformation|buttonsOk|Function not available|No parameter to print"));
+    EXPECT_THAT(TakeDialogs(),
+                ElementsAre(L"messageInformation|buttonsOk|Warning|a < b",
+                            L"messageInformation|buttonsOk|Function not available|No parameter to print"));
 }
 
 TEST_F(NamedItems, TheAnswerToAQuestionGoesToTheViews)

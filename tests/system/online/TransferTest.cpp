@@ -16,7 +16,8 @@ protected:
     // The frame's user presses Cancel while this command is on the line.
     void CancelDuring(int command, const wchar_t* id)
     {
-        device.Inject([this, id](const auto& serve) { return Cancel(id), serve(); }, positioner::Command(command), {.times = 1});
+        device.Inject([this, id](const auto& serve) { return Cancel(id), serve(); }, positioner::Command(command),
+                      {.times = 1});
     }
 
     // What the views and the frame have heard, as "503 Success" and "up 1".

@@ -16,9 +16,10 @@ TEST_F(ViewCommands, TheFirstRequestConnectsAndTheViewsFollowTheStates)
     Read(Param::DeviationAlarmDistance);
 
     EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "221"));
-    EXPECT_THAT(TakeUpdates(UpdateCode::DtmInfo, UpdateCode::DtmInfo),
-                ElementsAre(FieldsAre(1, L"<DTMInfo isCommunicating='1' />"), FieldsAre(1, L"<DTMInfo state='GoingOnline' />"),
-                            FieldsAre(1, L"<DTMInfo state='Online' />"), FieldsAre(1, L"<DTMInfo isCommunicating='0' />")));
+    EXPECT_THAT(
+        TakeUpdates(UpdateCode::DtmInfo, UpdateCode::DtmInfo),
+        ElementsAre(FieldsAre(1, L"<DTMInfo isCommunicating='1' />"), FieldsAre(1, L"<DTMInfo state='GoingOnline' />"),
+                    FieldsAre(1, L"<DTMInfo state='Online' />"), FieldsAre(1, L"<DTMInfo isCommunicating='0' />")));
     EXPECT_THAT(view->updates, Contains(FieldsAre(100, L"117")));
     EXPECT_THAT(Value(Param::DeviationAlarmDistance), StartsWith(L"7.5"));
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnOnlineStateChanged"), ElementsAre(ElementsAre(L"DTM-1", L"1")));
@@ -53,8 +54,8 @@ TEST_F(ViewCommands, EachQueuedWriteCarriesItsOwnValuesAndTheLastOneStays)
     Write(Param::DeviationAlarmDistance, L"2");
     Write(Param::DeviationAlarmTime, L"8");
     Write(Param::DeviationAlarmDistance, L"4");
-    EXPECT_THAT(TakeTraffic(), ElementsAre("220 00400000003F8000000000", "220 0040000000410000000000",
-                                           "220 0040800000410000000000"));
+    EXPECT_THAT(TakeTraffic(),
+                ElementsAre("220 00400000003F8000000000", "220 0040000000410000000000", "220 0040800000410000000000"));
 
     // The answer to the read arrives before the commands go out.
     HoldWorker();
@@ -79,7 +80,9 @@ TEST_F(ViewCommands, AReadThatEndsWithoutItsValuesHoldsNoLaterOneBack)
 {
     const auto read = [&] { Read(Param::DeviationAlarmDistance); };
     const auto readWhileHeld = [&] { HoldWorker(), read(); };
-    const auto readWith = [&](positioner::Fault fault) { device.Inject(fault, positioner::Command(221), {.times = 1}), read(); };
+    const auto readWith = [&](positioner::Fault fault) {
+        device.Inject(fault, positioner::Command(221), {.times = 1}), read();
+    };
     const std::pair<const char*, std::function<void()>> mishaps[] = {
         {"dropped", [&] { readWhileHeld(), Execute(ViewCommand::DropQueuedReads); }},
         {"flushed", [&] { readWhileHeld(), SetItem(L"FlushQueue"); }},
@@ -129,7 +132,8 @@ TEST_F(ViewCommands, DroppingTakesOnlyTheRequestsOfItsSort)
         Execute(drop, {}, DataSet::Offline);
         EXPECT_EQ(Item(L"NumberOfITemInQueue").ToLong(), 4);
         Execute(drop);
-        EXPECT_THAT(TakeTraffic(), ElementsAre(drop == ViewCommand::DropQueuedReads ? "186 003F800000" : "13", StartsWith("250")));
+        EXPECT_THAT(TakeTraffic(),
+                    ElementsAre(drop == ViewCommand::DropQueuedReads ? "186 003F800000" : "13", StartsWith("250")));
     }
 }
 
@@ -161,6 +165,10 @@ TEST_F(ViewCommands, ATagFromTheDeviceBecomesTheDtmsAndIsSaved)
 {
     GoOnline();
     dtm.Save();
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name == L"SaveRequest")
+            dtm.Save();
+    };
     Read(Param::Tag);
     Settle();
     EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"FV-101"));
