@@ -35,6 +35,11 @@ enum class UpdateCode : std::int32_t {
     CommunicationStatus = 550, // the status byte in decimal
     ResponseCodeInfo = 551,    // a ResponseCodeInfo document
 
+    // Only for a tracked command, with its ticket. One that causes no exchange may end without having started.
+    RequestStarted = 560,
+    RequestDone = 561,
+    RequestFailed = 562,
+
     MethodPage = 5000,
     MethodFinished = 5001,
 };

@@ -22,4 +22,5 @@ enum class ViewCommand : std::int32_t {
     PollAllAlarms = 16,
     BulkRequest = 19,    // a BulkUpDownLoadRequest document
     RunHartCommand = 20, // a CommandIdentifier document
+    Tracked = 21,        // "ticket;command;text": that command, between RequestStarted and RequestDone or RequestFailed
 };

@@ -17,6 +17,7 @@ struct ViewRequest {
     long category = 0;
     ViewCommand command{};
     std::wstring text;
+    std::wstring ticket = {}; // of a view that wants to know when the command starts and how it ends
 
     // What its request is to carry: the values as they were when the view asked, whatever arrives or is typed later.
     ParameterValues values = {};

@@ -96,8 +96,10 @@ private:
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     void FlushQueue();
     void HandleCommandRequest(const CommandRequest& request);
-    void HandleViewRequest(const ViewRequest& request);
-    void HandleDeviceRequest(const ViewRequest& request);
+    void Report(const ViewRequest& request, UpdateCode progress);
+    void RunViewRequest(const ViewRequest& request);
+    bool HandleViewRequest(const ViewRequest& request);
+    bool HandleDeviceRequest(const ViewRequest& request);
     void ApplyOfflineEdits();
     void DiscardEdits(DataSet category);
 

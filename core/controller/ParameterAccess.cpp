@@ -30,6 +30,19 @@ std::optional<DataSet> CategoryOfFunction(const std::wstring& functionCall)
     }
 }
 
+ViewRequest ReadViewRequest(long category, ViewCommand command, const std::wstring& text)
+{
+    if (command != ViewCommand::Tracked)
+        return {category, command, text};
+
+    const std::size_t first = text.find(L';');
+    const std::size_t second = text.find(L';', first + 1);
+    if (second == text.npos)
+        throw std::invalid_argument("A tracked command needs a ticket, a command and a text");
+    return {category, ViewCommand{CConversions::to_long(text.substr(first + 1, second - first - 1))},
+            text.substr(second + 1), text.substr(0, first)};
+}
+
 } // namespace
 
 HRESULT CDTMCoreImpl::Answer(BSTR* result, const std::function<std::wstring()>& work, Where where)
@@ -91,7 +104,7 @@ HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VAR
     return Answer(accepted, [&] {
         if (m_shuttingDown || m_queue.GetCount() >= m_queueLimit)
             return false;
-        Submit({category, ViewCommand{command}, com::Text(text)});
+        Submit(ReadViewRequest(category, ViewCommand{command}, com::Text(text)));
         return true;
     });
 }

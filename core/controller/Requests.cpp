@@ -60,8 +60,11 @@ void CDTMCoreImpl::Submit(ViewRequest request)
         break;
     case ViewCommand::ReadParameter:
         if (const Param parameter = ParameterOf(request);
-            IsCoveringRead(request) && !communication.GetOptimizer().PrepareRead(parameter))
-            return;
+            IsCoveringRead(request) && !communication.GetOptimizer().PrepareRead(parameter)) {
+            if (request.ticket.empty())
+                return;
+            request.command = ViewCommand::Tracked; // only its ticket waits, behind the read that covers it
+        }
         break;
     case ViewCommand::WriteParameter:
         return SubmitWrite(std::move(request));
@@ -103,10 +106,13 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)
 {
     for (const CommandRequest& request : m_queue.TakeIf(matches)) {
-        if (const auto* view = std::get_if<ViewRequest>(&request); view && IsCoveringRead(*view))
-            m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
-        else if (const auto* transfer = std::get_if<TransferRequest>(&request))
+        if (const auto* view = std::get_if<ViewRequest>(&request)) {
+            if (IsCoveringRead(*view))
+                m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
+            Report(*view, UpdateCode::RequestFailed);
+        } else if (const auto* transfer = std::get_if<TransferRequest>(&request)) {
             AbandonTransfer(*transfer);
+        }
     }
 }
 
@@ -119,7 +125,7 @@ void CDTMCoreImpl::FlushQueue()
 void CDTMCoreImpl::HandleCommandRequest(const CommandRequest& request)
 {
     if (const auto* view = std::get_if<ViewRequest>(&request))
-        HandleViewRequest(*view);
+        RunViewRequest(*view);
     else if (const auto* alarm = std::get_if<AlarmRequest>(&request))
         m_device->alarms.HandleCommand(*alarm);
     else if (const auto* transfer = std::get_if<TransferRequest>(&request))
@@ -130,7 +136,25 @@ void CDTMCoreImpl::HandleCommandRequest(const CommandRequest& request)
         CloseConnection();
 }
 
-void CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
+void CDTMCoreImpl::Report(const ViewRequest& request, UpdateCode progress)
+{
+    if (!request.ticket.empty())
+        GetUIManager().BroadcastNotification(progress, request.ticket);
+}
+
+void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
+{
+    if (request.command != ViewCommand::Tracked)
+        Report(request, UpdateCode::RequestStarted);
+    try {
+        Report(request, HandleViewRequest(request) ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
+    } catch (...) {
+        Report(request, UpdateCode::RequestFailed);
+        throw;
+    }
+}
+
+bool CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
 {
     CHARTDeviceModel& model = m_device->model;
     switch (request.command) {
@@ -152,18 +176,20 @@ void CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
         break;
     default:
         if (GetStateMachine().IsCommunicationEstablished())
-            HandleDeviceRequest(request);
-        else if (IsCoveringRead(request))
+            return HandleDeviceRequest(request);
+        if (IsCoveringRead(request))
             model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(request));
+        return false;
     }
+    return true;
 }
 
-void CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
+// False when a HART command failed. The services tell the views themselves how their work ended.
+bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
 {
     using Kind = CommunicationRequest::Kind;
     const auto exchange = [&](const CommunicationRequest& what) {
-        if (request.IsOnlineCategory())
-            m_device->model.GetCommunication().HandleCommunicationRequest(what);
+        return request.IsOnlineCategory() && m_device->model.GetCommunication().HandleCommunicationRequest(what);
     };
 
     switch (request.command) {
@@ -176,18 +202,23 @@ void CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
             {.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = request.values});
     case ViewCommand::BulkRequest:
         m_device->bulkData.Execute(request.bulk, request.values);
-        return;
+        break;
     case ViewCommand::StartAlarmPolling:
-        return m_device->alarms.StartPolling();
+        m_device->alarms.StartPolling();
+        break;
     case ViewCommand::StopAlarmPolling:
-        return m_device->alarms.StopPolling();
+        m_device->alarms.StopPolling();
+        break;
     case ViewCommand::PollAllAlarms:
-        return m_device->alarms.PollAll();
+        m_device->alarms.PollAll();
+        break;
     case ViewCommand::AcknowledgeAlarm:
-        return m_device->alarms.AcknowledgeAlarm(CConversions::to_byte(request.text));
+        m_device->alarms.AcknowledgeAlarm(CConversions::to_byte(request.text));
+        break;
     default:
-        return;
+        break;
     }
+    return true;
 }
 
 void CDTMCoreImpl::ApplyOfflineEdits()

@@ -21,7 +21,7 @@ struct CSharedDeviceState {
     ActuatorMotion actuatorMotion = ActuatorMotion::Unknown; // bit 0
     bool doubleActing = false;                               // bit 1 clear: there is a C- chamber, and a sensor for it
 
-    double strokeLength = 0.0; // millimetres (20003)
+    double strokeLength = 0.0; // in the stroke unit of CUnits (20003)
     int alarmCount = 0;        // as the latest alarm description reports it
 
     bool optimizedDataExchange = false; // the firmware reports its version (20050) and so has the faster commands

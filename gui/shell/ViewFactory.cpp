@@ -1,6 +1,7 @@
 #include "gui/shell/ViewFactory.h"
 
 #include "gui/generic/ParameterView.h"
+#include "gui/views/common/StartUpView.h"
 
 #include <algorithm>
 
@@ -25,7 +26,7 @@ struct Row {
 
 constexpr Row kViews[] = {
     // Start-up
-    {ViewId::StartUp, Make<CParameterView>},
+    {ViewId::StartUp, Make<CStartUpView>},
     {ViewId::Advertisement, Make<CAdvertisementView>},
 
     // Dashboards

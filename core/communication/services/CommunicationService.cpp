@@ -10,7 +10,7 @@ CCommunicationService::CCommunicationService(CParameters& parameters, const CLoo
       m_optimizer(m_selector, m_assembler)
 {}
 
-void CCommunicationService::HandleCommunicationRequest(const CommunicationRequest& request)
+bool CCommunicationService::HandleCommunicationRequest(const CommunicationRequest& request)
 {
     switch (request.kind) {
     case CommunicationRequest::Kind::Read:
@@ -20,9 +20,10 @@ void CCommunicationService::HandleCommunicationRequest(const CommunicationReques
     case CommunicationRequest::Kind::Command:
         return RunCommand(request.command, request.values);
     }
+    return false;
 }
 
-void CCommunicationService::ReadParameter(Param id)
+bool CCommunicationService::ReadParameter(Param id)
 {
     const auto fail = [&](std::wstring_view key) {
         CDeviceModelLogger::LogError(L"Error reading parameter", ParameterMessage(key, id, m_names));
@@ -30,18 +31,21 @@ void CCommunicationService::ReadParameter(Param id)
     };
     try {
         const CPrimitiveParameter& parameter = m_parameters.GetPrimitiveParameter(id);
-        if (!parameter.IsVisible())
-            return m_optimizer.InvalidateCommand(id);
+        if (!parameter.IsVisible()) {
+            m_optimizer.InvalidateCommand(id);
+            return false;
+        }
         RunAction(parameter.actions.read);
-        ReadCommand(id);
+        return ReadCommand(id);
     } catch (const CBaseException&) {
         fail(L"COMMUNICATION_SERVICE_ERROR_READING_PARAM");
     } catch (...) {
         fail(L"COMMUNICATION_SERVICE_UNKNOWN_ERROR_READING_PARAM");
     }
+    return false;
 }
 
-void CCommunicationService::WriteParameter(Param id, const ParameterValues& values)
+bool CCommunicationService::WriteParameter(Param id, const ParameterValues& values)
 {
     const auto fail = [&](std::wstring_view key) {
         CDeviceModelLogger::LogError(L"Error writing parameter", ParameterMessage(key, id, m_names));
@@ -49,16 +53,18 @@ void CCommunicationService::WriteParameter(Param id, const ParameterValues& valu
     try {
         const CPrimitiveParameter& parameter = m_parameters.GetPrimitiveParameter(id);
         RunAction(parameter.actions.write);
-        WriteCommand(id, values);
+        const bool written = WriteCommand(id, values);
         for (const Param dependent : parameter.GetDependentParameters()) {
             if (m_optimizer.PrepareRead(dependent))
                 ReadParameter(dependent);
         }
+        return written;
     } catch (const CBaseException&) {
         fail(L"COMMUNICATION_SERVICE_ERROR_WRITING_PARAM_ID_NAME");
     } catch (...) {
         fail(L"COMMUNICATION_SERVICE_UNKNOWN_ERROR_WRITING_PARAM");
     }
+    return false;
 }
 
 void CCommunicationService::RunAction(std::int32_t action) const

@@ -74,9 +74,9 @@ bool CHARTCommunicationService::WriteCommand(Param parameter, ParameterValues va
     return status.value == 0 || (code && !code->IsError());
 }
 
-void CHARTCommunicationService::RunCommand(const CommandIdentifier& command, const ParameterValues& values)
+bool CHARTCommunicationService::RunCommand(const CommandIdentifier& command, const ParameterValues& values)
 {
-    DataExchange(command, values);
+    return DataExchange(command, values).value == 0;
 }
 
 HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifier& command,

@@ -31,7 +31,7 @@ public:
     void SetResponseHandlingDisabled(bool disabled) { m_responseHandlingDisabled = disabled; }
 
 private:
-    void RunCommand(const CommandIdentifier& command, const ParameterValues& values) override;
+    bool RunCommand(const CommandIdentifier& command, const ParameterValues& values) override;
 
     void ApplyPresets(std::span<const CommandIdentifier::Preset> presets, ParameterValues& values);
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request,

@@ -118,6 +118,7 @@ private:
     void Apply();
     void Transfer(Requests requests, std::wstring_view activity);
     void OnEntry(const CFormInput& input);
+    void Mirror(const CFormInput& input);
     CFormInput& InputOf(Param parameter) const;
     std::optional<std::wstring> Store(const CFormInput& input);
     std::optional<std::wstring> FindError(const CFormInput& input) const;

@@ -129,6 +129,7 @@ private:
 
     std::unique_ptr<CRequestTracker> m_requests;
     std::list<win::Timer> m_timers;
+    bool m_activating = false;
     bool m_locksNavigation = false;
     bool m_forbidsClosing = false;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/window/Geometry.h"
 
+#include <algorithm>
+
 // The grid on which all pages are laid out, in units.
 namespace layout {
 
@@ -52,6 +54,22 @@ constexpr win::Rect Column(const win::Rect& area, int index, int count, int span
 constexpr win::Rect Row(const win::Rect& area, int index)
 {
     return {area.x, area.y + index * kRowPitch, area.width, kFieldHeight};
+}
+
+struct RowPlaces {
+    win::Rect label;
+    win::Rect icon;
+    win::Rect input;
+    win::Rect rest; // for a unit
+};
+
+constexpr RowPlaces SplitRow(const win::Rect& row, int labelWidth, int inputWidth)
+{
+    const win::Rect input{row.x + labelWidth + kIconSize + kGap / 2, row.y, inputWidth, row.height};
+    return {{row.x, row.y, labelWidth, row.height},
+            {row.x + labelWidth, row.y + (row.height - kIconSize) / 2, kIconSize, kIconSize},
+            input,
+            RightOf(input, std::max(row.Right() - input.Right() - kGap, 0))};
 }
 
 constexpr int RowsHeight(int rows)

@@ -23,7 +23,7 @@ struct Request {
 
     static Request Read(Param parameter);
     static Request Write(Param parameter); // overtakes what waits in the core
-    // Succeeds when the answer brings values. The core tells no response code, so a refusal counts as a failure.
+    // The core tells no response code for this one, so a refusal counts as a failure.
     static Request Run(CommandNumber command, int transaction = 0);
     static Request ReadGroup(Group group);
     static Request WriteGroup(Group group);

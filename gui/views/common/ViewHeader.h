@@ -47,8 +47,12 @@ public:
 private:
     void ShowAlarms();
     void ShowModes();
+    void ShowSound();
 
     CDevicePage& m_page;
+    win::Icon m_backIcon;
+    win::Icon m_soundOffIcon;
+    win::Icon m_soundOnIcon;
     CurrentAlarm& m_alarm;
     bool m_namesFirstAlarm;
     instruments::Lamp& m_lamp;

@@ -1,0 +1,61 @@
+#include "gui/views/common/DeviceFacts.h"
+
+#include "gui/views/common/Page.h"
+
+namespace {
+
+constexpr std::uint8_t Bits(int value, int first, int count = 1)
+{
+    return static_cast<std::uint8_t>(value >> first & ((1 << count) - 1));
+}
+
+} // namespace
+
+void NoteDeviceFact(const CPage& page, Param parameter)
+{
+    CSharedDeviceState& device = page.Device();
+    CUnits& units = page.Units();
+    switch (parameter) {
+    case Param::SetpointMode:
+        device.controlMode = static_cast<ControlMode>(page.IntegerOf(parameter));
+        break;
+    case Param::ServiceMode: {
+        const int mode = page.IntegerOf(parameter);
+        device.inService = mode == 1 || mode == 240; // as a group and as a command has it
+        break;
+    }
+    case Param::StatusBits: {
+        const int bits = page.IntegerOf(parameter);
+        device.limpHomeMode = Bits(bits, 0) != 0;
+        device.inService = Bits(bits, 1) != 0;
+        device.pressureBoardPresent = Bits(bits, 3) != 0;
+        device.controlMode = ControlMode{Bits(bits, 4, 2)};
+        break;
+    }
+    case Param::UnitBits: {
+        const int bits = page.IntegerOf(parameter);
+        units.setpoint = SetpointUnit{Bits(bits, 0, 3)};
+        units.position = PositionUnit{Bits(bits, 3, 3)};
+        units.pressure = PressureUnit{Bits(bits, 6, 2)};
+        break;
+    }
+    case Param::OptionBits: {
+        const int bits = page.IntegerOf(parameter);
+        device.actuatorMotion = ActuatorMotion{Bits(bits, 0)};
+        device.doubleActing = Bits(bits, 1) == 0;
+        units.temperature = TemperatureUnit{Bits(bits, 6, 2)};
+        break;
+    }
+    case Param::StrokeLength:
+        device.strokeLength = page.NumberOf(parameter) / 10;
+        break;
+    case Param::StrokeLengthUnit:
+        units.stroke = static_cast<StrokeUnit>(page.IntegerOf(parameter));
+        break;
+    case Param::SoftwareLowVersion:
+        device.optimizedDataExchange = true;
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,268 @@
+#include "gui/views/common/FormPage.h"
+
+#include "gui/views/common/FormInput.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+using namespace layout;
+using namespace std::chrono_literals;
+
+namespace {
+
+// Whoever only passes through the page causes no traffic.
+constexpr auto kFirstReadDelay = 1s;
+
+constexpr int kUnitWidth = 40;
+constexpr int kNoteHeight = kRowPitch;
+
+bool IsNumber(const FormField& field)
+{
+    return field.kind == FieldKind::Number || field.kind == FieldKind::Tenths;
+}
+
+bool IsChoice(const FormField& field)
+{
+    return field.kind == FieldKind::List || field.kind == FieldKind::Options;
+}
+
+int HeightOfNote(std::wstring_view note, int width)
+{
+    return note.empty() ? 0 : win::MeasureText(note, win::DialogFont(), width).height + kGap;
+}
+
+long ToCount(double bound)
+{
+    return std::lround(std::clamp<double>(bound, std::numeric_limits<long>::min(), std::numeric_limits<long>::max()));
+}
+
+} // namespace
+
+CFormPage::CFormPage(const ViewContext& context, Form form)
+    : CDevicePage(context, form.header), m_form(std::move(form)), m_firstRead(AddTimer([this] { Read(); }))
+{
+    int top = kContentTop;
+    if (const int height = HeightOfNote(m_form.note, kContent.width)) {
+        AddLabel(m_form.note, Band(top, height - kGap));
+        top += height;
+    }
+    for (const FormSection& section : m_form.sections)
+        top = AddSection(section, top) + kGap;
+
+    const win::Rect buttons = Band(top, kButtonSize.height);
+    m_status = &Add<CStatusLine>(m_form.ids.status, LeftOfButtons(buttons, 3));
+    m_read = &AddButton(m_form.ids.read, L"Read", ButtonAt(buttons, 0, 3), L"{READ}", [this] { Read(); });
+    m_default =
+        &AddButton(m_form.ids.defaults, L"Default", ButtonAt(buttons, 1, 3), L"{DEFAULT}", [this] { ShowDefaults(); });
+    m_apply = &AddButton(m_form.ids.apply, L"Apply", ButtonAt(buttons, 2, 3), L"{APPLY}", [this] { Apply(); });
+}
+
+CFormPage::~CFormPage() = default;
+
+// Answers the bottom of the section.
+int CFormPage::AddSection(const FormSection& section, int top)
+{
+    const auto labelled = std::ranges::count_if(section.fields, [](const FormField& f) { return !f.label.empty(); });
+    const int rows = std::max((static_cast<int>(labelled) + section.columns - 1) / section.columns, 1);
+    const int noteHeight = HeightOfNote(section.note, Inside(kContent).width);
+    const win::Rect box = Band(top, GroupHeight(noteHeight + RowsHeight(rows)));
+    win::Rect inside = AddGroup(section.title, box);
+    if (noteHeight != 0)
+        AddLabel(section.note, {inside.x, inside.y, inside.width, noteHeight - kGap});
+    inside.y += noteHeight;
+
+    int place = 0;
+    RowPlaces places;
+    for (const FormField& field : section.fields) {
+        win::Picture* icon = nullptr;
+        if (field.label.empty()) {
+            places.input = RightOf(places.input, kListWidth - kNumberWidth - kGap);
+        } else {
+            const win::Rect row = Row(Column(inside, place / rows, section.columns), place % rows);
+            ++place;
+            places = SplitRow(row, kLabelWidth, IsNumber(field) ? kNumberWidth : kListWidth);
+            AddLabel(field.label, places.label, SS_CENTERIMAGE);
+            icon = &Add<win::Picture>(field.iconId, places.icon);
+        }
+
+        CFormInput& input = *m_inputs.emplace_back(CFormInput::Create(*this, field, places.input, icon));
+        input.onEntry = [this, &input] { OnEntry(input); };
+        if (!field.unit.empty())
+            AddLabel(field.unit, RightOf(places.input, kUnitWidth), SS_CENTERIMAGE);
+        if (!field.note.empty()) {
+            const int x = places.icon.Right() + kListWidth + 2 * kMargin;
+            const int width = inside.Right() - x;
+            const int height = std::min(HeightOfNote(field.note, width) - kGap, kNoteHeight);
+            AddLabel(field.note, {x, places.input.y + (kFieldHeight - height) / 2, width, height}, 0, field.noteId);
+        }
+    }
+    return box.Bottom();
+}
+
+void CFormPage::OnActivate()
+{
+    m_state = State::Unread;
+    m_status->SetText({});
+    m_firstRead.StartOnce(kFirstReadDelay);
+    ShowState();
+}
+
+void CFormPage::Read()
+{
+    m_firstRead.Stop();
+    if (m_state != State::Busy) // the answer that is on its way will do
+        Transfer(m_form.read, L"Reading from the device ...");
+}
+
+void CFormPage::ShowDefaults()
+{
+    for (const auto& input : m_inputs) {
+        if (input->field.initial)
+            input->Show(std::wstring(*input->field.initial));
+    }
+    for (const auto& input : m_inputs) {
+        if (input->field.initial)
+            Mirror(*input);
+    }
+    ShowState();
+}
+
+// Lists come first: the core may convert a number, or change its range, when it gets a new unit.
+void CFormPage::Apply()
+{
+    if (!CanEdit())
+        return;
+    for (const bool choices : {true, false}) {
+        for (const auto& input : m_inputs) {
+            if (IsChoice(input->field) != choices)
+                continue;
+            if (const std::optional<std::wstring> refusal = Store(*input))
+                return m_status->SetError(std::wstring(input->field.label) + L" " + *refusal);
+        }
+    }
+
+    Requests requests = WriteRequests();
+    requests.insert(requests.end(), m_form.read.begin(), m_form.read.end());
+    Transfer(std::move(requests), L"Writing to the device ...");
+}
+
+// After a failure the entries stay, so that the user can try again.
+void CFormPage::Transfer(Requests requests, std::wstring_view activity)
+{
+    const State before = std::exchange(m_state, State::Busy);
+    m_status->SetText(activity);
+    ShowState();
+    Send(std::move(requests), [this, before](const RequestResult& result) {
+        m_state = result ? State::Editing : before;
+        if (result) {
+            m_status->SetText({});
+            for (const auto& input : m_inputs)
+                input->Show(TextOf(input->field.parameter));
+            OnValuesRead();
+        } else {
+            m_status->SetError(result.message);
+        }
+        ShowState();
+    });
+}
+
+void CFormPage::OnEntry(const CFormInput& input)
+{
+    Mirror(input);
+    OnFieldChanged(input.field.parameter);
+    ShowState();
+}
+
+void CFormPage::Mirror(const CFormInput& input)
+{
+    for (const auto& other : m_inputs) {
+        if (other.get() != &input && other->field.readOnly && other->field.parameter == input.field.parameter)
+            other->Show(input.Value());
+    }
+}
+
+void CFormPage::ShowState()
+{
+    const bool editable = m_state == State::Editing && CanEdit();
+    bool valid = true;
+    for (const auto& input : m_inputs) {
+        const bool enabled = IsFieldEnabled(input->field.parameter);
+        input->Enable(enabled && (editable || (input->field.readOnly && m_state == State::Editing)));
+
+        // A value that the user can't change must not stand in the way of Apply.
+        std::optional<std::wstring> error;
+        if (editable && !input->field.readOnly && (enabled || !input->Shows(TextOf(input->field.parameter))))
+            error = FindError(*input);
+        valid = valid && !error;
+        if (input->icon) {
+            input->icon->SetIcon(error ? Controller().GetIcon(IconId::ValueInvalid) : nullptr);
+            input->icon->SetText(error.value_or(L""));
+            SetToolTip(input->icon->Handle(), error.value_or(L""));
+        }
+    }
+    m_default->Enable(editable);
+    m_apply->Enable(editable && valid);
+}
+
+std::optional<std::wstring> CFormPage::FindError(const CFormInput& input) const
+{
+    const FormField& field = input.field;
+    if (!IsNumber(field))
+        return FindFieldError(field.parameter);
+
+    FieldRange range{};
+    const double unit = field.rangeUnit ? EnteredNumber(*field.rangeUnit).value_or(-1) : 0;
+    if (unit >= 0 && unit < static_cast<double>(field.ranges.size())) {
+        range = field.ranges[static_cast<std::size_t>(unit)];
+    } else {
+        const auto& description = Describe<CNumericParameterDescriptor>(field.parameter);
+        range = {ParseNumber(description.GetMinimum()).value_or(std::numeric_limits<float>::lowest()),
+                 ParseNumber(description.GetMaximum()).value_or(std::numeric_limits<float>::max())};
+    }
+
+    const ITextResource& texts = Context().texts;
+    const std::optional<std::wstring> error =
+        field.kind == FieldKind::Tenths
+            ? CValidatorScaling10(ToCount(range.minimum), ToCount(range.maximum), texts).FindError(input.Value())
+            : CValidatorNumericRange_double(range.minimum, range.maximum, texts).FindError(input.Value());
+    return error ? error : FindFieldError(field.parameter);
+}
+
+// An untouched field leaves the core's value alone, which may have more digits than are shown, or no entry in the list.
+std::optional<std::wstring> CFormPage::Store(const CFormInput& input)
+{
+    const FormField& field = input.field;
+    if (field.readOnly || input.Shows(TextOf(field.parameter)) || (IsChoice(field) && input.Value().empty()))
+        return {};
+    return SetValue(field.parameter, input.Value());
+}
+
+CFormInput& CFormPage::InputOf(Param parameter) const
+{
+    CFormInput* found = nullptr;
+    for (const auto& input : m_inputs) {
+        if (input->field.parameter == parameter && (!found || found->field.readOnly))
+            found = input.get();
+    }
+    if (!found)
+        throw std::logic_error("The form has no field for the parameter");
+    return *found;
+}
+
+std::optional<double> CFormPage::EnteredNumber(Param parameter) const
+{
+    return ParseNumber(InputOf(parameter).Value());
+}
+
+void CFormPage::StoreField(Param parameter)
+{
+    Store(InputOf(parameter));
+}
+
+void CFormPage::ShowField(Param parameter)
+{
+    CFormInput& input = InputOf(parameter);
+    input.Show(TextOf(parameter));
+    Mirror(input);
+}

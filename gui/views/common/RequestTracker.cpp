@@ -1,0 +1,255 @@
+#include "gui/views/common/RequestTracker.h"
+
+#include "common/Conversions.h"
+#include "common/ToNumber.h"
+#include "gui/base/ResponseCodeInfo.h"
+#include "gui/views/common/Page.h"
+#include "platform/com/Error.h"
+#include "platform/com/Guid.h"
+
+#include <algorithm>
+
+namespace {
+
+using Kind = Request::Kind;
+
+// The core ends every request and speaks at least once an exchange, so this only guards against a core that is stuck.
+constexpr std::chrono::seconds kLongestSilence{90};
+
+constexpr UINT kDeferredWork = WM_APP;
+
+std::wstring BulkRequest(BulkFrame frame, const Request& request)
+{
+    return L"<BulkUpDownLoadRequest frameId=\"" + std::to_wstring(ToNumber(frame)) + L"\" dataId=\"" +
+           std::to_wstring(request.id) + L"\" data=\"" + xml::Escape(request.value) + L"\"/>";
+}
+
+RequestOutcome OutcomeOfBulk(std::optional<UpdateCode> result)
+{
+    switch (result.value_or(UpdateCode::BulkFailed)) {
+    case UpdateCode::GroupWritten:
+    case UpdateCode::GroupRead:
+    case UpdateCode::ArrayRead:
+    case UpdateCode::ArrayWritten:
+        return RequestOutcome::Success;
+    case UpdateCode::BulkRefused:
+        return RequestOutcome::Refused;
+    case UpdateCode::ConnectionLost:
+        return RequestOutcome::ConnectionLost;
+    default:
+        return RequestOutcome::Failed;
+    }
+}
+
+std::wstring_view MessageKey(RequestOutcome outcome)
+{
+    switch (outcome) {
+    case RequestOutcome::Refused:
+        return L"{REQUEST_REFUSED}";
+    case RequestOutcome::ConnectionLost:
+        return L"{REQUEST_CONNECTION_LOST}";
+    case RequestOutcome::TimedOut:
+        return L"{REQUEST_TIMED_OUT}";
+    default:
+        return L"{REQUEST_FAILED}";
+    }
+}
+
+} // namespace
+
+CoreCommand::CoreCommand(const Request& request)
+{
+    switch (request.kind) {
+    case Kind::Set:
+        throw std::logic_error("Setting a value is no command");
+    case Kind::Read:
+    case Kind::Write:
+        command = request.kind == Kind::Read ? ViewCommand::ReadParameter : ViewCommand::WriteParameter;
+        text = std::to_wstring(request.id);
+        break;
+    case Kind::Run:
+        command = ViewCommand::RunHartCommand;
+        text = L"<CommandIdentifier commandNumber=\"" + std::to_wstring(request.id) + L"\" commandTransaction=\"" +
+               std::to_wstring(request.transaction) + L"\"/>";
+        break;
+    case Kind::ReadGroup:
+        text = BulkRequest(BulkFrame::ReadGroup, request);
+        break;
+    case Kind::WriteGroup:
+        text = BulkRequest(BulkFrame::WriteGroup, request);
+        break;
+    case Kind::ReadArray:
+        text = BulkRequest(BulkFrame::UploadArray, request);
+        break;
+    case Kind::WriteArray:
+        text = BulkRequest(BulkFrame::DownloadArray, request);
+        break;
+    }
+}
+
+CRequestTracker::CRequestTracker(CPage& page)
+    : m_page(page), m_ticketPrefix(com::NewUuid() + L"/"), m_silence(page, [this] { OnSilence(); }),
+      m_deferred([this](const win::Message& message) -> win::Answer {
+          if (message.id != kDeferredWork)
+              return {};
+          DoDeferredWork();
+          return 0;
+      })
+{}
+
+void CRequestTracker::Send(Requests requests, ResultHandler onResult, ProgressHandler onProgress, bool later)
+{
+    if (m_jobs.empty())
+        m_silence.StartOnce(kLongestSilence);
+    Job& job = m_jobs.emplace_back(Job{std::move(requests), std::move(onResult), std::move(onProgress)});
+    if (!later)
+        Proceed(job);
+    if (job.phase != Phase::Queued)
+        m_deferred.Post(kDeferredWork);
+}
+
+void CRequestTracker::Cancel()
+{
+    m_jobs.clear();
+    m_silence.Stop();
+}
+
+// Goes on from the current request until one is with the core, or the job has ended.
+void CRequestTracker::Proceed(Job& job)
+{
+    for (std::size_t& step = job.result.step; step < job.requests.size(); ++step) {
+        const Request& request = job.Current();
+        if (request.kind == Kind::Set) {
+            if (const std::optional<std::wstring> refusal = m_page.SetValue(Param{request.id}, request.value))
+                return End(job, RequestOutcome::Refused, *refusal);
+            continue;
+        }
+
+        const CoreCommand core(request);
+        job.phase = Phase::Queued;
+        job.ticket = m_ticketPrefix + std::to_wstring(++m_tickets);
+        job.heard = {};
+        job.result.responseCode = 0;
+        job.result.message.clear();
+        if (request.kind == Kind::ReadArray)
+            job.result.data.clear();
+        if (!m_page.Execute(ViewCommand::Tracked,
+                            job.ticket + L";" + std::to_wstring(ToNumber(core.command)) + L";" + core.text))
+            End(job, RequestOutcome::Failed, m_page.Translate(L"{REQUEST_NOT_ACCEPTED}"));
+        return;
+    }
+    job.result.step = std::max<std::size_t>(job.requests.size(), 1) - 1;
+    End(job, RequestOutcome::Success, job.result.message);
+}
+
+void CRequestTracker::End(Job& job, RequestOutcome outcome, std::wstring message)
+{
+    job.phase = Phase::Ended;
+    job.result.outcome = outcome;
+    job.result.message = !job.result && message.empty() ? m_page.Translate(MessageKey(outcome)) : std::move(message);
+}
+
+void CRequestTracker::OnNotification(UpdateCode code, std::wstring_view text)
+{
+    if (m_jobs.empty())
+        return;
+    m_silence.StartOnce(kLongestSilence);
+
+    if (code == UpdateCode::ParameterChanged) {
+        for (Job& job : m_jobs) {
+            if (job.phase != Phase::Ended && job.phase != Phase::Waiting && text == std::to_wstring(job.Current().id))
+                job.heard.valueAnnounced = true;
+        }
+    } else if (code >= UpdateCode::RequestStarted && code <= UpdateCode::RequestFailed) {
+        const auto job = std::ranges::find(m_jobs, text, &Job::ticket);
+        if (job == m_jobs.end() || job->phase == Phase::Ended)
+            return;
+        if (code == UpdateCode::RequestStarted)
+            job->phase = Phase::Running;
+        else
+            OnRequestEnded(*job, code == UpdateCode::RequestDone);
+        DeliverResults();
+    } else if (const auto job = std::ranges::find(m_jobs, Phase::Running, &Job::phase); job != m_jobs.end()) {
+        OnAnswer(*job, code, text);
+    }
+}
+
+void CRequestTracker::OnAnswer(Job& job, UpdateCode code, std::wstring_view text)
+{
+    if (code == UpdateCode::ResponseCodeInfo) {
+        // After a write, the core reads the dependent parameters: those codes are not the write's.
+        CResponseCodeInfo info;
+        if (!std::exchange(job.heard.responseCodeTold, true) && info.Read(text) && info.responseCode != 0) {
+            job.result.responseCode = info.responseCode;
+            job.result.message = info.description;
+        }
+        return;
+    }
+    if (code < UpdateCode::GroupWritten || code > UpdateCode::BulkRefused)
+        return;
+
+    if (code < UpdateCode::ArrayFrameRead || code > UpdateCode::ArrayWritten) {
+        job.heard.bulkResult = code;
+        return;
+    }
+    const xml::Node frame = xml::Document::Parse(text).Root();
+    const std::size_t done = CConversions::to_ulong(frame.AttributeOr(L"frameDataProcessed"));
+    const std::size_t total = CConversions::to_ulong(frame.AttributeOr(L"dataSize"));
+    if (job.Current().kind == Kind::ReadArray) {
+        const Bytes bytes = CConversions::to_byte_array(frame.AttributeOr(L"data"));
+        job.result.data.insert(job.result.data.end(), bytes.begin(), bytes.end());
+        if (job.result.data.size() != done)
+            return; // a frame went missing, and the array fails
+    }
+    job.heard.bulkResult = code;
+    if (const ProgressHandler onProgress = job.onProgress) // which may cancel the job
+        onProgress(done, total);
+}
+
+void CRequestTracker::OnRequestEnded(Job& job, bool done)
+{
+    const Kind kind = job.Current().kind;
+    RequestOutcome outcome = RequestOutcome::Success;
+    if (kind != Kind::Read && kind != Kind::Write && kind != Kind::Run)
+        outcome = OutcomeOfBulk(job.heard.bulkResult);
+    else if (!done || (kind == Kind::Read && !job.heard.valueAnnounced)) // a read may have relied on another
+        outcome = job.result.responseCode != 0 ? RequestOutcome::Refused : RequestOutcome::Failed;
+
+    if (outcome != RequestOutcome::Success)
+        return End(job, outcome, job.result.message);
+    ++job.result.step;
+    Proceed(job);
+}
+
+void CRequestTracker::OnSilence()
+{
+    for (Job& job : m_jobs) {
+        if (job.phase != Phase::Ended)
+            End(job, RequestOutcome::TimedOut);
+    }
+    DeliverResults();
+}
+
+void CRequestTracker::DoDeferredWork()
+{
+    for (Job& job : m_jobs) {
+        if (job.phase == Phase::Waiting)
+            Proceed(job);
+    }
+    DeliverResults();
+}
+
+// A handler may send, cancel, leave the page or open a message box: the list is searched anew after each.
+void CRequestTracker::DeliverResults()
+{
+    while (true) {
+        const auto ended = std::ranges::find(m_jobs, Phase::Ended, &Job::phase);
+        if (ended == m_jobs.end())
+            return;
+        const Job job = std::move(*ended);
+        m_jobs.erase(ended);
+        m_jobs.empty() ? m_silence.Stop() : m_silence.StartOnce(kLongestSilence);
+        if (job.onResult)
+            com::Guard([&] { job.onResult(job.result); });
+    }
+}
