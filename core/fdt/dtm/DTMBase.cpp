@@ -108,6 +108,7 @@ HRESULT CDTMBase::_Environment(BSTR systemTag, IFdtContainer* container, VARIANT
         SetSystemTag(com::Text(systemTag));
         SetContainer(container);
         SetState(GetState() == DTMState::NewCreated ? DTMState::NewEnabled : DTMState::Running);
+        SignalEarlyErrors();
         return true;
     });
 }

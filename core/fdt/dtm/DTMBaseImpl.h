@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <source_location>
+#include <vector>
 
 // What one DTM offers to its own parts: the frame, the status, and the members of the framework.
 //
@@ -133,6 +134,8 @@ protected:
     void SetSystemTag(const std::wstring& systemTag);
     void SetLanguage(const std::wstring& languageId);
     void SetContainer(IFdtContainer* container);
+    // Load comes before there is a frame to tell, so its error messages wait for this call.
+    void SignalEarlyErrors();
     void SetChannelCommunication(IFdtCommunication* channel);
 
     // A log entry under the device's tag.
@@ -178,7 +181,8 @@ private:
     com::GlobalPtr<IFdtCommunication> m_communication;
     com::Ptr<IFdtChannelCollection> m_channels;
 
-    mutable std::mutex m_mutex; // Guards the next four.
+    mutable std::mutex m_mutex; // Guards the next five.
+    std::optional<std::vector<std::wstring>> m_earlyErrors{std::in_place};
     std::wstring m_systemTag;
     std::wstring m_language;
     std::wstring m_statusText;

@@ -6,6 +6,8 @@
 #include "core/infrastructure/XMLLoader.h"
 #include "platform/com/Bstr.h"
 
+#include <utility>
+
 using com::Bstr;
 using com::ToVariantBool;
 
@@ -78,8 +80,19 @@ void CDTMBaseImpl::SignalPreparedToReleaseCommunication()
 
 void CDTMBaseImpl::SignalError(const std::wstring& message)
 {
+    if (const std::scoped_lock lock(m_mutex); m_earlyErrors)
+        return m_earlyErrors->push_back(message);
     Raise(L"OnErrorMessage",
           [&](IDtmEvents& frame) { return frame.OnErrorMessage(Bstr(GetSystemTag()), Bstr(message)); });
+}
+
+void CDTMBaseImpl::SignalEarlyErrors()
+{
+    std::unique_lock lock(m_mutex);
+    const std::vector<std::wstring> messages = std::exchange(m_earlyErrors, std::nullopt).value_or(std::vector<std::wstring>());
+    lock.unlock();
+    for (const std::wstring& message : messages)
+        SignalError(message);
 }
 
 void CDTMBaseImpl::SignalOnlineStateChanged(bool online)

@@ -1,0 +1,159 @@
+#include "common/DataSet.h"
+#include "common/Param.h"
+#include "common/ToNumber.h"
+#include "common/ViewCommand.h"
+#include "platform/com/Apartment.h"
+#include "platform/idl/Dtm.h"
+#include "platform/xml/Xml.h"
+#include "tests/support/Waiting.h"
+#include "tools/frame/Dtm.h"
+
+#include <gmock/gmock.h>
+
+#include <cstring>
+#include <future>
+
+namespace {
+
+using testing::AllOf;
+using testing::Contains;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::Not;
+using testing::SizeIs;
+using testing::StartsWith;
+using enum DataSet;
+
+std::vector<std::wstring> Values(const xml::Node& node, std::wstring_view path)
+{
+    std::vector<std::wstring> values;
+    for (const xml::Node& match : node.SelectAll(path))
+        values.push_back(match.Text());
+    return values;
+}
+
+// The last item of a stored project.
+xml::Document StoredModel(const frame::ProjectData& project)
+{
+    const auto start = std::ranges::search(std::as_bytes(std::span(project)), std::as_bytes(std::span(std::wstring_view(L"<DeviceModel"))));
+    const auto size = static_cast<std::size_t>(std::as_bytes(std::span(project)).end() - start.begin());
+    std::wstring text(size / sizeof(wchar_t), L' ');
+    std::memcpy(text.data(), project.data() + project.size() - size, text.size() * sizeof(wchar_t));
+    return xml::Document::Parse(text);
+}
+
+struct ModelDtm : frame::Dtm {
+    ModelDtm() { StartNew(); }
+    explicit ModelDtm(const frame::ProjectData& project) { StartFrom(project); }
+
+    std::wstring Set(DataSet category, Param id, const std::wstring& text) const
+    {
+        return Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(category), ToNumber(id), text);
+    }
+
+    std::wstring Get(DataSet category, Param id) const
+    {
+        const std::wstring list = L"<ListOfControls><Control tag='" + std::to_wstring(ToNumber(id)) + L"'/></ListOfControls>";
+        return xml::Document::Parse(Ask(&IDTMParameterAccess::GetControlData, ToNumber(category), list)).Select(L"//@value").Text();
+    }
+
+    xml::Document Parameters() const { return xml::Document::Parse(Ask(&IDtmParameter::GetParameters, L"FDT")); }
+};
+
+TEST(DeviceModel, ANewDtmStoresTwoEqualDataSets)
+{
+    const xml::Document stored = StoredModel(ModelDtm().Save());
+    const std::wstring online = stored.Select(L"/DeviceModel[@version='1']/OnlineData").Text();
+    EXPECT_THAT(online, SizeIs(2028));
+    EXPECT_THAT(online, StartsWith(L"39200C3939390000803F"));
+    EXPECT_EQ(stored.Select(L"/DeviceModel/OfflineData").Text(), online);
+}
+
+TEST(DeviceModel, EntriesAreCheckedAndUnitsRescale)
+{
+    const ModelDtm dtm;
+    EXPECT_THAT(dtm.Set(Online, Param::AlarmCategory, L"-3"), HasSubstr(L"outside the permitted range"));
+    EXPECT_EQ(dtm.Set(Online, Param::AlarmCategory, L"-2"), L"");
+    EXPECT_EQ(dtm.Get(Online, Param::AlarmCategory), L"-2");
+
+    EXPECT_EQ(dtm.Set(Online, Param::PressureUnit, L"1"), L"");
+    EXPECT_EQ(dtm.Get(Online, Param::SupplyCalibrationUpper), L"101.5");
+    EXPECT_EQ(dtm.Get(Offline, Param::SupplyCalibrationUpper), L"7.0");
+}
+
+TEST(DeviceModel, AnOfflineValueSurvivesSaveAndLoadOnlyAfterApply)
+{
+    const ModelDtm dtm;
+    ASSERT_EQ(dtm.Set(Offline, Param::Descriptor, L"feed water"), L"");
+    EXPECT_EQ(ModelDtm(dtm.Save()).Get(Offline, Param::Descriptor), std::wstring(16, L'?'));
+
+    const std::size_t requests = dtm.Frame().Count(L"SaveRequest");
+    ASSERT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(Offline), ToNumber(ViewCommand::Apply), L""));
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"SaveRequest") > requests; }));
+    EXPECT_EQ(ModelDtm(dtm.Save()).Get(Offline, Param::Descriptor), L"FEED WATER      ");
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"), ElementsAre(Contains(HasSubstr(L"FEED WATER"))));
+}
+
+TEST(DeviceModel, TheUserHearsOfStoredValuesThatCouldNotBeLoaded)
+{
+    frame::ProjectData project = ModelDtm().Save();
+    project[project.size() - 400] = 'X'; // among the offline values
+    const ModelDtm dtm(project);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"were not loaded"))));
+}
+
+TEST(DeviceModel, TheParameterDocumentCarriesTheVariablesAndTheProcessChannels)
+{
+    const ModelDtm dtm;
+    ASSERT_EQ(dtm.Set(Offline, Param::UpperRangeValue, L"95"), L"");
+    dtm.Parameters(); // the second document must not have the variables twice
+    const xml::Document document = dtm.Parameters();
+    EXPECT_THAT(Values(document, L"/FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable/@name"),
+                ElementsAre(L"temp_value", L"temp_units", L"position_value", L"position_lower_range_value",
+                            L"position_upper_range_value", L"position_units", L"aux_value", L"aux_units"));
+    EXPECT_THAT(Values(document, L"//fdt:Variant/fdt:NumberData/@number"), ElementsAre(L"0", L"1.0", L"1.0", L"95.0", L"1.0"));
+    EXPECT_THAT(Values(document, L"//fdt:ChannelReference/@idref"), AllOf(SizeIs(9), Contains(L"temp_value_Id")));
+}
+
+TEST(DeviceModel, AnUnknownVariableChangesNothingAndAKnownOneGoesOnline)
+{
+    const ModelDtm dtm;
+    const xml::Document document = dtm.Parameters();
+    const xml::Node variable = document.SelectWhere(L"//fdt:DtmVariable", L"name", L"aux_value");
+    variable.Select(L"fdt:StatusInformation").SetAttribute(L"writeAccess", L"1");
+    variable.Select(L".//fdt:NumberData").SetAttribute(L"number", L"42");
+    const std::wstring before = StoredModel(dtm.Save()).Xml();
+
+    variable.SetAttribute(L"name", L"nonsense");
+    EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml()));
+    EXPECT_EQ(StoredModel(dtm.Save()).Xml(), before);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"Unknown exported variable"))));
+
+    variable.SetAttribute(L"name", L"aux_value");
+    EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml()));
+    EXPECT_EQ(dtm.Get(Online, Param::AuxValue), L"42.0");
+    EXPECT_EQ(dtm.Get(Offline, Param::AuxValue), L"1.0");
+}
+
+TEST(DeviceModel, TheLayoutIsInstalledAndTranslated)
+{
+    const ModelDtm dtm;
+    EXPECT_THAT(dtm.Ask(&IDTMParameterAccess::GetLayoutDescription, ToNumber(Online)), HasSubstr(L"Process values"));
+    EXPECT_THAT(dtm.Ask(&IDTMParameterAccess::GetViewData, ToNumber(Online), 102), AllOf(HasSubstr(L"EPackedAscii"), Not(HasSubstr(L"##"))));
+}
+
+TEST(DeviceModel, DtmsAreInitialisedOnSeveralThreadsAtOnce)
+{
+    std::vector<std::future<std::wstring>> stored;
+    for (int count = 0; count < 4; ++count) {
+        stored.push_back(std::async(std::launch::async, [] {
+            const com::Apartment apartment;
+            return StoredModel(ModelDtm().Save()).Xml();
+        }));
+    }
+    const std::wstring expected = StoredModel(ModelDtm().Save()).Xml();
+    for (auto& result : stored)
+        EXPECT_EQ(result.get(), expected);
+}
+
+} // namespace
