@@ -35,7 +35,8 @@ std::vector<std::wstring> Values(const xml::Node& node, std::wstring_view path)
 // The last item of a stored project.
 xml::Document StoredModel(const frame::ProjectData& project)
 {
-    const auto start = std::ranges::search(std::as_bytes(std::span(project)), std::as_bytes(std::span(std::wstring_view(L"<DeviceModel"))));
+    const auto start = std::ranges::search(std::as_bytes(std::span(project)),
+                                           std::as_bytes(std::span(std::wstring_view(L"<DeviceModel"))));
     const auto size = static_cast<std::size_t>(std::as_bytes(std::span(project)).end() - start.begin());
     std::wstring text(size / sizeof(wchar_t), L' ');
     std::memcpy(text.data(), project.data() + project.size() - size, text.size() * sizeof(wchar_t));
@@ -53,8 +54,11 @@ struct ModelDtm : frame::Dtm {
 
     std::wstring Get(DataSet category, Param id) const
     {
-        const std::wstring list = L"<ListOfControls><Control tag='" + std::to_wstring(ToNumber(id)) + L"'/></ListOfControls>";
-        return xml::Document::Parse(Ask(&IDTMParameterAccess::GetControlData, ToNumber(category), list)).Select(L"//@value").Text();
+        const std::wstring list =
+            L"<ListOfControls><Control tag='" + std::to_wstring(ToNumber(id)) + L"'/></ListOfControls>";
+        return xml::Document::Parse(Ask(&IDTMParameterAccess::GetControlData, ToNumber(category), list))
+            .Select(L"//@value")
+            .Text();
     }
 
     xml::Document Parameters() const { return xml::Document::Parse(Ask(&IDtmParameter::GetParameters, L"FDT")); }
@@ -111,7 +115,8 @@ TEST(DeviceModel, TheParameterDocumentCarriesTheVariablesAndTheProcessChannels)
     EXPECT_THAT(Values(document, L"/FDT/DtmDevice/ExportedVariables/fdt:DtmVariables/fdt:DtmVariable/@name"),
                 ElementsAre(L"temp_value", L"temp_units", L"position_value", L"position_lower_range_value",
                             L"position_upper_range_value", L"position_units", L"aux_value", L"aux_units"));
-    EXPECT_THAT(Values(document, L"//fdt:Variant/fdt:NumberData/@number"), ElementsAre(L"0", L"1.0", L"1.0", L"95.0", L"1.0"));
+    EXPECT_THAT(Values(document, L"//fdt:Variant/fdt:NumberData/@number"),
+                ElementsAre(L"0", L"1.0", L"1.0", L"95.0", L"1.0"));
     EXPECT_THAT(Values(document, L"//fdt:ChannelReference/@idref"), AllOf(SizeIs(9), Contains(L"temp_value_Id")));
 }
 
@@ -139,7 +144,8 @@ TEST(DeviceModel, TheLayoutIsInstalledAndTranslated)
 {
     const ModelDtm dtm;
     EXPECT_THAT(dtm.Ask(&IDTMParameterAccess::GetLayoutDescription, ToNumber(Online)), HasSubstr(L"Process values"));
-    EXPECT_THAT(dtm.Ask(&IDTMParameterAccess::GetViewData, ToNumber(Online), 102), AllOf(HasSubstr(L"EPackedAscii"), Not(HasSubstr(L"##"))));
+    EXPECT_THAT(dtm.Ask(&IDTMParameterAccess::GetViewData, ToNumber(Online), 102),
+                AllOf(HasSubstr(L"EPackedAscii"), Not(HasSubstr(L"##"))));
 }
 
 TEST(DeviceModel, DtmsAreInitialisedOnSeveralThreadsAtOnce)

@@ -57,7 +57,7 @@ std::wstring ChannelId(const CParameterBase& parameter)
 CHARTExportService::CHARTExportService(CParameters& parameters, const CLookupService& names, CAuditService& audit,
                                        CDTMBase& dtm, const std::filesystem::path& installationFolder)
     : CExportServiceBase(parameters, names, audit, dtm), m_dtm(dtm),
-      m_channelTemplate(installationFolder / L"XMLCommand3XML.xml")
+      m_templateFile(installationFolder / L"XMLCommand3XML.xml")
 {}
 
 bool CHARTExportService::RegisterChannel(Param id)
@@ -72,11 +72,12 @@ bool CHARTExportService::RegisterChannel(Param id)
     });
 }
 
-std::wstring CHARTExportService::BuildChannelParameters(const CPrimitiveParameter& parameter) const
+std::wstring CHARTExportService::BuildChannelParameters(const CPrimitiveParameter& parameter)
 {
-    const xml::Document document = CGlobals::GetXMLLoader().LoadFromFile(m_channelTemplate);
+    if (!m_template)
+        m_template = CGlobals::GetXMLLoader().LoadFromFile(m_templateFile);
     const auto fill = [&](std::wstring_view path, const std::wstring& value) {
-        CXMLUtilities::SetNodeValue(document, path, value);
+        CXMLUtilities::SetNodeValue(m_template, path, value);
     };
     const std::wstring name(parameter.GetName());
     const std::optional<ChannelDataType> type = GetChannelDataType(parameter.GetValueType());
@@ -85,5 +86,5 @@ std::wstring CHARTExportService::BuildChannelParameters(const CPrimitiveParamete
     fill(L"/FDT/FDTChannel/@fdt:id", ChannelId(parameter));
     fill(L"/FDT/FDTChannel/@fdt:dataType", type ? CFdtEnumTexts::DataTypeToText(type->dataType) : L"");
     fill(L"/FDT/FDTChannel/@byteLength", type ? std::to_wstring(type->byteLength) : L"");
-    return document.Xml();
+    return m_template.Xml();
 }

@@ -17,8 +17,9 @@ public:
     bool RegisterChannel(Param id);
 
 private:
-    std::wstring BuildChannelParameters(const CPrimitiveParameter& parameter) const;
+    std::wstring BuildChannelParameters(const CPrimitiveParameter& parameter);
 
     CDTMBase& m_dtm;
-    const std::filesystem::path m_channelTemplate;
+    const std::filesystem::path m_templateFile;
+    xml::Document m_template; // read for the first channel, and filled in anew for each
 };

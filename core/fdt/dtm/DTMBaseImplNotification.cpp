@@ -89,7 +89,8 @@ void CDTMBaseImpl::SignalError(const std::wstring& message)
 void CDTMBaseImpl::SignalEarlyErrors()
 {
     std::unique_lock lock(m_mutex);
-    const std::vector<std::wstring> messages = std::exchange(m_earlyErrors, std::nullopt).value_or(std::vector<std::wstring>());
+    const std::vector<std::wstring> messages =
+        std::exchange(m_earlyErrors, std::nullopt).value_or(std::vector<std::wstring>());
     lock.unlock();
     for (const std::wstring& message : messages)
         SignalError(message);
