@@ -11,6 +11,7 @@ void AddClock(Device& device);
 void AddValve(Device& device);
 void AddReadings(Device& device);
 void AddSummaries(Device& device);
+void AddValveTests(Device& device);
 
 // Hooks run in this order.
 inline void AddBehaviours(Device& device)
@@ -20,6 +21,7 @@ inline void AddBehaviours(Device& device)
     AddValve(device);
     AddReadings(device);
     AddSummaries(device);
+    AddValveTests(device);
 }
 
 } // namespace positioner
