@@ -2,6 +2,9 @@
 
 #include "gui/generic/ParameterView.h"
 #include "gui/views/common/StartUpView.h"
+#include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
+#include "gui/views/diagnostics/valvetests/RampTestView.h"
+#include "gui/views/diagnostics/valvetests/StepTestView.h"
 
 #include <algorithm>
 
@@ -47,10 +50,10 @@ constexpr Row kViews[] = {
     {ViewId::Diagnostics, Make<CParameterView>},
     {ViewId::Histogram, Make<CParameterView>},
     {ViewId::Trends, Make<CParameterView>},
-    {ViewId::SmallStepTest, Make<CParameterView>},
-    {ViewId::MultiStepTest, Make<CParameterView>},
-    {ViewId::RampTest, Make<CParameterView>},
-    {ViewId::PartialStrokeTest, Make<CParameterView>},
+    {ViewId::SmallStepTest, Make<CSmallStepTestView>},
+    {ViewId::MultiStepTest, Make<CMultiStepTestView>},
+    {ViewId::RampTest, Make<CRampTestView>},
+    {ViewId::PartialStrokeTest, Make<CPartialStrokeTestView>},
     {ViewId::DataLogger, Make<CParameterView>},
     {ViewId::EventLog, Make<CParameterView>},
 

@@ -235,8 +235,9 @@ private:
         Status status = kFinished;
         std::vector<double> results;
         for (const Programme::Leg& move : m_programme->judged) {
-            const auto rest = std::span(m_positions).subspan(std::min<std::size_t>(
-                (move.start - m_programme->recordFrom) / kTickMs, m_positions.size()));
+            const auto rest = std::span(m_positions)
+                                  .subspan(std::min<std::size_t>((move.start - m_programme->recordFrom) / kTickMs,
+                                                                 m_positions.size()));
             const Response response(rest.first(std::min<std::size_t>(move.length / kTickMs, rest.size())),
                                     move.to - move.from);
             if (m_type == kPartialStroke) {

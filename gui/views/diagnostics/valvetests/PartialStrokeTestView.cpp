@@ -1,0 +1,413 @@
+#include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
+
+#include "common/Conversions.h"
+#include "gui/views/diagnostics/valvetests/TestLayout.h"
+#include "platform/system/Encoding.h"
+
+#include <cmath>
+#include <ctime>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+using enum SettingKind;
+
+enum : int {
+    kListId = 243,
+    kSwitchId = 274,
+    kUploadLastId = 470,
+    kDefaultId = 565,
+    kApplyId = 566,
+    kStartId = 567,
+    kUploadId = 568,
+    kStartStopId = 569,
+    kAbortId = 574,
+    kStatusId = 575,
+    kProgressId = 888,
+    kWarningId = 960,
+};
+
+enum class Mode { Manual = 0, Automatic = 1 };
+
+constexpr TestType kType = TestType::PartialStroke;
+constexpr Group kGroup = Group::PartialStrokeTest;
+constexpr std::chrono::seconds kStatusPeriod{3};
+
+constexpr std::wstring_view kTypes[] = {L"Step", L"Ramp"};
+constexpr std::wstring_view kModes[] = {L"Manual", L"Automatic"};
+
+constexpr TestSetting kSettings[] = {
+    {.parameter = Param::PstType,
+     .id = 466,
+     .label = L"PST Type:",
+     .kind = List,
+     .initial = L"Ramp",
+     .entries = kTypes,
+     .tip = L"{PST_TYPE_HELP}"},
+    {.parameter = Param::PstMode,
+     .id = 467,
+     .label = L"PST Mode:",
+     .kind = List,
+     .initial = L"Manual",
+     .entries = kModes,
+     .firstCode = 0,
+     .tip = L"{PST_MODE_HELP}"},
+    {Param::PstInterval, 571, L"Time Interval:", Hours, L"100"},
+    {Param::PstSetpointChange, 572, L"Setpoint Change:", Percent, L"-30.0", 6, L"10"},
+    {Param::PstMaxWaitingTime, 573, L"Max Waiting Time:", Seconds, L"5.0"},
+    {Param::PstPauseTime, 576, L"Pause Time:", Seconds, L"0.0"},
+};
+
+constexpr ChartOptions kChart{
+    .id = 950,
+    .title = L"Partial Stroke Test",
+    .bounds = test_layout::kChart,
+    .file = {L"Text Files (*.pst)|*.pst|All Files (*.*)|*.*|", L"pst", L"Save Partial Stroke Test as",
+             L"Open Partial Stroke Test"},
+    .clearId = 469,
+    .saveId = 692,
+    .loadId = 468,
+};
+
+constexpr int kActionCount = 5;
+constexpr int kButtonHeight = layout::kButtonSize.height;
+constexpr win::Rect kAutomaticBox = layout::Inside(test_layout::kHelp);
+constexpr win::Rect kWarning{kAutomaticBox.x, kAutomaticBox.y, kAutomaticBox.width, 4 * layout::kTextHeight};
+constexpr win::Rect kSwitchRow{kAutomaticBox.x, kAutomaticBox.Bottom() - kButtonHeight, kAutomaticBox.width,
+                               kButtonHeight};
+constexpr win::Rect kResultBox = layout::Inside(test_layout::kResults);
+constexpr win::Rect kList{kResultBox.x, kResultBox.y, kResultBox.width,
+                          kResultBox.height - kButtonHeight - layout::kGap};
+
+// "Tue Mar  3 14:05:09"
+std::wstring Now()
+{
+    constexpr std::size_t kWithoutYear = 19;
+    const std::time_t now = std::time(nullptr);
+    const char* text = std::ctime(&now);
+    return text ? sys::FromAnsi(text).substr(0, kWithoutYear) : L"";
+}
+
+} // namespace
+
+CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
+    : CDevicePage(context,
+                  {.title = L"PARTIAL STROKE TEST", .back = ViewId::Diagnostics, .backTip = L"{REDIRECT_MAINDIAG}"}),
+      m_settings(*this, kSettings, [this] { ShowState(); }), m_status(*this, kStatusId, kProgressId, L"Test NOT OK"),
+      m_actions(AddGroup(L"Test Actions", test_layout::kTestActions)),
+      m_default(AddButton(kDefaultId, L"Default", layout::Column(m_actions, 0, kActionCount), L"{DEFAULT}",
+                          [this] { ShowDefaults(); })),
+      m_apply(AddButton(kApplyId, L"Apply", layout::Column(m_actions, 1, kActionCount), L"{TEST_PST_APPLY_HELP}",
+                        [this] { Apply(); })),
+      m_start(AddButton(kStartId, L"Start", layout::Column(m_actions, 2, kActionCount), L"{TEST_LAUNCH_HELP}",
+                        [this] { Start(); })),
+      m_abort(AddButton(kAbortId, L"Abort", layout::Column(m_actions, 3, kActionCount), L"{TEST_ABORT_HELP}",
+                        [this] { Abort(); })),
+      m_upload(AddButton(kUploadId, L"Upload", layout::Column(m_actions, 4, kActionCount), L"{TEST_UPLOAD_HELP}",
+                         [this] { Upload(); })),
+      m_warning(AddLabel(L"This action will move the valve at regular intervals:", kWarning, 0, kWarningId)),
+      m_switch(Add<instruments::Switch>(kSwitchId, layout::Column(kSwitchRow, 0, 2))),
+      m_startStop(AddButton(kStartStopId, L"Start", layout::Column(kSwitchRow, 1, 2), L"{PST_AUTO_ON_OFF_HELP}",
+                            [this] { StartStopAutomaticTest(Controller().IsPrivateDialogEnabled()); })),
+      m_chart(*this, kChart), m_t63(m_chart.AddChannel(L"t63", CTestChart::kResultColor, 3)),
+      m_list(Add<win::ListBox>(kListId, kList)),
+      m_uploadLast(AddButton(kUploadLastId, L"Upload last", layout::Below(kList, kButtonHeight),
+                             L"{TEST_UPLOAD_LAST_HELP}", [this] { Upload(); }))
+{
+    AddGroup(L"Automatic Test", test_layout::kHelp);
+    AddGroup(L"Automatic Test Result:", test_layout::kResults);
+    m_warning.SetFont(win::FontStyle::Bold);
+    m_warning.SetTextColor(layout::kErrorColor);
+    m_switch.onClick = [this] { StartStopAutomaticTest(true); };
+    m_chart.onCleared = [this] { m_status.Clear(); };
+    m_chart.onLoaded = [this] { m_chart.SetAxes({0, 100}, {0, 130}); };
+}
+
+void CPartialStrokeTestView::OnActivate()
+{
+    m_automatic = false;
+    m_list.Clear();
+    Enter(State::Unread);
+    m_settings.ShowValues();
+    m_readSettings.StartOnce(2s);
+}
+
+void CPartialStrokeTestView::OnDeactivate()
+{
+    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
+        PostAbort(*this, kType);
+    m_status.Clear();
+}
+
+void CPartialStrokeTestView::Enter(State state)
+{
+    m_state = state;
+    ShowState();
+}
+
+void CPartialStrokeTestView::ShowState()
+{
+    const auto in = [&](auto... states) { return CanEdit() && ((m_state == states) || ...); };
+    const bool editable = in(State::Editing, State::Ready, State::Ended);
+    const bool automaticChosen = Mode{m_settings.Chosen(Param::PstMode)} == Mode::Automatic;
+    const bool valid = m_settings.AreValid();
+
+    m_settings.Enable(editable);
+    m_settings.Enable(Param::PstInterval, editable && automaticChosen);
+    m_default.Enable(editable);
+    m_apply.Enable(editable && valid && !automaticChosen);
+    m_start.Enable(in(State::Ready) && valid && !automaticChosen);
+    m_abort.Enable(m_state == State::Starting || m_state == State::Running);
+    m_upload.Enable(in(State::Ended));
+    m_chart.EnableActions(editable);
+
+    const bool offered = m_automatic || (m_state != State::Unread && automaticChosen && valid);
+    const bool switchable = offered && (editable || in(State::Automatic, State::AutomaticBusy));
+    m_warning.Show(offered);
+    m_switch.Show(offered);
+    m_switch.SetOn(m_automatic);
+    m_switch.Enable(switchable);
+    m_startStop.SetText(m_automatic ? L"Abort" : L"Start");
+    m_startStop.Enable(switchable);
+    m_uploadLast.Enable(in(State::Automatic));
+}
+
+void CPartialStrokeTestView::ShowDefaults()
+{
+    m_status.SetText({});
+    m_settings.ShowDefaults();
+    Enter(m_state == State::Ready ? State::Editing : m_state);
+}
+
+void CPartialStrokeTestView::ReadSettings()
+{
+    SendRepeating(*this, {Request::ReadGroup(kGroup)}, [this](const RequestResult& result) {
+        m_status.CheckPoll(result) ? TakeSettings() : m_readSettings.StartOnce(kReadAgainAfter);
+    });
+}
+
+// The mode is among the settings. After a failure only the positioner knows whether its automatic test is on, so the
+// page asks it before it offers anything again.
+void CPartialStrokeTestView::WriteSettings(win::Event onWritten)
+{
+    Enter(State::Writing);
+    const auto onResult = [this, onWritten](const RequestResult& result) {
+        if (!result) {
+            m_status.SetError(result.message);
+            Enter(State::Unread);
+            return ReadSettings();
+        }
+        TakeSettings();
+        onWritten();
+    };
+    SendRepeating(*this, {Request::WriteGroup(kGroup), Request::ReadGroup(kGroup)}, onResult);
+}
+
+void CPartialStrokeTestView::TakeSettings()
+{
+    m_settings.ShowValues();
+    m_stroke = {.type = StrokeType{m_settings.Chosen(Param::PstType)},
+                .start = NumberOf(Param::PstPosition),
+                .change = NumberOf(Param::PstSetpointChange) / 10,
+                .maxWaitingMs = IntegerOf(Param::PstMaxWaitingTime),
+                .pauseMs = IntegerOf(Param::PstPauseTime)};
+    m_intervalHours = IntegerOf(Param::PstInterval);
+    m_automatic = Mode{IntegerOf(Param::PstMode)} == Mode::Automatic;
+
+    m_list.Clear();
+    if (m_automatic)
+        m_listSchedule.StartOnce(2s);
+    else
+        m_list.AddItem(L"No Auto PST In Progress.");
+    Enter(m_automatic ? State::Automatic : State::Editing);
+}
+
+void CPartialStrokeTestView::Apply()
+{
+    m_status.Clear();
+    m_chart.Clear();
+    Enter(State::Editing);
+    if (const std::optional<std::wstring> refusal = m_settings.Store())
+        return m_status.SetError(*refusal);
+    WriteSettings([this] {
+        m_chart.ShowPlan(PlanPartialStrokeTest(m_stroke));
+        if (!m_automatic)
+            Enter(State::Ready);
+    });
+}
+
+void CPartialStrokeTestView::Start()
+{
+    ForbidClosing(true);
+    m_status.SetText({});
+    m_status.Light(TestLamp::InProgress);
+    Enter(State::Starting);
+    SendRepeating(*this, CommandRequests(TestCommand::Start, kType), [this](const RequestResult& result) {
+        if (result) {
+            AwaitEnd();
+            return Enter(State::Running);
+        }
+        // Perhaps only the answer was lost, and the valve is moving.
+        PostAbort(*this, kType);
+        m_status.SetError(L"The test could not be started. " + result.message);
+        EndTest(TestLamp::None, State::Ready);
+    });
+}
+
+void CPartialStrokeTestView::Abort()
+{
+    m_readStatus.Stop();
+    Enter(State::Aborting);
+    SendAbort(*this, kType, [this](const RequestResult& result) {
+        if (result) {
+            m_status.SetText(L"TEST ABORTED");
+            return EndTest(TestLamp::Aborted, State::Editing);
+        }
+        // The test goes on, but a positioner that is out of reach must not keep the user here.
+        ForbidClosing(false);
+        m_status.SetError(L"The test could not be aborted. " + result.message);
+        m_readStatus.StartOnce(kStatusPeriod);
+        Enter(State::Running);
+    });
+}
+
+void CPartialStrokeTestView::EndTest(TestLamp lamp, State next)
+{
+    m_status.Light(lamp);
+    ForbidClosing(false);
+    Enter(next);
+}
+
+// The positioner is left in peace until the test should be over.
+void CPartialStrokeTestView::AwaitEnd()
+{
+    const std::chrono::milliseconds duration{PlanPartialStrokeTest(m_stroke).durationMs};
+    m_readStatus.StartOnce((duration > 2s ? duration - 2s : duration) + kStatusPeriod);
+}
+
+void CPartialStrokeTestView::ReadStatus()
+{
+    SendRepeating(*this, {Request::ReadGroup(Group::TestControl)}, [this](const RequestResult& result) {
+        if (!m_status.CheckPoll(result) || TestCommand{IntegerOf(Param::TestCommand)} == TestCommand::Start)
+            return m_readStatus.StartOnce(kStatusPeriod);
+        if (m_automatic)
+            return Enter(State::Automatic);
+
+        const TestStatus status{IntegerOf(Param::TestStatus)};
+        const bool failed = status == TestStatus::Aborted || status == TestStatus::Failed;
+        EndTest(status == TestStatus::Finished ? TestLamp::Ok
+                : failed                       ? TestLamp::Aborted
+                                               : TestLamp::None,
+                State::Ended);
+    });
+}
+
+// Of the manual test that has just ended, or of the last automatic one
+void CPartialStrokeTestView::Upload()
+{
+    Enter(State::Uploading);
+    const std::size_t bytes = PlanPartialStrokeTest(m_stroke).PositionBytes();
+    const auto onResults = [this](const RequestResult& result) {
+        if (!result)
+            return EndUpload(result.message);
+        ShowT63(result.data);
+        EndUpload({});
+    };
+    const auto onPositions = [this, bytes, onResults](const RequestResult& result) {
+        if (!result && result.data.size() < bytes)
+            return EndUpload(L"Upload Position Failed");
+        ShowPositions(result.data);
+        SendRepeating(*this, {Request::ReadArray(BulkArray::TestResults)}, onResults);
+    };
+    SendRepeating(*this, {Request::ReadArray(BulkArray::TestPositions)}, onPositions,
+                  m_status.BeginUpload(L"Upload In Progress ...", bytes));
+}
+
+void CPartialStrokeTestView::ShowPositions(ByteSpan upload)
+{
+    const std::vector<instruments::PlotPoint> positions = PlanPartialStrokeTest(m_stroke).Positions(upload);
+    if (m_automatic && !positions.empty())
+        m_stroke.start = positions.front().y; // wherever the valve stood at the time
+    m_chart.ShowPlan(PlanPartialStrokeTest(m_stroke));
+    m_chart.ShowPositions(positions);
+}
+
+void CPartialStrokeTestView::ShowT63(ByteSpan upload)
+{
+    const std::vector<double> results = DecodeSamples(upload);
+    if (results.empty())
+        return;
+    const double t63 = results.back();
+    m_chart.ShowMarker(m_t63, L"t63 = " + CConversions::to_string(t63, 2) + L" s.", t63,
+                       {m_stroke.start, m_stroke.start + m_stroke.change});
+}
+
+void CPartialStrokeTestView::EndUpload(std::wstring_view error)
+{
+    constexpr std::wstring_view kFinished = L"Upload Finished";
+    if (!error.empty()) {
+        m_status.SetError(error);
+        Enter(m_automatic ? State::Automatic : State::Ended);
+    } else if (m_automatic) {
+        m_status.SetText({});
+        m_list.AddItem(kFinished);
+        m_allowUpload.StartOnce(10s);
+        Enter(State::AutomaticBusy);
+    } else {
+        m_status.SetText(kFinished);
+        Enter(State::Editing);
+    }
+}
+
+void CPartialStrokeTestView::StartStopAutomaticTest(bool mayTell)
+{
+    if (!Device().inService) {
+        if (mayTell)
+            SetItem(L"OutOfService", L"Device Out of Service, no auto PST possible");
+        return;
+    }
+
+    CancelRequests();
+    for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
+        timer->Stop();
+    m_status.Clear();
+    const std::optional<std::wstring> refusal =
+        m_automatic ? SetValue(Param::PstMode, std::to_wstring(ToNumber(Mode::Manual))) : m_settings.Store();
+    if (refusal)
+        return m_status.SetError(*refusal);
+    if (!m_automatic)
+        m_chart.Clear();
+
+    WriteSettings([this] {
+        if (!m_automatic)
+            return;
+        ListSchedule(2);
+        AwaitEnd();
+        Enter(State::AutomaticBusy);
+    });
+}
+
+// Just after the start the numbers have decimals. The positioner doesn't tell when its test was switched on: the time
+// is that of the listing.
+void CPartialStrokeTestView::ListSchedule(int decimals)
+{
+    const auto number = [&](double value) {
+        return CConversions::to_string(decimals == 0 ? std::round(value) + 0.0 : value, decimals);
+    };
+    const std::wstring lines[] = {
+        L"Time Interval [h] = " + number(m_intervalHours),
+        L"Set Point Change = " + number(m_stroke.change),
+        L"Max waiting time [ms] = " + number(m_stroke.maxWaitingMs),
+        (decimals == 0 ? L"Pause time [ms] = " : L"Pause time[ms] = ") + number(m_stroke.pauseMs),
+        m_stroke.type == StrokeType::Ramp ? L"PST Type = ramp" : L"PST Type = step",
+        L"",
+        L"Auto Test Started : ",
+        Now() + L" ",
+        L"",
+        L"Auto Test Status : In progress ...",
+    };
+    m_list.Clear();
+    for (const std::wstring& line : lines)
+        m_list.AddItem(line);
+}

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "gui/views/common/DevicePage.h"
+#include "gui/views/diagnostics/valvetests/TestChart.h"
+#include "gui/views/diagnostics/valvetests/TestProtocol.h"
+#include "gui/views/diagnostics/valvetests/TestSettings.h"
+#include "gui/views/diagnostics/valvetests/TestStatusBox.h"
+#include "platform/instruments/Switch.h"
+
+// Moves the valve a little and back, also in service, to prove that it isn't stuck: once on request, or again and again
+// by the positioner's own clock. Leaving the page aborts a manual test, and lets the automatic one go on.
+class CPartialStrokeTestView final : public CDevicePage {
+public:
+    explicit CPartialStrokeTestView(const ViewContext& context);
+
+private:
+    enum class State {
+        Unread,
+        Writing, // the settings, with which the automatic test is switched too
+        Uploading,
+
+        Editing,
+        Ready,
+        Starting,
+        Running,
+        Aborting,
+        Ended, // and not yet uploaded
+
+        Automatic,
+        AutomaticBusy, // there is no new result yet
+    };
+
+    void OnActivate() override;
+    void OnDeactivate() override;
+    void OnAccessChanged() override { ShowState(); }
+
+    void Enter(State state);
+    void ShowState();
+    void ShowDefaults();
+
+    void ReadSettings();
+    void WriteSettings(win::Event onWritten);
+    void TakeSettings();
+    void Apply();
+
+    void Start();
+    void Abort();
+    void EndTest(TestLamp lamp, State next);
+    void AwaitEnd();
+    void ReadStatus();
+
+    void Upload();
+    void ShowPositions(ByteSpan upload);
+    void ShowT63(ByteSpan upload);
+    void EndUpload(std::wstring_view error);
+
+    void StartStopAutomaticTest(bool mayTell);
+    void ListSchedule(int decimals);
+
+    CTestSettings m_settings;
+    CTestStatusBox m_status;
+    win::Rect m_actions;
+    win::Button& m_default;
+    win::Button& m_apply;
+    win::Button& m_start;
+    win::Button& m_abort;
+    win::Button& m_upload;
+    win::Label& m_warning;
+    instruments::Switch& m_switch;
+    win::Button& m_startStop;
+    CTestChart m_chart;
+    std::size_t m_t63;
+    win::ListBox& m_list;
+    win::Button& m_uploadLast;
+
+    win::Timer& m_readSettings = AddTimer([this] { ReadSettings(); });
+    win::Timer& m_readStatus = AddTimer([this] { ReadStatus(); });
+    win::Timer& m_listSchedule = AddTimer([this] { ListSchedule(0); });
+    win::Timer& m_allowUpload = AddTimer([this] { Enter(State::Automatic); });
+
+    State m_state = State::Unread;
+    // As the positioner has last reported them
+    StrokeSettings m_stroke;
+    int m_intervalHours = 0;
+    bool m_automatic = false;
+};

@@ -1,0 +1,48 @@
+#include "gui/views/diagnostics/valvetests/TestProtocol.h"
+
+namespace {
+
+void PostAll(const CPage& page, const Requests& requests)
+{
+    for (const Request& request : requests)
+        page.Post(request);
+}
+
+// The answer to a status read that was under way puts "start" back into the data set, perhaps before the core has taken
+// the values for the write.
+void RepeatAbortIfOverwritten(const CPage& page, TestType type)
+{
+    if (TestCommand{page.IntegerOf(Param::TestCommand)} == TestCommand::Start)
+        PostAll(page, CommandRequests(TestCommand::Abort, type));
+}
+
+} // namespace
+
+Requests CommandRequests(TestCommand command, TestType type)
+{
+    return {Request::Set(Param::TestCommand, ToNumber(command)), Request::Set(Param::TestType, ToNumber(type)),
+            Request::WriteGroup(Group::TestControl)};
+}
+
+void SendAbort(CPage& page, TestType type, ResultHandler onResult)
+{
+    page.CancelRequests();
+    SendRepeating(page, CommandRequests(TestCommand::Abort, type), std::move(onResult));
+    RepeatAbortIfOverwritten(page, type);
+}
+
+void PostAbort(const CPage& page, TestType type)
+{
+    PostAll(page, CommandRequests(TestCommand::Abort, type));
+    RepeatAbortIfOverwritten(page, type);
+}
+
+void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, ProgressHandler onProgress, int repeats)
+{
+    const auto repeatOrEnd = [=, &page](const RequestResult& result) {
+        if (result.outcome != RequestOutcome::Failed || repeats == 0)
+            return onResult(result);
+        SendRepeating(page, requests, onResult, onProgress, repeats - 1);
+    };
+    page.Send(requests, repeatOrEnd, onProgress);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "gui/views/common/Page.h"
+
+// The positioner runs a valve test by itself. A page starts or aborts it and follows it through Group::TestControl, and
+// then uploads what was recorded. The values of these types are the positioner's own.
+enum class TestType { SmallStep = 1, Ramp = 2, MultiStep = 3, PartialStroke = 4 };
+enum class TestCommand { Start = 1, Abort = 2 };
+enum class TestStatus { Finished = 1, Aborted = 2, NoChange = 3, Failed = 4 };
+
+// A page is of no use before it knows the settings, so it keeps asking for them.
+inline constexpr std::chrono::seconds kReadAgainAfter{5};
+
+Requests CommandRequests(TestCommand command, TestType type);
+
+// Cancels whatever else the page is waiting for.
+void SendAbort(CPage& page, TestType type, ResultHandler onResult);
+// An abort whose end nobody waits for: when the page is left, or when it isn't known whether a start has arrived.
+void PostAbort(const CPage& page, TestType type);
+
+// CPage::Send, but after a failure all is repeated from the beginning, at most so often.
+void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, ProgressHandler onProgress = {},
+                   int repeats = 3);

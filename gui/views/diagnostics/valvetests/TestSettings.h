@@ -1,0 +1,63 @@
+#pragma once
+
+#include "gui/views/common/Page.h"
+
+#include <span>
+#include <vector>
+
+enum class SettingKind {
+    Percent, // the positioner counts tenths
+    Seconds, // the positioner counts milliseconds
+    Count,
+    Hours,
+    List,
+};
+
+struct TestSetting {
+    Param parameter;
+    int id;
+    std::wstring_view label;
+    SettingKind kind;
+    std::wstring_view initial; // what Default shows
+    int maxLength = 6;
+    std::wstring_view insteadOfZero = {}; // as the positioner counts: a step of nothing would test nothing
+
+    std::span<const std::wstring_view> entries = {};
+    int firstCode = 1; // the value of the first entry
+    std::wstring_view tip = {};
+};
+
+// The box "Test Settings": a table of fields, laid out column by column.
+class CTestSettings {
+public:
+    CTestSettings(CPage& page, std::span<const TestSetting> settings, win::Event onChange);
+
+    // What the data set holds. A list keeps its selection when it has no entry for the value.
+    void ShowValues();
+    void ShowDefaults();
+    void Enable(bool enabled);
+    void Enable(Param parameter, bool enabled);
+
+    bool AreValid() const;
+    // The value of the selected entry; below that of the first when there is none.
+    int Chosen(Param list) const;
+    // Gives the data set what the fields hold, and leaves out those that are empty. Answers the core's first objection.
+    std::optional<std::wstring> Store() const;
+
+private:
+    struct Field {
+        const TestSetting& setting;
+        win::Window& window;
+        win::ComboBox* list = nullptr;
+        CFdtTextControl* control = nullptr;
+
+        std::wstring Value() const;
+    };
+
+    Field AddList(const TestSetting& setting, const win::Rect& row, const win::Event& onChange);
+    Field AddEdit(const TestSetting& setting, const win::Rect& row, const win::Event& onChange);
+    const Field& Find(Param parameter) const;
+
+    CPage& m_page;
+    std::vector<Field> m_fields;
+};

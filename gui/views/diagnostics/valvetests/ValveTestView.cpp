@@ -1,0 +1,230 @@
+#include "gui/views/diagnostics/valvetests/ValveTestView.h"
+
+#include "gui/views/diagnostics/valvetests/TestLayout.h"
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr int kActionCount = 4;
+
+constexpr std::wstring_view kHelp = L"Apply your settings before starting the test.\n\n"
+                                    L"A test can only be started when the device status is 'Out of Service'.";
+constexpr std::wstring_view kTooLong =
+    L"The selected input values results in a test with a total running time greater than 270 seconds (excluding the "
+    L"pre step time). Please reduce the total running time by selecting new values.";
+
+} // namespace
+
+CValveTestView::CValveTestView(const ViewContext& context, const ValveTestKind& kind)
+    : CDevicePage(context, {.title = kind.title, .back = ViewId::Diagnostics, .backTip = L"{REDIRECT_MAINDIAG}"}),
+      m_settings(*this, kind.settings, [this] { ShowState(); }),
+      m_status(*this, kind.ids.status, kind.ids.progress, L"Test Aborted"), m_kind(kind),
+      m_actions(AddGroup(L"Test Actions", test_layout::kTestActions)),
+      m_default(AddButton(kind.ids.defaults, L"Default", layout::Column(m_actions, 0, kActionCount), L"{DEFAULT}",
+                          [this] { ShowDefaults(); })),
+      m_apply(AddButton(kind.ids.apply, L"Apply", layout::Column(m_actions, 1, kActionCount), L"{TEST_APPLY_HELP}",
+                        [this] { Apply(); })),
+      m_start(AddButton(kind.ids.start, L"Start", layout::Column(m_actions, 2, kActionCount), L"{TEST_LAUNCH_HELP}",
+                        [this] { Start(); })),
+      m_abort(AddButton(kind.ids.abort, L"Abort", layout::Column(m_actions, 3, kActionCount), L"{TEST_ABORT_HELP}",
+                        [this] { Abort(); })),
+      m_chart(*this, kind.chart)
+{
+    AddLabel(kHelp, AddGroup(L"Help", test_layout::kHelp));
+    m_chart.onLoaded = [this] { OnLoaded(); };
+    m_chart.onCleared = [this] {
+        m_status.Clear();
+        OnChartCleared();
+    };
+}
+
+void CValveTestView::OnActivate()
+{
+    Enter(State::Unread);
+    m_settings.ShowValues();
+    m_readSettings.StartOnce(1s);
+}
+
+void CValveTestView::OnDeactivate()
+{
+    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
+        PostAbort(*this, m_kind.type);
+    m_status.Clear();
+}
+
+void CValveTestView::Enter(State state)
+{
+    m_state = state;
+    ShowState();
+}
+
+bool CValveTestView::IsEditable() const
+{
+    return CanEdit() && (m_state == State::Editing || m_state == State::Ready);
+}
+
+void CValveTestView::ShowState()
+{
+    const bool editable = IsEditable();
+    m_settings.Enable(editable);
+    m_default.Enable(editable);
+    m_apply.Enable(editable && m_settings.AreValid());
+    m_start.Enable(editable && m_state == State::Ready && !Device().inService);
+    m_abort.Enable(m_state == State::Starting || m_state == State::Running);
+    m_chart.EnableActions(editable);
+    OnShowState();
+}
+
+void CValveTestView::ReadSettings()
+{
+    Send(Request::ReadGroup(m_kind.settingsGroup), [this](const RequestResult& result) {
+        if (!m_status.CheckPoll(result))
+            return m_readSettings.StartOnce(kReadAgainAfter);
+        m_settings.ShowValues();
+        Enter(State::Editing);
+    });
+}
+
+void CValveTestView::ShowDefaults()
+{
+    m_settings.ShowDefaults();
+    if (m_status.Lit() != TestLamp::Ok)
+        m_status.Light(TestLamp::None);
+    ShowState();
+}
+
+void CValveTestView::Apply()
+{
+    m_status.Clear();
+    Enter(State::Editing);
+    if (const std::optional<std::wstring> refusal = m_settings.Store())
+        return m_status.SetError(*refusal);
+    TakePlan();
+    if (m_plan.IsTooLong()) {
+        SetItem(L"TestTooLong", kTooLong);
+        return;
+    }
+
+    Enter(State::Applying);
+    const Group group = m_kind.settingsGroup;
+    Send({Request::WriteGroup(group), Request::ReadGroup(group)}, [this](const RequestResult& result) {
+        Enter(State::Editing);
+        if (!result)
+            return m_status.SetError(result.message);
+        // The test will run with what the positioner has made of the settings.
+        m_settings.ShowValues();
+        TakePlan();
+        Enter(State::Ready);
+    });
+}
+
+void CValveTestView::TakePlan()
+{
+    m_plan = MakePlan();
+    m_positions.clear();
+    m_chart.ShowPlan(m_plan);
+    OnResultsGone();
+}
+
+void CValveTestView::Start()
+{
+    ForbidClosing(true);
+    m_status.SetText({});
+    m_status.Light(TestLamp::InProgress);
+    Enter(State::Starting);
+    Send(CommandRequests(TestCommand::Start, m_kind.type), [this](const RequestResult& result) {
+        if (result) {
+            m_readStatus.StartOnce(m_kind.statusPeriod);
+            return Enter(State::Running);
+        }
+        // Perhaps only the answer was lost, and the valve is moving.
+        PostAbort(*this, m_kind.type);
+        m_status.SetError(L"The test could not be started. " + result.message);
+        EndTest(TestLamp::Aborted, State::Ready);
+    });
+}
+
+void CValveTestView::Abort()
+{
+    m_readStatus.Stop();
+    Enter(State::Aborting);
+    SendAbort(*this, m_kind.type, [this](const RequestResult& result) {
+        if (result) {
+            m_status.SetText(L"TEST ABORTED");
+            return EndTest(TestLamp::Aborted, State::Editing);
+        }
+        // The test goes on, but a positioner that is out of reach must not keep the user here.
+        ForbidClosing(false);
+        m_status.SetError(L"The test could not be aborted. " + result.message);
+        m_readStatus.StartOnce(m_kind.statusPeriod);
+        Enter(State::Running);
+    });
+}
+
+void CValveTestView::ReadStatus()
+{
+    Send(Request::ReadGroup(Group::TestControl), [this](const RequestResult& result) {
+        m_readStatus.StartOnce(m_kind.statusPeriod);
+        if (m_status.CheckPoll(result))
+            OnStatus(TestStatus{IntegerOf(Param::TestStatus)});
+    });
+}
+
+void CValveTestView::OnStatus(TestStatus status)
+{
+    switch (status) {
+    case TestStatus::Finished:
+        EndTest(TestLamp::Ok, State::Uploading);
+        return UploadPositions();
+    case TestStatus::Aborted:
+        return EndTest(TestLamp::Aborted, State::Ready);
+    case TestStatus::Failed:
+        return EndTest(TestLamp::Aborted, m_kind.restartsAfterFailure ? State::Ready : State::Editing);
+    case TestStatus::NoChange:
+        return;
+    }
+}
+
+void CValveTestView::EndTest(TestLamp lamp, State next)
+{
+    m_readStatus.Stop();
+    m_status.Light(lamp);
+    ForbidClosing(false);
+    Enter(next);
+}
+
+void CValveTestView::UploadPositions()
+{
+    const auto onResult = [this](const RequestResult& result) {
+        // What becomes of frames beyond the planned ones doesn't matter.
+        if (!result && result.data.size() < m_plan.PositionBytes())
+            return EndUpload(m_kind.uploadFailedText);
+        m_positions = m_plan.Positions(result.data);
+        ShowCurves();
+        OnPositionsUploaded();
+    };
+    Send(Request::ReadArray(BulkArray::TestPositions), onResult,
+         m_status.BeginUpload(m_kind.uploadText, m_plan.PositionBytes()));
+}
+
+void CValveTestView::EndUpload(std::wstring_view error)
+{
+    error.empty() ? m_status.SetText(L"Upload Finished") : m_status.SetError(error);
+    Enter(State::Editing);
+}
+
+void CValveTestView::ShowCurves()
+{
+    m_chart.ShowPlan(m_plan);
+    m_chart.ShowPositions(m_positions);
+}
+
+void CValveTestView::OnLoaded()
+{
+    m_chart.SetAxes({0, 60}, {0, 100});
+    m_status.Clear();
+    OnResultsGone();
+    OnChartLoaded();
+    Enter(State::Editing);
+}
