@@ -1,0 +1,76 @@
+#include "gui/views/common/LogUpload.h"
+
+#include <utility>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr auto kPauseAfterSettingClock = 2s;
+constexpr int kFirstYear = 2000;
+
+std::wstring TwoDigits(std::uint8_t byte)
+{
+    const int number = static_cast<std::int8_t>(byte);
+    return (number < 10 ? L"0" : L"") + std::to_wstring(number);
+}
+
+} // namespace
+
+CLogUpload::CLogUpload(CPage& page, BulkArray log, CStatusLine& status, win::ProgressBar& progress)
+    : m_page(page), m_log(log), m_status(status), m_progress(progress),
+      m_clockPause(page.AddTimer([this] { Upload(); }))
+{}
+
+void CLogUpload::Start(ResultHandler onEnd)
+{
+    m_onEnd = std::move(onEnd);
+    m_page.LockNavigation(true);
+    m_page.Device().clockSynchronised ? Upload() : SynchronizeDeviceTime();
+}
+
+void CLogUpload::Reset()
+{
+    m_onEnd = nullptr;
+    m_status.SetText({});
+    m_progress.SetPosition(0);
+}
+
+void CLogUpload::SynchronizeDeviceTime()
+{
+    m_status.SetText(L"Time synchronization in progress ...");
+    m_page.Send(SetClockRequests(), [this](const RequestResult& result) {
+        if (!result)
+            return End(result);
+        m_page.Device().clockSynchronised = true;
+        m_clockPause.StartOnce(kPauseAfterSettingClock);
+    });
+}
+
+void CLogUpload::Upload()
+{
+    m_status.SetText(L"Upload in progress ...");
+    m_page.Send(
+        Request::ReadArray(m_log), [this](const RequestResult& result) { End(result); },
+        [this](std::size_t done, std::size_t total) {
+            m_progress.SetRange(0, static_cast<int>(total));
+            m_progress.SetPosition(static_cast<int>(done));
+        });
+}
+
+void CLogUpload::End(const RequestResult& result)
+{
+    const ResultHandler onEnd = m_onEnd;
+    Reset();
+    if (!result)
+        m_status.SetError(result.message);
+    m_page.LockNavigation(false);
+    m_page.GoTo(m_page.GetViewId()); // the user may have moved the tree's selection meanwhile
+    onEnd(result);
+}
+
+LogStamp::LogStamp(std::span<const std::uint8_t, kSize> bytes)
+    : date(L" " + std::to_wstring(kFirstYear + static_cast<std::int8_t>(bytes[0])) + L"-" + TwoDigits(bytes[1]) + L"-" +
+           TwoDigits(bytes[2])),
+      time(L" " + TwoDigits(bytes[3]) + L":" + TwoDigits(bytes[4]))
+{}
