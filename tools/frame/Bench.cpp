@@ -1,0 +1,87 @@
+#include "tools/frame/Bench.h"
+
+#include "platform/com/Variant.h"
+#include "platform/idl/Dtm.h"
+#include "platform/window/Timer.h"
+#include "tools/frame/Pump.h"
+
+#include <stdexcept>
+
+namespace frame {
+
+Bench::Bench(const BenchOptions& options)
+    : device(options.profile), channel(com::Make<HartChannel>(device)),
+      m_window({.style = WS_POPUP | WS_CLIPCHILDREN, .id = 0, .bounds = {0, 0, kViewSize.width, kViewSize.height}})
+{
+    win::HoldTimers(m_window.Handle());
+    dtm.StartNew(options.userLevel);
+    dtm.Connect(channel.Get());
+}
+
+View& Bench::OpenView(Function function)
+{
+    m_window.Show();
+    SetActiveWindow(m_window.Handle());
+    return m_view.emplace(dtm, m_window.Handle(), function);
+}
+
+View& Bench::Start()
+{
+    if (!m_view)
+        OpenView();
+    if (!AdvanceUntil([&] { return IsWindowVisible(m_view->Tree()) && !m_view->TreePages().empty(); }))
+        throw std::runtime_error("The user interface did not start up");
+    return *m_view;
+}
+
+void Bench::ShowPage(int viewId)
+{
+    Start().SelectPage(viewId);
+    Settle();
+    if (m_view->PageId() != viewId)
+        throw std::runtime_error("The page " + std::to_string(viewId) + " did not open");
+}
+
+bool Bench::CloseView()
+{
+    if (m_view && !m_view->PrepareToRelease())
+        return false;
+    m_view.reset();
+    return true;
+}
+
+bool Bench::IsIdle() const
+{
+    constexpr UINT kWork = QS_POSTMESSAGE | QS_SENDMESSAGE;
+    com::Variant idle;
+    com::Check(dtm.Object().Query<IDTMBaseServices>()->GetItem(com::Bstr(L"IsIdle"), idle.Put()));
+    return idle.ToBool() && (HIWORD(GetQueueStatus(kWork)) & kWork) == 0;
+}
+
+void Bench::Settle()
+{
+    constexpr std::chrono::seconds kPatience{90}; // a silent device costs the DTM its real time-outs
+    if (!WaitUntil([&] { return IsIdle(); }, kPatience))
+        throw std::runtime_error("The DTM did not come to rest");
+}
+
+void Bench::Advance(std::chrono::milliseconds time, std::chrono::milliseconds step)
+{
+    static_cast<void>(AdvanceUntil([] { return false; }, time, step));
+}
+
+bool Bench::AdvanceUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+                         std::chrono::milliseconds step)
+{
+    for (Settle(); !condition(); limit -= step) {
+        if (limit <= limit.zero())
+            return false;
+        step = std::min(step, limit);
+        device.Advance(step);
+        win::AdvanceTimers(m_window.Handle(), step);
+        Settle();
+    }
+    return true;
+}
+
+} // namespace frame

@@ -1,0 +1,68 @@
+#pragma once
+
+#include "platform/window/Window.h"
+#include "tools/frame/Dtm.h"
+#include "tools/frame/HartChannel.h"
+#include "tools/frame/ui/User.h"
+#include "tools/frame/ui/Windows.h"
+#include "tools/frame/View.h"
+#include "tools/positioner/Positioner.h"
+
+#include <chrono>
+#include <functional>
+#include <optional>
+
+namespace frame {
+
+struct BenchOptions {
+    positioner::Profile profile = positioner::Profile::Current;
+    std::wstring_view userLevel = L"planningEngineer";
+};
+
+// The whole system on one thread: a simulated positioner, the channel, a new DTM and, once it is opened, its user
+// interface in a window. Whatever doesn't come about in time throws std::runtime_error.
+//
+// The timers of the user interface stand still, and so does the positioner's clock, until Advance lets time pass.
+class Bench {
+public:
+    static constexpr win::Size kViewSize{1200, 800};
+
+    explicit Bench(const BenchOptions& options = {});
+
+    positioner::Positioner device;
+    const com::Ptr<HartChannel> channel;
+    Dtm dtm;
+    DialogResponder dialogs;
+
+    // Opens the user interface and waits for nothing.
+    View& OpenView(Function function = Function::OnlineParameterize);
+    // Opens the user interface, unless it is open, and lets it start up to its navigation tree.
+    View& Start();
+    // Starts, selects the page in the tree and settles.
+    void ShowPage(int viewId);
+    // False, and it stays open, when the user interface refuses.
+    bool CloseView();
+    View& GetView() { return m_view.value(); }
+
+    // The window with this id on the page that is shown.
+    HWND operator[](int id) { return FindById(GetView().Page(), id); }
+
+    // Waits until the DTM has done all that it was asked, and the user interface has heard of it and asks no more.
+    void Settle();
+    // Lets time pass for the positioner and the user interface, settling after each step.
+    void Advance(std::chrono::milliseconds time, std::chrono::milliseconds step = kStep);
+    // Advances until the condition holds. False when it doesn't within so much of the bench's time.
+    [[nodiscard]] bool AdvanceUntil(const std::function<bool()>& condition,
+                                    std::chrono::milliseconds limit = std::chrono::minutes(2),
+                                    std::chrono::milliseconds step = kStep);
+
+private:
+    static constexpr std::chrono::milliseconds kStep{250};
+
+    bool IsIdle() const;
+
+    win::Window m_window;
+    std::optional<View> m_view;
+};
+
+} // namespace frame

@@ -1,0 +1,125 @@
+#include "tools/frame/ui/Inspection.h"
+
+#include "platform/window/Gdi.h"
+#include "platform/window/Geometry.h"
+#include "tools/frame/ui/Windows.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace frame {
+namespace {
+
+DWORD StyleOf(HWND window)
+{
+    return static_cast<DWORD>(GetWindowLongW(window, GWL_STYLE));
+}
+
+bool IsGroupBox(HWND window)
+{
+    return IsOfClass(window, WC_BUTTONW) && (StyleOf(window) & BS_TYPEMASK) == BS_GROUPBOX;
+}
+
+std::wstring Describe(HWND window)
+{
+    return L"window " + std::to_wstring(GetDlgCtrlID(window)) + L" \"" + TextOf(window) + L"\"";
+}
+
+bool IsUntranslated(const std::wstring& text)
+{
+    const bool braced = text.size() > 2 && text.front() == L'{' && text.back() == L'}';
+    return braced || text.find(L"##") != std::wstring::npos;
+}
+
+bool Overlap(HWND first, HWND second)
+{
+    RECT a{};
+    RECT b{};
+    RECT common{};
+    GetWindowRect(first, &a);
+    GetWindowRect(second, &b);
+    if (!IntersectRect(&common, &a, &b))
+        return false;
+    return !(IsGroupBox(first) && EqualRect(&common, &b)) && !(IsGroupBox(second) && EqualRect(&common, &a));
+}
+
+// How a standard control draws its text.
+struct TextLayout {
+    int padding = 0; // the units of its width that aren't for the text
+    bool wraps = false;
+};
+
+std::optional<TextLayout> LayoutOf(HWND window)
+{
+    constexpr int kPushButtonPadding = 8;
+    constexpr int kCheckMarkPadding = 18;
+    constexpr int kFieldPadding = 2;
+    constexpr int kArrowPadding = 24;
+
+    const DWORD style = StyleOf(window);
+    if (IsOfClass(window, WC_STATICW)) {
+        const DWORD type = style & SS_TYPEMASK;
+        if (type <= SS_RIGHT || type == SS_LEFTNOWORDWRAP)
+            return TextLayout{.wraps = type <= SS_RIGHT && (style & (SS_CENTERIMAGE | SS_ELLIPSISMASK)) == 0};
+    } else if (IsOfClass(window, WC_BUTTONW) && (style & (BS_ICON | BS_BITMAP)) == 0) {
+        const bool pushes = (style & BS_TYPEMASK) <= BS_DEFPUSHBUTTON || (style & BS_PUSHLIKE) != 0;
+        return TextLayout{pushes ? kPushButtonPadding : kCheckMarkPadding, (style & BS_MULTILINE) != 0};
+    } else if (IsOfClass(window, WC_EDITW) && (style & WS_VSCROLL) == 0) {
+        return TextLayout{kFieldPadding, (style & ES_MULTILINE) != 0};
+    } else if (IsOfClass(window, WC_COMBOBOXW)) {
+        return TextLayout{kArrowPadding};
+    }
+    return std::nullopt;
+}
+
+bool TextFits(HWND window)
+{
+    std::wstring text = TextOf(window);
+    text.erase(text.find_last_not_of(L' ') + 1);
+    const auto layout = LayoutOf(window);
+    if (!layout || text.empty())
+        return true;
+
+    RECT room{};
+    GetClientRect(window, &room);
+    room.right -= win::ToPixels(layout->padding);
+
+    const win::MemoryDc dc;
+    const win::Selection font(dc, reinterpret_cast<HFONT>(SendMessageW(window, WM_GETFONT, 0, 0)));
+    RECT needed = room;
+    DrawTextW(dc, text.c_str(), -1, &needed,
+              DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS | (layout->wraps ? DT_WORDBREAK : DT_SINGLELINE));
+    return needed.right <= room.right && needed.bottom <= room.bottom;
+}
+
+void InspectChildren(HWND parent, std::vector<std::wstring>& defects)
+{
+    std::vector<HWND> children = Children(parent);
+    std::erase_if(children, [](HWND child) { return !IsWindowVisible(child); });
+    for (auto child = children.begin(); child != children.end(); ++child) {
+        if (!TextFits(*child))
+            defects.push_back(L"the text of " + Describe(*child) + L" doesn't fit");
+        for (auto other = child + 1; other != children.end(); ++other) {
+            if (Overlap(*child, *other))
+                defects.push_back(Describe(*child) + L" overlaps " + Describe(*other));
+        }
+        InspectChildren(*child, defects);
+    }
+}
+
+} // namespace
+
+std::vector<std::wstring> FindDefects(HWND window)
+{
+    std::vector<std::wstring> defects;
+    for (const std::wstring& text : TextsIn(window)) {
+        if (IsUntranslated(text))
+            defects.push_back(L"\"" + text + L"\" is not translated");
+    }
+    InspectChildren(window, defects);
+    return defects;
+}
+
+} // namespace frame

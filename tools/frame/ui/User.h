@@ -1,0 +1,52 @@
+#pragma once
+
+#include <windows.h>
+
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+// What a user does, as the window messages that mouse and keyboard send. Like a user, it can do nothing with a window
+// that is hidden or disabled: that throws std::runtime_error.
+namespace frame {
+
+// Points are pixels of the window's client area.
+void Click(HWND window);
+void Click(HWND window, POINT point);
+void DoubleClick(HWND window, POINT point);
+void Drag(HWND window, POINT from, POINT to);
+
+// Replaces the text of a field. It keeps the focus.
+void Type(HWND field, std::wstring_view text);
+// Types, and presses Enter.
+void Enter(HWND field, std::wstring_view text);
+// Goes to the window that has the focus, through the message queue.
+void Press(UINT virtualKey, bool shift = false);
+void Choose(HWND comboBox, std::wstring_view entry);
+
+// Answers the message boxes and file dialogs that open on this thread while it lives. One to a thread.
+class DialogResponder {
+public:
+    // A button (IDYES, IDCANCEL, ...), or the file to name in a file dialog.
+    using Answer = std::variant<int, std::filesystem::path>;
+
+    DialogResponder();
+    DialogResponder(const DialogResponder&) = delete;
+    DialogResponder& operator=(const DialogResponder&) = delete;
+    ~DialogResponder();
+
+    // For the next dialogs, in order. When they are used up, a dialog gets Cancel, else No, else OK.
+    std::deque<Answer> answers;
+    // The texts of each dialog that has opened, on one line: its caption comes first.
+    std::vector<std::wstring> seen;
+
+private:
+    void Respond(HWND dialog);
+
+    UINT_PTR m_timer;
+};
+
+} // namespace frame
