@@ -83,6 +83,8 @@ com::Variant CDTMCoreImpl::Callback_GetItem(const std::wstring& name)
         return Number(Device().alarms.GetPollingPeriod().count(), VT_UINT);
     if (name == L"MaxNumberOfWorkerQueueItems")
         return Number(m_queueLimit, VT_UINT);
+    if (name == L"IsIdle") // For tools that wait until all is done. In this order, because the worker notifies.
+        return com::Variant(m_queue.IsIdle() && GetUIManager().IsIdle());
     if (name == L"NumberOfITemInQueue")
         return Number(m_queue.GetCount(), VT_UI4);
     throw CBaseException(ErrorCode::ItemNotFound);

@@ -99,6 +99,13 @@ public:
         return true;
     }
 
+    // No item waits, and none is being handled.
+    bool IsIdle() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_items.empty() && !m_handling;
+    }
+
     // The rest see the items that wait, not the one being handled.
     std::size_t GetCount() const
     {
@@ -155,6 +162,7 @@ private:
     std::optional<Item> WaitForNext()
     {
         std::unique_lock lock(m_mutex);
+        m_handling = false;
         while (m_items.empty()) {
             if (!m_accepting)
                 return std::nullopt;
@@ -164,6 +172,7 @@ private:
         }
         std::optional<Item> item = std::move(m_items.front());
         m_items.pop_front();
+        m_handling = true;
         return item;
     }
 
@@ -174,6 +183,7 @@ private:
     mutable std::mutex m_mutex;
     std::deque<Item> m_items;
     bool m_accepting = false;
+    bool m_handling = false;
     std::shared_ptr<sys::Thread> m_thread; // Shared with those who wait for its end.
 };
 

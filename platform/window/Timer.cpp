@@ -7,6 +7,13 @@
 namespace win {
 namespace {
 
+constexpr wchar_t kHeldProperty[] = L"Zarn.TimersHeld";
+
+bool IsHeld(HWND window)
+{
+    return GetPropW(window, kHeldProperty) || GetPropW(GetAncestor(window, GA_ROOT), kHeldProperty);
+}
+
 // Asks a window for the milliseconds until its next timer is due, plus one; 0 when none runs.
 UINT QueryMessage()
 {
@@ -126,7 +133,7 @@ Answer Timer::Dispatch(Window& owner, const Message& message)
         const auto timer = std::ranges::find(owner.m_timers, reinterpret_cast<Timer*>(message.wParam));
         if (timer == owner.m_timers.end())
             return {};
-        if ((*timer)->m_running) // a tick may have been queued before the timer stopped
+        if ((*timer)->m_running && !IsHeld(owner.Handle())) // a tick may have been queued before the timer stopped
             (*timer)->Tick();
         return 0;
     }
@@ -170,19 +177,26 @@ void AdvanceTimers(HWND root, Timer::Duration time)
 
 void AdvanceMessageWindowTimers(Timer::Duration time)
 {
-    const auto list = [] {
-        std::vector<HWND> windows;
-        for (const HWND window : AllMessageWindows()) {
-            wchar_t className[32]{};
-            DWORD process = 0;
-            GetWindowThreadProcessId(window, &process);
-            GetClassNameW(window, className, static_cast<int>(std::size(className)));
-            if (process == GetCurrentProcessId() && className == std::wstring_view(kPlainWindowClass))
-                windows.push_back(window);
-        }
-        return windows;
-    };
-    Advance(list, time);
+    Advance(MessageWindows, time);
+}
+
+void HoldTimers(HWND root)
+{
+    SetPropW(root, kHeldProperty, root);
+}
+
+std::vector<HWND> MessageWindows()
+{
+    std::vector<HWND> windows;
+    for (const HWND window : AllMessageWindows()) {
+        wchar_t className[32]{};
+        DWORD process = 0;
+        GetWindowThreadProcessId(window, &process);
+        GetClassNameW(window, className, static_cast<int>(std::size(className)));
+        if (process == GetCurrentProcessId() && className == std::wstring_view(kPlainWindowClass))
+            windows.push_back(window);
+    }
+    return windows;
 }
 
 } // namespace win

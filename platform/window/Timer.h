@@ -46,4 +46,9 @@ void AdvanceTimers(HWND root, Timer::Duration time);
 // The same for the timers of all message windows of this process.
 void AdvanceMessageWindowTimers(Timer::Duration time);
 
+// From now on the timers of this top-level or message window, and of the windows inside it, tick only when advanced.
+void HoldTimers(HWND root);
+
+std::vector<HWND> MessageWindows();
+
 } // namespace win

@@ -5,6 +5,7 @@
 #include "platform/window/Timer.h"
 #include "tools/frame/Pump.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace frame {
@@ -13,9 +14,14 @@ Bench::Bench(const BenchOptions& options)
     : device(options.profile), channel(com::Make<HartChannel>(device)),
       m_window({.style = WS_POPUP | WS_CLIPCHILDREN, .id = 0, .bounds = {0, 0, kViewSize.width, kViewSize.height}})
 {
-    win::HoldTimers(m_window.Handle());
+    const std::vector<HWND> others = win::MessageWindows();
     dtm.StartNew(options.userLevel);
     dtm.Connect(channel.Get());
+
+    m_timerOwners = win::MessageWindows();
+    std::erase_if(m_timerOwners, [&](HWND window) { return std::ranges::count(others, window) != 0; });
+    m_timerOwners.push_back(m_window.Handle());
+    std::ranges::for_each(m_timerOwners, win::HoldTimers);
 }
 
 View& Bench::OpenView(Function function)
@@ -78,7 +84,8 @@ bool Bench::AdvanceUntil(const std::function<bool()>& condition, std::chrono::mi
             return false;
         step = std::min(step, limit);
         device.Advance(step);
-        win::AdvanceTimers(m_window.Handle(), step);
+        for (const HWND owner : m_timerOwners)
+            win::AdvanceTimers(owner, step);
         Settle();
     }
     return true;

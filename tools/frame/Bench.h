@@ -22,7 +22,7 @@ struct BenchOptions {
 // The whole system on one thread: a simulated positioner, the channel, a new DTM and, once it is opened, its user
 // interface in a window. Whatever doesn't come about in time throws std::runtime_error.
 //
-// The timers of the user interface stand still, and so does the positioner's clock, until Advance lets time pass.
+// The timers of the user interface, the alarm poll and the positioner's clock stand still until Advance lets time pass.
 class Bench {
 public:
     static constexpr win::Size kViewSize{1200, 800};
@@ -49,7 +49,7 @@ public:
 
     // Waits until the DTM has done all that it was asked, and the user interface has heard of it and asks no more.
     void Settle();
-    // Lets time pass for the positioner and the user interface, settling after each step.
+    // Lets time pass for them, settling after each step.
     void Advance(std::chrono::milliseconds time, std::chrono::milliseconds step = kStep);
     // Advances until the condition holds. False when it doesn't within so much of the bench's time.
     [[nodiscard]] bool AdvanceUntil(const std::function<bool()>& condition,
@@ -62,6 +62,7 @@ private:
     bool IsIdle() const;
 
     win::Window m_window;
+    std::vector<HWND> m_timerOwners;
     std::optional<View> m_view;
 };
 

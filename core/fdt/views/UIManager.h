@@ -35,6 +35,8 @@ public:
 
     bool IsControlRegistered(const std::wstring& applicationId) const;
     bool HasOpenControls() const;
+    // Every notification has been delivered.
+    bool IsIdle() const { return m_queue.IsIdle(); }
 
     void NotifyControl(const std::wstring& applicationId, UpdateCode code, const std::wstring& value = {});
     void BroadcastNotification(UpdateCode code, const std::wstring& value = {});
