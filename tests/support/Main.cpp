@@ -32,20 +32,12 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* crash)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
-// The windows of one desktop share the focus, which tests that run side by side would take from each other.
-void EnterOwnDesktop()
-{
-    const std::wstring name = L"Test" + std::to_wstring(GetCurrentProcessId());
-    SetThreadDesktop(CreateDesktopW(name.c_str(), nullptr, nullptr, 0, GENERIC_ALL, nullptr));
-}
-
 } // namespace
 
 extern "C" int wmain(int argc, wchar_t** argv)
 {
     SetUnhandledExceptionFilter(ReportCrash);
     testing::InitGoogleMock(&argc, argv);
-    if (getenv("DESK")) EnterOwnDesktop();
     const com::Apartment apartment;
     return RUN_ALL_TESTS();
 }
