@@ -7,7 +7,8 @@
 #include <utility>
 
 CApplicationViewBase::CApplicationViewBase(ViewId viewId, IUIController& controller, const ITextResource& texts)
-    : Panel(controller.GetViewParentWindow(), static_cast<int>(viewId), {}, false), m_site{*this, viewId, controller, texts},
+    : Panel(controller.GetViewParentWindow(), static_cast<int>(viewId), {}, false), m_site{*this, viewId, controller,
+                                                                                           texts},
       m_toolTip(Handle())
 {}
 

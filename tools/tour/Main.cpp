@@ -26,7 +26,8 @@ std::size_t Visit(frame::Bench& bench, const Itinerary& itinerary, int viewId)
     bench.ShowPage(viewId);
     tour::BringToLife(bench, viewId);
 
-    const std::wstring name = std::to_wstring(viewId) + (itinerary.profile == positioner::Profile::Older ? L"-older" : L"");
+    const std::wstring name =
+        std::to_wstring(viewId) + (itinerary.profile == positioner::Profile::Older ? L"-older" : L"");
     frame::SavePicture(bench.GetView().Window(), itinerary.folder / (name + L".png"));
     const std::vector<std::wstring> defects = frame::FindDefects(bench.GetView().Window());
     for (const std::wstring& defect : defects)

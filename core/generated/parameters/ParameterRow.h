@@ -14,7 +14,16 @@ namespace tables {
 constexpr double kFloatMax = std::numeric_limits<float>::max();
 
 // A number, described step by step: Number(Int16).Range(-200, 1200).Default(500).Unit(L"%").
-struct Number {
+class Number {
+    template <class Field, class Value>
+    constexpr Number With(Field Number::*field, Value value) const
+    {
+        Number number = *this;
+        number.*field = Field(value);
+        return number;
+    }
+
+public:
     constexpr explicit Number(ValueType valueType) : type(valueType) {}
 
     constexpr Number Range(double min, double max) const { return With(&Number::range, CNumericRange{min, max}); }
@@ -31,15 +40,6 @@ struct Number {
     std::wstring_view format;
     std::wstring_view unit;
     std::optional<Param> unitParameter;
-
-private:
-    template <class Field, class Value>
-    constexpr Number With(Field Number::*field, Value value) const
-    {
-        Number number = *this;
-        number.*field = Field(value);
-        return number;
-    }
 };
 
 constexpr Number kAnyFloat = Number(ValueType::Float).Range(-kFloatMax, kFloatMax);

@@ -146,7 +146,8 @@ std::vector<std::wstring> TextsIn(HWND window)
 
 bool Shows(HWND window, std::wstring_view text)
 {
-    return std::ranges::any_of(TextsIn(window), [&](const std::wstring& shown) { return shown.find(text) != shown.npos; });
+    return std::ranges::any_of(TextsIn(window),
+                               [&](const std::wstring& shown) { return shown.find(text) != shown.npos; });
 }
 
 } // namespace frame
