@@ -128,8 +128,13 @@ void OnlineDtm::AwaitView()
 void OnlineDtm::HoldWorker()
 {
     ASSERT_TRUE(Execute(ViewCommand::AuditEvent, L"<Hold/>"));
+    AwaitQueueLength(0);
+}
+
+void OnlineDtm::AwaitQueueLength(long atMost)
+{
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
-    while (Item(L"NumberOfITemInQueue").ToLong() > 0) {
+    while (Item(L"NumberOfITemInQueue").ToLong() > atMost) {
         ASSERT_LT(std::chrono::steady_clock::now(), deadline);
         std::this_thread::yield();
     }

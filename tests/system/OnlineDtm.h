@@ -40,6 +40,8 @@ protected:
     void Settle();
     // Keeps the worker in a call to the frame until this thread dispatches messages again, so that requests pile up.
     void HoldWorker();
+    // Dispatches no messages.
+    void AwaitQueueLength(long atMost);
     // Connects through a first exchange, and forgets what the channel, the view and the frame have recorded.
     void GoOnline();
     // For an exchange that is to stay unanswered: until the first failure, the DTM would wait ten seconds.

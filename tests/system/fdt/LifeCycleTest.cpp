@@ -6,6 +6,8 @@
 #include "tests/system/DtmLog.h"
 #include "tests/system/fdt/Server.h"
 #include "tools/frame/Dtm.h"
+#include "tools/frame/HartChannel.h"
+#include "tools/positioner/Positioner.h"
 
 #include <gmock/gmock.h>
 #include <ocidl.h>
@@ -85,6 +87,26 @@ TEST(LifeCycle, TheReleaseIsConfirmedOnceFromTheMessageLoopAndLeavesNothing)
         EXPECT_THAT(container->CallsTo(L"OnPreparedToRelease"), ElementsAre(ElementsAre(L"DTM-1")));
         container->AddRef();
         EXPECT_EQ(container->Release(), 1u) << "the DTM still holds the frame";
+    });
+}
+
+TEST(LifeCycle, ADtmThatIsReleasedAtWorkLeavesNothing)
+{
+    positioner::Positioner device;
+    ExpectNothingLeftBy([&] {
+        const auto channel = com::Make<frame::HartChannel>(device);
+        frame::Dtm dtm;
+        dtm.StartNew();
+        dtm.Connect(channel.Get());
+        EXPECT_TRUE(dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"upload", L"FDT"));
+        EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, 2, 12, L""));
+        EXPECT_TRUE(WaitUntil([&] { return channel->IsConnected(); }));
+        dtm.Disconnect();
+        dtm.Release();
+
+        EXPECT_EQ(dtm.Frame().Count(L"OnUploadFinished"), 1u);
+        const HMODULE server = GetModuleHandleW(L"ZarnHARTDTM.dll");
+        EXPECT_TRUE(WaitUntil([&] { return CallExport(server, "DllCanUnloadNow") == S_OK; }));
     });
 }
 

@@ -31,7 +31,9 @@ TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
     TakeTraffic();
     HoldWorker();
     Read(Param::Tag);
+    Read(Param::CutOffLow);
     ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+    AwaitQueueLength(1); // the request to disconnect
     EXPECT_FALSE(Execute(ViewCommand::ReadParameter, L"117"));
     dtm.Disconnect(); // asks a second time
 

@@ -175,6 +175,21 @@ TEST_F(ViewCommands, ATagFromTheDeviceBecomesTheDtmsAndIsSaved)
     EXPECT_EQ(dtm.Frame().Count(L"SaveRequest"), 1u);
 }
 
+TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
+{
+    const auto editAnd = [&](ViewCommand command, const wchar_t* tag) {
+        SetValue(Param::Tag, tag, DataSet::Offline);
+        Execute(command, {}, DataSet::Offline);
+        Settle();
+    };
+    editAnd(ViewCommand::Close, L"DROPPED");
+    EXPECT_THAT(Value(Param::Tag, DataSet::Offline), Not(StartsWith(L"DROPPED")));
+    editAnd(ViewCommand::Apply, L"APPLIED");
+
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"), ElementsAre(Contains(HasSubstr(L"APPLIED"))));
+    EXPECT_EQ(DtmInfo(L"dataSetState"), L"validModified");
+}
+
 TEST_F(ViewCommands, FunctionsHaveTheirDataSets)
 {
     const auto categoryOf = [&](int function) {
