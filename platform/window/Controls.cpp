@@ -49,7 +49,7 @@ Rect WithList(Rect closed)
 TTTOOLINFOW ToolOf(HWND owner, HWND tool)
 {
     TTTOOLINFOW info{};
-    info.cbSize = TTTOOLINFOW_V2_SIZE; // the size that versions 5 and 6 of the common controls both take
+    info.cbSize = offsetof(TTTOOLINFOW, lpReserved); // the size that versions 5 and 6 of the common controls both take
     info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
     info.hwnd = owner;
     info.uId = reinterpret_cast<UINT_PTR>(tool);
