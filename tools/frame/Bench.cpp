@@ -12,7 +12,7 @@ namespace frame {
 
 Bench::Bench(const BenchOptions& options)
     : device(options.profile), channel(com::Make<HartChannel>(device)),
-      m_window({.style = WS_POPUP | WS_CLIPCHILDREN, .id = 0, .bounds = {0, 0, kViewSize.width, kViewSize.height}})
+      m_window({.style = WS_POPUP | WS_CLIPCHILDREN, .bounds = {0, 0, kViewSize.width, kViewSize.height}})
 {
     const std::vector<HWND> others = win::MessageWindows();
     dtm.StartNew(options.userLevel);

@@ -1,4 +1,5 @@
 #include "platform/idl/Dtm.h"
+#include "platform/window/Timer.h"
 #include "platform/xml/Xml.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/TemporaryFolder.h"
@@ -28,13 +29,13 @@ int CountThreads()
     return count;
 }
 
-int CountWindows()
+std::size_t CountWindows()
 {
-    int count = 0;
-    for (const HWND parent : {HWND{}, HWND_MESSAGE}) {
-        for (HWND window = nullptr; (window = FindWindowExW(parent, window, nullptr, nullptr));)
-            count += GetWindowThreadProcessId(window, nullptr) == GetCurrentThreadId();
-    }
+    std::size_t count = win::MessageWindows().size();
+    struct Counter {
+        static BOOL CALLBACK Add(HWND, LPARAM count) { return ++*reinterpret_cast<std::size_t*>(count) != 0; }
+    };
+    EnumThreadWindows(GetCurrentThreadId(), Counter::Add, reinterpret_cast<LPARAM>(&count));
     return count;
 }
 
@@ -43,7 +44,7 @@ void ExpectNothingLeftBy(const std::function<void()>& run)
 {
     run();
     const int threads = CountThreads();
-    const int windows = CountWindows();
+    const std::size_t windows = CountWindows();
     for (int i = 0; i < 5; ++i)
         run();
     EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads; })) << CountThreads() << " for " << threads;
