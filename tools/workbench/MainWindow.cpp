@@ -87,7 +87,8 @@ std::vector<MainWindow::MenuEntry> MainWindow::DeviceMenu()
 std::vector<MainWindow::MenuEntry> MainWindow::UserMenu()
 {
     const auto level = [this](const wchar_t* text, const wchar_t* name) {
-        return MenuEntry{text, [=, this] { m_plant.SetUserLevel(name); }, [=, this] { return m_plant.UserLevel() == name; }};
+        return MenuEntry{text, [=, this] { m_plant.SetUserLevel(name); },
+                         [=, this] { return m_plant.UserLevel() == name; }};
     };
     return {level(L"&Observer", L"observer"), level(L"O&perator", L"operator"), level(L"&Maintenance", L"maintenance"),
             level(L"Planning &engineer", L"planningEngineer")};
@@ -134,7 +135,8 @@ std::vector<MainWindow::MenuEntry> MainWindow::SimulatorMenu()
         lasting(L"R&efusals", fault::ResponseCode(positioner::kAccessRestricted)),
         lasting(L"Co&mmunication errors", fault::CommunicationStatus()),
         lasting(L"&Garbled answers", fault::GarbledAnswer()),
-        {L"&Abort the connection once", [this] { m_plant.Device().Inject(fault::Abort(), positioner::kEverything, {.times = 1}); }},
+        {L"&Abort the connection once",
+         [this] { m_plant.Device().Inject(fault::Abort(), positioner::kEverything, {.times = 1}); }},
     };
 }
 
@@ -214,7 +216,8 @@ std::wstring MainWindow::AskUser(const std::wstring& userMessage)
         text += line.AttributeOr(L"fdt:string") + L'\n';
 
     const bool isQuestion = message.AttributeOr(L"messageButtons").starts_with(L"buttonsYesNo");
-    const int answer = win::ShowMessage(Handle(), text, message.AttributeOr(L"title", kTitle), isQuestion ? MB_YESNO : MB_OK);
+    const int answer =
+        win::ShowMessage(Handle(), text, message.AttributeOr(L"title", kTitle), isQuestion ? MB_YESNO : MB_OK);
     return answer == IDYES ? L"buttonYes" : answer == IDNO ? L"buttonNo" : L"buttonOk";
 }
 
