@@ -1,0 +1,80 @@
+#include "gui/views/common/HeaderIds.h"
+#include "tools/frame/Bench.h"
+
+#include <gmock/gmock.h>
+
+#include <array>
+
+using namespace std::chrono_literals;
+using namespace header_id;
+using namespace testing;
+
+namespace {
+
+constexpr int kDiagnostics = 2007;
+constexpr int kRampTest = 2080;
+constexpr int kStepTest = 2070;
+constexpr int kDashboardPage = 3003;
+
+// The lamp, the count and the name, after the next polls.
+std::array<std::wstring, 3> Alarms(frame::Bench& bench)
+{
+    bench.Advance(9s, 1s);
+    return {frame::TextOf(bench[kLamp]), frame::TextOf(bench[kCount]), frame::TextOf(bench[kAlarmName])};
+}
+
+TEST(Header, NamesTheGravestAlarmWhileItIsActive)
+{
+    frame::Bench bench;
+    bench.ShowPage(kRampTest);
+    EXPECT_THAT(Alarms(bench), ElementsAre(L"off #00FF00", L"0", L""));
+
+    bench.device.RaiseAlarm(61, 3);
+    bench.device.RaiseAlarm(37, 1);
+    EXPECT_THAT(Alarms(bench), ElementsAre(L"on #FF0A0A", L"2", L"Broken stem"));
+    bench.device.ClearAlarm(61);
+    EXPECT_THAT(Alarms(bench), ElementsAre(L"on #FF8000", L"1", L"Sticky valve"));
+    bench.device.ClearAlarm(37);
+    EXPECT_THAT(Alarms(bench), ElementsAre(L"off #00FF00", L"0", L""));
+}
+
+TEST(Header, CarriesItsStateFromPageToPage)
+{
+    frame::Bench bench;
+    bench.device.Set("ServiceMode", 241);
+    bench.device.Set("SetpointMode", 2);
+    bench.device.Set("LimpHomeStatus", 1);
+    bench.ShowPage(kStepTest);
+    frame::Click(bench[kSound]);
+
+    frame::Click(bench[kBack]);
+    EXPECT_EQ(bench.GetView().PageId(), kDiagnostics);
+    bench.ShowPage(kRampTest);
+    EXPECT_EQ(frame::TextOf(bench[kSound]), L"Sound On");
+    EXPECT_EQ(frame::TextOf(bench[kService]), L"OOS");
+    EXPECT_EQ(frame::TextOf(bench[kControlMode]), L"DTM");
+    EXPECT_TRUE(IsWindowVisible(bench[kLimpHome]));
+
+    frame::Click(bench[kDashboard]);
+    EXPECT_EQ(bench.GetView().PageId(), kDashboardPage);
+}
+
+TEST(Header, TwoDtmsKeepTheirAlarmsApartWhicheverClosesFirst)
+{
+    for (const int closing : {0, 1}) {
+        std::array<std::optional<frame::Bench>, 2> benches;
+        const std::wstring names[] = {L"Sticky valve", L"Underdimensioned actuator"};
+        for (const int i : {0, 1}) {
+            benches[i].emplace().device.RaiseAlarm(static_cast<std::uint8_t>(37 + i));
+            benches[i]->ShowPage(kRampTest);
+        }
+        for (const int i : {0, 1})
+            EXPECT_EQ(Alarms(*benches[i])[2], names[i]);
+
+        benches[closing].reset();
+        benches[1 - closing]->ShowPage(kStepTest);
+        EXPECT_EQ(Alarms(*benches[1 - closing])[2], names[1 - closing]);
+    }
+}
+
+} // namespace

@@ -1,0 +1,74 @@
+#include "tools/frame/Bench.h"
+#include "tools/frame/ui/Inspection.h"
+
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using namespace testing;
+using positioner::Profile;
+
+namespace {
+
+constexpr int kStartUp = 2001;
+constexpr int kDashboard = 2003;
+constexpr int kOptimizedDashboard = 3003;
+constexpr int kMessage = 856;
+constexpr int kDeviceId = 860;
+constexpr int kRetry = 966;
+
+constexpr std::pair<Profile, int> kProfiles[] = {{Profile::Current, kOptimizedDashboard}, {Profile::Older, kDashboard}};
+
+TEST(StartUp, LeadsToTheDashboardOfThePositioner)
+{
+    for (const auto& [profile, dashboard] : kProfiles) {
+        frame::Bench bench({.profile = profile});
+        const frame::View& view = bench.OpenView();
+        bench.Settle();
+        EXPECT_TRUE(frame::Shows(view.Page(), L"PLEASE WAIT"));
+        EXPECT_FALSE(IsWindowEnabled(view.Tree()));
+        EXPECT_THAT(frame::FindDefects(view.Window()), IsEmpty());
+
+        bench.Start();
+        EXPECT_EQ(view.PageId(), dashboard);
+        EXPECT_TRUE(IsWindowEnabled(view.Tree()));
+    }
+}
+
+TEST(StartUp, StopsAtAWrongDeviceUntilRetry)
+{
+    for (const auto& [profile, dashboard] : kProfiles) {
+        frame::Bench bench({.profile = profile});
+        bench.device.Set("DeviceType", 210);
+        const frame::View& view = bench.OpenView();
+        bench.Advance(3s);
+        ASSERT_EQ(view.PageId(), kStartUp);
+        EXPECT_THAT(frame::TextOf(bench[kMessage]), StartsWith(L"The device id is not valid"));
+        EXPECT_EQ(frame::TextOf(bench[kDeviceId]), L"Not Valid");
+        EXPECT_THAT(frame::FindDefects(view.Window()), IsEmpty());
+
+        bench.device.Set("DeviceType", 211);
+        frame::Click(bench[kRetry]);
+        EXPECT_EQ(bench.Start().PageId(), dashboard);
+    }
+}
+
+TEST(StartUp, OffersRetryWhenTheDeviceDoesNotAnswer)
+{
+    const std::pair<positioner::Fault, std::wstring> cases[] = {
+        {positioner::fault::CommunicationStatus(), L"DTM could not establish"},
+        {positioner::fault::Abort(), L"Device disconnected"},
+    };
+    for (const auto& [fault, message] : cases) {
+        frame::Bench bench;
+        bench.device.Inject(fault);
+        bench.OpenView();
+        bench.Advance(3s);
+        EXPECT_THAT(frame::TextOf(bench[kMessage]), StartsWith(message));
+
+        bench.device.ClearFaults();
+        frame::Click(bench[kRetry]);
+        EXPECT_EQ(bench.Start().PageId(), kOptimizedDashboard);
+    }
+}
+
+} // namespace
