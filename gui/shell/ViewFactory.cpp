@@ -1,6 +1,11 @@
 #include "gui/shell/ViewFactory.h"
 
 #include "gui/generic/ParameterView.h"
+#include "gui/views/alarms/AlarmEnablingConfigurationView.h"
+#include "gui/views/alarms/AlarmInformationView.h"
+#include "gui/views/alarms/AlarmsView.h"
+#include "gui/views/alarms/DiagnosticAlarmConfigurationView.h"
+#include "gui/views/alarms/DigitalOutputAlarmConfigurationView.h"
 #include "gui/views/common/StartUpView.h"
 #include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
 #include "gui/views/diagnostics/valvetests/RampTestView.h"
@@ -39,12 +44,12 @@ constexpr Row kViews[] = {
     {ViewId::DashboardBasicOptimized, Make<CParameterView>},
 
     // Alarms
-    {ViewId::Alarms, Make<CParameterView>},
-    {ViewId::AlarmInformation, Make<CParameterView>},
-    {ViewId::AlarmEnablingConfiguration, Make<CParameterView>},
-    {ViewId::DigitalOutputAlarmConfiguration, Make<CParameterView>},
-    {ViewId::DigitalOutputAlarmConfigurationOptimized, Make<CParameterView>},
-    {ViewId::DiagnosticAlarmConfiguration, Make<CParameterView>},
+    {ViewId::Alarms, Make<CAlarmsView>},
+    {ViewId::AlarmInformation, Make<CAlarmInformationView>},
+    {ViewId::AlarmEnablingConfiguration, Make<CAlarmEnablingConfigurationView>},
+    {ViewId::DigitalOutputAlarmConfiguration, Make<CDigitalOutputAlarmConfigurationView>},
+    {ViewId::DigitalOutputAlarmConfigurationOptimized, Make<CDigitalOutputAlarmConfigurationViewOptimized>},
+    {ViewId::DiagnosticAlarmConfiguration, Make<CDiagnosticAlarmConfigurationView>},
 
     // Diagnostics
     {ViewId::Diagnostics, Make<CParameterView>},

@@ -7,6 +7,7 @@
 #include "platform/com/Apartment.h"
 #include "tools/frame/Picture.h"
 #include "tools/frame/ui/Inspection.h"
+#include "tools/tour/AlarmStops.h"
 #include "tools/tour/Stops.h"
 
 #include <algorithm>
@@ -23,7 +24,7 @@ struct Itinerary {
 
 std::size_t Visit(frame::Bench& bench, const Itinerary& itinerary, int viewId)
 {
-    bench.ShowPage(viewId);
+    viewId == tour::kAlarmInformationPage ? tour::OpenAlarmInformation(bench) : bench.ShowPage(viewId);
     tour::BringToLife(bench, viewId);
 
     const std::wstring name =
@@ -40,6 +41,7 @@ bool Tour(const Itinerary& itinerary)
     frame::Bench bench({.profile = itinerary.profile});
     tour::PrepareDevice(bench);
     std::vector<int> pages = bench.Start().TreePages();
+    pages.push_back(tour::kAlarmInformationPage);
     if (!itinerary.pages.empty())
         std::erase_if(pages, [&](int page) { return std::ranges::count(itinerary.pages, page) == 0; });
 

@@ -1,5 +1,7 @@
 #include "tools/tour/Stops.h"
 
+#include "tools/tour/AlarmStops.h"
+
 namespace tour {
 
 using namespace std::chrono_literals;
@@ -7,10 +9,12 @@ using namespace std::chrono_literals;
 void PrepareDevice(frame::Bench& bench)
 {
     bench.device.Advance(1min);
+    RaiseAlarms(bench);
 }
 
-void BringToLife(frame::Bench& bench, int /*viewId*/)
+void BringToLife(frame::Bench& bench, int viewId)
 {
+    FillAlarmPage(bench, viewId);
     bench.Advance(3s);
 }
 

@@ -39,7 +39,13 @@ void CLogUpload::Reset()
 void CLogUpload::SynchronizeDeviceTime()
 {
     m_status.SetText(L"Time synchronization in progress ...");
-    m_page.Send(SetClockRequests(), [this](const RequestResult& result) {
+    // No command carries the single items: only their group reaches the positioner.
+    const Requests requests = SetClockRequests();
+    for (const Request& request : requests) {
+        if (request.kind == Request::Kind::Set && m_page.Post(request))
+            m_page.Post(Request::Write(Param{request.id}));
+    }
+    m_page.Send(requests, [this](const RequestResult& result) {
         if (!result)
             return End(result);
         m_page.Device().clockSynchronised = true;
@@ -64,8 +70,9 @@ void CLogUpload::End(const RequestResult& result)
     Reset();
     if (!result)
         m_status.SetError(result.message);
+    // The user may have moved the tree's selection. Under the lock, moving it back doesn't activate the page anew.
+    m_page.Controller().GetNavigationArea().SelectView(m_page.GetViewId());
     m_page.LockNavigation(false);
-    m_page.GoTo(m_page.GetViewId()); // the user may have moved the tree's selection meanwhile
     onEnd(result);
 }
 

@@ -11,6 +11,7 @@ void AddClock(Device& device);
 void AddValve(Device& device);
 void AddReadings(Device& device);
 void AddSummaries(Device& device);
+void AddAlarmSettings(Device& device);
 void AddValveTests(Device& device);
 
 // Hooks run in this order.
@@ -21,6 +22,7 @@ inline void AddBehaviours(Device& device)
     AddValve(device);
     AddReadings(device);
     AddSummaries(device);
+    AddAlarmSettings(device);
     AddValveTests(device);
 }
 

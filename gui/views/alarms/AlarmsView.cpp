@@ -1,0 +1,190 @@
+#include "gui/views/alarms/AlarmsView.h"
+
+#include "common/ToNumber.h"
+#include "gui/views/alarms/AlarmHistory.h"
+#include "gui/views/alarms/AlarmTextLines.h"
+#include "gui/views/common/AlarmNames.h"
+
+#include <algorithm>
+#include <map>
+
+using namespace layout;
+using instruments::Grid;
+
+namespace {
+
+enum : int {
+    kPollAllId = 263,
+    kUploadLogId = 264,
+    kOutputConfigurationId = 351,
+    kEnablingConfigurationId = 352,
+    kDescriptionId = 359,
+    kDiagnosticConfigurationId = 361,
+    kStatusId = 483,
+    kHistoryId = 842,
+    kProgressId = 935,
+    kListId = 945,
+};
+
+constexpr Grid::Column kListColumns[] = {{L" Category ", 150}, {L" Alarm "}, {L" Priority ", 100}};
+constexpr Grid::Column kHistoryColumns[] = {
+    {L" Date", 80}, {L" Time", 52}, {L" Category", 140}, {L" Alarm"}, {L" Priority", 64}};
+
+constexpr COLORREF kCategoryColors[] = {RGB(100, 240, 240), RGB(240, 240, 100), RGB(255, 127, 0), RGB(255, 10, 10)};
+constexpr COLORREF kIgnoredColor = RGB(211, 205, 205);
+
+constexpr std::wstring_view kHint[] = {L"Click on an alarm in the Alarm List to see the description, double-click to "
+                                       L"redirect to the Alarm Information view."};
+
+constexpr int kButtonPitch = kButtonSize.height + kGap;
+constexpr win::Rect kListBox{kContent.x, kContent.y, 636, 330};
+constexpr win::Rect kList{Inside(kListBox).x, Inside(kListBox).y, Inside(kListBox).width, 140};
+constexpr win::Rect kDescriptionLabel = Below(kList, kTextHeight);
+constexpr win::Rect kDescription{kList.x, kDescriptionLabel.Bottom(), kList.width,
+                                 Inside(kListBox).Bottom() - kDescriptionLabel.Bottom()};
+constexpr win::Rect kOptionsBox{kListBox.Right() + kGap, kContent.y, kContent.Right() - kListBox.Right() - kGap,
+                                GroupHeight(3 * kButtonPitch - kGap)};
+constexpr win::Rect kActionBox = Below(kOptionsBox, kListBox.height - kOptionsBox.height - kGap);
+constexpr win::Rect kLogBox = Band(kListBox.Bottom() + kGap, kContent.Bottom() - kListBox.Bottom() - kGap);
+constexpr win::Rect kHistory{kList.x, Inside(kLogBox).y, kList.width, Inside(kLogBox).height};
+constexpr win::Rect kProgress{Inside(kActionBox).x, kHistory.y, Inside(kActionBox).width, kTextHeight};
+constexpr win::Rect kStatus{kHistory.Right() + kGap, kProgress.Bottom() + kGap,
+                            kProgress.Right() - kHistory.Right() - kGap, kFieldHeight};
+
+constexpr win::Rect ButtonIn(const win::Rect& group, int index)
+{
+    const win::Rect inside = Inside(group);
+    return {inside.x, inside.y + index * kButtonPitch, inside.width, kButtonSize.height};
+}
+
+std::wstring NameOr(std::wstring_view name, std::wstring_view fallback)
+{
+    return std::wstring(name.empty() ? fallback : name);
+}
+
+} // namespace
+
+CAlarmsView::CAlarmsView(const ViewContext& context)
+    : CDevicePage(context, {.title = L"ALARMS"}), m_selected(context.shared.Get<SelectedAlarm>()),
+      m_list(Add<Grid>(kListId, kList, kListColumns)), m_description(Add<CLinesBox>(kDescriptionId, kDescription)),
+      m_outputConfiguration(AddButton(kOutputConfigurationId, L"Digital Output Alarm Configuration",
+                                      ButtonIn(kOptionsBox, 0), L"{REDIRECT_PROCESSALARM_HELP}",
+                                      [this] {
+                                          if (!GoTo(ViewId::DigitalOutputAlarmConfigurationOptimized))
+                                              GoTo(ViewId::DigitalOutputAlarmConfiguration);
+                                      })),
+      m_diagnosticConfiguration(AddButton(kDiagnosticConfigurationId, L"Diagnostic Alarm Configuration",
+                                          ButtonIn(kOptionsBox, 1), L"{REDIRECT_DIAGALARM_HELP}",
+                                          [this] { GoTo(ViewId::DiagnosticAlarmConfiguration); })),
+      m_enablingConfiguration(AddButton(kEnablingConfigurationId, L"Alarm Enabling Configuration",
+                                        ButtonIn(kOptionsBox, 2), L"{REDIRECT_ALARMENABLING_HELP}",
+                                        [this] { GoTo(ViewId::AlarmEnablingConfiguration); })),
+      m_pollAll(AddButton(kPollAllId, L"Poll All", ButtonIn(kActionBox, 0), L"{POLL_ALL_HELP}",
+                          [this] { Execute(ViewCommand::PollAllAlarms); })),
+      m_uploadLog(AddButton(kUploadLogId, L"Upload Log", ButtonIn(kActionBox, 1), L"{UPLOAD_LOG_HELP}",
+                            [this] { UploadLog(); })),
+      m_history(Add<Grid>(kHistoryId, kHistory, kHistoryColumns)),
+      m_upload(*this, BulkArray::AlarmHistory, Add<CStatusLine>(kStatusId, kStatus),
+               Add<win::ProgressBar>(kProgressId, kProgress))
+{
+    AddGroup(L"Alarm List", kListBox);
+    AddGroup(L"Configuration Options", kOptionsBox);
+    AddGroup(L"Action", kActionBox);
+    AddGroup(L"Log Information", kLogBox);
+    AddLabel(L"Description:", kDescriptionLabel);
+    SetTip(m_description, L"{ALARM_DESCRIPTION_HELP}");
+    m_list.onSelect = [this](int row) { ShowDescription(row); };
+    m_list.onOpen = [this](int row) { Open(row); };
+}
+
+void CAlarmsView::OnActivate()
+{
+    if (std::exchange(m_selected.returnPending, false)) {
+        const auto entry = std::ranges::find(m_active, m_selected.entry.code, &AlarmListEntry::code);
+        if (entry != m_active.end())
+            entry->ignored = m_selected.entry.ignored;
+    }
+    // The dashboard tells which tree was built; the firmware's version may have become known only later.
+    const ViewId dashboard = Device().defaultDashboardViewId;
+    m_enablingConfiguration.Show(dashboard == ViewId::DashboardOptimized ||
+                                 dashboard == ViewId::DashboardBasicOptimized);
+    ShowList();
+    ShowState();
+}
+
+void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
+{
+    if (std::ssize(alarms.entries) > kLastAlarmCode ||
+        std::ranges::count(alarms.entries, 0, &AlarmDescriptionEntry::code) != 0)
+        return;
+
+    std::map<int, AlarmListEntry> reported;
+    for (const AlarmDescriptionEntry& alarm : alarms.entries) {
+        if (alarm.code <= kLastAlarmCode)
+            reported[alarm.code] = {alarm.code, alarm.Category(), alarm.Priority()};
+    }
+    std::vector<AlarmListEntry> active;
+    for (auto& [code, entry] : reported) {
+        // The mark lasts while the alarm stays as it was.
+        entry.ignored = std::ranges::count(m_active, AlarmListEntry{code, entry.category, entry.priority, true}) != 0;
+        active.push_back(entry);
+    }
+    if (std::exchange(m_active, active) != active)
+        ShowList();
+}
+
+void CAlarmsView::ShowList()
+{
+    m_description.SetLines(kHint);
+    m_list.Clear();
+    for (const AlarmListEntry& entry : m_active) {
+        const int row =
+            m_list.AddRow({NameOr(GetCategoryName(entry.category), L"####"), std::wstring(GetAlarmName(entry.code)),
+                           NameOr(GetPriorityName(entry.priority), L" Not defined yet!   ")});
+        if (ToNumber(entry.category) < std::size(kCategoryColors))
+            m_list.SetCellColor(row, 0, kCategoryColors[ToNumber(entry.category)]);
+        for (int column = 0; entry.ignored && column < std::ssize(kListColumns); ++column)
+            m_list.SetCellColor(row, column, kIgnoredColor);
+    }
+}
+
+void CAlarmsView::ShowDescription(int row)
+{
+    const int code = m_active.at(row).code;
+    AlarmTextLines text;
+    text.FillDescription(code);
+    text.lines.insert(text.lines.begin(), GetAlarmName(code));
+    m_description.SetLines(text.lines);
+}
+
+void CAlarmsView::Open(int row)
+{
+    if (m_upload.IsRunning())
+        return;
+    m_selected = {.entry = m_active.at(row), .returnPending = true};
+    Controller().ActivateView(ViewId::AlarmInformation);
+}
+
+void CAlarmsView::UploadLog()
+{
+    m_history.Clear();
+    m_upload.Start([this](const RequestResult& result) {
+        if (result) {
+            for (const std::vector<std::wstring>& row : DecodeAlarmHistory(result.data))
+                m_history.AddRow(row);
+            m_history.Select(m_history.RowCount() - 1);
+        }
+        ShowState();
+    });
+    ShowState();
+}
+
+void CAlarmsView::ShowState()
+{
+    const bool idle = !m_upload.IsRunning();
+    for (win::Button* link :
+         {&Header().DashboardButton(), &m_outputConfiguration, &m_diagnosticConfiguration, &m_enablingConfiguration})
+        link->Enable(idle);
+    m_pollAll.Enable(idle && CanEdit());
+    m_uploadLog.Enable(idle && CanEdit());
+}

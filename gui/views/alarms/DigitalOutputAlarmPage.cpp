@@ -1,0 +1,256 @@
+#include "gui/views/alarms/DigitalOutputAlarmPage.h"
+
+#include "common/Conversions.h"
+#include "common/ToNumber.h"
+#include "gui/views/common/FormInput.h"
+
+#include <algorithm>
+#include <limits>
+
+using namespace layout;
+
+namespace {
+
+enum : int { kReadId = 507, kDefaultId = 508, kStatusId = 516 };
+
+constexpr std::wstring_view kValveActions[] = {L"Do Nothing", L"Go to Open", L"Go to Close", L"Manual"};
+
+constexpr int kMaxEntryLength = 6;
+constexpr double kLeastGap = 2.0 - 1e-9; // between a low and a high limit; 0.3 + 2 must count as 2.3
+
+constexpr int kBoxHeight = GroupHeight(3 * kRowPitch + kButtonSize.height);
+constexpr int kLimitsWidth = 188;
+constexpr int kLimitLabelWidth = 84;
+constexpr int kLimitWidth = 52;
+constexpr int kListLabelWidth = 72;
+constexpr int kOnWidth = 68;
+
+constexpr win::Rect BoxAt(int index)
+{
+    return Column(Band(kContentTop + index / 2 * (kBoxHeight + kGap), kBoxHeight), index % 2, 2);
+}
+
+// The time that travels has neither a range nor a help text; another parameter holds them.
+Param DescribedBy(const OutputAlarmLimit& limit)
+{
+    return limit.parameter == Param::DeviationAlarmTime ? Param::AlarmTime : limit.parameter;
+}
+
+std::wstring OneDecimal(double value)
+{
+    return CConversions::to_string(value, 1);
+}
+
+} // namespace
+
+CDigitalOutputAlarmPage::CDigitalOutputAlarmPage(const ViewContext& context, std::size_t alarmsPerRead)
+    : CAlarmSettingsPage(context, {.title = L"DIGITAL OUTPUT ALARM CONFIGURATION"}, kStatusId),
+      m_alarmsPerRead(alarmsPerRead), m_firstRead(AddTimer([this] { ReadAll(); }))
+{
+    for (std::size_t index = 0; index < OutputAlarms().size(); ++index)
+        m_boxes.push_back(AddBox(index));
+
+    const win::Rect buttons = Band(BoxAt(static_cast<int>(m_boxes.size())).y, kButtonSize.height);
+    m_status.SetBounds(LeftOfButtons(buttons, 2));
+    m_read = &AddButton(kReadId, L"Read", ButtonAt(buttons, 0, 2), L"{READ}", [this] { ReadAll(); });
+    m_default = &AddButton(kDefaultId, L"Default", ButtonAt(buttons, 1, 2), L"{DEFAULT}", [this] { ShowDefaults(); });
+}
+
+CDigitalOutputAlarmPage::Box CDigitalOutputAlarmPage::AddBox(std::size_t index)
+{
+    const OutputAlarm& alarm = OutputAlarms()[index];
+    const win::Rect inside = AddGroup(alarm.title, BoxAt(static_cast<int>(index)));
+    const win::Rect left{inside.x, inside.y, kLimitsWidth, inside.height};
+    const win::Rect right = RightOf(left, inside.width - kLimitsWidth - kGap);
+    const win::Rect on{left.x, left.y, kOnWidth, kFieldHeight};
+
+    const Box box{alarm,
+                  Add<win::CheckBox>(alarm.ids.on, L"On/Off:", on, BS_LEFTTEXT),
+                  Add<win::CheckBox>(alarm.ids.output, L"Alarm Output:", RightOf(on, kButtonSize.width), BS_LEFTTEXT),
+                  AddLimits(alarm, left),
+                  AddList(alarm.ids.valveAction, L"Valve Action:", Row(right, 0), L"{ALARM_VALVE_HELP}"),
+                  AddList(alarm.ids.category, L"Category:", Row(right, 1), L"{HELP_ALARM_CATEGORY}"),
+                  AddList(alarm.ids.priority, L"Priority:", Row(right, 2), L"{HELP_ALARM_PRIORITY}"),
+                  AddButton(alarm.ids.apply, L"Apply", ButtonAt(Row(right, 3), 0, 1), L"{APPLY}",
+                            [this, index] { Apply(m_boxes[index]); })};
+    SetTip(box.on, L"{ALARM_STATUS_HELP}");
+    SetTip(box.output, L"{ALARM_OUTPUT_HELP}");
+    for (const std::wstring_view action : kValveActions)
+        box.valveAction.AddItem(action);
+    FillClassificationLists(box.category, box.priority);
+    for (const LimitField& field : box.limits)
+        field.input.onChange = [this, index] { ShowBoxState(m_boxes[index], !IsBusy()); };
+    return box;
+}
+
+std::vector<CDigitalOutputAlarmPage::LimitField> CDigitalOutputAlarmPage::AddLimits(const OutputAlarm& alarm,
+                                                                                    const win::Rect& area)
+{
+    std::vector<LimitField> fields;
+    for (int row = 1; const OutputAlarmLimit& limit : alarm.limits) {
+        const RowPlaces places = SplitRow(Row(area, row++), kLimitLabelWidth, kLimitWidth);
+        AddLabel(limit.label, places.label, SS_CENTERIMAGE);
+        fields.push_back({limit, Add<win::Picture>(limit.iconId, places.icon),
+                          Add<win::Edit>(limit.id, L"", places.input, ES_RIGHT),
+                          AddLabel(limit.unit, places.rest, SS_CENTERIMAGE, limit.temperatureUnitId)});
+        fields.back().input.SetMaxLength(kMaxEntryLength);
+        SetTip(fields.back().input, Describe(DescribedBy(limit)).GetTooltip());
+    }
+    return fields;
+}
+
+win::ComboBox& CDigitalOutputAlarmPage::AddList(int id, std::wstring_view label, const win::Rect& row,
+                                                std::wstring_view tip)
+{
+    AddLabel(label, {row.x, row.y, kListLabelWidth, row.height}, SS_CENTERIMAGE);
+    auto& list =
+        Add<win::ComboBox>(id, win::Rect{row.x + kListLabelWidth, row.y, row.width - kListLabelWidth, row.height});
+    SetTip(list, tip);
+    return list;
+}
+
+void CDigitalOutputAlarmPage::OnActivate()
+{
+    for (Box& box : m_boxes) {
+        box.read.reset();
+        for (const LimitField& field : box.limits) {
+            if (field.limit.temperatureUnitId != 0)
+                field.unit.SetText(UnitText(Units().temperature));
+        }
+    }
+    m_status.SetText({});
+    m_firstRead.StartOnce(kFirstReadDelay);
+    ShowState();
+}
+
+void CDigitalOutputAlarmPage::ReadAll()
+{
+    for (Box& box : m_boxes)
+        box.read.reset();
+    ReadFrom(0);
+}
+
+void CDigitalOutputAlarmPage::ReadFrom(std::size_t first)
+{
+    ReadFromDevice(ReadRequests(m_boxes[first].alarm), [this, first](const RequestResult&) {
+        const std::size_t next = first + m_alarmsPerRead;
+        for (std::size_t index = first; index < next; ++index) {
+            if (!ShowAnswer(m_boxes[index]))
+                return false;
+        }
+        if (next < m_boxes.size())
+            ReadFrom(next);
+        return true;
+    });
+}
+
+bool CDigitalOutputAlarmPage::ShowAnswer(Box& box)
+{
+    const std::optional<Settings> settings = SettingsOf(box.alarm);
+    if (!settings)
+        return false;
+    ShowSettings(box, *settings);
+    for (LimitField& field : box.limits) {
+        field.summarized = SummarizedLimit(field.limit);
+        field.input.SetText(field.summarized ? OneDecimal(*field.summarized) : TextOf(field.limit.parameter));
+    }
+    box.read = settings;
+    return true;
+}
+
+void CDigitalOutputAlarmPage::ShowSettings(const Box& box, const Settings& settings)
+{
+    box.on.SetChecked(settings.classification.enabled);
+    box.output.SetChecked(settings.output);
+    box.valveAction.Select(settings.valveAction);
+    box.category.Select(settings.classification.category);
+    box.priority.Select(settings.classification.priority);
+}
+
+void CDigitalOutputAlarmPage::ShowDefaults()
+{
+    for (const Box& box : m_boxes) {
+        if (!box.read)
+            continue;
+        ShowSettings(box, {{ToNumber(AlarmCategory::MaintenanceRequired), ToNumber(box.alarm.defaultPriority)},
+                           box.alarm.outputByDefault});
+        for (const LimitField& field : box.limits) {
+            const std::size_t unit = field.limit.temperatureUnitId != 0 ? ToNumber(Units().temperature) : 0;
+            if (unit < field.limit.defaults.size())
+                field.input.SetText(field.limit.defaults[unit]);
+        }
+    }
+    ShowState();
+}
+
+// An untouched limit keeps the positioner's value, with the digits that aren't shown.
+void CDigitalOutputAlarmPage::Apply(Box& box)
+{
+    Requests requests;
+    for (const LimitField& field : box.limits) {
+        const Param parameter = field.limit.parameter;
+        const std::wstring entry = field.input.Text();
+        if (field.summarized && entry == OneDecimal(*field.summarized))
+            requests.push_back(Request::Set(parameter, CConversions::to_string(*field.summarized)));
+        else if (field.summarized || entry != TextOf(parameter))
+            requests.push_back(Request::Set(parameter, entry));
+    }
+
+    const Settings& read = box.read.value();
+    const Classification classification{ChoiceOr(box.category, read.classification.category),
+                                        ChoiceOr(box.priority, read.classification.priority), box.on.IsChecked()};
+    requests.push_back(Request::Set(box.alarm.valveAction, ChoiceOr(box.valveAction, read.valveAction)));
+    requests.push_back(Request::Set(box.alarm.on, classification.enabled));
+    requests.push_back(Request::Set(box.alarm.output, box.output.IsChecked()));
+    WriteToDevice(requests + WriteRequests(box.alarm, classification),
+                  [this, &box](const RequestResult&) { return ShowAnswer(box); });
+}
+
+void CDigitalOutputAlarmPage::ShowState()
+{
+    const bool idle = !IsBusy() && !m_firstRead.IsRunning();
+    m_read->Enable(idle && CanEdit());
+    m_default->Enable(idle && CanEdit() && m_boxes.front().read);
+    for (const Box& box : m_boxes)
+        ShowBoxState(box, idle);
+}
+
+void CDigitalOutputAlarmPage::ShowBoxState(const Box& box, bool idle)
+{
+    const bool editable = idle && CanEdit() && box.read;
+    for (win::Window* input :
+         std::initializer_list<win::Window*>{&box.on, &box.output, &box.valveAction, &box.category, &box.priority})
+        input->Enable(editable);
+
+    bool valid = true;
+    for (std::size_t index = 0; index < box.limits.size(); ++index) {
+        const LimitField& field = box.limits[index];
+        const std::optional<std::wstring> error = editable ? FindError(box, index) : std::nullopt;
+        valid = valid && !error;
+        field.input.Enable(editable);
+        field.icon.SetIcon(error ? Controller().GetIcon(IconId::ValueInvalid) : nullptr);
+        field.icon.SetText(error.value_or(L""));
+        SetToolTip(field.icon.Handle(), error.value_or(L""));
+    }
+    box.apply.Enable(editable && valid);
+}
+
+std::optional<std::wstring> CDigitalOutputAlarmPage::FindError(const Box& box, std::size_t limit) const
+{
+    using Limits = std::numeric_limits<float>;
+    const LimitField& field = box.limits[limit];
+    const auto& description = Describe<CNumericParameterDescriptor>(DescribedBy(field.limit));
+    const CValidatorNumericRange_double range(ParseNumber(description.GetMinimum()).value_or(Limits::lowest()),
+                                              ParseNumber(description.GetMaximum()).value_or(Limits::max()),
+                                              Context().texts);
+    if (std::optional<std::wstring> error = range.FindError(field.input.Text()))
+        return error;
+
+    if (box.limits.size() == 3 && limit < 2) {
+        const std::optional<double> low = ParseNumber(box.limits[0].input.Text());
+        const std::optional<double> high = ParseNumber(box.limits[1].input.Text());
+        if (low && high && *high - *low < kLeastGap)
+            return Translate(L"{Invalid2}");
+    }
+    return {};
+}

@@ -1,0 +1,360 @@
+#include "tools/frame/Bench.h"
+#include "tools/frame/ui/Grids.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace frame;
+using namespace std::chrono_literals;
+using namespace testing;
+using positioner::Bytes;
+using positioner::Profile;
+namespace fault = positioner::fault;
+
+constexpr wchar_t kFailed[] = L"The device gave no valid answer.";
+
+struct AlarmPage : Test {
+    explicit AlarmPage(const BenchOptions& options = {}) : bench(options) {}
+
+    void Show(int page)
+    {
+        bench.ShowPage(page);
+        bench.Advance(1s);
+    }
+
+    void Push(int button)
+    {
+        Click(bench[button]);
+        bench.Settle();
+    }
+
+    bool IsEnabled(int id) { return IsWindowEnabled(bench[id]); }
+    bool IsChecked(int id) { return SendMessageW(bench[id], BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+    // Without the record through which the classifications pass
+    std::vector<std::string> TakeChanges()
+    {
+        std::vector<std::string> changes = bench.device.TakeChanges();
+        std::erase_if(changes, [](const std::string& name) { return name.starts_with("Alarm"); });
+        return changes;
+    }
+
+    Bench bench;
+};
+
+struct AlarmEnabling : AlarmPage {
+    enum { kPage = 6666, kLeft = 1025, kRight = 1027, kOk = 963, kRead = 973, kApply = 974, kStatus = 975 };
+
+    std::vector<int> AppliedWithout()
+    {
+        Push(kApply);
+        const Bytes mask = bench.device.ArrayData(225);
+        std::vector<int> disabled;
+        for (int code = 1; code <= 86; ++code) {
+            if (!(mask.at(code / 8) >> code % 8 & 1))
+                disabled.push_back(code);
+        }
+        return disabled;
+    }
+};
+
+TEST_F(AlarmEnabling, ChangesOnlyTheBitsThatTheUserChanged)
+{
+    bench.device.SetArrayData(225, {0x03, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0x80});
+    Show(kPage);
+    ASSERT_THAT(RowsOf(bench[kLeft]), SizeIs(43));
+    ASSERT_THAT(RowsOf(bench[kRight]), SizeIs(43));
+    EXPECT_THAT(RowsOf(bench[kLeft]), IsSupersetOf({L"Deviation|on", L"Limit 1|off"}));
+
+    Click(bench[kLeft], PointOf(bench[kLeft], 0, 0)); // on the name
+    Click(bench[kRight], PointOf(bench[kRight], 42, 1));
+    Click(bench[kLeft], PointOf(bench[kLeft], 8, 0));
+    Press(VK_SPACE);
+    Push(kApply);
+    EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x03, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC0}));
+}
+
+TEST_F(AlarmEnabling, OffersDefaultsAndRecommendationsForTheActuator)
+{
+    bench.device.SetArrayData(225, Bytes(11));
+    bench.device.Set("ActuatorType", 0);
+    Show(kPage);
+    Click(bench[962]);
+    Push(kApply);
+    EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x00, 0xFD, 0xC7, 0x10, 0x80, 0x21, 0x1F, 0x40, 0xE0, 0xC0, 0x7D}));
+
+    EXPECT_EQ(TextOf(bench[964]), L"rotating, double acting");
+    EXPECT_FALSE(IsEnabled(kOk));
+    Click(bench[799]);
+    Click(bench[kOk]);
+    EXPECT_THAT(AppliedWithout(), ElementsAre(50, 51, 52, 65, 67, 74));
+
+    bench.ShowPage(2004);
+    bench.device.Set("ActuatorType", 1);
+    bench.device.Set("ActuatorFunction", 1);
+    Show(kPage);
+    EXPECT_EQ(TextOf(bench[964]), L"linear, single acting");
+    EXPECT_FALSE(IsWindowVisible(bench[799]));
+    Click(bench[kOk]);
+    EXPECT_THAT(AppliedWithout(), ElementsAre(34, 59));
+}
+
+TEST_F(AlarmEnabling, WritesNoMaskThatItHasNotReadAndOutlivesFailures)
+{
+    bench.device.SetArrayData(225, Bytes(10));
+    Show(kPage);
+    EXPECT_EQ(TextOf(bench[kStatus]), kFailed);
+    EXPECT_FALSE(IsEnabled(kApply));
+    Click(bench[kLeft], PointOf(bench[kLeft], 0, 1));
+    EXPECT_EQ(RowsOf(bench[kLeft]).front(), L"Deviation|off");
+
+    bench.device.SetArrayData(225, Bytes(11));
+    Push(kRead);
+    Click(bench[1026]);
+    bench.device.Set("WriteProtect", 1);
+    EXPECT_THAT(AppliedWithout(), SizeIs(86));
+    EXPECT_THAT(TextOf(bench[kStatus]), Not(IsEmpty()));
+
+    bench.device.Set("WriteProtect", 0);
+    EXPECT_THAT(AppliedWithout(), IsEmpty());
+    EXPECT_EQ(TextOf(bench[kStatus]), L"");
+}
+
+struct DiagnosticAlarm : AlarmPage {
+    enum { kPage = 3001, kSelector = 712, kCategory = 713, kPriority = 714, kEnabled = 933 };
+    enum { kRead = 503, kApply = 505, kStatus = 736 };
+
+    HWND Value(int row) { return bench[714 + 2 * row]; }
+    HWND Label(int row) { return bench[715 + 2 * row]; }
+
+    void Read(std::wstring_view alarm)
+    {
+        bench.ShowPage(kPage);
+        Choose(bench[kSelector], alarm);
+        Push(kRead);
+    }
+};
+
+TEST_F(DiagnosticAlarm, WritesTheChangesOfTheChosenAlarmOnly)
+{
+    bench.device.Set("Alarm22Category", 2);
+    Read(L"High friction"); // "High friction percent" comes before it
+    EXPECT_EQ(TextOf(bench[kSelector]), L"High friction");
+    EXPECT_EQ(TextOf(bench[kCategory]), L"Check Function");
+    EXPECT_EQ(TextOf(Label(1)), L"Max friction [bar]");
+    EXPECT_EQ(TextOf(Value(1)), L"1.00");
+    EXPECT_FALSE(IsWindowVisible(Value(5)));
+
+    Choose(bench[kPriority], L"Urgent");
+    Click(bench[kEnabled]);
+    Type(Value(2), L"12.346");
+    Type(Value(3), L"");
+    Push(kApply);
+    EXPECT_THAT(TakeChanges(), ElementsAre("MaxRelativeFriction"));
+    EXPECT_EQ(bench.device.Get("MaxRelativeFriction"), 1235);
+    EXPECT_EQ(bench.device.Get("Alarm22Category"), 2);
+    EXPECT_EQ(bench.device.Get("Alarm22Priority"), 3);
+    EXPECT_EQ(bench.device.Get("Alarm20Priority"), 1);
+    EXPECT_EQ(bench.device.ArrayData(225)[2], 0xBF);
+    EXPECT_EQ(TextOf(bench[kStatus]), L"Read Request Successfull");
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Read(L"High current");
+    EXPECT_TRUE(Shows(bench.GetView().Page(), L"No symptoms to set."));
+    Choose(bench[kSelector], L"Memory failure");
+    EXPECT_FALSE(IsEnabled(kRead));
+}
+
+TEST_F(DiagnosticAlarm, RefusesACountWholeAndKeepsDigitsThatItDoesNotShow)
+{
+    bench.device.Set("PackingLifetimeLowWord", 65500);
+    Read(L"Packing worn out");
+    EXPECT_EQ(TextOf(Value(1)), L"1000000");
+
+    Type(Value(1), L"131071"); // its low word is out of range
+    bench.channel->TakeTraffic();
+    Push(kApply);
+    EXPECT_EQ(TextOf(bench[kStatus]), L"Invalid value entered");
+    EXPECT_THAT(bench.channel->TakeTraffic(), IsEmpty());
+
+    Type(Value(1), L"131073");
+    Push(kApply);
+    EXPECT_THAT(TakeChanges(), ElementsAre("MaxStrokesLowWord", "MaxStrokesHighWord"));
+    EXPECT_EQ(bench.device.Get("MaxStrokesLowWord"), 1);
+    EXPECT_EQ(bench.device.Get("MaxStrokesHighWord"), 2);
+}
+
+TEST_F(DiagnosticAlarm, AppliesOnlyWhatHasArrivedAndOutlivesFailures)
+{
+    bench.device.Inject(fault::ResponseCode(6), positioner::Group(22));
+    Read(L"Low supply pressure");
+    EXPECT_EQ(TextOf(bench[kStatus]), kFailed);
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    bench.device.ClearFaults();
+    bench.device.Inject(fault::Answer({6, 0, 14, 40, 1, 1, 1}), positioner::Group(14), {.after = 1, .times = 1});
+    Push(kRead); // the answer is another alarm's
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Push(kRead);
+    Type(Value(1), L"9");
+    bench.device.Inject(fault::ResponseCode(6), positioner::Group(22));
+    Push(kApply);
+    EXPECT_THAT(TextOf(bench[kStatus]), Not(HasSubstr(L"Successfull")));
+
+    bench.device.ClearFaults();
+    Type(Value(1), L""); // the entry that failed must not go along
+    Type(Value(2), L"6");
+    Push(kApply);
+    EXPECT_THAT(TakeChanges(), ElementsAre("MaxActuatorSupply"));
+}
+
+struct OutputAlarm : AlarmPage, WithParamInterface<Profile> {
+    enum { kRead = 507, kDefault = 508, kStatus = 516 };
+
+    OutputAlarm() : AlarmPage({.profile = GetParam()}) {}
+
+    bool IsOptimized() const { return GetParam() == Profile::Current; }
+    void Show() { AlarmPage::Show(IsOptimized() ? 6665 : 2002); }
+};
+
+TEST_P(OutputAlarm, OneChangeAltersExactlyThatField)
+{
+    struct Case {
+        int edit;
+        int apply;
+        const char* variable;
+        double before; // with more digits than are shown
+    };
+    constexpr Case kCases[] = {
+        {587, 509, "DeviationAlarmDistance", 7.25},
+        {586, 509, "DeviationAlarmTime", 30.75},
+        {588, 510, "Limit1AlarmMin", -12.25},
+        {221, 510, "Limit1AlarmMax", 91.25},
+        {589, 510, "Limit1AlarmHysteresis", 1.25},
+        {222, 511, "Limit2AlarmMin", 3.25},
+        {215, 511, "Limit2AlarmMax", 92.25},
+        {214, 511, "Limit2AlarmHysteresis", 3.75},
+        {217, 512, "TemperatureAlarmMin", -20.25},
+        {223, 512, "TemperatureAlarmMax", 70.25},
+        {218, 512, "TemperatureAlarmHysteresis", 4.25},
+        {225, 514, "CPlusAlarmMin", 11.25},
+        {227, 514, "CPlusAlarmMax", 88.25},
+        {226, 514, "CPlusAlarmHysteresis", 5.25},
+        {220, 515, "DifferenceAlarmMax", 6.25},
+    };
+    for (const Case& c : kCases)
+        bench.device.Set(c.variable, c.before);
+    Show();
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.variable);
+        EXPECT_NEAR(std::stod(TextOf(bench[c.edit])), c.before, 0.051);
+        const int entry = static_cast<int>(c.before) + 2;
+        Enter(bench[c.edit], std::to_wstring(entry));
+        Push(c.apply);
+        EXPECT_THAT(TakeChanges(), ElementsAre(c.variable));
+        EXPECT_EQ(bench.device.Get(c.variable), entry);
+    }
+}
+
+TEST_P(OutputAlarm, ShowsAndWritesSwitchesAndClassification)
+{
+    const auto settingsOf = [&](const std::string& alarm) {
+        std::vector<double> settings;
+        for (const char* field : {"On", "Output", "ValveAction", "Category", "Priority"})
+            settings.push_back(bench.device.Get(alarm + "Alarm" + field));
+        return settings;
+    };
+    bench.device.Set("TemperatureAlarmOn", 1);
+    bench.device.Set("TemperatureAlarmValveAction", 3);
+    bench.device.Set("TemperatureAlarmCategory", 1);
+    bench.device.Set("TemperatureAlarmPriority", 2);
+    Show();
+    EXPECT_TRUE(IsChecked(1028));
+    EXPECT_FALSE(IsChecked(1033));
+    EXPECT_EQ(TextOf(bench[537]), L"Manual");
+    EXPECT_EQ(TextOf(bench[1042]), L"Maintenance Required");
+    EXPECT_EQ(TextOf(bench[1043]), L"High");
+    EXPECT_EQ(TextOf(bench[822]), L"\u00B0C");
+
+    Click(bench[1030]);
+    Click(bench[1034]);
+    Choose(bench[545], L"Go to Close");
+    Choose(bench[479], L"Failure");
+    Choose(bench[480], L"Low");
+    Push(515);
+    EXPECT_THAT(settingsOf("Difference"), ElementsAre(1, 1, 2, 3, 0));
+    EXPECT_THAT(settingsOf("Temperature"), ElementsAre(1, 0, 3, 1, 2));
+
+    Push(kDefault);
+    Push(512);
+    Push(509);
+    EXPECT_THAT(settingsOf("Temperature"), ElementsAre(0, 0, 0, 1, 3));
+    EXPECT_THAT(settingsOf("Deviation"), ElementsAre(0, 1, 0, 1, 1));
+    EXPECT_THAT(settingsOf("Difference"), ElementsAre(1, 1, 2, 3, 0));
+}
+
+TEST_P(OutputAlarm, AnInvalidEntryHoldsBackItsOwnAlarmOnly)
+{
+    Show();
+    for (const wchar_t* entry : {L"", L"abc", L"-21", L"93.5"}) { // the high limit is 95
+        Type(bench[588], entry);
+        EXPECT_FALSE(IsEnabled(510)) << entry;
+        EXPECT_TRUE(IsEnabled(511));
+    }
+    Type(bench[221], L"95.5");
+    EXPECT_TRUE(IsEnabled(510));
+    Type(bench[586], L"121");
+    EXPECT_FALSE(IsEnabled(509));
+}
+
+TEST_P(OutputAlarm, OutlivesAFailedReadAndAFailedWrite)
+{
+    bench.device.Inject(fault::CommunicationStatus(), IsOptimized() ? positioner::Group(62) : positioner::Command(229));
+    Show();
+    EXPECT_THAT(TextOf(bench[kStatus]), AllOf(Not(IsEmpty()), Not(HasSubstr(L"Reading"))));
+    EXPECT_TRUE(IsEnabled(511));
+    EXPECT_FALSE(IsEnabled(512));
+
+    bench.device.ClearFaults();
+    Push(kRead);
+    bench.device.Set("WriteProtect", 1);
+    Type(bench[223], L"60");
+    Push(512);
+    EXPECT_THAT(TextOf(bench[kStatus]), AllOf(Not(IsEmpty()), Not(HasSubstr(L"Writing"))));
+
+    bench.device.Set("WriteProtect", 0);
+    Click(bench[512]);
+    bench.GetView().SelectPage(2004); // would cut the write short
+    bench.Settle();
+    EXPECT_EQ(bench.device.Get("TemperatureAlarmMax"), 60);
+    EXPECT_EQ(TextOf(bench[kStatus]), L"");
+    bench.ShowPage(2004);
+    EXPECT_EQ(bench.GetView().PageId(), 2004);
+}
+
+INSTANTIATE_TEST_SUITE_P(Transports, OutputAlarm, Values(Profile::Current, Profile::Older),
+                         [](const auto& info) { return info.param == Profile::Current ? "Groups" : "Commands"; });
+
+struct AlarmObserver : AlarmPage {
+    AlarmObserver() : AlarmPage({.userLevel = L"observer"}) {}
+};
+
+TEST_F(AlarmObserver, SeesTheSettingsAndChangesNone)
+{
+    Show(6665);
+    EXPECT_EQ(TextOf(bench[221]), L"95.0");
+    for (const int id : {221, 1029, 531, 510, 508})
+        EXPECT_FALSE(IsEnabled(id)) << id;
+    Show(6666);
+    Click(bench[1025], PointOf(bench[1025], 0, 1));
+    EXPECT_EQ(RowsOf(bench[1025]).front(), L"Deviation|on");
+    EXPECT_FALSE(IsEnabled(974));
+    Show(3001);
+    EXPECT_FALSE(IsEnabled(712));
+    Show(2004);
+    EXPECT_FALSE(IsEnabled(264));
+}
+
+} // namespace

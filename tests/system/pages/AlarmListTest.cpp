@@ -1,0 +1,180 @@
+#include "tools/frame/Bench.h"
+#include "tools/frame/ui/Grids.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+using namespace frame;
+using namespace std::chrono_literals;
+using namespace testing;
+namespace fault = positioner::fault;
+
+constexpr int kAlarmsPage = 2004;
+constexpr int kInformationPage = 2005;
+constexpr int kBack = 9008;
+constexpr int kList = 945;
+constexpr int kDescription = 359;
+constexpr int kPollAll = 263;
+constexpr int kUploadLog = 264;
+constexpr int kHistory = 842;
+constexpr int kStatus = 483;
+constexpr int kIgnore = 221;
+
+constexpr COLORREF kIgnoredGrey = RGB(211, 205, 205);
+
+struct AlarmList : Test {
+    void Poll()
+    {
+        Click(bench[kPollAll]);
+        bench.Settle();
+    }
+
+    void Open(int row)
+    {
+        DoubleClick(bench[kList], PointOf(bench[kList], row, 1));
+        ASSERT_EQ(bench.GetView().PageId(), kInformationPage);
+    }
+
+    void UploadLog()
+    {
+        Click(bench[kUploadLog]);
+        ASSERT_TRUE(bench.AdvanceUntil([&] { return IsWindowEnabled(bench[kUploadLog]); }));
+    }
+
+    Bench bench;
+};
+
+TEST_F(AlarmList, FollowsThePositionersAlarmsInTheOrderOfTheirCodes)
+{
+    bench.device.RaiseAlarm(3, 1, 0);
+    bench.device.RaiseAlarm(40, 3, 3);
+    bench.device.RaiseAlarm(87, 0, 0);
+    bench.device.RaiseAlarm(12, 9, 9);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+    EXPECT_THAT(RowsOf(bench[kList]),
+                ElementsAre(L"Maintenance Required|Limit 2|Low", L"####|Low CPU voltage| Not defined yet!   ",
+                            L"Failure|High supply pressure|Urgent"));
+    EXPECT_EQ(ColorOf(bench[kList], 0, 0), RGB(240, 240, 100));
+    EXPECT_EQ(ColorOf(bench[kList], 2, 0), RGB(255, 10, 10));
+    EXPECT_EQ(ColorOf(bench[kList], 2, 1), GetSysColor(COLOR_WINDOW));
+
+    Click(bench[kList], PointOf(bench[kList], 0, 2));
+    EXPECT_EQ(TextsIn(bench[kDescription]).front(), L"Limit 2");
+    Press(VK_DOWN);
+    Poll(); // the same answer leaves the selection alone
+    EXPECT_THAT(TextsIn(bench[kDescription]), ElementsAre(L"Low CPU voltage", HasSubstr(L"voltage of the CPU")));
+
+    bench.device.ClearAlarm(12);
+    bench.device.ClearAlarm(40);
+    EXPECT_TRUE(bench.AdvanceUntil([&] { return RowsOf(bench[kList]).size() == 1; }));
+    EXPECT_TRUE(Shows(bench[kDescription], L"Click on an alarm"));
+}
+
+TEST_F(AlarmList, ExplainsAnAlarmAndIgnoresItUntilItChanges)
+{
+    bench.device.RaiseAlarm(5, 0, 0);
+    bench.device.RaiseAlarm(70, 2, 1);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+
+    Open(1);
+    bench.Advance(2s);
+    EXPECT_EQ(TextOf(bench[222]), L"Low cutoff failure");
+    EXPECT_EQ(TextOf(bench[225]), L"Diagnostic Alarm ");
+    EXPECT_THAT(TextsIn(bench[243]), SizeIs(8));
+    EXPECT_THAT(TextsIn(bench[244]), SizeIs(4));
+    EXPECT_THAT(TextOf(bench[208]), StartsWith(L"FV-101"));
+    EXPECT_THAT(TextOf(bench[218]), StartsWith(L"FEED WATER"));
+    for (const int lamp : {750, 280, 281, 282, 220, 284, 283, 285, 764})
+        EXPECT_EQ(TextOf(bench[lamp]).starts_with(L"on"), lamp == 280 || lamp == 283) << lamp;
+    Click(bench[kIgnore]);
+    EXPECT_THAT(TextOf(bench[764]), StartsWith(L"on"));
+    Click(bench[kBack]);
+    Poll();
+    EXPECT_EQ(ColorOf(bench[kList], 1, 2), kIgnoredGrey);
+
+    Open(0);
+    EXPECT_EQ(TextOf(bench[225]), L"Digital Output Alarm ");
+    Click(bench[kIgnore]);
+    Click(bench[kIgnore]);
+    Click(bench[kBack]);
+    EXPECT_NE(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
+    EXPECT_EQ(ColorOf(bench[kList], 1, 2), kIgnoredGrey);
+
+    bench.Settle();
+    bench.device.ClearAlarm(70);
+    bench.device.RaiseAlarm(70, 2, 3);
+    Poll();
+    EXPECT_EQ(RowsOf(bench[kList]).back(), L"Check Function|Low cutoff failure|Urgent");
+    EXPECT_NE(ColorOf(bench[kList], 1, 2), kIgnoredGrey);
+}
+
+TEST_F(AlarmList, DecodesTheTenFramesOfTheHistoryAndSetsTheClockOnce)
+{
+    positioner::Bytes log(230);
+    const auto put = [&](int record, positioner::Bytes bytes) { std::ranges::copy(bytes, &log[record * 11]); };
+    put(0, {22, 1, 0x21, 24, 12, 31, 23, 59});
+    put(2, {1, 0, 0x47, 20, 1, 1, 0, 0}); // runs over the end of the first frame
+    put(3, {0x80, 0, 0, 20, 1, 1, 0, 0});
+    put(4, {87, 2, 0x11, 20, 1, 1, 0, 0});
+    put(19, {86, 0, 0x32, 15, 3, 7, 9, 5});
+    put(20, {9, 0, 0, 15, 3, 7, 9, 5}); // beyond the last record
+    bench.device.SetArrayData(224, log);
+    bench.device.Set("ClockYear", 1);
+    bench.ShowPage(kAlarmsPage);
+
+    UploadLog();
+    EXPECT_THAT(RowsOf(bench[kHistory]),
+                ElementsAre(L" 2015-03-07| 09:05|Check Function|Automatic partial stroke test failed|Urgent",
+                            L" 2020-01-01| 00:00||UNDEFINED ALARM|",
+                            L" 2020-01-01| 00:00|Out of Specification|Deviation|        ",
+                            L" 2024-12-31| 23:59|      OFF         |High friction|"));
+    EXPECT_EQ(TextOf(bench[kStatus]), L"");
+    EXPECT_GT(bench.device.Get("ClockYear"), 20);
+
+    bench.device.Set("ClockYear", 1);
+    bench.device.RaiseAlarm(39, 3, 2);
+    UploadLog();
+    EXPECT_THAT(RowsOf(bench[kHistory]).back(),
+                AllOf(StartsWith(L" 2001-"), EndsWith(L"|Failure|Low supply pressure|High")));
+    EXPECT_EQ(bench.device.Get("ClockYear"), 1);
+}
+
+TEST_F(AlarmList, LocksNavigationOnlyUntilTheUploadHasEndedOrFailed)
+{
+    bench.device.RaiseAlarm(39);
+    bench.ShowPage(kAlarmsPage);
+    bench.device.Inject(fault::ResponseCode(7), positioner::Group(29));
+    UploadLog();
+    EXPECT_EQ(TextOf(bench[kStatus]), L"The device gave no valid answer.");
+
+    bench.device.ClearFaults();
+    bench.device.Inject(fault::CommunicationStatus(), positioner::Array(224), {.after = 4});
+    Click(bench[kUploadLog]);
+    EXPECT_EQ(TextOf(bench[kStatus]), L"Time synchronization in progress ...");
+    bench.GetView().SelectPage(3001);
+    DoubleClick(bench[kList], PointOf(bench[kList], 0, 1));
+    EXPECT_EQ(bench.GetView().PageId(), kAlarmsPage);
+    ASSERT_TRUE(bench.AdvanceUntil([&] { return IsWindowEnabled(bench[kUploadLog]); }));
+    EXPECT_THAT(TextOf(bench[kStatus]), AllOf(Not(IsEmpty()), Not(HasSubstr(L"progress"))));
+    EXPECT_THAT(RowsOf(bench[kHistory]), IsEmpty());
+
+    bench.ShowPage(3001);
+    EXPECT_EQ(bench.GetView().PageId(), 3001);
+}
+
+TEST(AlarmLinks, LeadToThePagesOfTheTreeThatWasBuilt)
+{
+    for (const positioner::Profile profile : {positioner::Profile::Current, positioner::Profile::Older}) {
+        const bool optimized = profile == positioner::Profile::Current;
+        Bench bench({.profile = profile});
+        bench.ShowPage(kAlarmsPage);
+        EXPECT_EQ(IsWindowVisible(bench[352]) != FALSE, optimized);
+        Click(bench[351]);
+        EXPECT_EQ(bench.GetView().PageId(), optimized ? 6665 : 2002);
+    }
+}
+
+} // namespace
