@@ -36,7 +36,7 @@ struct PlotChannel {
     std::vector<PlotPoint> points = {};
 };
 
-// A text centred on a point of a channel's axes. It is shown while that channel is.
+// A text centred on a point of a channel's axes, but never above or below the edge. It is shown while that channel is.
 struct PlotLabel {
     PlotPoint at;
     std::wstring text;

@@ -71,9 +71,10 @@ void Plot::Draw(Painter& painter, const RectF& area)
     }
     for (const PlotLabel& label : m_labels) {
         const PlotChannel& channel = m_channels.at(label.channel);
+        PointF at = Place(label.at, channel.yAxis);
+        at.y = std::max(m_field.y + kLineHeight / 2, std::min(at.y, m_field.Bottom() - kLineHeight / 2));
         if (channel.visible)
-            painter.Text(label.text, Place(label.at, channel.yAxis), Anchor::Centre, palette::kValue,
-                         win::DialogFont(win::FontStyle::Bold));
+            painter.Text(label.text, at, Anchor::Centre, palette::kValue, win::DialogFont(win::FontStyle::Bold));
     }
 }
 

@@ -15,6 +15,8 @@ void PrepareDevice(frame::Bench& bench)
 void BringToLife(frame::Bench& bench, int viewId)
 {
     FillAlarmPage(bench, viewId);
+    if (RunValveTest(bench, viewId))
+        return;
     bench.Advance(3s);
 }
 

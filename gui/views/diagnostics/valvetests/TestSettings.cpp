@@ -94,8 +94,11 @@ void CTestSettings::ShowDefaults()
 
 void CTestSettings::Enable(bool enabled)
 {
-    for (const Field& field : m_fields)
+    for (const Field& field : m_fields) {
         field.window.Enable(enabled);
+        if (field.control)
+            field.control->UpdateAccess(); // an edit that gets its value while it is disabled turns read-only
+    }
 }
 
 void CTestSettings::Enable(Param parameter, bool enabled)

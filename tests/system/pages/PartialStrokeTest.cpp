@@ -1,0 +1,120 @@
+#include "tests/system/pages/ValveTestBench.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+namespace fault = positioner::fault;
+
+enum : int {
+    kList = 243,
+    kSwitch = 274,
+    kMode = 467,
+    kUploadLast = 470,
+    kDefault = 565,
+    kUpload = 568,
+    kStartStop = 569,
+    kInterval = 571
+};
+
+constexpr positioner::Subject kSettings = positioner::Group(12);
+
+using PartialStrokeTest = ValveTestBench;
+
+TEST_F(PartialStrokeTest, AManualTestRunsInServiceAndShowsItsT63)
+{
+    Open(kPartialStroke, kInService);
+    EXPECT_THAT(Lines(kList), ElementsAre(L"No Auto PST In Progress."));
+    Click(kDefault);
+    ApplyAndStart();
+    EXPECT_EQ(bench.device.Get("PstSetpointChange"), -300);
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Lamps(), "OK");
+
+    // An upload that fails is repeated from its beginning.
+    bench.device.Inject(fault::ResponseCode(32), kPositions, {.after = 2, .times = 1});
+    Click(kUpload);
+    EXPECT_EQ(Text(page.status), L"Upload Finished");
+    EXPECT_THAT(Text(page.chart), HasSubstr(L"Input Setpoint: 5 points\nOutput Position: 100 points\nt63 = 2.0"));
+    EXPECT_THAT(Save(), HasSubstr("\t3\t2")); // far down at three seconds
+    EXPECT_TRUE(bench.CloseView());
+}
+
+TEST_F(PartialStrokeTest, AStuckValveIsNotOk)
+{
+    Open(kPartialStroke, kInService);
+    bench.device.Set("StictionPercent", 200);
+    ApplyAndStart();
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Lamps(), "aborted");
+    EXPECT_TRUE(bench.CloseView());
+}
+
+TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
+{
+    Open(kPartialStroke, kInService);
+    Click(page.apply);
+    bench.device.Inject(fault::ResponseCode(32), kTestControl);
+    bench.channel->TakeTraffic();
+    Click(page.start);
+    Pass(10s);
+    const std::vector<std::string> traffic = bench.channel->TakeTraffic();
+    EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0104..")).Times(4));
+    EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0204..")).Times(1));
+    EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started."));
+    EXPECT_TRUE(bench.CloseView());
+}
+
+TEST_F(PartialStrokeTest, TheAutomaticTestOutlastsThePageAndItsLastRunCanBeUploaded)
+{
+    Open(kPartialStroke, kInService);
+    EXPECT_FALSE(IsWindowVisible(bench[kSwitch]) || IsEnabled(kInterval));
+    frame::Choose(bench[kMode], L"Automatic");
+    EXPECT_FALSE(IsEnabled(page.apply));
+    frame::Type(bench[kInterval], L"1");
+    Click(kSwitch);
+    EXPECT_EQ(bench.device.Get("PstMode"), 1);
+    EXPECT_EQ(Text(kStartStop), L"Abort");
+    EXPECT_THAT(Lines(kList), IsSupersetOf({L"Time Interval [h] = 1.00", L"Pause time[ms] = 1000.00"}));
+    EXPECT_FALSE(IsEnabled(kUploadLast));
+    Pass(6s);
+    EXPECT_TRUE(IsEnabled(kUploadLast));
+
+    // The next run starts from another position than the one that the page finds later.
+    bench.ShowPage(kDiagnostics);
+    bench.device.Set("LoopPercent", 80.2);
+    bench.device.Advance(61min);
+    bench.device.Set("LoopPercent", 30);
+    bench.device.Advance(1min);
+    Open(kPartialStroke, kInService);
+    Pass(2s);
+    EXPECT_THAT(Lines(kList), IsSupersetOf({L"Set Point Change = -10", L"Pause time [ms] = 1000", L"PST Type = step"}));
+    Click(kUploadLast);
+    EXPECT_THAT(Text(page.chart), HasSubstr(L"Position [%]: 69 to 81\n"));
+    EXPECT_THAT(Lines(kList), Contains(L"Upload Finished"));
+    EXPECT_FALSE(IsEnabled(kUploadLast));
+    Pass(10s);
+    EXPECT_TRUE(IsEnabled(kUploadLast));
+
+    // A stop that fails must not look like one.
+    bench.device.Inject(fault::ResponseCode(32), kSettings, {.times = 4});
+    Click(kStartStop);
+    EXPECT_NE(Text(page.status), L"");
+    EXPECT_EQ(Text(kStartStop), L"Abort");
+
+    Click(kStartStop);
+    EXPECT_EQ(bench.device.Get("PstMode"), 0);
+    EXPECT_THAT(Lines(kList), ElementsAre(L"No Auto PST In Progress."));
+    EXPECT_TRUE(IsEnabled(page.apply));
+}
+
+TEST_F(PartialStrokeTest, NoAutomaticTestOutOfService)
+{
+    Open(kPartialStroke, kOutOfService);
+    frame::Choose(bench[kMode], L"Automatic");
+    Click(kStartStop);
+    EXPECT_TRUE(FrameShowed(L"Device Out of Service, no auto PST possible"));
+    EXPECT_EQ(bench.device.Get("PstMode"), 0);
+}
+
+} // namespace

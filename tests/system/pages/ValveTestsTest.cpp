@@ -1,0 +1,229 @@
+#include "tests/system/pages/ValveTestBench.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+namespace fault = positioner::fault;
+
+using ValveTestsTest = ValveTestBench;
+
+TEST_F(ValveTestsTest, TheMultiStepTestRunsFromApplyToItsCurveAndResults)
+{
+    constexpr int kStepSize = 520, kCycles = 215, kVariable = 528, kList = 243;
+    Open(kMultiStep);
+    EXPECT_FALSE(IsEnabled(page.start));
+    frame::Type(bench[kStepSize], L"12.5");
+    frame::Type(bench[kCycles], L"2");
+    Click(page.apply);
+    EXPECT_EQ(bench.device.Get("MultiStepAmplitude"), 125);
+    EXPECT_EQ(Text(page.chart),
+              L"Multi Step Test\nTime [s]: -2 to 12\nPosition [%]: 25 to 75\nInput Setpoint: 10 points\n");
+
+    Click(page.start);
+    EXPECT_EQ(Lamps(), "running");
+    EXPECT_FALSE(IsEnabled(kCycles) || IsEnabled(page.apply) || IsEnabled(page.save));
+    Pass(4s);
+    EXPECT_NEAR(bench.device.Get("PositionPercent"), 62.5, 0.5);
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Lamps(), "OK");
+    EXPECT_EQ(Text(page.status), L"Upload Finished");
+    EXPECT_THAT(Text(page.chart), EndsWith(L"Output Position: 80 points\n"));
+    EXPECT_FALSE(IsEnabled(page.start));
+
+    frame::Choose(bench[kVariable], L"t63");
+    EXPECT_THAT(Lines(kList), ElementsAre(L"t63 [s]: ", StartsWith(L"1  -  0.4"), _, _, StartsWith(L"4  -  0.4")));
+    const int lineHeight = static_cast<int>(SendMessageW(bench[kList], LB_GETITEMHEIGHT, 0, 0));
+    frame::DoubleClick(bench[kList], {10, 2 * lineHeight + 2});
+    EXPECT_THAT(Text(page.chart), EndsWith(L"Step start: 2 points\nt63 [s]: 2 points\n"));
+    EXPECT_THAT(Save(), ContainsRegex("\n0\t50\t2\t49.8\t4\t0\t4.4\\d\t0\r"));
+    EXPECT_TRUE(bench.CloseView());
+}
+
+TEST_F(ValveTestsTest, TheSmallStepTestIgnoresSurplusPositionsAndRepeatsItsResultsUpload)
+{
+    constexpr int kStepSize = 921, kSteps = 925, kCycles = 924, kVariable = 904, kList = 905;
+    Open(kSmallStep);
+    frame::Type(bench[kStepSize], L"0");
+    frame::Type(bench[kSteps], L"1");
+    frame::Type(bench[kCycles], L"1");
+    ApplyAndStart();
+    EXPECT_EQ(Text(kStepSize), L"0.1");
+
+    bench.device.Advance(1min);
+    bench.device.SetArrayData(211, positioner::Bytes(1000, 0x10));
+    positioner::Bytes results;
+    for (int value = 1; value <= 15; ++value)
+        positioner::AppendWord(results, value);
+    bench.device.SetArrayData(210, results);
+    bench.device.Inject(fault::ResponseCode(32), kResults, {.after = 1, .times = 1});
+    PassUntilTheTestEnds();
+    EXPECT_THAT(Text(page.chart), EndsWith(L"Output Position: 120 points\n"));
+    frame::Choose(bench[kVariable], L"Settling Time");
+    EXPECT_THAT(Lines(kList), ElementsAre(L"Settling time [s]: ", L"1  -  0.05", L"2  -  0.10"));
+}
+
+TEST_F(ValveTestsTest, TheRampTestRunsAndItsCurvesSurviveSaveClearAndLoad)
+{
+    constexpr int kType = 466, kBreakPoint2 = 541;
+    Open(kRamp);
+    EXPECT_FALSE(IsEnabled(kBreakPoint2));
+    frame::Choose(bench[kType], L"round trip");
+    EXPECT_TRUE(IsEnabled(kBreakPoint2));
+    ApplyAndStart();
+    Pass(26s);
+    EXPECT_NEAR(bench.device.Get("PositionPercent"), 30, 0.5);
+    PassUntilTheTestEnds();
+    const std::wstring curves = L"Input Setpoint: 10 points\nOutput Position: 260 points\n";
+    EXPECT_THAT(Text(page.chart), EndsWith(curves));
+
+    const std::string saved = Save();
+    Click(page.clear);
+    EXPECT_THAT(Text(page.chart), Not(HasSubstr(L"points")));
+    Load();
+    EXPECT_THAT(Text(page.chart), EndsWith(curves));
+    EXPECT_EQ(Save(L"again.txt"), saved);
+
+    ASSERT_TRUE(sys::WriteWholeFile(folder / L"bad.txt", saved + "no number"));
+    Load(L"bad.txt");
+    EXPECT_THAT(bench.dialogs.seen.back(), HasSubstr(L"could not be loaded"));
+    EXPECT_THAT(Text(page.chart), EndsWith(curves));
+}
+
+TEST_F(ValveTestsTest, AFailedOrForbiddenSaveIsTold)
+{
+    Open(kMultiStep);
+    const sys::Handle inUse = sys::OpenForAppending(folder / L"chart.txt");
+    bench.dialogs.answers = {std::filesystem::path(folder / L"chart.txt"), IDYES};
+    Click(page.save);
+    EXPECT_THAT(bench.dialogs.seen.back(), HasSubstr(L"could not be saved"));
+
+    bench.dialogs.seen.clear();
+    bench.dtm.Ask(&IDtm::PrivateDialogEnabled, VARIANT_FALSE);
+    bench.Settle();
+    Click(page.save);
+    EXPECT_TRUE(FrameShowed(L"do not permit to execute this function (private dialogs)."));
+    EXPECT_THAT(bench.dialogs.seen, IsEmpty());
+}
+
+TEST_F(ValveTestsTest, OnlyAcceptedSettingsOutOfServiceAllowAStart)
+{
+    constexpr int kStepLength = 212, kCycles = 215;
+    Open(kMultiStep);
+    frame::Type(bench[kStepLength], L"15.1");
+    EXPECT_FALSE(IsEnabled(page.apply));
+
+    frame::Type(bench[kStepLength], L"15");
+    frame::Type(bench[kCycles], L"10");
+    Click(page.apply);
+    EXPECT_TRUE(FrameShowed(L"greater than 270 seconds"));
+    EXPECT_FALSE(IsEnabled(page.start));
+    EXPECT_THAT(bench.device.TakeChanges(), Not(Contains(StartsWith("MultiStep"))));
+
+    frame::Type(bench[kCycles], L"9");
+    bench.device.Inject(fault::ResponseCode(16), positioner::Group(10), {.times = 1});
+    Click(page.apply);
+    EXPECT_NE(Text(page.status), L"");
+    EXPECT_FALSE(IsEnabled(page.start));
+    Click(page.apply);
+    EXPECT_TRUE(IsEnabled(page.start));
+
+    frame::Type(bench[kCycles], L"60");
+    EXPECT_FALSE(IsEnabled(page.apply));
+
+    ASSERT_TRUE(bench.CloseView());
+    Open(kMultiStep, kInService);
+    Click(page.apply);
+    EXPECT_FALSE(IsEnabled(page.start));
+}
+
+TEST_F(ValveTestsTest, ThePositionerMayAbort)
+{
+    const struct {
+        Page page;
+        int status;
+        bool restarts;
+    } cases[] = {{kMultiStep, kFailed, true}, {kRamp, kAborted, true}, {kRamp, kFailed, false}};
+    for (const auto& each : cases) {
+        Open(each.page);
+        ApplyAndStart();
+        bench.device.Set("TestStatus", each.status);
+        PassUntilTheTestEnds();
+        EXPECT_EQ(Lamps(), "aborted");
+        EXPECT_EQ(IsEnabled(page.start), each.restarts);
+        EXPECT_THAT(Text(page.chart), Not(HasSubstr(L"Output Position")));
+    }
+    EXPECT_TRUE(bench.CloseView());
+}
+
+TEST_F(ValveTestsTest, ALostAnswerNeitherPassesForSuccessNorLeavesThePageDead)
+{
+    bench.device.Inject(fault::ResponseCode(32), positioner::Group(10), {.times = 1});
+    Open(kMultiStep);
+    EXPECT_NE(Text(page.status), L"");
+    Pass(5s);
+    EXPECT_EQ(Text(page.status), L"");
+
+    // The start arrives, but its answer doesn't: the valve must not move on unwatched.
+    bench.device.Inject(fault::GarbledAnswer(), kTestControl, {.times = 1});
+    ApplyAndStart();
+    EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started."));
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+
+    Click(page.start);
+    bench.device.Inject(fault::ResponseCode(32), kTestControl);
+    Click(page.abort);
+    EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be aborted."));
+    Pass(5s);
+    bench.device.ClearFaults();
+    bench.device.Inject(fault::CommunicationStatus(), kPositions, {.after = 3});
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Text(page.status), L"Upload of Position Failed");
+
+    bench.device.ClearFaults();
+    bench.device.Inject(fault::ResponseCode(32), kResults);
+    ApplyAndStart();
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Text(page.status), L"Upload of Vectors Failed");
+    EXPECT_THAT(Text(page.chart), EndsWith(L"Output Position: 160 points\n"));
+    EXPECT_TRUE(IsEnabled(page.apply));
+}
+
+TEST_F(ValveTestsTest, TheAbortSurvivesAStatusReadUnderWayAndTheChangeOfPage)
+{
+    Open(kSmallStep);
+    ApplyAndStart();
+    bench.device.Inject(fault::Delay(1500ms), kTestControl, {.times = 1});
+    win::AdvanceTimers(bench.GetView().Page(), 2s);
+    bench.GetView().SelectPage(kDiagnostics);
+    bench.GetView().SelectPage(kRamp.view);
+    EXPECT_TRUE(bench.CloseView());
+    bench.Settle();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+}
+
+class EachValveTest : public ValveTestBench, public WithParamInterface<ValveTestBench::Page> {};
+
+TEST_P(EachValveTest, ForbidsClosingUntilItIsAbortedOrItsPageIsLeft)
+{
+    Open(GetParam());
+    ApplyAndStart();
+    EXPECT_FALSE(bench.CloseView());
+    Click(page.abort);
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_EQ(Text(page.status), L"TEST ABORTED");
+    EXPECT_EQ(Lamps(), "aborted");
+    EXPECT_FALSE(IsEnabled(page.start));
+
+    ApplyAndStart();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
+    bench.ShowPage(kDiagnostics);
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_TRUE(bench.CloseView());
+}
+
+INSTANTIATE_TEST_SUITE_P(ValveTests, EachValveTest,
+                         Values(ValveTestBench::kMultiStep, ValveTestBench::kSmallStep, ValveTestBench::kRamp,
+                                ValveTestBench::kPartialStroke));
+
+} // namespace
