@@ -6,6 +6,13 @@
 #include "gui/views/alarms/AlarmsView.h"
 #include "gui/views/alarms/DiagnosticAlarmConfigurationView.h"
 #include "gui/views/alarms/DigitalOutputAlarmConfigurationView.h"
+#include "gui/views/calibration/AutomaticCalibrationSettingsView.h"
+#include "gui/views/calibration/AutomaticCalibrationView.h"
+#include "gui/views/calibration/CalibrationView.h"
+#include "gui/views/calibration/PressureSensorCalibrationView.h"
+#include "gui/views/calibration/SetpointCalibrationView.h"
+#include "gui/views/calibration/TransmitterCalibrationView.h"
+#include "gui/views/calibration/TuningViewZarn.h"
 #include "gui/views/common/StartUpView.h"
 #include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
 #include "gui/views/diagnostics/valvetests/RampTestView.h"
@@ -63,18 +70,18 @@ constexpr Row kViews[] = {
     {ViewId::EventLog, Make<CParameterView>},
 
     // Calibration
-    {ViewId::Calibration, Make<CParameterView>},
-    {ViewId::AutomaticCalibration, Make<CParameterView>},
-    {ViewId::AutomaticCalibrationSettings, Make<CParameterView>},
-    {ViewId::PressureSensorCalibration, Make<CParameterView>},
-    {ViewId::SetpointCalibration, Make<CParameterView>},
-    {ViewId::TransmitterCalibration, Make<CParameterView>},
+    {ViewId::Calibration, Make<CCalibrationView>},
+    {ViewId::AutomaticCalibration, Make<CAutomaticCalibrationView>},
+    {ViewId::AutomaticCalibrationSettings, Make<CAutomaticCalibrationSettingsView>},
+    {ViewId::PressureSensorCalibration, Make<CPressureSensorCalibrationView>},
+    {ViewId::SetpointCalibration, Make<CSetpointCalibrationView>},
+    {ViewId::TransmitterCalibration, Make<CTransmitterCalibrationView>},
 
     // Configuration
     {ViewId::Configuration, Make<CParameterView>},
     {ViewId::Custom, Make<CParameterView>},
     {ViewId::Positioner, Make<CParameterView>},
-    {ViewId::Tuning, Make<CParameterView>},
+    {ViewId::Tuning, Make<CTuningViewZarn>},
     {ViewId::Units, Make<CParameterView>},
     {ViewId::Information, Make<CParameterView>},
     {ViewId::Actuator, Make<CParameterView>},

@@ -95,7 +95,7 @@ void DefineNumbers(Store& store)
     define(U16, {{"OvershootProtection"}, {"MinPulse1Up", 2100}, {"MinPulse2Up", 2100}, {"MinPulse1Down", 2900},
                  {"MinPulse2Down", 2900}});
 
-    // Actuator. The stroke is in tenths of its unit, the spring range in kPa.
+    // Actuator. The stroke is in tenths of a millimetre whatever its unit, the spring range in kPa.
     define(U8, {{"ActuatorType", 1}, {"ActuatorSize", 1}, {"ActuatorFunction"}, {"ActuatorDirection"},
                 {"StrokeLengthUnit"}, {"ActuatorDataSheetSize", 3}, {"ActuatorManufacturer", 1},
                 {"ActuatorMaterial", 1}, {"SpringType", 1}, {"AirTo", 1}, {"SpringRangeUnit"}, {"AreaUnit"},

@@ -1,6 +1,7 @@
 #include "tools/tour/Stops.h"
 
 #include "tools/tour/AlarmStops.h"
+#include "tools/tour/CalibrationStops.h"
 
 namespace tour {
 
@@ -17,6 +18,7 @@ void BringToLife(frame::Bench& bench, int viewId)
     FillAlarmPage(bench, viewId);
     if (RunValveTest(bench, viewId))
         return;
+    Calibrate(bench, viewId);
     bench.Advance(3s);
 }
 

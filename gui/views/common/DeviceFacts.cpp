@@ -46,6 +46,9 @@ void NoteDeviceFact(const CPage& page, Param parameter)
         units.temperature = TemperatureUnit{Bits(bits, 6, 2)};
         break;
     }
+    case Param::ActuatorFunction:
+        device.doubleActing = page.IntegerOf(parameter) == 0;
+        break;
     case Param::StrokeLength:
         device.strokeLength = page.NumberOf(parameter) / 10;
         break;

@@ -27,6 +27,11 @@ bool IsChoice(const FormField& field)
     return field.kind == FieldKind::List || field.kind == FieldKind::Options;
 }
 
+std::wstring LabelOf(const CPage& page, const FormField& field)
+{
+    return page.Translate(field.label) + (field.label.starts_with(L'{') ? L":" : L"");
+}
+
 int HeightOfNote(std::wstring_view note, int width)
 {
     return note.empty() ? 0 : win::MeasureText(note, win::DialogFont(), width).height + kGap;
@@ -82,7 +87,7 @@ int CFormPage::AddSection(const FormSection& section, int top)
             const win::Rect row = Row(Column(inside, place / rows, section.columns), place % rows);
             ++place;
             places = SplitRow(row, kLabelWidth, IsNumber(field) ? kNumberWidth : kListWidth);
-            AddLabel(field.label, places.label, SS_CENTERIMAGE);
+            AddLabel(LabelOf(*this, field), places.label, SS_CENTERIMAGE);
             icon = &Add<win::Picture>(field.iconId, places.icon);
         }
 
@@ -138,7 +143,7 @@ void CFormPage::Apply()
             if (IsChoice(input->field) != choices)
                 continue;
             if (const std::optional<std::wstring> refusal = Store(*input))
-                return m_status->SetError(std::wstring(input->field.label) + L" " + *refusal);
+                return m_status->SetError(LabelOf(*this, input->field) + L" " + *refusal);
         }
     }
 

@@ -25,7 +25,7 @@ struct FieldRange {
 struct FormField {
     Param parameter;
     int id;
-    std::wstring_view label; // empty: the field stands beside the one before it, as its unit
+    std::wstring_view label; // or a key in braces; empty: the field stands beside the one before it, as its unit
     FieldKind kind = FieldKind::Number;
     std::wstring_view tip = {};
     std::optional<std::wstring_view> initial = {}; // what Default shows, as the core counts; none: left alone

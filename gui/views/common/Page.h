@@ -113,7 +113,7 @@ public:
 
 protected:
     virtual void OnActivate() {}
-    // May still Post; the timers, requests and locks go afterwards.
+    // May still Post, or Send up to one command; the timers, requests and locks go afterwards.
     virtual void OnDeactivate() {}
     // The core has announced a value, changed or not.
     virtual void OnParameter(Param) {}

@@ -12,6 +12,8 @@ void AddValve(Device& device);
 void AddReadings(Device& device);
 void AddSummaries(Device& device);
 void AddAlarmSettings(Device& device);
+void AddAutomaticCalibration(Device& device);
+void AddPointCalibrations(Device& device);
 void AddValveTests(Device& device);
 
 // Hooks run in this order.
@@ -23,6 +25,8 @@ inline void AddBehaviours(Device& device)
     AddReadings(device);
     AddSummaries(device);
     AddAlarmSettings(device);
+    AddAutomaticCalibration(device);
+    AddPointCalibrations(device);
     AddValveTests(device);
 }
 

@@ -16,8 +16,7 @@ constexpr Unit kMilliamperes{39, 0.16, 4, 100};
 std::vector<Unit> TravelUnits(const Store& store)
 {
     constexpr double kMillimetresPerInch = 25.4;
-    const double stroke =
-        store.Get("StrokeLength") / 10 * (store.Code("StrokeLengthUnit") == 1 ? kMillimetresPerInch : 1);
+    const double stroke = store.Get("StrokeLength") / 10;
     return {
         kMilliamperes,
         {57, 1, 0, 100},                                   // percent

@@ -1,0 +1,370 @@
+#include "gui/views/calibration/AutomaticCalibrationView.h"
+
+#include "gui/views/calibration/CalibrationTexts.h"
+#include "gui/views/common/DeviceFacts.h"
+
+using namespace calibration;
+using namespace layout;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum ControlId {
+    kServiceId = 210,
+    kPromptId = 219,
+    kLogId = 243,
+    kServiceQuestionId = 325,
+    kProgressId = 326,
+    kStartId = 337,
+    kOkId = 342,
+    kSelectionId = 466,
+    kAbortId = 467,
+    kYesId = 496,
+    kNoId = 497,
+    kSettingsId = 786,
+    kReminderId = 787,
+    kHintId = 853,
+};
+
+constexpr int kInService = 240;
+constexpr int kOutOfService = 241;
+
+constexpr auto kFirstReadDelay = 2s;
+constexpr auto kPollPeriod = 3s;
+
+// The positioner tells no progress: the bar shows the time, 200 s to a sweep.
+constexpr auto kTickPeriod = 1s;
+constexpr int kTickStep = 5;
+constexpr int kFullBar = 1000;
+
+// The whole sequence, then its steps in their order
+constexpr std::wstring_view kRuns[] = {L"Auto Calibration", L"Travel Calibration", L"Offset Calibration",
+                                       L"Friction Estimation"};
+constexpr int kWholeSequence = 0;
+
+constexpr int kBoxHeight = GroupHeight(kButtonSize.height);
+constexpr win::Rect kServiceBox = Column(Band(kContentTop, kBoxHeight), 0, 3, 2);
+constexpr win::Rect kSettingsBox = Below(kServiceBox, kBoxHeight);
+constexpr win::Rect kSelectionBox = Below(kSettingsBox, kBoxHeight);
+constexpr win::Rect kActuatorBox = Column(Band(kContentTop, kSelectionBox.Bottom() - kContentTop), 2, 3);
+constexpr int kLogHeight = 204;
+constexpr win::Rect kResultBox =
+    Band(kSelectionBox.Bottom() + kGap, GroupHeight(kLogHeight + kTextHeight + kButtonSize.height + 2 * kGap));
+
+} // namespace
+
+CAutomaticCalibrationView::CAutomaticCalibrationView(const ViewContext& context)
+    : CDevicePage(context, CalibrationHeader(L"AUTOMATIC CALIBRATION")), m_poll(AddTimer([this] { PollStatus(); })),
+      m_ticker(AddTimer([this] { m_progress->SetPosition(m_progress->Position() % kFullBar + kTickStep); })),
+      m_firstRead(AddTimer([this] { ReadSettings(); })), m_actuator(*this, AddGroup(L"Settings :", kActuatorBox))
+{
+    AddServiceBox();
+    AddSelectionBox();
+    AddResultBox();
+    AddLabel(kCalibrationHint, Below(kResultBox, kTextHeight), 0, kHintId);
+}
+
+void CAutomaticCalibrationView::AddServiceBox()
+{
+    const win::Rect inside = AddGroup(L"Service Status", kServiceBox);
+    const win::Rect texts = LeftOfButtons(inside, 2);
+    m_service = &AddLabel({}, Column(texts, 0, 5, 2), SS_CENTERIMAGE, kServiceId);
+    m_service->SetFont(win::FontStyle::Bold);
+    m_serviceQuestion = &AddLabel({}, Column(texts, 2, 5, 3), SS_CENTERIMAGE | SS_RIGHT, kServiceQuestionId);
+    m_yes = &AddButton(kYesId, L"YES", ButtonAt(inside, 0, 2), L"{CALIB_YES_HELP}", [this] { SwitchService(false); });
+    m_no = &AddButton(kNoId, L"NO", ButtonAt(inside, 1, 2), L"{CALIB_NO_HELP}", [this] { Enter(State::Idle); });
+}
+
+void CAutomaticCalibrationView::AddSelectionBox()
+{
+    win::Rect inside = AddGroup(L"Automatic Calibration Settings", kSettingsBox);
+    m_reminder = &AddLabel(L"Make sure that the auto calibration settings are up to date.", LeftOfButtons(inside, 1),
+                           SS_CENTERIMAGE, kReminderId);
+    m_settings = &AddButton(kSettingsId, L"Settings", ButtonAt(inside, 0, 1), L"{REDIRECT_AUTOCALIBSETTINGS}",
+                            [this] { GoTo(ViewId::AutomaticCalibrationSettings); });
+
+    inside = AddGroup(L"Calibration Selection", kSelectionBox);
+    m_selection = &Add<win::ComboBox>(
+        kSelectionId, win::Rect{inside.x, inside.y + (inside.height - kFieldHeight) / 2, kListWidth, kFieldHeight});
+    for (const std::wstring_view run : kRuns)
+        m_selection->AddItem(run);
+    m_selection->Select(kWholeSequence);
+    m_selection->onSelect = [this] { ShowState(); };
+    SetTip(*m_selection, L"{CALIB_SELECTION_HELP}");
+    m_start = &AddButton(kStartId, L"Start", ButtonAt(inside, 0, 1), L"{CALIB_LAUNCH_HELP}", [this] { OnStart(); });
+}
+
+void CAutomaticCalibrationView::AddResultBox()
+{
+    const win::Rect inside = AddGroup(L"Result", kResultBox);
+    const win::Rect log{inside.x, inside.y, inside.width, kLogHeight};
+    const win::Rect bar = Below(log, kTextHeight);
+    const win::Rect buttons = Below(bar, kButtonSize.height);
+    m_log = &Add<win::ListBox>(kLogId, log, LBS_NOSEL);
+    m_progress = &Add<win::ProgressBar>(kProgressId, bar);
+    m_progress->SetRange(0, kFullBar);
+    m_prompt = &Add<CStatusLine>(kPromptId, LeftOfButtons(buttons, 2));
+    m_prompt->SetFont(win::FontStyle::Bold);
+    m_ok = &AddButton(kOkId, {}, ButtonAt(buttons, 0, 2), L"{CALIB_OK_HELP}", [this] { OnOk(); });
+    m_abort = &AddButton(kAbortId, {}, ButtonAt(buttons, 1, 2), L"{CALIB_ABORT_HELP}", [this] { OnAbort(); });
+}
+
+void CAutomaticCalibrationView::OnActivate()
+{
+    m_firstRead.StartOnce(kFirstReadDelay);
+    m_poll.Start(kPollPeriod);
+    m_unansweredStops = 0;
+
+    // The outcome of the last run waits for its answer, unless the positioner has gone into service since.
+    const bool showsOutcome = m_state == State::Ended || m_state == State::AskingIntoService;
+    if (!IsFollowingRun() && (Device().inService || !showsOutcome)) {
+        Reset();
+        Enter(FirstState());
+    }
+    ShowState();
+}
+
+// The page won't hear whether the step has started, and would take the status of a positioner at rest for its end.
+void CAutomaticCalibrationView::OnDeactivate()
+{
+    if (m_state == State::Starting)
+        StopSteps();
+}
+
+// While the page switches, the data set holds the mode that it has asked for.
+void CAutomaticCalibrationView::OnParameter(Param parameter)
+{
+    if (parameter == Param::ServiceMode && m_state != State::SwitchingService) {
+        NoteDeviceFact(*this, parameter);
+        ShowState();
+    }
+}
+
+void CAutomaticCalibrationView::ReadSettings()
+{
+    Send(Request::ReadGroup(Group::ActuatorSetup), [this](const RequestResult& result) {
+        if (result)
+            m_actuator.Show();
+        else if (m_prompt->Text().empty())
+            m_prompt->SetError(result.message);
+    });
+}
+
+void CAutomaticCalibrationView::SwitchService(bool inService)
+{
+    Enter(State::SwitchingService);
+    Send({Request::Set(Param::ServiceMode, inService ? kInService : kOutOfService), Request::Write(Param::ServiceMode)},
+         [this, inService](const RequestResult& result) {
+             if (result) {
+                 NoteDeviceFact(*this, Param::ServiceMode);
+                 return Enter(State::Idle);
+             }
+             Enter(inService ? State::AskingIntoService : State::AskingOutOfService);
+             m_prompt->SetError(inService ? result.message + L" PUT THE DEVICE IN SERVICE?" : result.message);
+             Send(Request::Read(Param::ServiceMode)); // it may have switched all the same
+         });
+}
+
+void CAutomaticCalibrationView::OnStart()
+{
+    const int run = m_selection->Selection();
+    m_wholeSequence = run <= kWholeSequence;
+    m_progress->SetPosition(0);
+    StartStep(m_wholeSequence ? kTravel : static_cast<StepIndex>(run - 1));
+}
+
+void CAutomaticCalibrationView::OnOk()
+{
+    if (m_state == State::AskingAboutLeak) {
+        Log(L"LEAK TEST FINISHED, WITH LEAK DETECTED");
+        return StartStep(kFriction);
+    }
+    const bool intoService = m_state == State::AskingIntoService;
+    Reset();
+    intoService ? SwitchService(true) : Enter(FirstState());
+}
+
+// Also the NO to both questions, at which no step runs.
+void CAutomaticCalibrationView::OnAbort()
+{
+    Reset();
+    if (m_state == State::AskingAboutLeak || m_state == State::AskingIntoService)
+        Enter(State::Idle);
+    else
+        StopSteps();
+}
+
+void CAutomaticCalibrationView::StartStep(StepIndex step)
+{
+    m_step = step;
+    Enter(State::Starting);
+    Send(StartRequests(kSteps[step]), [this, step](const RequestResult& result) {
+        if (m_state != State::Starting)
+            return;
+        if (result) {
+            Log(kSteps[step].started);
+            m_poll.Start(kPollPeriod);
+            return Enter(State::Running);
+        }
+        if (result.outcome != RequestOutcome::Refused) // only the answer may have been lost
+            Send(StopRequests(kSteps[step]));
+        Fail(result.message);
+    });
+}
+
+// Each stop goes on its own, so that none depends on the success of another.
+void CAutomaticCalibrationView::StopSteps()
+{
+    m_unansweredStops = std::ssize(kSteps);
+    Enter(State::Stopping);
+    for (const Step& step : kSteps) {
+        Send(StopRequests(step), [this](const RequestResult& result) {
+            --m_unansweredStops;
+            if (!result)
+                m_prompt->SetError(L"THE CALIBRATION MAY STILL BE RUNNING. " + result.message);
+            ShowState();
+        });
+        Post(Request::Write(step.command)); // no HART command carries it, so it has no answer to wait for
+    }
+}
+
+bool CAutomaticCalibrationView::IsFollowingRun() const
+{
+    return m_state == State::Running || m_state == State::AskingAboutLeak || m_state == State::Stopping;
+}
+
+void CAutomaticCalibrationView::PollStatus()
+{
+    if (!IsFollowingRun() || IsBusy())
+        return;
+
+    // If the user has acted meanwhile, the answer is of the time before.
+    Send(Request::ReadGroup(Group::CalibrationStatus), [this, asked = m_state](const RequestResult& result) {
+        if (m_state != asked || m_unansweredStops != 0)
+            return;
+        if (m_state == State::Running || (!result && m_state == State::Stopping))
+            m_prompt->SetError(result ? L"" : result.message);
+        if (const Status* status = result ? FindStatus(IntegerOf(Param::CalibrationStatus)) : nullptr)
+            OnStatus(*status);
+    });
+}
+
+void CAutomaticCalibrationView::OnStatus(const Status& status)
+{
+    using enum Status::Kind;
+    if (status.kind == Error)
+        return Fail(status.text);
+
+    const bool isOver = status.kind == Finished || status.kind == Leak;
+    if (m_state == State::Stopping && isOver)
+        return End(L"CALIBRATION ABORTED");
+    if (m_state != State::Running)
+        return;
+
+    if (!isOver) {
+        if (status.kind == Milestone || !IsLogged(status.text))
+            Log(status.text);
+    } else if (status.step == m_step) { // else it still tells of the step before
+        status.kind == Leak ? OnLeak(status.text) : OnStepFinished();
+    }
+}
+
+void CAutomaticCalibrationView::OnStepFinished()
+{
+    if (!m_wholeSequence)
+        return End(kSteps[m_step].finished);
+
+    Log(kSteps[m_step].finished);
+    if (m_step == kTravel) {
+        StartStep(kOffset);
+        Post(Request::Write(kSteps[kOffset].command));
+    } else if (m_step == kOffset) {
+        StartStep(kFriction);
+    } else {
+        Log(L"AUTO CALIBRATION FINISHED");
+        m_progress->SetPosition(0);
+        Enter(State::AskingIntoService, L"PUT THE DEVICE IN SERVICE?");
+    }
+}
+
+void CAutomaticCalibrationView::OnLeak(std::wstring_view text)
+{
+    if (!m_wholeSequence)
+        return Fail(text);
+    Log(text);
+    Enter(State::AskingAboutLeak);
+    m_prompt->SetError(L"ERROR DETECTED, DO YOU WANT TO CONTINUE ?");
+}
+
+void CAutomaticCalibrationView::End(std::wstring_view message)
+{
+    Log(message);
+    m_progress->SetPosition(kFullBar);
+    Enter(State::Ended);
+}
+
+void CAutomaticCalibrationView::Fail(std::wstring_view message)
+{
+    End(message);
+    m_prompt->SetError(L"ERROR DETECTED, PLEASE CORRECT BEFORE CALIBRATING AGAIN.");
+}
+
+void CAutomaticCalibrationView::Reset()
+{
+    m_log->Clear();
+    m_progress->SetPosition(0);
+}
+
+void CAutomaticCalibrationView::Log(std::wstring_view message)
+{
+    m_log->AddItem(message);
+    m_log->Send(LB_SETTOPINDEX, m_log->Count() - 1);
+}
+
+bool CAutomaticCalibrationView::IsLogged(std::wstring_view message) const
+{
+    for (int line = 0; line < m_log->Count(); ++line) {
+        if (m_log->ItemText(line) == message)
+            return true;
+    }
+    return false;
+}
+
+void CAutomaticCalibrationView::Enter(State state, std::wstring_view prompt)
+{
+    m_state = state;
+    m_prompt->SetText(prompt);
+    ShowState();
+}
+
+void CAutomaticCalibrationView::ShowState()
+{
+    const bool asksService = m_state == State::AskingOutOfService;
+    m_service->SetText(Device().inService ? L"IN SERVICE" : L"OUT OF SERVICE");
+    m_serviceQuestion->SetText(asksService ? L"Put the device Out of Service?" : L"");
+    for (win::Button* answer : {m_yes, m_no}) {
+        answer->Show(asksService);
+        answer->Enable(CanEdit());
+    }
+
+    const bool canPrepare = m_state == State::Idle && !Device().inService;
+    m_selection->Enable(canPrepare && CanEdit());
+    m_start->Enable(canPrepare && CanEdit());
+    m_settings->Enable(canPrepare && m_selection->Selection() == kWholeSequence);
+    m_reminder->Enable(m_settings->IsEnabled());
+
+    // Whoever has started the valve may stop it, even without the right to edit any longer.
+    const bool moves = m_state == State::Starting || m_state == State::Running;
+    const bool asks = m_state == State::AskingAboutLeak || m_state == State::AskingIntoService;
+    m_ok->SetText(m_state == State::AskingIntoService ? L"YES" : L"OK");
+    m_ok->Enable(m_state == State::Ended || (asks && CanEdit()));
+    m_abort->SetText(m_state == State::AskingIntoService ? L"NO" : L"Abort");
+    m_abort->Enable(moves || asks || (m_state == State::Stopping && m_unansweredStops == 0));
+
+    if (moves != m_ticker.IsRunning())
+        moves ? m_ticker.Start(kTickPeriod) : m_ticker.Stop();
+    const bool locked = moves || m_state == State::AskingAboutLeak;
+    ForbidClosing(locked);
+    Header().BackButton().Enable(!locked);
+    Header().DashboardButton().Enable(!locked);
+}

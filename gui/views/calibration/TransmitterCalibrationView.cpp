@@ -1,0 +1,123 @@
+#include "gui/views/calibration/TransmitterCalibrationView.h"
+
+using namespace layout;
+
+namespace {
+
+enum ControlId { kOnlineId = 783, kDownId = 786, kUpId = 787 };
+enum EndPoint { kOnline, kLowerEnd, kUpperEnd };
+
+// A hand clicks faster than the line answers, and the core's queue must keep room for going online again.
+constexpr int kMostUnanswered = 8;
+
+constexpr std::wstring_view kProcedure[] = {
+    L"Calibration Procedure:",
+    L"1. Select to calibrate at the lower transmitter value.",
+    L"2. Press 'UP' or 'DOWN' to tune the physical current so that it is equal to the lower transmitter value.",
+    L"3. Press 'Calibrate' to confirm the tuning.",
+    L"4. Confirm the calibration result by clicking on 'OK'.",
+    L"5. Repeat the procedure for the higher transmitter value.",
+};
+constexpr int kLinePitch = 20;
+
+constexpr win::Rect kTop = Band(kContentTop, GroupHeight(RowsHeight(3)));
+constexpr int kTuningWidth = 2 * kButtonSize.width + kGap + 2 * kMargin;
+constexpr win::Rect kSelection{kTop.x, kTop.y, kTop.width - kTuningWidth - kGap, kTop.height};
+constexpr win::Rect kTuning = RightOf(kSelection, kTuningWidth);
+
+} // namespace
+
+CTransmitterCalibrationView::CTransmitterCalibrationView(const ViewContext& context)
+    : CCurrentCalibrationView(context, L"TRANSMITTER CALIBRATION")
+{
+    constexpr PointRow kLower{L"Lower Transmitter Value", Param::TransmitterLowerCurrent, 784, 792, 804, 805};
+    constexpr PointRow kUpper{L"Upper Transmitter Value", Param::TransmitterUpperCurrent, 785, 793, 806, 807};
+    constexpr ProcedureIds kIds{.firstLine = 803,
+                                .secondLine = 802,
+                                .defaults = 797,
+                                .calibrate = 790,
+                                .progress = 799,
+                                .cancel = 800,
+                                .ok = 801,
+                                .result = 798};
+
+    const win::Rect selection = AddGroup(L"Calibration Selection", kSelection);
+    m_online = &AddOption(kOnlineId, L"Transmitter online", Row(selection, 0), true);
+    AddPoints(Row(selection, 1), kLower, kUpper, kValueLength, false);
+
+    const win::Rect tuning = AddGroup(L"Tuning", kTuning);
+    const win::Rect up{tuning.x, tuning.y, tuning.width, (tuning.height - kGap) / 2};
+    m_up = &AddButton(kUpId, L"UP", up, L"{CALIB_UP_HELP}", [this] { SendState(Action::Up); });
+    m_down =
+        &AddButton(kDownId, L"DOWN", Below(up, up.height), L"{CALIB_DOWN_HELP}", [this] { SendState(Action::Down); });
+
+    const win::Rect procedure = AddProcedure(kTop, kIds, L"{CALIB_RESET_HELP}");
+    win::Rect line = AddGroup(L"Help", Below(procedure, GroupHeight(std::size(kProcedure) * kLinePitch)));
+    line.height = kLinePitch;
+    for (const std::wstring_view text : kProcedure) {
+        AddLabel(text, line, SS_CENTERIMAGE);
+        line.y += kLinePitch;
+    }
+}
+
+void CTransmitterCalibrationView::OnActivate()
+{
+    m_unanswered = 0;
+    m_hasWritten = false;
+    ResetToOnline();
+    CCurrentCalibrationView::OnActivate();
+}
+
+void CTransmitterCalibrationView::ShowOwnState()
+{
+    const bool canTrim = IsOpen() && !m_online->IsChecked() && !IsEditing() && m_unanswered < kMostUnanswered;
+    m_online->Enable(IsOpen());
+    m_up->Enable(canTrim);
+    m_down->Enable(canTrim);
+}
+
+// Every request carries both values, so an invalid one mustn't be left behind in the field that is disabled.
+void CTransmitterCalibrationView::OnPointSelected()
+{
+    m_upper.value->SetText(kUpperDefault);
+    if (FindError(m_lower))
+        m_lower.value->SetText(kLowerDefault);
+    SendState(Action::None);
+}
+
+std::wstring_view CTransmitterCalibrationView::Verdict(bool, bool accepted, int) const
+{
+    return accepted ? L"Calibration was successful" : L"Calibration failed";
+}
+
+// Who may only look changes nothing; but an output that this page has held is always let go.
+void CTransmitterCalibrationView::ResetToOnline()
+{
+    m_online->SetChecked(true);
+    m_lower.option->SetChecked(false);
+    m_upper.option->SetChecked(false);
+    ShowDefaultValues();
+    if (CanEdit() || m_hasWritten)
+        SendState(Action::None);
+}
+
+void CTransmitterCalibrationView::SendState(Action action)
+{
+    m_hasWritten = true;
+    ++m_unanswered;
+    Send(StateRequests(action), [this](const RequestResult& result) {
+        --m_unanswered;
+        Report(result);
+        ShowOwnState();
+    });
+    ShowOwnState();
+}
+
+Requests CTransmitterCalibrationView::StateRequests(Action action) const
+{
+    const EndPoint endPoint = m_lower.IsSelected() ? kLowerEnd : m_upper.IsSelected() ? kUpperEnd : kOnline;
+    return {Request::Set(Param::TransmitterEndPoint, endPoint),
+            Request::Set(Param::TransmitterAction, ToNumber(action)),
+            Request::Set(m_lower.parameter, m_lower.value->Text()),
+            Request::Set(m_upper.parameter, m_upper.value->Text()), Request::WriteGroup(Group::TransmitterCalibration)};
+}

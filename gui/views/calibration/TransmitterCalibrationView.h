@@ -1,0 +1,31 @@
+#pragma once
+
+#include "gui/views/calibration/CurrentCalibrationView.h"
+
+// Holds the position transmitter's output at one of its ends, trims it and has the positioner keep the trim. Whenever
+// no end is selected, and when the page is left, the output follows the valve again.
+class CTransmitterCalibrationView final : public CCurrentCalibrationView {
+public:
+    explicit CTransmitterCalibrationView(const ViewContext& context);
+
+private:
+    enum class Action { None, Down, Up, Calibrate };
+
+    void OnActivate() override;
+    void OnDeactivate() override { ResetToOnline(); }
+    void ShowOwnState() override;
+    void OnPointSelected() override;
+    Requests CalibrationRequests() const override { return StateRequests(Action::Calibrate); }
+    std::wstring_view Verdict(bool upper, bool accepted, int responseCode) const override;
+    void OnAcknowledged() override { ResetToOnline(); }
+
+    void ResetToOnline();
+    void SendState(Action action);
+    Requests StateRequests(Action action) const;
+
+    win::RadioButton* m_online = nullptr;
+    win::Button* m_up = nullptr;
+    win::Button* m_down = nullptr;
+    int m_unanswered = 0;
+    bool m_hasWritten = false; // during this visit
+};

@@ -1,0 +1,238 @@
+#include "gui/views/common/HeaderIds.h"
+#include "tests/system/pages/calibration/CalibrationBench.h"
+
+using namespace std::chrono_literals;
+using namespace positioner;
+using namespace testing;
+
+namespace {
+
+constexpr int kPage = 2008;
+enum Id {
+    kService = 210,
+    kPrompt = 219,
+    kLog = 243,
+    kQuestion = 325,
+    kStart = 337,
+    kOk = 342,
+    kSelection = 466,
+    kAbort = 467,
+    kYes = 496,
+    kNo = 497,
+    kSettings = 786,
+};
+constexpr std::wstring_view kErrorPrompt = L"ERROR DETECTED, PLEASE CORRECT BEFORE CALIBRATING AGAIN.";
+constexpr std::wstring_view kLeakPrompt = L"ERROR DETECTED, DO YOU WANT TO CONTINUE ?";
+
+class AutomaticCalibration : public Test, public CalibrationBench {
+protected:
+    void OpenOutOfService()
+    {
+        device.Set("ServiceMode", 241);
+        ShowPage(kPage);
+        channel->TakeTraffic();
+    }
+
+    std::vector<int> Buttons() { return Usable({kYes, kNo, kSettings, kStart, kOk, kAbort}); }
+
+    std::vector<std::wstring> Log()
+    {
+        std::vector<std::wstring> lines = frame::TextsIn((*this)[kLog]);
+        std::erase(lines, L"");
+        return lines;
+    }
+
+    bool RunUntil(std::wstring_view text)
+    {
+        return AdvanceUntil([&] { return frame::Shows(GetView().Page(), text); }, 1min, 3s);
+    }
+
+    bool IsValveDriven() { return device.Get("Driven") != 0; }
+};
+
+TEST_F(AutomaticCalibration, RunsFromTheServiceQuestionBackIntoService)
+{
+    ShowPage(kPage);
+    EXPECT_EQ(Text(kService), L"IN SERVICE");
+    EXPECT_EQ(Text(kQuestion), L"Put the device Out of Service?");
+    EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
+
+    Click(kYes);
+    EXPECT_EQ(device.Get("ServiceMode"), 241);
+    EXPECT_EQ(Text(kService), L"OUT OF SERVICE");
+    EXPECT_EQ(Text(header_id::kService), L"OOS");
+    EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
+
+    channel->TakeTraffic();
+    Click(kStart);
+    ASSERT_TRUE(RunUntil(L"OFFSET CALIB. IN PROGRESS ..."));
+    EXPECT_THAT(Usable({kStart, kOk, kAbort, header_id::kBack, header_id::kDashboard}), ElementsAre(kAbort));
+    EXPECT_FALSE(IsWindowEnabled(CloseButton()));
+    ASSERT_FALSE(CloseView());
+
+    ASSERT_TRUE(RunUntil(L"PUT THE DEVICE IN SERVICE?"));
+    EXPECT_THAT(Log(),
+                ElementsAre(L"CALIBRATION STARTED ...", L"CALIBRATION IN PROGRESS ...", L"TRAVEL CALIBRATION FINISHED",
+                            L"OFFSET CALIB. STARTED ...", L"OFFSET CALIB. IN PROGRESS ...",
+                            L"OFFSET CALIBRATION FINISHED", L"FRICTION EST. STARTED ...", L"PULSE TUNE IN PROGRESS ...",
+                            L"PULSE TUNE FINISHED!", L"STEP TUNE IN PROGRESS ...", L"STEP TUNE FINISHED!",
+                            L"FRICTION EST. IN PROGRESS ...", L"FRICTION EST. FINISHED!", L"PLAY EST. IN PROGRESS ...",
+                            L"PLAY EST. FINISHED!", L"FRICTION EST. FINISHED", L"AUTO CALIBRATION FINISHED"));
+    EXPECT_THAT(TakeGroupWrites(), ElementsAre("1E01", "1F01", "2001"));
+    EXPECT_EQ(Text(kOk) + L"/" + Text(kAbort), L"YES/NO");
+
+    Click(kOk);
+    EXPECT_EQ(device.Get("ServiceMode"), 240);
+    EXPECT_EQ(Text(kService), L"IN SERVICE");
+    EXPECT_THAT(Buttons(), IsEmpty());
+    EXPECT_TRUE(CloseView());
+}
+
+TEST_F(AutomaticCalibration, EachStepRunsAlone)
+{
+    OpenOutOfService();
+    const std::tuple<std::wstring_view, std::string_view, std::wstring_view> steps[] = {
+        {L"Travel Calibration", "1E01", L"TRAVEL CALIBRATION FINISHED"},
+        {L"Offset Calibration", "1F01", L"OFFSET CALIBRATION FINISHED"},
+        {L"Friction Estimation", "2001", L"FRICTION EST. FINISHED"},
+    };
+    for (const auto& [name, write, lastLine] : steps) {
+        frame::Choose((*this)[kSelection], name);
+        EXPECT_THAT(Buttons(), ElementsAre(kStart));
+        Click(kStart);
+        ASSERT_TRUE(AdvanceUntil([&] { return Buttons() == std::vector<int>{kOk}; }, 1min, 3s));
+        EXPECT_EQ(Log().back(), lastLine);
+        EXPECT_THAT(TakeGroupWrites(), ElementsAre(write));
+        Click(kOk);
+        EXPECT_THAT(Log(), IsEmpty());
+    }
+}
+
+TEST_F(AutomaticCalibration, EachErrorEndsTheRun)
+{
+    OpenOutOfService();
+    const std::pair<int, std::wstring_view> errors[] = {{2, L"NO MOVEMENT!"},
+                                                        {3, L"POT FAILURE!"},
+                                                        {4, L"CALIB DOWNSTROKE FAST!"},
+                                                        {5, L"CALIB UPSTROKE FAST!"},
+                                                        {6, L"AIR SUPPLY LOW!"}};
+    for (const auto& [status, text] : errors) {
+        device.Set("CalibrationError", status);
+        Click(kStart);
+        ASSERT_TRUE(RunUntil(kErrorPrompt));
+        EXPECT_THAT(Log(), ElementsAre(L"CALIBRATION STARTED ...", L"CALIBRATION IN PROGRESS ...", text));
+        EXPECT_THAT(TakeGroupWrites(), ElementsAre("1E01"));
+        EXPECT_TRUE(IsWindowEnabled(CloseButton()));
+        Click(kOk);
+    }
+}
+
+TEST_F(AutomaticCalibration, AbortStopsTheValveAfterALeakTooAndTheNextRunStartsAfresh)
+{
+    OpenOutOfService();
+    device.Set("Leaking", 1);
+    Click(kStart);
+    ASSERT_TRUE(RunUntil(kLeakPrompt));
+    Click(kOk);
+    EXPECT_THAT(Log(), Contains(L"LEAK TEST FINISHED, WITH LEAK DETECTED"));
+    ASSERT_TRUE(IsValveDriven());
+    ASSERT_FALSE(CloseView());
+
+    channel->TakeTraffic();
+    Click(kAbort);
+    EXPECT_THAT(TakeGroupWrites(), ElementsAre("1E02", "1F02", "2002"));
+    EXPECT_FALSE(IsValveDriven());
+    ASSERT_TRUE(RunUntil(L"CALIBRATION ABORTED"));
+    Click(kOk);
+
+    Click(kStart);
+    ASSERT_TRUE(RunUntil(kLeakPrompt));
+    Click(kAbort);
+    EXPECT_THAT(TakeGroupWrites(), ElementsAre("1E01", "1F01"));
+
+    frame::Choose((*this)[kSelection], L"Offset Calibration");
+    Click(kStart);
+    ASSERT_TRUE(RunUntil(kErrorPrompt));
+    EXPECT_THAT(Log(),
+                ElementsAre(L"OFFSET CALIB. STARTED ...", L"OFFSET CALIB. IN PROGRESS ...", L"LEAKAGE DETECTED!"));
+}
+
+TEST_F(AutomaticCalibration, ARunIsTakenUpAgainOnReturnAndNoLeavesThePageUsable)
+{
+    OpenOutOfService();
+    Click(kStart);
+    ShowPage(kCalibrationMenu);
+    EXPECT_TRUE(IsWindowEnabled(CloseButton()));
+
+    ShowPage(kPage);
+    EXPECT_THAT(Buttons(), ElementsAre(kAbort));
+    EXPECT_FALSE(IsWindowEnabled(CloseButton()));
+    ASSERT_TRUE(RunUntil(L"AUTO CALIBRATION FINISHED"));
+
+    Click(kAbort);
+    EXPECT_EQ(device.Get("ServiceMode"), 241);
+    EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
+}
+
+TEST_F(AutomaticCalibration, LeavingBeforeTheStartIsConfirmedStopsTheStep)
+{
+    OpenOutOfService();
+    frame::Click((*this)[kStart]);
+    LeaveAtOnce();
+    EXPECT_FALSE(IsValveDriven());
+    ShowPage(kPage);
+    ASSERT_TRUE(RunUntil(L"CALIBRATION ABORTED"));
+}
+
+TEST_F(AutomaticCalibration, NoFailedExchangePassesForSuccessOrLeavesThePageDead)
+{
+    ShowPage(kPage);
+    device.Set("WriteProtect", 1);
+    Click(kYes);
+    EXPECT_EQ(Text(kService), L"IN SERVICE");
+    EXPECT_THAT(Text(kPrompt), Not(IsEmpty()));
+    EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
+    device.Set("WriteProtect", 0);
+    Click(kYes);
+
+    device.Inject(fault::CommunicationStatus(), Group(30));
+    Click(kStart);
+    EXPECT_EQ(Text(kPrompt), kErrorPrompt);
+    device.ClearFaults();
+    Click(kOk);
+
+    Click(kStart);
+    device.Inject(fault::CommunicationStatus(), Group(33));
+    EXPECT_TRUE(RunUntil(kNoAnswer));
+
+    device.Inject(fault::CommunicationStatus(), Group(30));
+    Click(kAbort);
+    EXPECT_TRUE(IsValveDriven());
+    EXPECT_TRUE(Text(kPrompt).starts_with(L"THE CALIBRATION MAY STILL BE RUNNING."));
+    device.ClearFaults();
+    Click(kAbort);
+    EXPECT_FALSE(IsValveDriven());
+    EXPECT_TRUE(RunUntil(L"CALIBRATION ABORTED"));
+}
+
+TEST_F(AutomaticCalibration, ShowsTheActuatorAndStartsNothingInService)
+{
+    device.Set("ActuatorFunction", 1);
+    device.Set("ActuatorSize", 7);
+    ShowPage(kPage);
+    Advance(2s, 1s);
+    EXPECT_THAT((std::vector{Text(847), Text(848), Text(849), Text(850), Text(851), Text(852)}),
+                ElementsAre(L"Single Acting", L"Air To Open", L"Linear", L"Conf. Err.", L"50.0", L"mm"));
+    Click(kNo);
+    EXPECT_THAT(Buttons(), IsEmpty());
+    EXPECT_EQ(device.Get("ServiceMode"), 240);
+
+    device.Set("ActuatorType", 0);
+    Click(header_id::kBack);
+    Click(598);
+    Advance(2s, 1s);
+    EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
+    EXPECT_THAT(Usable({849, 931, 851, 852}), ElementsAre(849));
+}
+
+} // namespace

@@ -1,0 +1,109 @@
+#include "tests/system/pages/calibration/CalibrationBench.h"
+
+using namespace std::chrono_literals;
+using namespace positioner;
+using namespace testing;
+
+namespace {
+
+class CalibrationForms : public Test, public CalibrationBench {
+protected:
+    void Open(int page)
+    {
+        ShowPage(page);
+        Advance(1s, 1s);
+        device.TakeChanges();
+    }
+};
+
+TEST_F(CalibrationForms, SettingsChangeOnlyWhatWasEntered)
+{
+    enum Id { kFunction = 728, kType = 731, kStroke = 732, kDefault = 735, kApply = 736, kUnit = 737 };
+    Open(2063);
+    frame::Type((*this)[kStroke], L"12.3");
+    Click(kApply);
+    EXPECT_THAT(device.TakeChanges(), ElementsAre("StrokeLength"));
+    EXPECT_EQ(device.Get("StrokeLength"), 123);
+
+    frame::Choose((*this)[kUnit], L"inch");
+    EXPECT_EQ(Text(kStroke), L"12.3");
+    EXPECT_THAT(Usable({kApply}), IsEmpty());
+    frame::Type((*this)[kStroke], L"2.0");
+    Click(kApply);
+    EXPECT_EQ(Text(kStroke), L"2.0");
+    EXPECT_EQ(device.Get("StrokeLength"), 508);
+
+    device.TakeChanges();
+    frame::Choose((*this)[kType], L"Rotating");
+    EXPECT_THAT(Usable({kStroke, kUnit}), IsEmpty());
+    Click(kApply);
+    EXPECT_THAT(device.TakeChanges(), ElementsAre("ActuatorType"));
+
+    channel->TakeTraffic();
+    Click(kDefault);
+    Click(kApply);
+    EXPECT_THAT(TakeGroupWrites(), ElementsAre("0401010000FA0000"));
+}
+
+TEST_F(CalibrationForms, TheActuatorsFunctionDecidesOnTheCMinusSensor)
+{
+    constexpr int kCMinusSensor = 798;
+    device.Set("ActuatorType", 0);
+    for (const std::wstring_view function : {L"Single acting", L"Double acting"}) {
+        Open(2063);
+        frame::Choose((*this)[728], function);
+        Click(736);
+        ShowPage(2010);
+        EXPECT_EQ(IsWindowEnabled((*this)[kCMinusSensor]) != FALSE, function == L"Double acting");
+    }
+}
+
+TEST_F(CalibrationForms, TuningChangesOnlyWhatWasEnteredAndOutlivesAFailedRead)
+{
+    enum Id { kGainG = 501, kClosing = 689, kOpening = 690, kRead = 697, kApply = 698, kDefault = 710, kStatus = 760 };
+    device.Set("PidP", 7.125);
+    device.Inject(fault::CommunicationStatus(), Group(41));
+    Open(2061);
+    EXPECT_EQ(Text(kStatus), kNoAnswer);
+    EXPECT_THAT(Usable({kRead, kDefault, kApply}), ElementsAre(kRead));
+    device.ClearFaults();
+    frame::Click((*this)[kRead]);
+    Click(kRead);
+
+    frame::Type((*this)[kOpening], L"601");
+    EXPECT_THAT(Usable({kApply}), IsEmpty());
+    frame::Type((*this)[kOpening], L"12.5");
+    Click(kApply);
+    EXPECT_THAT(device.TakeChanges(), ElementsAre("OpeningTime"));
+    EXPECT_EQ(device.Get("OpeningTime"), 12.5);
+
+    Click(kGainG);
+    Click(kApply);
+    EXPECT_THAT(device.TakeChanges(), ElementsAre("MinPulse1Up"));
+    EXPECT_EQ(device.Get("MinPulse1Up"), 1506);
+
+    Click(kDefault);
+    Click(kApply);
+    EXPECT_EQ(device.Get("OpeningTime"), 0);
+    EXPECT_EQ(device.Get("MinPulse1Up"), 1503);
+}
+
+TEST(CalibrationPages, AnObserverCanStartNothingAndWritesNothing)
+{
+    const std::pair<int, std::vector<int>> pages[] = {
+        {2008, {496, 497, 466, 337, 342, 467}}, {2063, {728, 732, 735, 736}},
+        {2010, {799, 816, 796, 797, 498}},      {2009, {794, 795, 208, 502, 503}},
+        {2011, {783, 784, 785, 786, 787, 790}}, {2061, {689, 884, 710, 698}},
+    };
+    CalibrationBench bench({.userLevel = L"observer"});
+    bench.Start();
+    bench.channel->TakeTraffic();
+    for (const auto& [page, inputs] : pages) {
+        bench.ShowPage(page);
+        bench.Advance(2s, 1s);
+        EXPECT_THAT(bench.Usable(inputs), IsEmpty()) << page;
+    }
+    EXPECT_THAT(bench.TakeGroupWrites(), IsEmpty());
+}
+
+} // namespace

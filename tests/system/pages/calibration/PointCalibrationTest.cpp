@@ -1,0 +1,274 @@
+#include "tests/system/pages/calibration/CalibrationBench.h"
+#include "tools/frame/Pump.h"
+
+using namespace std::chrono_literals;
+using namespace positioner;
+using namespace testing;
+
+namespace {
+
+constexpr int kReason = 900;
+
+class SetpointCalibration : public Test, public CalibrationBench {
+protected:
+    static constexpr int kPage = 2009;
+    enum Id {
+        kLowerValue = 208,
+        kUpperValue = 209,
+        kResult = 448,
+        kOk = 449,
+        kInstruction = 450,
+        kCancel = 489,
+        kCalibrate = 502,
+        kDefault = 503,
+        kLower = 794,
+        kUpper = 795,
+    };
+
+    SetpointCalibration() { ShowPage(kPage); }
+    std::vector<int> Buttons() { return Usable({kDefault, kCalibrate, kCancel, kOk}); }
+};
+
+TEST_F(SetpointCalibration, ShowsThePositionersVerdictOnEachPoint)
+{
+    const std::tuple<Id, std::wstring_view, double, std::wstring_view> cases[] = {
+        {kLower, L"4.1", 0, L"Calibration was successful."},
+        {kLower, L"4.2", 100, L"Calibration failed, parameter or real input current is too large."},
+        {kLower, L"1.0", 0, L"Calibration failed, parameter too small."},
+        {kUpper, L"19.9", 100, L"Calibration was successful."},
+        {kUpper, L"19.8", 0, L"Calibration failed, parameter or real input current too small."},
+    };
+    for (const auto& [point, value, loopPercent, verdict] : cases) {
+        device.Set("LoopPercent", loopPercent);
+        Click(point);
+        frame::Type((*this)[point == kLower ? kLowerValue : kUpperValue], value);
+        Click(kCalibrate);
+        EXPECT_EQ(Text(kResult), verdict);
+        EXPECT_THAT(Buttons(), ElementsAre(kOk));
+        Click(kOk);
+    }
+    EXPECT_FLOAT_EQ(device.Get("SetpointCalibrationLower"), 4.1f);
+    EXPECT_FLOAT_EQ(device.Get("SetpointCalibrationUpper"), 19.9f);
+    EXPECT_EQ(Text(kUpperValue), L"20.0");
+    EXPECT_EQ(Text(kInstruction), L"Make sure that the physical current is 20 mA.");
+}
+
+TEST_F(SetpointCalibration, AnInvalidValueCannotBeSent)
+{
+    for (const std::wstring_view value : {L"11", L"abc", L""}) {
+        frame::Type((*this)[kLowerValue], value);
+        EXPECT_THAT(Buttons(), ElementsAre(kDefault));
+    }
+    Click(kDefault);
+    EXPECT_EQ(Text(kLowerValue), L"4.0");
+    EXPECT_THAT(Buttons(), ElementsAre(kCalibrate));
+}
+
+TEST_F(SetpointCalibration, ADroppedAnswerEndsAsAFailure)
+{
+    device.Inject(fault::LostAnswer(), Command(200));
+    Click(kCalibrate);
+    EXPECT_EQ(Text(kResult), L"Lower calibration failed.");
+    EXPECT_THAT(Text(kReason), Not(IsEmpty()));
+    EXPECT_THAT(Buttons(), ElementsAre(kOk));
+    EXPECT_TRUE(IsWindowEnabled(CloseButton()));
+}
+
+// Until the bench settles, the page hears of no answer.
+TEST_F(SetpointCalibration, ACancelledCalibrationDoesNotSpeakForTheNext)
+{
+    frame::Click((*this)[kCalibrate]);
+    EXPECT_THAT(Buttons(), ElementsAre(kCancel));
+    frame::Click((*this)[kCancel]);
+    EXPECT_EQ(Text(kResult), L"Calibration aborted");
+    EXPECT_TRUE(IsWindowEnabled(CloseButton()));
+    Settle();
+    EXPECT_EQ(Text(kResult), L"Calibration was successful.");
+    Click(kOk);
+
+    device.Inject(fault::ResponseCode(7), Command(201));
+    for (const Id id : {kCalibrate, kCancel, kOk, kUpper, kCalibrate})
+        frame::Click((*this)[id]);
+    ASSERT_TRUE(frame::WaitUntil([&] { return Text(kResult) != L"Calibration in progress..."; }, 30s));
+    EXPECT_EQ(Text(kResult), L"Upper calibration failed.");
+}
+
+class PressureCalibration : public Test, public CalibrationBench {
+protected:
+    static constexpr int kPage = 2010;
+    enum Id {
+        kGauge = 309,
+        kValue = 442,
+        kOk = 444,
+        kResult = 445,
+        kInstruction = 446,
+        kCalibrate = 498,
+        kLower = 796,
+        kUpper = 797,
+        kCMinus = 798,
+        kSupply = 799,
+        kCPlus = 816,
+    };
+
+    std::wstring Calibrate()
+    {
+        Click(kCalibrate);
+        const std::wstring verdict = Text(kResult);
+        Click(kOk);
+        return verdict;
+    }
+};
+
+TEST_F(PressureCalibration, CalibratesTheSelectedSensorInKilopascals)
+{
+    ShowPage(kPage);
+    Advance(2s, 1s);
+    EXPECT_EQ(Text(kGauge), L"5.50 bar (0 to 10)");
+    EXPECT_EQ(Calibrate(), L"Lower calibration failed, parameter too large.");
+
+    device.Set("CMinusKpa", 0);
+    Click(kCMinus);
+    channel->TakeTraffic();
+    EXPECT_EQ(Calibrate(), L"Lower calibration was successful.");
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("202 0000000001"));
+
+    device.Set("CPlusKpa", 650);
+    Click(kCPlus);
+    Click(kUpper);
+    Advance(2s, 1s);
+    EXPECT_EQ(Text(kGauge), L"6.50 bar (0 to 10)");
+    EXPECT_EQ(Text(kValue), L"7.0");
+    frame::Type((*this)[kValue], L"7.5");
+    EXPECT_THAT(Usable({kCalibrate}), IsEmpty());
+    frame::Type((*this)[kValue], L"1.5");
+    EXPECT_EQ(Calibrate(), L"Upper calibration failed, parameter too small.");
+    frame::Type((*this)[kValue], L"6.5");
+    EXPECT_EQ(Calibrate(), L"Upper calibration was successful.");
+    EXPECT_THAT(device.TakeChanges(),
+                AllOf(Contains("CPlusCalibrationUpper"), Not(Contains("SupplyCalibrationUpper"))));
+    EXPECT_EQ(device.Get("CPlusCalibrationUpper"), 650);
+}
+
+TEST_F(PressureCalibration, FindsABoardThatStartUpDidNotKnowOfDespiteAFailedRead)
+{
+    device.Set("PressureBoardAvailable", 0);
+    device.Set("ActuatorFunction", 1);
+    ShowPage(kPage);
+    Advance(3s, 1s);
+    EXPECT_EQ(Text(kInstruction), L"NO PRESSURE BOARD AVAILABLE");
+    EXPECT_THAT(Usable({kSupply, kCPlus, kCMinus, kLower, kUpper, kCalibrate}), IsEmpty());
+
+    device.Set("PressureBoardAvailable", 1);
+    device.Set("PressureUnit", 1);
+    device.Inject(fault::CommunicationStatus(), Group(3));
+    ShowPage(kCalibrationMenu);
+    Click(466);
+    Advance(1s, 1s);
+    EXPECT_EQ(Text(kResult), kNoAnswer);
+
+    device.ClearFaults();
+    Advance(2s, 1s);
+    EXPECT_EQ(Text(kResult), L"");
+    EXPECT_EQ(Text(kGauge), L"79.8 psi (0 to 150)");
+    EXPECT_THAT(Usable({kSupply, kCPlus, kCMinus}), ElementsAre(kSupply, kCPlus));
+    Click(kUpper);
+    EXPECT_EQ(Calibrate(), L"Upper calibration was successful.");
+    EXPECT_NEAR(device.Get("SupplyCalibrationUpper"), 700, 0.1);
+}
+
+class TransmitterCalibration : public Test, public CalibrationBench {
+protected:
+    static constexpr int kPage = 2011;
+    enum Id {
+        kOnline = 783,
+        kLower = 784,
+        kUpper = 785,
+        kDown = 786,
+        kUp = 787,
+        kCalibrate = 790,
+        kLowerValue = 792,
+        kResult = 798,
+        kCancel = 800,
+        kOk = 801,
+    };
+
+    TransmitterCalibration() { ShowPage(kPage); }
+
+    // End point and action, with 4 and 20 mA
+    static std::string State(std::string_view bytes) { return "2C" + std::string(bytes) + "4080000041A00000"; }
+};
+
+TEST_F(TransmitterCalibration, EachClickCarriesItsOwnActionAndTheTrimIsKept)
+{
+    device.Set("TransmitterUpperError", -0.01);
+    EXPECT_EQ(TakeGroupWrites().back(), State("0000"));
+    EXPECT_THAT(Usable({kUp, kDown, kCalibrate}), IsEmpty());
+
+    for (const Id id : {kUpper, kUp, kDown, kUp, kCalibrate})
+        frame::Click((*this)[id]);
+    Settle();
+    EXPECT_EQ(Text(kResult), L"Calibration was successful");
+    EXPECT_DOUBLE_EQ(device.Get("TransmitterCurrent"), 20);
+    Click(kOk);
+    EXPECT_THAT(TakeGroupWrites(),
+                ElementsAre(State("0200"), State("0202"), State("0201"), State("0202"), State("0203"), State("0000")));
+    EXPECT_NEAR(device.Get("TransmitterUpperError"), 0, 1e-9);
+}
+
+TEST_F(TransmitterCalibration, NothingInvalidIsSentAndOnlyItsOwnAnswerCounts)
+{
+    Click(kLower);
+    frame::Type((*this)[kLowerValue], L"1.5");
+    EXPECT_THAT(Usable({kUp, kDown, kCalibrate}), IsEmpty());
+    Click(kUpper);
+    EXPECT_EQ(TakeGroupWrites().back(), State("0200"));
+
+    device.Inject(fault::ResponseCode(16), Group(44), {.after = 1});
+    for (const Id id : {kUp, kCalibrate, kCancel})
+        frame::Click((*this)[id]);
+    Settle();
+    EXPECT_EQ(Text(kResult), L"Calibration failed");
+
+    Click(kOk);
+    EXPECT_THAT(Text(kResult), Not(IsEmpty()));
+    device.ClearFaults();
+    Click(kOnline);
+    EXPECT_EQ(Text(kResult), L"");
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+}
+
+TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
+{
+    Click(kLower);
+    while (IsWindowEnabled((*this)[kUp]))
+        frame::Click((*this)[kUp]);
+    LeaveAtOnce();
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+
+    ShowPage(kPage);
+    Click(kLower);
+    ASSERT_EQ(device.Get("TransmitterCurrent"), 4);
+    ASSERT_TRUE(CloseView());
+    Settle();
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+}
+
+TEST(PointCalibrations, ForbidClosingUntilThePageIsLeft)
+{
+    const std::tuple<int, int, int, int> pages[] = {
+        {465, 2009, 794, 502}, {466, 2010, 796, 498}, {467, 2011, 784, 790}};
+    CalibrationBench bench;
+    bench.ShowPage(kCalibrationMenu);
+    for (const auto& [menuEntry, page, lower, calibrate] : pages) {
+        bench.Click(menuEntry);
+        ASSERT_EQ(bench.GetView().PageId(), page);
+        bench.Click(lower);
+        frame::Click(bench[calibrate]);
+        EXPECT_FALSE(IsWindowEnabled(bench.CloseButton())) << page;
+        bench.LeaveAtOnce();
+        EXPECT_TRUE(IsWindowEnabled(bench.CloseButton())) << page;
+    }
+    EXPECT_TRUE(bench.CloseView());
+}
+
+} // namespace
