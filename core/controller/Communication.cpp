@@ -1,5 +1,6 @@
 #include "core/controller/DevicePart.h"
 #include "core/controller/DTMCoreImpl.h"
+#include "core/infrastructure/Guard.h"
 #include "core/infrastructure/LanguageSupport.h"
 #include "core/infrastructure/ProgressTicker.h"
 #include "platform/com/Apartment.h"
@@ -66,6 +67,10 @@ void CDTMCoreImpl::EndDeviceWork()
     if (m_device)
         m_device->alarms.StopPolling();
     FlushQueue();
+    if (m_device)
+        GetMethodOperations().EndRunningMethod(); // while its abort methods still reach the device
+    if (m_access.IsConnected())
+        Guard([this] { m_queue.Start(); }); // A method on another thread may have connected without the worker.
     m_queue.PushBack(CloseConnectionRequest{});
     m_queue.Stop();
     if (m_device)

@@ -13,6 +13,8 @@ class CDTMCore : public com::Object<IDtm, IDTMCore, IDtmActiveXInformation, IDTM
                                     IDtmParameter, IFdtEvents, IDtmOnlineParameter, IFdtCommunicationEvents,
                                     IDtmDocumentation, IPersistStreamInit, IDTMParameterAccess> {
 public:
+    CDTMCoreImpl& Implementation() { return m_dtm; }
+
     // IDtm
     STDMETHODIMP Environment(BSTR systemTag, IFdtContainer* container, VARIANT_BOOL* result) override
     {

@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+class COperations;
 struct DevicePart;
 
 // The DTM of the Zarn positioner: all that the generic DTM leaves to the device.
@@ -49,6 +50,9 @@ public:
     HRESULT GetFunctionCategory(BSTR functionCall, long* category);
     HRESULT CancelMethod(VARIANT_BOOL* done);
     HRESULT SetMethodResponse(BSTR response, VARIANT_BOOL* done);
+
+    // Throws until the frame has made the DTM new or loaded it.
+    COperations& GetMethodOperations() const;
 
 private:
     // DTMCoreImpl.cpp: what the DTM is, and its data

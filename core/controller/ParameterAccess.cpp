@@ -121,12 +121,16 @@ HRESULT CDTMCoreImpl::GetFunctionCategory(BSTR functionCall, long* category)
     return EntryPoint(kAnyState, answer) ? S_OK : E_FAIL;
 }
 
+COperations& CDTMCoreImpl::GetMethodOperations() const
+{
+    return Device().model.GetMethodOperations();
+}
+
+// This and the next are done also when no method runs.
 HRESULT CDTMCoreImpl::CancelMethod(VARIANT_BOOL* done)
 {
     return Answer(done, [&] {
-        Device();
-        CDeviceModelLogger::Log(CDeviceModelLogger::Level::Warning, L"Corruption in Method Layer",
-                                L"There is a cancel but no method is running.");
+        GetMethodOperations().CancelMethod();
         return true;
     });
 }
@@ -134,8 +138,7 @@ HRESULT CDTMCoreImpl::CancelMethod(VARIANT_BOOL* done)
 HRESULT CDTMCoreImpl::SetMethodResponse(BSTR response, VARIANT_BOOL* done)
 {
     return Answer(done, [&] {
-        Device();
-        CDeviceModelLogger::LogError(L"There was a response for a method which is not running", com::Text(response));
+        GetMethodOperations().SetResponse(com::Text(response));
         return true;
     });
 }

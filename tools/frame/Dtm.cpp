@@ -75,8 +75,10 @@ std::wstring DeviceTypeDocument(std::wstring_view information)
            xml::Document::Parse(information).Select(L"//fdt:DtmDeviceType").Xml() + L"</FDT>";
 }
 
-Dtm::Dtm(std::wstring systemTag)
-    : m_systemTag(std::move(systemTag)), m_container(com::Make<Container>()), m_dtm(CreateDtm())
+Dtm::Dtm(std::wstring systemTag) : Dtm(CreateDtm(), std::move(systemTag)) {}
+
+Dtm::Dtm(com::Ptr<IDtm> object, std::wstring systemTag)
+    : m_systemTag(std::move(systemTag)), m_container(com::Make<Container>()), m_dtm(std::move(object))
 {}
 
 Dtm::~Dtm()

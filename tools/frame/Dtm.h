@@ -67,6 +67,8 @@ class Dtm {
 public:
     // Creates the object and nothing more.
     explicit Dtm(std::wstring systemTag = L"DTM-1");
+    // Takes an object that was just created elsewhere.
+    Dtm(com::Ptr<IDtm> object, std::wstring systemTag);
     Dtm(const Dtm&) = delete;
     Dtm& operator=(const Dtm&) = delete;
     // Takes the DTM through the steps that are left of its life.

@@ -3,6 +3,7 @@
 #include "common/ToNumber.h"
 #include "core/fdt/dtm/DTMBase.h"
 #include "core/generated/Initializers.h"
+#include "core/methods/MethodBase.h"
 
 CHARTDeviceModel::CHARTDeviceModel(CDTMBase& dtm, CHartAccessSynchron& access,
                                    const std::filesystem::path& installationFolder)
@@ -10,6 +11,7 @@ CHARTDeviceModel::CHARTDeviceModel(CDTMBase& dtm, CHartAccessSynchron& access,
       m_uploader(TransferEnvironment(dtm)), m_downloader(TransferEnvironment(dtm)),
       m_documentation(m_parameters, dtm, dtm.GetDeviceType(), dtm.GetFunctionManager()),
       m_persistence(m_parameters, dtm), m_export(m_parameters, m_names, m_audit, dtm, installationFolder),
+      m_methodEnvironment{{dtm, dtm.GetUIManager(), m_parameters, m_names, m_identification}, m_communication},
       m_uiService(m_parameters, m_audit, dtm, installationFolder,
                   [this](const std::wstring& name) { return FindMethod(name); })
 {
@@ -29,6 +31,7 @@ CHARTDeviceModel::CHARTDeviceModel(CDTMBase& dtm, CHartAccessSynchron& access,
     m_audit.Start();
     CCommunicationServiceInitializer::Initialize(m_uploader, m_downloader);
     m_logger.LogInfo(L"FDT Services are up and running!");
+    m_logger.LogInfo(L"Method Layer is up and ready!");
     m_logger.LogInfo(L"UI Service is up and running!");
     m_logger.LogInfo(L"Device Model is up and running!");
 }
@@ -53,6 +56,8 @@ void CHARTDeviceModel::FillDataSet(DataSet category, CUIManager& views)
 
 std::optional<CViewBuilder::MethodKeys> CHARTDeviceModel::FindMethod(const std::wstring& name)
 {
-    m_names.GetId(name); // throws for an unknown name; this positioner has a method for none of the known ones
-    return std::nullopt;
+    const CMethodBase* method = m_methods.GetMethodByName(name);
+    if (!method)
+        return std::nullopt;
+    return CViewBuilder::MethodKeys{method->GetLabel(), method->GetHelp()};
 }

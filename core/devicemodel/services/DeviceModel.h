@@ -10,6 +10,7 @@
 #include "core/devicemodel/services/IdentificationService.h"
 #include "core/devicemodel/services/PersistenceService.h"
 #include "core/devicemodel/services/UIService.h"
+#include "core/methods/Operations.h"
 
 #include <filesystem>
 
@@ -38,6 +39,7 @@ public:
     CDocumentationService& GetDocumentation() { return m_documentation; }
     CPersistenceService& GetPersistence() { return m_persistence; }
     CHARTExportService& GetExport() { return m_export; }
+    COperations& GetMethodOperations() { return m_methods; }
     CUIService& GetUIService() { return m_uiService; }
 
 private:
@@ -56,5 +58,7 @@ private:
     CDocumentationService m_documentation;
     CPersistenceService m_persistence;
     CHARTExportService m_export;
+    CHARTMethodEnvironment m_methodEnvironment;
+    COperations m_methods{m_methodEnvironment}; // this positioner has no methods to register
     CUIService m_uiService;
 };
