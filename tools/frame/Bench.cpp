@@ -21,7 +21,10 @@ Bench::Bench(const BenchOptions& options)
     m_timerOwners = win::MessageWindows();
     std::erase_if(m_timerOwners, [&](HWND window) { return std::ranges::count(others, window) != 0; });
     m_timerOwners.push_back(m_window.Handle());
-    std::ranges::for_each(m_timerOwners, win::HoldTimers);
+    if (options.realTime)
+        device.RunClock();
+    else
+        std::ranges::for_each(m_timerOwners, win::HoldTimers);
 }
 
 View& Bench::OpenView(Function function)

@@ -17,6 +17,8 @@ namespace frame {
 struct BenchOptions {
     positioner::Profile profile = positioner::Profile::Current;
     std::wstring_view userLevel = L"planningEngineer";
+    // The timers and the positioner's clock run by themselves too.
+    bool realTime = false;
 };
 
 // The whole system on one thread: a simulated positioner, the channel, a new DTM and, once it is opened, its user
