@@ -17,6 +17,7 @@
 #include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
 #include "gui/views/diagnostics/valvetests/RampTestView.h"
 #include "gui/views/diagnostics/valvetests/StepTestView.h"
+#include "gui/views/dashboard/DashboardView.h"
 
 #include <algorithm>
 
@@ -45,10 +46,10 @@ constexpr Row kViews[] = {
     {ViewId::Advertisement, Make<CAdvertisementView>},
 
     // Dashboards
-    {ViewId::Dashboard, Make<CParameterView>},
-    {ViewId::DashboardOptimized, Make<CParameterView>},
-    {ViewId::DashboardBasic, Make<CParameterView>},
-    {ViewId::DashboardBasicOptimized, Make<CParameterView>},
+    {ViewId::Dashboard, Make<CDashboardView>},
+    {ViewId::DashboardOptimized, Make<CDashboardViewOptimized>},
+    {ViewId::DashboardBasic, Make<CDashboardBasicView>},
+    {ViewId::DashboardBasicOptimized, Make<CDashboardBasicViewOptimized>},
 
     // Alarms
     {ViewId::Alarms, Make<CAlarmsView>},

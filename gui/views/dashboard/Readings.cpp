@@ -1,0 +1,129 @@
+#include "gui/views/dashboard/Readings.h"
+
+#include "gui/views/common/DeviceFacts.h"
+#include "gui/views/common/Page.h"
+#include "gui/views/dashboard/Scales.h"
+
+namespace {
+
+struct ReadingSource {
+    Reading DashboardReadings::*reading;
+    Group plainGroup;
+    Param plain;
+    Param scaled;
+    UnitFormat (*format)(const CUnits&);
+};
+
+template <auto unit>
+UnitFormat Format(const CUnits& units)
+{
+    return FormatOf(units.*unit);
+}
+
+using R = DashboardReadings;
+constexpr Group kProcess = Group::ProcessValues;
+constexpr Group kSensors = Group::PressuresAndTemperatures;
+
+constexpr ReadingSource kSources[] = {
+    {&R::setpoint, kProcess, Param::SetpointValue, Param::ScaledSetpoint, Format<&CUnits::setpoint>},
+    {&R::position, kProcess, Param::PositionValue, Param::ScaledPosition, Format<&CUnits::position>},
+    {&R::deviation, kProcess, Param::DeviationValue, Param::ScaledDeviation, Format<&CUnits::position>},
+    {&R::temperature, kSensors, Param::Temperature, Param::ScaledTemperature, Format<&CUnits::temperature>},
+    {&R::supply, kSensors, Param::SupplyPressure, Param::ScaledSupplyPressure, Format<&CUnits::pressure>},
+    {&R::cPlus, kSensors, Param::CPlusPressure, Param::ScaledCPlusPressure, Format<&CUnits::pressure>},
+    {&R::cMinus, kSensors, Param::CMinusPressure, Param::ScaledCMinusPressure, Format<&CUnits::pressure>},
+};
+
+struct HealthSource {
+    Param hundredths;
+    Param percent;
+    Param alarm;
+};
+
+// In the order of the blocks
+constexpr HealthSource kHealthSources[kHealthBlocks] = {
+    {Param::ValveHealth, Param::ValveHealthPercent, Param::ValveHealthAlarm},
+    {Param::PositionerHealth, Param::PositionerHealthPercent, Param::PositionerHealthAlarm},
+    {Param::ActuatorHealth, Param::ActuatorHealthPercent, Param::ActuatorHealthAlarm},
+    {Param::ControlHealth, Param::ControlHealthPercent, Param::ControlHealthAlarm},
+};
+
+void TakeHealth(Health& health, const HealthSource& source, const CPage& page, Param parameter)
+{
+    if (parameter == source.alarm) {
+        health.alarm = page.IntegerOf(parameter);
+    } else if (parameter == source.percent) {
+        health.percent = {page.NumberOf(parameter), true};
+    } else if (parameter == source.hundredths) {
+        if (const double percent = page.NumberOf(parameter) / 100; percent >= 0 && percent <= 100)
+            health.percent = {percent, true};
+    }
+}
+
+// The settings that only the plain feed brings.
+void TakeSetting(const CPage& page, Param parameter)
+{
+    CSharedDeviceState& device = page.Device();
+    CUnits& units = page.Units();
+    const auto takeFlag = [&](bool& flag, int setBy) {
+        if (const int code = page.IntegerOf(parameter); code == 0 || code == 1)
+            flag = code == setBy;
+    };
+    const auto takeUnit = [&]<typename Unit>(Unit& unit) { unit = static_cast<Unit>(page.IntegerOf(parameter)); };
+    switch (parameter) {
+    case Param::LimpHomeStatus:
+        return takeFlag(device.limpHomeMode, 1);
+    case Param::PressureBoardAvailable:
+        return takeFlag(device.pressureBoardPresent, 1);
+    case Param::ActuatorFunction:
+        return takeFlag(device.doubleActing, 0);
+    case Param::SetpointUnit:
+        return takeUnit(units.setpoint);
+    case Param::PositionUnit:
+        return takeUnit(units.position);
+    case Param::DeviationUnit:
+        return takeUnit(units.deviation);
+    case Param::PressureUnit:
+        return takeUnit(units.pressure);
+    case Param::TemperatureUnit:
+        return takeUnit(units.temperature);
+    default:
+        return;
+    }
+}
+
+} // namespace
+
+void DashboardReadings::Take(const CPage& page, Param parameter)
+{
+    NoteDeviceFact(page, parameter);
+    TakeSetting(page, parameter);
+
+    for (const ReadingSource& source : kSources) {
+        if (parameter != source.plain && parameter != source.scaled)
+            continue;
+        Reading& reading = this->*source.reading;
+        reading.live = false; // and so it stays if the value is no number
+        const double divisor = parameter == source.scaled ? source.format(page.Units()).divisor : 1;
+        reading = {page.NumberOf(parameter) / divisor, true};
+    }
+    for (std::size_t block = 0; block < kHealthBlocks; ++block)
+        TakeHealth(health[block], kHealthSources[block], page, parameter);
+
+    if (parameter == Param::Tag)
+        tag = page.TextOf(parameter);
+    modesKnown |= parameter == Param::StatusBits || parameter == Param::SetpointMode;
+    pressureBoardKnown |= parameter == Param::StatusBits || parameter == Param::PressureBoardAvailable;
+}
+
+void DashboardReadings::MarkStale(Group group)
+{
+    for (const ReadingSource& source : kSources) {
+        if (group == source.plainGroup || group == Group::Dashboard)
+            (this->*source.reading).live = false;
+    }
+    if (group == Group::Health || group == Group::Dashboard) {
+        for (Health& block : health)
+            block.percent.live = false;
+    }
+}
