@@ -178,9 +178,9 @@ bool CNavigationArea::UpdateStateIcon(Entry* entry, bool changed)
 
 void CNavigationArea::ActivateSelectedView()
 {
-    const NavigationItem* selected = GetSelectedEntry();
-    if (selected && m_controller && !m_controller->IsNavigationLocked())
-        m_controller->ActivateView(selected->viewId);
+    TVITEMW item{.mask = TVIF_PARAM, .hItem = TreeView_GetSelection(Handle())};
+    if (GetEntry(item.hItem) && Send(TVM_GETITEMW, 0, &item) && m_controller && !m_controller->IsNavigationLocked())
+        m_controller->ActivateView(static_cast<ViewId>(item.lParam));
 }
 
 win::Answer CNavigationArea::OnMessage(const win::Message& message)

@@ -1,0 +1,455 @@
+#include "gui/views/common/HeaderIds.h"
+#include "gui/views/dashboard/DashboardIds.h"
+#include "platform/system/Module.h"
+#include "tests/support/UnlistedPage.h"
+#include "tests/support/Waiting.h"
+#include "tools/frame/Bench.h"
+#include "tools/frame/Picture.h"
+#include "tools/frame/ui/Inspection.h"
+
+#include <gmock/gmock.h>
+
+#include <map>
+#include <optional>
+
+namespace {
+
+using namespace dashboard_id;
+using namespace frame;
+using namespace positioner;
+using namespace std::chrono_literals;
+using namespace testing;
+
+constexpr int kFullPlain = 2003;
+constexpr int kFullOptimized = 3003;
+constexpr int kBasicPlain = 5000;
+constexpr int kBasicOptimized = 3004;
+constexpr int kConfigurationPage = 2006;
+constexpr int kDtm = 2;
+
+class DashboardTest : public Test {
+protected:
+    // Leaves the page as it is just after its activation.
+    void Open(int page, std::initializer_list<std::pair<const char*, double>> settings = {},
+              std::wstring_view userLevel = L"planningEngineer")
+    {
+        m_page = page;
+        bench.emplace(BenchOptions{IsPlain() ? Profile::Older : Profile::Current, userLevel});
+        Set(settings);
+        bench->Start();
+        if (!IsFull())
+            Select();
+        ASSERT_EQ(bench->GetView().PageId(), page);
+        TakeRequests();
+    }
+
+    void OpenAndFill(int page, std::initializer_list<std::pair<const char*, double>> settings = {},
+                     std::wstring_view userLevel = L"planningEngineer")
+    {
+        Open(page, settings, userLevel);
+        Fill();
+    }
+
+    void Fill()
+    {
+        bench->Advance(m_page == kFullPlain ? 10s : 2s, 1s);
+        TakeRequests();
+    }
+
+    void Select()
+    {
+        SelectUnlistedPage(bench->GetView().Tree(), m_page);
+        bench->Settle();
+    }
+
+    void ComeBack()
+    {
+        bench->ShowPage(kConfigurationPage);
+        Select();
+        TakeRequests();
+    }
+
+    void Set(std::initializer_list<std::pair<const char*, double>> settings)
+    {
+        for (const auto& [name, value] : settings)
+            bench->device.Set(name, value);
+    }
+
+    // Without the alarm polls; the read of a group as "group 59".
+    std::vector<std::string> TakeRequests()
+    {
+        std::vector<std::string> requests;
+        for (const HartRequest& request : bench->channel->Requests()) {
+            if (request.command == kBulkCommand)
+                requests.push_back("group " + std::to_string(request.data.at(2)));
+            else if (request.command != kAlarmCommand && request.command != 0)
+                requests.push_back(request.Text());
+        }
+        bench->channel->TakeTraffic();
+        return requests;
+    }
+
+    std::vector<std::string> Sent()
+    {
+        bench->Settle();
+        return TakeRequests();
+    }
+
+    std::vector<std::string> SentWithin(std::chrono::seconds time)
+    {
+        bench->Advance(time, 1s);
+        return TakeRequests();
+    }
+
+    // The bar's scale begins 8 pixels below its top.
+    void DragSetpointTo(int y) { Drag(At(kSetpointBar), {50, 200}, {50, y}); }
+
+    // Starts a read of the data and returns while the positioner is still thinking about it.
+    void BeginSlowRead(Fault outcome)
+    {
+        const auto slowly = [outcome](const std::function<Reply()>& serve) {
+            Reply reply = outcome(serve);
+            reply.delay = 300ms;
+            return reply;
+        };
+        bench->device.Inject(slowly, DataGroup(), {.times = 1});
+        win::AdvanceTimers(bench->GetView().Window(), 2s);
+    }
+
+    bool IsPlain() const { return m_page == kFullPlain || m_page == kBasicPlain; }
+    bool IsFull() const { return m_page == kFullPlain || m_page == kFullOptimized; }
+    Subject DataGroup() const { return Group(IsPlain() ? 1 : 59); }
+    std::string DataRead() const { return "group " + std::to_string(DataGroup().id); }
+    HWND At(int id) { return (*bench)[id]; }
+    std::wstring Text(int id) { return TextOf(At(id)); }
+    bool IsChecked(int id) { return SendMessageW(At(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
+
+    std::optional<Bench> bench;
+
+private:
+    int m_page = 0;
+};
+
+class EveryDashboardTest : public DashboardTest, public WithParamInterface<int> {};
+class FullDashboardTest : public EveryDashboardTest {};
+
+INSTANTIATE_TEST_SUITE_P(View, EveryDashboardTest, Values(kFullPlain, kFullOptimized, kBasicPlain, kBasicOptimized));
+INSTANTIATE_TEST_SUITE_P(View, FullDashboardTest, Values(kFullPlain, kFullOptimized));
+
+TEST_P(EveryDashboardTest, AsksForItsGroupsAndShowsThem)
+{
+    const std::map<int, std::vector<std::string>> firstTenSeconds = {
+        {kFullPlain,
+         {"group 1", "group 3", "group 4", "185 00", "185 01", "group 40", "group 47", "group 49", "13", "group 1",
+          "group 1", "group 1", "group 1", "group 2", "group 50"}},
+        {kBasicPlain,
+         {"group 1", "group 3", "group 4", "group 49", "group 47", "185 01", "185 00", "group 40", "group 2", "group 1",
+          "group 1", "group 1", "group 1", "group 2"}},
+        {kFullOptimized, {"group 59", "13", "group 59", "group 59", "group 59", "group 59"}},
+        {kBasicOptimized, {"group 59", "group 59", "group 59", "group 59", "group 59"}},
+    };
+    Open(GetParam());
+    EXPECT_EQ(Text(kServiceStatus), L"IN SERVICE");
+    EXPECT_EQ(Text(kPosition), L"- stale");
+    EXPECT_THAT(SentWithin(10s), UnorderedElementsAreArray(firstTenSeconds.at(GetParam())));
+
+    EXPECT_EQ(Text(kSetpointBar), L"50.0 % (-10 to 110)");
+    EXPECT_EQ(Text(kPosition), L"49.8 %");
+    EXPECT_EQ(Text(kDeviation), L"0.2 %");
+    EXPECT_EQ(Text(kTemperature), L"23.5 °C");
+    EXPECT_THAT(Text(IsFull() ? kSupplyGauge : kSupplyPressure), StartsWith(L"5.50 bar"));
+    EXPECT_THAT(Text(IsFull() ? kCMinusGauge : kCMinusPressure), StartsWith(L"2.90 bar"));
+    EXPECT_TRUE(IsChecked(kAutomaticMode));
+    EXPECT_THAT(FindDefects(bench->GetView().Page()), IsEmpty());
+    if (!IsFull()) // the tour doesn't come by
+        SavePicture(bench->GetView().Window(), sys::ModulePath().parent_path().parent_path().parent_path() / L"tour" /
+                                                   (std::to_wstring(GetParam()) + L".png"));
+}
+
+TEST_P(EveryDashboardTest, ADragMovesTheValveOnlyInDtmMode)
+{
+    OpenAndFill(GetParam());
+    DragSetpointTo(8);
+    EXPECT_THAT(Sent(), IsEmpty());
+
+    Click(At(kDtmMode));
+    EXPECT_THAT(Sent(), ElementsAre("140 02"));
+    EXPECT_EQ(Text(header_id::kControlMode), L"DTM");
+    DragSetpointTo(8);
+    EXPECT_THAT(Sent(), ElementsAre("142 42DC0000"));
+    bench->Advance(4s, 1s);
+    EXPECT_EQ(Text(kPositionBar), L"100.0 % (-10 to 110)");
+
+    TakeRequests();
+    DragSetpointTo(2000);
+    EXPECT_THAT(Sent(), ElementsAre("142 C1200000")) << "far below the bar is its end, -10 %";
+}
+
+TEST_F(DashboardTest, AnObserverCanOnlyWatch)
+{
+    OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}}, L"observer");
+    DragSetpointTo(8);
+    Enter(At(kSetpointEntry), L"20");
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_EQ(Text(kSetpointEntry), L"50.0");
+    for (const int id : {kDtmMode, kLocalMode, kAutomaticMode, kServiceButton})
+        EXPECT_FALSE(IsWindowEnabled(At(id))) << id;
+}
+
+TEST_P(FullDashboardTest, EachTravelUnitScalesValueRangeAndSetpoint)
+{
+    const struct {
+        int unit;
+        std::wstring_view bar;
+        std::wstring_view typed;
+        double percent;
+        double percentAtTop;
+    } cases[] = {
+        {0, L"12.0 mA (2 to 22)", L"25", 112.5, 112.5},
+        {2, L"78.5 mm (-20 to 170)", L"39.25", 25, 108.28},
+        {3, L"3.09 inch (-1 to 7)", L"1,5", 24.27, 113.25},
+        {4, L"7.85 cm (-2 to 18)", L"-9", -12.74, 114.65},
+        {5, L"45.0 deg (-10 to 100)", L"9", 10, 111.98},
+    };
+    Open(GetParam(), {{"SetpointMode", kDtm}, {"StrokeLength", 1570}, {"PositionPercent", 50}, {"LagSeconds", 1e9}});
+    bench->Advance(2s, 1s);
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.unit);
+        Set({{"SetpointUnit", test.unit}, {"PositionUnit", std::max(test.unit, 1)}, {"Setpoint", 50}});
+        ComeBack();
+        bench->Advance(2s, 1s);
+        EXPECT_EQ(Text(kSetpointBar), test.bar);
+        if (test.unit != 0) {
+            EXPECT_EQ(Text(kPositionBar), test.bar);
+        }
+
+        TakeRequests();
+        Enter(At(kSetpointEntry), test.typed);
+        EXPECT_THAT(Sent(), ElementsAre(StartsWith("142")));
+        EXPECT_NEAR(bench->device.Get("Setpoint"), test.percent, 0.01);
+        DragSetpointTo(-50);
+        bench->Settle();
+        EXPECT_NEAR(bench->device.Get("Setpoint"), test.percentAtTop, 0.01);
+    }
+}
+
+TEST_P(FullDashboardTest, PressuresAndTemperatureFollowTheirUnitsAndTheActuator)
+{
+    OpenAndFill(GetParam(), {{"PressureUnit", 1}, {"TemperatureUnit", 1}});
+    EXPECT_EQ(Text(kSupplyGauge), L"79.8 psi (0 to 150)");
+    EXPECT_THAT(Text(kBalanceGauge), AnyOf(L"4.4 psi (-150 to 150)", L"4.3 psi (-150 to 150)"));
+    EXPECT_EQ(Text(kThermometer), L"74.3 °F (-30 to 150)");
+
+    Set({{"PressureUnit", 2}, {"TemperatureUnit", 2}, {"Celsius", 26.85}, {"ActuatorFunction", 1}});
+    ComeBack();
+    EXPECT_THAT(Text(kThermometer), EndsWith(L"stale"));
+    Fill();
+    EXPECT_EQ(Text(kCPlusGauge), L"160 kPa (0 to 1000)");
+    EXPECT_THAT(Text(kCMinusGauge), StartsWith(L"NA"));
+    EXPECT_THAT(Text(kBalanceGauge), StartsWith(L"NA"));
+    EXPECT_EQ(Text(kThermometer), L"300.0 K (0 to 400)");
+    EXPECT_THAT(Text(kTag), StartsWith(L"FV-101"));
+}
+
+TEST_P(EveryDashboardTest, WithoutAPressureBoardNoPressureIsShown)
+{
+    OpenAndFill(GetParam(), {{"PressureBoardAvailable", 0}});
+    if (IsFull()) {
+        EXPECT_TRUE(Shows(bench->GetView().Page(), L"PRESSURE SENSORS NOT AVAILABLE"));
+        EXPECT_FALSE(IsWindowVisible(At(kSupplyGauge)));
+    } else {
+        EXPECT_EQ(Text(kSupplyPressure), L"NA");
+    }
+}
+
+TEST_F(DashboardTest, AStrokeKeepsItsFractionAndWithoutOneNoLengthIsWritten)
+{
+    OpenAndFill(kFullOptimized,
+                {{"SetpointMode", kDtm}, {"SetpointUnit", 3}, {"StrokeLength", 15}, {"StrokeLengthUnit", 1}});
+    for (int activation = 0; activation < 2; ++activation) {
+        Enter(At(kSetpointEntry), L"0.75");
+        EXPECT_THAT(Sent(), ElementsAre("142 42480000")) << "half of 1.5 inch";
+        ComeBack();
+        EXPECT_THAT(SentWithin(2s), IsSupersetOf({"group 60", "group 59"}));
+    }
+
+    Set({{"StrokeLength", 0}});
+    ComeBack();
+    Fill();
+    Enter(At(kSetpointEntry), L"0.5");
+    DragSetpointTo(8);
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_THAT(Text(kStatusLine), HasSubstr(L"stroke length"));
+}
+
+TEST_F(DashboardTest, OnlyEnterOrTabSendsWhatWasTyped)
+{
+    OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}, {"SetpointUnit", 0}});
+    Type(At(kSetpointEntry), L"8");
+    EXPECT_THAT(SentWithin(2s), ElementsAre("group 59"));
+    EXPECT_EQ(Text(kSetpointEntry), L"8") << "a poll doesn't replace it";
+    Press(VK_TAB);
+    EXPECT_THAT(Sent(), ElementsAre("142 41C80000")) << "8 mA are 25 %";
+
+    Type(At(kSetpointEntry), L"1");
+    SetFocus(bench->GetView().Tree());
+    Type(At(kSetpointEntry), L"1");
+    Press(VK_ESCAPE);
+    for (const std::wstring_view text : {L"", L"12 mA", L"nan", L"1e1"})
+        Enter(At(kSetpointEntry), text);
+    EXPECT_THAT(Sent(), IsEmpty());
+    EXPECT_EQ(Text(kSetpointEntry), L"8.0");
+    EXPECT_THAT(Text(kStatusLine), HasSubstr(L"must be a number"));
+}
+
+TEST_F(DashboardTest, TabbingThroughThePageChangesNoMode)
+{
+    OpenAndFill(kFullOptimized);
+    SetFocus(At(kSetpointEntry));
+    Press(VK_TAB);
+    EXPECT_EQ(GetFocus(), At(kAutomaticMode));
+    EXPECT_THAT(Sent(), IsEmpty());
+}
+
+TEST_P(FullDashboardTest, GoingOutOfServiceMustBeConfirmed)
+{
+    OpenAndFill(GetParam());
+    Click(At(kServiceButton));
+    bench->Advance(2s);
+    EXPECT_EQ(Text(kServiceStatus), L"Put the device Out of Service ?");
+    Click(At(kNo));
+    EXPECT_EQ(Text(kServiceStatus), L"IN SERVICE");
+    EXPECT_THAT(Sent(), ElementsAre(DataRead()));
+
+    Click(At(kServiceButton));
+    Click(At(kYes));
+    EXPECT_THAT(Sent(), ElementsAre("150 F1"));
+    EXPECT_EQ(Text(kServiceStatus), L"OUT OF SERVICE");
+    EXPECT_EQ(Text(header_id::kService), L"OOS");
+    Click(At(kServiceButton));
+    EXPECT_THAT(Sent(), ElementsAre("150 F0"));
+    EXPECT_EQ(Text(kServiceButton), L"Out of Service");
+}
+
+TEST_P(FullDashboardTest, AWriteThatFailsIsReportedAndPollingGoesOn)
+{
+    OpenAndFill(GetParam(), {{"SetpointMode", kDtm}});
+    bench->device.Inject(fault::ResponseCode(kWriteProtected), Command(140));
+    bench->device.Inject(fault::ResponseCode(kWriteProtected), Command(150));
+    bench->device.Inject(fault::CommunicationStatus(), Command(142));
+
+    DragSetpointTo(8);
+    bench->Settle();
+    EXPECT_EQ(Text(kSetpointEntry), L"50.0");
+    EXPECT_THAT(Text(kStatusLine), HasSubstr(L"not confirmed"));
+
+    Click(At(kAutomaticMode));
+    Click(At(kServiceButton));
+    Click(At(kYes));
+    bench->Settle();
+    EXPECT_TRUE(IsChecked(kDtmMode) && !IsChecked(kAutomaticMode) && IsWindowEnabled(At(kDtmMode)));
+    EXPECT_EQ(Text(kServiceStatus), L"IN SERVICE");
+    EXPECT_TRUE(IsWindowEnabled(At(kServiceButton)));
+    EXPECT_THAT(SentWithin(2s), Contains(DataRead()));
+}
+
+TEST_P(FullDashboardTest, AModeWaitsForTheReadUnderWayEvenIfThatFails)
+{
+    OpenAndFill(GetParam());
+    BeginSlowRead(fault::ResponseCode(kAccessRestricted));
+    Click(At(kLocalMode));
+    EXPECT_FALSE(IsWindowEnabled(At(kLocalMode)));
+    EXPECT_THAT(Sent(), ElementsAre(DataRead(), "140 01"));
+    EXPECT_EQ(Text(kPosition), L"49.8 % stale");
+    EXPECT_TRUE(IsChecked(kLocalMode) && IsWindowEnabled(At(kLocalMode)));
+
+    bench->Advance(2s, 1s);
+    EXPECT_EQ(Text(kPosition), L"49.8 %");
+    EXPECT_EQ(Text(kStatusLine), L"");
+}
+
+TEST_F(DashboardTest, LeavingThePageLosesNoWrite)
+{
+    OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}});
+    BeginSlowRead(fault::Delay(0ms));
+    DragSetpointTo(8);
+    Click(At(kServiceButton));
+    Click(At(kYes));
+    Click(At(kConfiguration));
+    EXPECT_THAT(Sent(), IsSupersetOf({"142 42DC0000", "150 F1"}));
+    EXPECT_EQ(bench->GetView().PageId(), kConfigurationPage);
+    EXPECT_THAT(SentWithin(4s), Not(Contains(DataRead())));
+}
+
+TEST_F(DashboardTest, NoSetpointIsTakenUntilItsUnitHasBeenRead)
+{
+    Open(kFullPlain, {{"SetpointMode", kDtm}, {"SetpointUnit", 0}});
+    bench->device.Inject(fault::ResponseCode(kAccessRestricted), Group(3), {.times = 1});
+    SentWithin(2s);
+    EXPECT_THAT(Text(kSetpointBar), EndsWith(L"stale"));
+    DragSetpointTo(8);
+    EXPECT_THAT(SentWithin(2s), ElementsAre("group 3", "group 1"));
+    EXPECT_EQ(Text(kSetpointBar), L"12.0 mA (2 to 22)");
+}
+
+TEST_F(DashboardTest, AfterALostConnectionItPollsOnlyWhenEnteredAgain)
+{
+    OpenAndFill(kFullOptimized);
+    bench->device.Inject(fault::Silence(), DataGroup());
+    bench->Advance(2s, 1s);
+    EXPECT_EQ(Text(kServiceStatus), L"Connection Lost");
+    EXPECT_EQ(Text(kPosition), L"49.8 % stale");
+    bench->device.ClearFaults();
+    TakeRequests();
+    EXPECT_THAT(SentWithin(10s), Not(Contains(DataRead())));
+
+    ComeBack();
+    Fill();
+    EXPECT_EQ(Text(kServiceStatus), L"IN SERVICE");
+    EXPECT_EQ(Text(kPosition), L"49.8 %");
+}
+
+TEST_P(FullDashboardTest, HealthFillsThreeZonesAndNamesItsAlarm)
+{
+    OpenAndFill(GetParam(), {{"ValveHealth", 4250}, {"ActuatorHealth", 10000}, {"ControlHealth", 0},
+                             {"ControlHealthAlarm", 0}});
+    const auto zones = [&](int normal, int warning, int alarm) { return Text(normal) + Text(warning) + Text(alarm); };
+    EXPECT_EQ(zones(314, 315, 316), L"100 %50 %0 %");
+    EXPECT_EQ(zones(317, 320, 321), L"0 %100 %100 %");
+    EXPECT_EQ(zones(323, 326, 327), L"100 %0 %0 %");
+
+    const auto information = [&](int button) {
+        Click(At(button));
+        bench->Settle();
+        return bench->dtm.Frame().CallsTo(L"UserDialog").back().at(1);
+    };
+    EXPECT_THAT(information(464), HasSubstr(L"Alarm causing Warning: "));
+    EXPECT_THAT(information(465), HasSubstr(L"Active Alarm: "));
+    EXPECT_THAT(information(467), HasSubstr(L"No Alarms "));
+}
+
+TEST_F(DashboardTest, TheHeaderNamesTheWorstOfMoreAlarmsThanOnePollLists)
+{
+    OpenAndFill(kFullOptimized);
+    for (std::uint8_t code = 10; code < 17; ++code)
+        bench->device.RaiseAlarm(code, code == 16 ? 3 : 0);
+    EXPECT_TRUE(bench->AdvanceUntil([&] { return Text(header_id::kLamp) == L"on #FF0A0A"; }, 20s, 1s));
+    EXPECT_EQ(Text(header_id::kCount), L"7");
+}
+
+TEST_F(DashboardTest, RepeatedExchangesLowerTheQualityAndSlowOnlyTheFullDashboardDown)
+{
+    OpenAndFill(kFullOptimized);
+    for (int poll = 0; poll < 5; ++poll) {
+        bench->device.Inject(fault::CommunicationStatus(), DataGroup(), {.times = 1});
+        bench->Advance(2s, 1s);
+    }
+    EXPECT_EQ(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 60);
+    TakeRequests();
+    EXPECT_THAT(SentWithin(16s), SizeIs(2));
+
+    SelectUnlistedPage(bench->GetView().Tree(), kBasicOptimized);
+    EXPECT_THAT(SentWithin(16s), SizeIs(8));
+}
+
+} // namespace
