@@ -27,6 +27,11 @@ std::optional<double> ParseNumber(std::wstring_view typed)
     return error == std::errc{} && parsed == end && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
+bool IsTabbing()
+{
+    return GetKeyState(VK_TAB) < 0 && GetKeyState(VK_MENU) >= 0;
+}
+
 win::Rect FieldBounds(const win::Rect& box)
 {
     const int height = win::MeasureText(L"0", win::DialogFont(win::FontStyle::Heading)).height;
@@ -63,7 +68,7 @@ EntryBox::EntryBox(win::Window& parent, int id, const win::Rect& bounds)
     m_field.onChange = [this] { m_typing = true; };
     m_field.onEnter = [this] { Commit(); };
     m_field.onEscape = [this] { DropTyped(); };
-    m_field.onFocusLost = [this] { std::exchange(m_field.tabPressed, false) ? Commit() : DropTyped(); };
+    m_field.onFocusLost = [this] { IsTabbing() ? Commit() : DropTyped(); };
     SetEditable(false);
 }
 
@@ -104,14 +109,6 @@ void EntryBox::DropTyped()
 {
     m_typing = false;
     ShowState();
-}
-
-// The dialog manager offers each key to the field before it moves the focus.
-win::Answer EntryBox::TabAwareEdit::OnMessage(const win::Message& message)
-{
-    if (const auto* key = reinterpret_cast<const MSG*>(message.lParam); message.id == WM_GETDLGCODE && key)
-        tabPressed = key->message == WM_KEYDOWN && key->wParam == VK_TAB;
-    return Edit::OnMessage(message);
 }
 
 } // namespace instruments

@@ -30,22 +30,12 @@ public:
     std::function<void(std::optional<double>)> onCommit;
 
 private:
-    class TabAwareEdit final : public win::Edit {
-    public:
-        using Edit::Edit;
-
-        bool tabPressed = false;
-
-    private:
-        win::Answer OnMessage(const win::Message& message) override;
-    };
-
     void Draw(Painter& painter, const RectF& area) override;
     void ShowState() override;
     void Commit();
     void DropTyped();
 
-    TabAwareEdit m_field;
+    win::Edit m_field;
     bool m_editable = true;
     bool m_typing = false; // new values don't replace the text meanwhile
 };

@@ -50,10 +50,9 @@ void NoteDeviceFact(const CPage& page, Param parameter)
         device.doubleActing = page.IntegerOf(parameter) == 0;
         break;
     case Param::StrokeLength:
-        device.strokeLength = page.NumberOf(parameter) / 10;
-        break;
-    case Param::StrokeLengthUnit:
-        units.stroke = static_cast<StrokeUnit>(page.IntegerOf(parameter));
+    case Param::StrokeLengthUnit: // which changes the scale of the length that was announced before it
+        units.stroke = static_cast<StrokeUnit>(page.IntegerOf(Param::StrokeLengthUnit));
+        device.strokeLength = page.NumberOf(Param::StrokeLength) / 10;
         break;
     case Param::SoftwareLowVersion:
         device.optimizedDataExchange = true;

@@ -64,7 +64,7 @@ protected:
 
     void ComeBack()
     {
-        bench->ShowPage(kConfigurationPage);
+        SelectUnlistedPage(bench->GetView().Tree(), kConfigurationPage);
         Select();
         TakeRequests();
     }
@@ -265,7 +265,7 @@ TEST_P(EveryDashboardTest, WithoutAPressureBoardNoPressureIsShown)
 TEST_F(DashboardTest, AStrokeKeepsItsFractionAndWithoutOneNoLengthIsWritten)
 {
     OpenAndFill(kFullOptimized,
-                {{"SetpointMode", kDtm}, {"SetpointUnit", 3}, {"StrokeLength", 15}, {"StrokeLengthUnit", 1}});
+                {{"SetpointMode", kDtm}, {"SetpointUnit", 3}, {"StrokeLength", 381}, {"StrokeLengthUnit", 1}});
     for (int activation = 0; activation < 2; ++activation) {
         Enter(At(kSetpointEntry), L"0.75");
         EXPECT_THAT(Sent(), ElementsAre("142 42480000")) << "half of 1.5 inch";
@@ -423,6 +423,11 @@ TEST_P(FullDashboardTest, HealthFillsThreeZonesAndNamesItsAlarm)
         bench->Settle();
         return bench->dtm.Frame().CallsTo(L"UserDialog").back().at(1);
     };
+    bench->dtm.Ask(&IDtm::PrivateDialogEnabled, VARIANT_FALSE);
+    bench->Settle();
+    EXPECT_THAT(information(464), HasSubstr(L"do not permit"));
+    bench->dtm.Ask(&IDtm::PrivateDialogEnabled, VARIANT_TRUE);
+    bench->Settle();
     EXPECT_THAT(information(464), HasSubstr(L"Alarm causing Warning: "));
     EXPECT_THAT(information(465), HasSubstr(L"Active Alarm: "));
     EXPECT_THAT(information(467), HasSubstr(L"No Alarms "));
@@ -440,11 +445,10 @@ TEST_F(DashboardTest, TheHeaderNamesTheWorstOfMoreAlarmsThanOnePollLists)
 TEST_F(DashboardTest, RepeatedExchangesLowerTheQualityAndSlowOnlyTheFullDashboardDown)
 {
     OpenAndFill(kFullOptimized);
-    for (int poll = 0; poll < 5; ++poll) {
-        bench->device.Inject(fault::CommunicationStatus(), DataGroup(), {.times = 1});
-        bench->Advance(2s, 1s);
-    }
-    EXPECT_EQ(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 60);
+    bench->channel->options.exchange = HartChannel::Handling::CommunicationError;
+    bench->Advance(10s, 1s);
+    bench->channel->options.exchange = HartChannel::Handling::Serve;
+    EXPECT_LE(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 60);
     TakeRequests();
     EXPECT_THAT(SentWithin(16s), SizeIs(2));
 

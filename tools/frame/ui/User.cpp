@@ -96,10 +96,13 @@ void Press(UINT virtualKey, bool shift)
     constexpr BYTE kDown = 0x80;
     BYTE keys[256]{};
     keys[VK_SHIFT] = shift ? kDown : 0;
+    keys[virtualKey] = kDown;
     SetKeyboardState(keys);
     PostMessageW(GetFocus(), WM_KEYDOWN, virtualKey, 0);
     for (MSG message; PeekMessageW(&message, nullptr, WM_KEYFIRST, WM_KEYLAST, PM_REMOVE);)
         DispatchMessageW(&message);
+    keys[virtualKey] = 0;
+    SetKeyboardState(keys);
     if (const HWND focus = GetFocus())
         SendMessageW(focus, WM_KEYUP, virtualKey, 0);
 }
