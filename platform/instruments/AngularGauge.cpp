@@ -43,7 +43,7 @@ void AngularGauge::DrawScale(Painter& painter, PointF centre, double radius) con
 
     // Long labels go to every other tick, or on a scale around zero to its middle and its ends.
     const Range range = GetRange();
-    const std::size_t stride = range.maximum < 100 && range.minimum >= 0 ? 1 : range.minimum > -100 ? 2 : 5;
+    const std::size_t stride = range.maximum < 100 ? 1 : range.minimum >= 0 ? 2 : 5;
     for (std::size_t i = 0; i < ticks.major.size(); ++i) {
         drawTick(ticks.major[i], 6, 1.3);
         if (i % stride != 0)

@@ -7,7 +7,7 @@ namespace {
 
 using namespace palette;
 
-constexpr double kLabelPitch = 16; // the least room for a label of a scale
+constexpr double kLabelPitch = 13; // the least room for a label of a scale
 constexpr double kMajorTick = 8;
 constexpr double kMinorTick = 4;
 

@@ -92,7 +92,7 @@ void CBasicFace::Show(const DashboardState& state)
     const CSharedDeviceState& device = m_page.Device();
     const CUnits& units = m_page.Units();
     const DashboardReadings& readings = state.readings;
-    ShowReading(*m_setpoint, state.setpoint, FormatOf(units.setpoint), state);
+    ShowTravel(*m_setpoint, state.setpoint, FormatOf(units.setpoint), state);
     ShowReading(*m_temperature, readings.temperature, FormatOf(units.temperature), state);
 
     const auto showPressure = [&](Display& display, const Reading& reading, bool hasChamber) {

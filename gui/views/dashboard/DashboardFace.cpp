@@ -116,6 +116,14 @@ void CDashboardFace::ShowReading(Meter& meter, const Reading& reading, const Uni
     meter.SetStale(!reading.live || !state.isSetUp);
 }
 
+// The core rounds the travels of the plain feed to one decimal, whatever their unit.
+void CDashboardFace::ShowTravel(Meter& meter, const Reading& reading, UnitFormat format, const DashboardState& state)
+{
+    if (state.feed == Feed::Plain)
+        format.decimals = 1;
+    ShowReading(meter, reading, format, state);
+}
+
 void CDashboardFace::ShowNotAvailable(Meter& meter)
 {
     meter.SetNotice(L"NA");
@@ -126,12 +134,12 @@ void CDashboardFace::Show(const DashboardState& state)
 {
     const CUnits& units = m_page.Units();
     SetScale(*m_setpointBar, ScaleOf(units.setpoint, state.stroke));
-    ShowReading(*m_setpointBar, state.setpoint, FormatOf(units.setpoint), state);
+    ShowTravel(*m_setpointBar, state.setpoint, FormatOf(units.setpoint), state);
 
     if (const std::optional<BarScale> scale = ScaleOf(units.position, state.stroke))
         SetScale(*m_positionBar, *scale);
-    ShowReading(*m_positionBar, state.readings.position, FormatOf(units.position), state);
-    ShowReading(*m_position, state.readings.position, FormatOf(units.position), state);
-    ShowReading(*m_deviation, state.readings.deviation,
+    ShowTravel(*m_positionBar, state.readings.position, FormatOf(units.position), state);
+    ShowTravel(*m_position, state.readings.position, FormatOf(units.position), state);
+    ShowTravel(*m_deviation, state.readings.deviation,
                 state.feed == Feed::Plain ? FormatOf(units.deviation) : FormatOf(units.position), state);
 }

@@ -61,6 +61,8 @@ protected:
 
     static void ShowReading(instruments::Meter& meter, const Reading& reading, const UnitFormat& format,
                             const DashboardState& state);
+    static void ShowTravel(instruments::Meter& meter, const Reading& reading, UnitFormat format,
+                           const DashboardState& state);
     static void ShowNotAvailable(instruments::Meter& meter);
     win::Window& HeaderWindow(int id) const;
 

@@ -184,7 +184,7 @@ void CFullFace::Show(const DashboardState& state)
 {
     CDashboardFace::Show(state);
     const CUnits& units = m_page.Units();
-    ShowReading(*m_setpoint, state.setpoint, FormatOf(units.setpoint), state);
+    ShowTravel(*m_setpoint, state.setpoint, FormatOf(units.setpoint), state);
     m_setpoint->SetEditable(state.takesSetpoint);
 
     if (const std::optional<Range> range = ScaleOf(units.temperature))

@@ -36,14 +36,18 @@ SetpointUnit AsSetpointUnit(PositionUnit unit)
 UnitFormat FormatOf(SetpointUnit unit)
 {
     switch (unit) {
+    case SetpointUnit::Milliampere:
+        return {L"mA", 1, 100};
     case SetpointUnit::Millimetre:
-        return {UnitText(unit), 1, 10};
+        return {L"mm", 1, 10};
     case SetpointUnit::Inch:
-        return {UnitText(unit), 2, 1000};
+        return {L"inch", 2, 1000};
     case SetpointUnit::Centimetre:
-        return {UnitText(unit), 2, 100};
+        return {L"cm", 2, 100};
+    case SetpointUnit::Degree:
+        return {L"deg", 1, 100};
     default:
-        return {UnitText(unit > SetpointUnit::Degree ? SetpointUnit::Percent : unit)};
+        return {L"%", 1, 100};
     }
 }
 
@@ -54,7 +58,9 @@ UnitFormat FormatOf(PositionUnit unit)
 
 UnitFormat FormatOf(DeviationUnit unit)
 {
-    return {UnitText(unit), unit == DeviationUnit::Inch || unit == DeviationUnit::Centimetre ? 2 : 1};
+    using enum SetpointUnit;
+    constexpr SetpointUnit kByCode[] = {Percent, Inch, Millimetre, Milliampere, Centimetre, Degree};
+    return unit > DeviationUnit::Degree ? UnitFormat{} : FormatOf(kByCode[ToNumber(unit)]);
 }
 
 UnitFormat FormatOf(PressureUnit unit)

@@ -200,15 +200,15 @@ TEST_P(FullDashboardTest, EachTravelUnitScalesValueRangeAndSetpoint)
 {
     const struct {
         int unit;
-        std::wstring_view bar;
+        std::wstring bar;
         std::wstring_view typed;
         double percent;
         double percentAtTop;
     } cases[] = {
         {0, L"12.0 mA (2 to 22)", L"25", 112.5, 112.5},
         {2, L"78.5 mm (-20 to 170)", L"39.25", 25, 108.28},
-        {3, L"3.09 inch (-1 to 7)", L"1,5", 24.27, 113.25},
-        {4, L"7.85 cm (-2 to 18)", L"-9", -12.74, 114.65},
+        {3, GetParam() == kFullPlain ? L"3.1 inch (-1 to 7)" : L"3.09 inch (-1 to 7)", L"1,5", 24.27, 113.25},
+        {4, GetParam() == kFullPlain ? L"7.8 cm (-2 to 18)" : L"7.85 cm (-2 to 18)", L"-9", -12.74, 114.65},
         {5, L"45.0 deg (-10 to 100)", L"9", 10, 111.98},
     };
     Open(GetParam(), {{"SetpointMode", kDtm}, {"StrokeLength", 1570}, {"PositionPercent", 50}, {"LagSeconds", 1e9}});
@@ -445,15 +445,20 @@ TEST_F(DashboardTest, TheHeaderNamesTheWorstOfMoreAlarmsThanOnePollLists)
 TEST_F(DashboardTest, RepeatedExchangesLowerTheQualityAndSlowOnlyTheFullDashboardDown)
 {
     OpenAndFill(kFullOptimized);
-    bench->channel->options.exchange = HartChannel::Handling::CommunicationError;
-    bench->Advance(10s, 1s);
-    bench->channel->options.exchange = HartChannel::Handling::Serve;
-    EXPECT_LE(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 60);
+    for (int failure = 1; failure <= 4; ++failure) {
+        bench->channel->options.exchange = HartChannel::Handling::CommunicationError;
+        win::AdvanceTimers(bench->GetView().Page(), 2s); // and not the alarm poll, which has a count of its own
+        bench->Settle();
+        bench->channel->options.exchange = HartChannel::Handling::Serve;
+        ComeBack();
+        bench->Advance(2s, 2s);
+    }
+    EXPECT_EQ(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 60);
     TakeRequests();
-    EXPECT_THAT(SentWithin(16s), SizeIs(2));
+    EXPECT_THAT(SentWithin(8s), SizeIs(1));
 
     SelectUnlistedPage(bench->GetView().Tree(), kBasicOptimized);
-    EXPECT_THAT(SentWithin(16s), SizeIs(8));
+    EXPECT_THAT(SentWithin(8s), SizeIs(4));
 }
 
 } // namespace
