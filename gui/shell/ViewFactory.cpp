@@ -14,10 +14,10 @@
 #include "gui/views/calibration/TransmitterCalibrationView.h"
 #include "gui/views/calibration/TuningViewZarn.h"
 #include "gui/views/common/StartUpView.h"
+#include "gui/views/dashboard/DashboardView.h"
 #include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
 #include "gui/views/diagnostics/valvetests/RampTestView.h"
 #include "gui/views/diagnostics/valvetests/StepTestView.h"
-#include "gui/views/dashboard/DashboardView.h"
 
 #include <algorithm>
 

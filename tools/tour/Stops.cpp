@@ -19,7 +19,8 @@ void BringToLife(frame::Bench& bench, int viewId)
     if (RunValveTest(bench, viewId))
         return;
     Calibrate(bench, viewId);
-    bench.Advance(3s);
+    constexpr int kPlainDashboard = 2003; // whose first pressures come after ten seconds
+    bench.Advance(viewId == kPlainDashboard ? 10s : 3s);
 }
 
 } // namespace tour

@@ -94,8 +94,8 @@ void CDashboardFace::AddModes(const win::Rect& group, const std::array<std::wstr
 void CDashboardFace::AddService(const win::Rect& group)
 {
     const win::Rect area = m_page.AddGroup(L"Service Status", group);
-    m_serviceStatus = &m_page.Add<win::Edit>(kServiceStatus, L"---", win::Rect{area.x, area.y + 4, area.width, kFieldHeight},
-                                             ES_READONLY | ES_CENTER);
+    m_serviceStatus = &m_page.Add<win::Edit>(
+        kServiceStatus, L"---", win::Rect{area.x, area.y + 4, area.width, kFieldHeight}, ES_READONLY | ES_CENTER);
     m_serviceStatus->ModifyStyle(WS_TABSTOP, 0);
     m_serviceStatus->SetFont(win::FontStyle::Bold);
 
@@ -141,5 +141,5 @@ void CDashboardFace::Show(const DashboardState& state)
     ShowTravel(*m_positionBar, state.readings.position, FormatOf(units.position), state);
     ShowTravel(*m_position, state.readings.position, FormatOf(units.position), state);
     ShowTravel(*m_deviation, state.readings.deviation,
-                state.feed == Feed::Plain ? FormatOf(units.deviation) : FormatOf(units.position), state);
+               state.feed == Feed::Plain ? FormatOf(units.deviation) : FormatOf(units.position), state);
 }

@@ -118,10 +118,12 @@ void CDashboardPoller::SendPlainStartUp()
 
 void CDashboardPoller::Read(Group group)
 {
-    if (m_awaited.insert(group).second)
+    if (m_awaited.insert(group).second) {
         m_page.Send(Request::ReadGroup(group), [this, group](const RequestResult& result) { OnRead(group, result); });
-    else
+    } else {
         m_readings.MarkStale(group);
+        onChange();
+    }
 }
 
 void CDashboardPoller::OnRead(Group group, const RequestResult& result)
@@ -147,7 +149,6 @@ void CDashboardPoller::PollData()
         return;
     Read(DataGroup());
     RateCommunication();
-    onChange();
     if (m_feed == Feed::Optimized)
         onStatistics();
 }

@@ -52,7 +52,7 @@ void CDashboard::ConnectWindows()
     };
     m_face->onHealthInformation = [this](HealthBlock block) { ShowHealthInformation(block); };
 
-    for (int mode = 0; win::RadioButton* button : m_face->ModeButtons())
+    for (int mode = 0; win::RadioButton * button : m_face->ModeButtons())
         button->onClick = [this, mode = mode++] { WriteMode(m_setpointMode, mode); };
 
     const auto confirm = [this](bool confirming) {
@@ -256,7 +256,8 @@ void CDashboard::ShowHealthInformation(HealthBlock block) const
     if (health.alarm >= 1 && health.IsInAlarm())
         text = L"Active Alarm: " + name + L"\nSee the Alarms view for detailed information.";
     else if (health.alarm >= 1)
-        text = L"Alarm causing Warning: " + name + L"\nSee Alarm Descriptions in the help file for detailed information.";
+        text =
+            L"Alarm causing Warning: " + name + L"\nSee Alarm Descriptions in the help file for detailed information.";
     SetItem(L"HealthInformationDialog", text);
 }
 
@@ -284,7 +285,7 @@ void CDashboard::ShowState()
 void CDashboard::ShowSetpointMode()
 {
     const int shown = m_setpointMode.IsPending() ? m_setpointMode.value : ToNumber(Device().controlMode);
-    for (int mode = 0; win::RadioButton* button : m_face->ModeButtons()) {
+    for (int mode = 0; win::RadioButton * button : m_face->ModeButtons()) {
         if (const bool checked = mode++ == shown; checked != button->IsChecked())
             button->SetChecked(checked);
         button->Enable(CanOperate() && !m_setpointMode.IsPending());

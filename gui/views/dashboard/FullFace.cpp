@@ -173,8 +173,8 @@ void CFullFace::AddPressures(const win::Rect& group)
         m_pressures[i] = {
             &m_page.AddLabel(kTitles[i], {column.x, column.y, column.width, kTextHeight}, SS_CENTER,
                              kFirstGaugeTitle + i),
-            &m_page.Add<AngularGauge>(kIds[i], win::Rect{column.x, column.y + kFieldHeight, column.width,
-                                                         column.height - kFieldHeight}),
+            &m_page.Add<AngularGauge>(
+                kIds[i], win::Rect{column.x, column.y + kFieldHeight, column.width, column.height - kFieldHeight}),
         };
     }
     m_pressureMessage = &m_page.AddLabel({}, area, SS_CENTER | SS_CENTERIMAGE, kPressureMessage);

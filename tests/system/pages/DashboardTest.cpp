@@ -411,8 +411,8 @@ TEST_F(DashboardTest, AfterALostConnectionItPollsOnlyWhenEnteredAgain)
 
 TEST_P(FullDashboardTest, HealthFillsThreeZonesAndNamesItsAlarm)
 {
-    OpenAndFill(GetParam(), {{"ValveHealth", 4250}, {"ActuatorHealth", 10000}, {"ControlHealth", 0},
-                             {"ControlHealthAlarm", 0}});
+    OpenAndFill(GetParam(),
+                {{"ValveHealth", 4250}, {"ActuatorHealth", 10000}, {"ControlHealth", 0}, {"ControlHealthAlarm", 0}});
     const auto zones = [&](int normal, int warning, int alarm) { return Text(normal) + Text(warning) + Text(alarm); };
     EXPECT_EQ(zones(314, 315, 316), L"100 %50 %0 %");
     EXPECT_EQ(zones(317, 320, 321), L"0 %100 %100 %");
