@@ -15,6 +15,14 @@
 #include "gui/views/calibration/TuningViewZarn.h"
 #include "gui/views/common/StartUpView.h"
 #include "gui/views/dashboard/DashboardView.h"
+#include "gui/views/configuration/ActuatorView.h"
+#include "gui/views/configuration/FailureModeView.h"
+#include "gui/views/configuration/HartInformationView.h"
+#include "gui/views/configuration/InformationView.h"
+#include "gui/views/configuration/MenuViews.h"
+#include "gui/views/configuration/PositionerView.h"
+#include "gui/views/configuration/UnitsView.h"
+#include "gui/views/configuration/ValveView.h"
 #include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
 #include "gui/views/diagnostics/valvetests/RampTestView.h"
 #include "gui/views/diagnostics/valvetests/StepTestView.h"
@@ -79,17 +87,17 @@ constexpr Row kViews[] = {
     {ViewId::TransmitterCalibration, Make<CTransmitterCalibrationView>},
 
     // Configuration
-    {ViewId::Configuration, Make<CParameterView>},
-    {ViewId::Custom, Make<CParameterView>},
-    {ViewId::Positioner, Make<CParameterView>},
+    {ViewId::Configuration, Make<CConfigurationView>},
+    {ViewId::Custom, Make<CCustomView>},
+    {ViewId::Positioner, Make<CPositionerView>},
     {ViewId::Tuning, Make<CTuningViewZarn>},
-    {ViewId::Units, Make<CParameterView>},
-    {ViewId::Information, Make<CParameterView>},
-    {ViewId::Actuator, Make<CParameterView>},
-    {ViewId::Valve, Make<CParameterView>},
-    {ViewId::HartInformation, Make<CParameterView>},
-    {ViewId::Wizards, Make<CParameterView>},
-    {ViewId::FailureMode, Make<CParameterView>},
+    {ViewId::Units, Make<CUnitsView>},
+    {ViewId::Information, Make<CInformationView>},
+    {ViewId::Actuator, Make<CActuatorView>},
+    {ViewId::Valve, Make<CValveView>},
+    {ViewId::HartInformation, Make<CHartInformationView>},
+    {ViewId::Wizards, Make<CWizardsView>},
+    {ViewId::FailureMode, Make<CFailureModeView>},
 };
 
 } // namespace

@@ -100,8 +100,8 @@ void DefineNumbers(Store& store)
                 {"StrokeLengthUnit"}, {"ActuatorDataSheetSize", 3}, {"ActuatorManufacturer", 1},
                 {"ActuatorMaterial", 1}, {"SpringType", 1}, {"AirTo", 1}, {"SpringRangeUnit"}, {"AreaUnit"},
                 {"VolumeUnit"}});
-    define(U16, {{"StrokeLength", 500}, {"ActuatorArea", 320}, {"DeadVolume", 2}, {"SpringRangeLower", 80},
-                 {"SpringRangeUpper", 240}});
+    define(U16, {{"StrokeLength", 500}, {"ActuatorArea", 320}, {"DeadVolume", 2}, {"SpringRangeLower", 800},
+                 {"SpringRangeUpper", 2400}});
 
     // Valve data sheet, as positions in the lists
     define(U8, {{"ValveManufacturer", 1}, {"ValveModel", 2}, {"ValveBodySize", 8}, {"ValveBodyMaterial", 2},

@@ -1,6 +1,7 @@
 #include "gui/generic/controls/FdtTextControl.h"
 
 #include "common/Conversions.h"
+#include "gui/generic/controls/PackedAscii.h"
 
 #include <cmath>
 
@@ -124,14 +125,7 @@ void CFdtTextControl::ShowValue(const std::wstring& value)
 void CFdtPackedAsciiControl::SetUpEdit(win::Edit& edit)
 {
     CFdtTextControl::SetUpEdit(edit);
-    edit.ModifyStyle(0, ES_UPPERCASE);
-    edit.filter = [](wchar_t character) -> std::optional<wchar_t> {
-        if (character >= L'a' && character <= L'z')
-            return static_cast<wchar_t>(character - L'a' + L'A');
-        if (character <= L'_')
-            return character;
-        return {};
-    };
+    RestrictToPackedAscii(edit);
 }
 
 void CFdtManualTextControl::SetValidator(std::unique_ptr<IValidator> validator)

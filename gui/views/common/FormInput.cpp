@@ -1,6 +1,7 @@
 #include "gui/views/common/FormInput.h"
 
 #include "common/Conversions.h"
+#include "gui/generic/controls/PackedAscii.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,6 +34,10 @@ public:
         m_edit.onChange = [this] { onEntry(); };
         if (field.readOnly)
             m_edit.ModifyStyle(WS_TABSTOP, 0);
+        else if (field.kind == FieldKind::Packed)
+            RestrictToPackedAscii(m_edit);
+        else if (field.kind != FieldKind::Text)
+            m_edit.onEnter = [this] { onEnter(); };
         page.SetTip(m_edit, field.tip);
     }
 

@@ -20,6 +20,7 @@ public:
     const FormField& field;
     win::Picture* const icon;
     win::Event onEntry;
+    win::Event onEnter; // the key, in a number
 
 protected:
     CFormInput(const FormField& description, win::Picture* statusIcon) : field(description), icon(statusIcon) {}

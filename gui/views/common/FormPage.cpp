@@ -7,12 +7,8 @@
 #include <limits>
 
 using namespace layout;
-using namespace std::chrono_literals;
 
 namespace {
-
-// Whoever only passes through the page causes no traffic.
-constexpr auto kFirstReadDelay = 1s;
 
 constexpr int kUnitWidth = 40;
 constexpr int kNoteHeight = kRowPitch;
@@ -54,6 +50,9 @@ CFormPage::CFormPage(const ViewContext& context, Form form)
     }
     for (const FormSection& section : m_form.sections)
         top = AddSection(section, top) + kGap;
+    m_ownArea = Band(top, m_form.ownHeight);
+    if (m_form.ownHeight != 0)
+        top = m_ownArea.Bottom() + kGap;
 
     const win::Rect buttons = Band(top, kButtonSize.height);
     m_status = &Add<CStatusLine>(m_form.ids.status, LeftOfButtons(buttons, 3));
@@ -86,13 +85,15 @@ int CFormPage::AddSection(const FormSection& section, int top)
         } else {
             const win::Rect row = Row(Column(inside, place / rows, section.columns), place % rows);
             ++place;
-            places = SplitRow(row, kLabelWidth, IsNumber(field) ? kNumberWidth : kListWidth);
+            const int usualWidth = IsNumber(field) ? kNumberWidth : kListWidth;
+            places = SplitRow(row, kLabelWidth, field.width != 0 ? field.width : usualWidth);
             AddLabel(LabelOf(*this, field), places.label, SS_CENTERIMAGE);
             icon = &Add<win::Picture>(field.iconId, places.icon);
         }
 
         CFormInput& input = *m_inputs.emplace_back(CFormInput::Create(*this, field, places.input, icon));
         input.onEntry = [this, &input] { OnEntry(input); };
+        input.onEnter = [this, &input] { Commit(input); };
         if (!field.unit.empty())
             AddLabel(field.unit, RightOf(places.input, kUnitWidth), SS_CENTERIMAGE);
         if (!field.note.empty()) {
@@ -109,7 +110,7 @@ void CFormPage::OnActivate()
 {
     m_state = State::Unread;
     m_status->SetText({});
-    m_firstRead.StartOnce(kFirstReadDelay);
+    m_firstRead.StartOnce(m_form.firstReadDelay);
     ShowState();
 }
 
@@ -129,6 +130,8 @@ void CFormPage::ShowDefaults()
     for (const auto& input : m_inputs) {
         if (input->field.initial)
             Mirror(*input);
+        if (input->field.converted) // or the core would convert the next entry from a unit that is no longer shown
+            StoreField(*input->field.rangeUnit);
     }
     ShowState();
 }
@@ -149,16 +152,16 @@ void CFormPage::Apply()
 
     Requests requests = WriteRequests();
     requests.insert(requests.end(), m_form.read.begin(), m_form.read.end());
-    Transfer(std::move(requests), L"Writing to the device ...");
+    Transfer(std::move(requests), L"Writing to the device ...", [this] { OnApplyFailed(); });
 }
 
 // After a failure the entries stay, so that the user can try again.
-void CFormPage::Transfer(Requests requests, std::wstring_view activity)
+void CFormPage::Transfer(Requests requests, std::wstring_view activity, win::Event onFailure)
 {
     const State before = std::exchange(m_state, State::Busy);
     m_status->SetText(activity);
     ShowState();
-    Send(std::move(requests), [this, before](const RequestResult& result) {
+    Send(std::move(requests), [this, before, onFailure](const RequestResult& result) {
         m_state = result ? State::Editing : before;
         if (result) {
             m_status->SetText({});
@@ -167,6 +170,8 @@ void CFormPage::Transfer(Requests requests, std::wstring_view activity)
             OnValuesRead();
         } else {
             m_status->SetError(result.message);
+            if (onFailure)
+                onFailure();
         }
         ShowState();
     });
@@ -175,8 +180,36 @@ void CFormPage::Transfer(Requests requests, std::wstring_view activity)
 void CFormPage::OnEntry(const CFormInput& input)
 {
     Mirror(input);
+    ConvertEntries(input);
     OnFieldChanged(input.field.parameter);
     ShowState();
+}
+
+// Enter shows a valid number as the core keeps it.
+void CFormPage::Commit(CFormInput& input)
+{
+    if (FindError(input) || Store(input))
+        return;
+    ShowField(input.field.parameter);
+    ShowState();
+}
+
+// An entry that the old unit doesn't allow was meant for the new one, and stays as it is.
+void CFormPage::ConvertEntries(const CFormInput& unit)
+{
+    std::vector<Param> stored;
+    bool hasDependents = false;
+    for (const auto& input : m_inputs) {
+        if (!input->field.converted || input->field.rangeUnit != unit.field.parameter)
+            continue;
+        hasDependents = true;
+        if (!Store(*input))
+            stored.push_back(input->field.parameter);
+    }
+    if (hasDependents)
+        Store(unit);
+    for (const Param parameter : stored)
+        ShowField(parameter);
 }
 
 void CFormPage::Mirror(const CFormInput& input)

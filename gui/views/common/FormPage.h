@@ -12,6 +12,7 @@ enum class FieldKind {
     Number,  // as the core formats it
     Tenths,  // the core counts tenths, the user sees one decimal
     Text,    //
+    Packed,  // a text in the capitals of HART's packed ASCII
     List,    // a drop-down list; read-only, the entry's text
     Options, // radio buttons in a row
 };
@@ -41,10 +42,12 @@ struct FormField {
     // A number keeps to the core's range, or to the one that the field of this unit selects by its value.
     std::optional<Param> rangeUnit = {};
     std::vector<FieldRange> ranges = {};
+    bool converted = false; // by the core, when the user chooses another unit
 
     std::wstring_view note = {}; // to the right, up to two lines; in a section of one column
     int noteId = win::kNoId;
     int iconId = win::kNoId;
+    int width = 0; // 0: that of a number or a list
 };
 
 struct FormSection {
@@ -68,6 +71,8 @@ struct Form {
     Requests write;
     std::vector<FormSection> sections;
     std::wstring_view note = {}; // above the sections
+    int ownHeight = 0;           // left free between the sections and the buttons: see OwnArea
+    std::chrono::seconds firstReadDelay{1}; // whoever only passes through the page causes no traffic
 };
 
 // A Read/Default/Apply page. It reads a second after it is shown. Entries stay on the screen until Apply, which sets
@@ -90,6 +95,7 @@ public:
     ~CFormPage() override;
 
 protected:
+    const win::Rect& OwnArea() const { return m_ownArea; }
     // What a field holds, as the core counts; none when it is no number or has no selection.
     std::optional<double> EnteredNumber(Param parameter) const;
     // Gives the core what the field holds, and shows what the core holds: for a unit with which the core converts.
@@ -103,6 +109,7 @@ protected:
     virtual std::optional<std::wstring> FindFieldError(Param) const { return {}; }
     virtual void OnFieldChanged(Param) {} // by the user
     virtual void OnValuesRead() {}        // all of them, and they are shown
+    virtual void OnApplyFailed() {} // the core holds the entries, the positioner perhaps not
     virtual Requests WriteRequests() const { return m_form.write; }
 
     // An override calls these.
@@ -116,8 +123,10 @@ private:
     void Read();
     void ShowDefaults();
     void Apply();
-    void Transfer(Requests requests, std::wstring_view activity);
+    void Transfer(Requests requests, std::wstring_view activity, win::Event onFailure = {});
     void OnEntry(const CFormInput& input);
+    void Commit(CFormInput& input);
+    void ConvertEntries(const CFormInput& unit);
     void Mirror(const CFormInput& input);
     CFormInput& InputOf(Param parameter) const;
     std::optional<std::wstring> Store(const CFormInput& input);
@@ -125,6 +134,7 @@ private:
 
     const Form m_form;
     std::vector<std::unique_ptr<CFormInput>> m_inputs;
+    win::Rect m_ownArea;
     CStatusLine* m_status = nullptr;
     win::Button* m_read = nullptr;
     win::Button* m_default = nullptr;

@@ -16,8 +16,8 @@ CMenuPage::CMenuPage(const ViewContext& context, const HeaderOptions& header, co
     const int shown = static_cast<int>(std::ranges::count(menu.entries, false, &MenuEntry::hidden));
     const int rows = std::max((shown + menu.columns - 1) / menu.columns, 1);
     const int noteHeight = menu.note.empty() ? 0 : kTextHeight + kGap;
-    const win::Rect inside =
-        AddGroup(menu.title, Band(menu.top, GroupHeight(noteHeight + rows * (kEntryHeight + kGap) - kGap)));
+    m_box = Band(menu.top, GroupHeight(noteHeight + rows * (kEntryHeight + kGap) - kGap));
+    const win::Rect inside = AddGroup(menu.title, m_box);
     if (!menu.note.empty())
         AddLabel(menu.note, {inside.x, inside.y, inside.width, kTextHeight});
 

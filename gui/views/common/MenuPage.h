@@ -30,4 +30,10 @@ struct Menu {
 class CMenuPage : public CDevicePage {
 public:
     CMenuPage(const ViewContext& context, const HeaderOptions& header, const Menu& menu);
+
+protected:
+    const win::Rect& MenuBox() const { return m_box; }
+
+private:
+    win::Rect m_box;
 };

@@ -48,7 +48,7 @@ double CPlus(const Store& store)
 {
     const double position = store.Get("PositionPercent");
     return std::round(IsSingleActing(store)
-                          ? std::lerp(store.Get("SpringRangeLower"), store.Get("SpringRangeUpper"), position / 100)
+                          ? std::lerp(store.Get("SpringRangeLower"), store.Get("SpringRangeUpper"), position / 100) / 10
                           : kChamberKpa + kLoadKpaPerPercent * position);
 }
 

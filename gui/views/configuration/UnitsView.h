@@ -1,0 +1,13 @@
+#pragma once
+
+#include "gui/views/common/FormPage.h"
+
+// The positioner's units and language. The other pages take the units from here, through CUnits.
+class CUnitsView final : public CFormPage {
+public:
+    explicit CUnitsView(const ViewContext& context);
+
+private:
+    void OnParameter(Param parameter) override;
+    void OnApplyFailed() override;
+};
