@@ -122,6 +122,24 @@ std::wstring TextOf(HWND window)
     return text;
 }
 
+std::wstring TipOf(HWND window)
+{
+    constexpr std::size_t kLongestTip = 1024;
+    for (HWND tips = nullptr; (tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr));) {
+        if (GetWindowThreadProcessId(tips, nullptr) != GetCurrentThreadId())
+            continue;
+        wchar_t text[kLongestTip]{};
+        TTTOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE,
+                         .hwnd = GetParent(window),
+                         .uId = reinterpret_cast<UINT_PTR>(window),
+                         .lpszText = text};
+        Send(tips, TTM_GETTEXTW, kLongestTip, &tool);
+        if (text[0] != L'\0')
+            return text;
+    }
+    return {};
+}
+
 HWND FindById(HWND parent, int id)
 {
     std::vector<HWND> windows = Descendants(parent);

@@ -14,6 +14,9 @@ std::vector<HWND> Descendants(HWND window);
 bool IsOfClass(HWND window, const wchar_t* name);
 std::wstring TextOf(HWND window);
 
+// The tooltip that the parent keeps for the window; empty when there is none.
+std::wstring TipOf(HWND window);
+
 // The window with this id inside `parent`, at any depth; one that is shown comes first. Throws when there is none.
 HWND FindById(HWND parent, int id);
 

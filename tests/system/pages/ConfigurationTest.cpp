@@ -1,0 +1,433 @@
+#include "gui/shell/ShellIds.h"
+#include "gui/views/common/HeaderIds.h"
+#include "platform/idl/Dtm.h"
+#include "platform/system/Module.h"
+#include "tests/support/UnlistedPage.h"
+#include "tools/frame/Bench.h"
+#include "tools/frame/Picture.h"
+#include "tools/frame/ui/Inspection.h"
+
+#include <gmock/gmock.h>
+
+using namespace frame;
+using namespace std::chrono_literals;
+using namespace testing;
+using positioner::Command;
+using positioner::Group;
+namespace fault = positioner::fault;
+
+namespace {
+
+struct FormPage {
+    const char* name;
+    int view;
+    int read;
+    int defaults;
+    int apply;
+    int status;
+    int field; // one that can be edited
+    positioner::Subject firstRead;
+    positioner::Subject firstWrite;
+};
+
+constexpr FormPage kActuator{"Actuator", 2013, 716, 717, 718, 756, 214, Group(7), Group(7)};
+constexpr FormPage kValve{"Valve", 2014, 466, 715, 465, 757, 524, Group(5), Group(5)};
+constexpr FormPage kHart{"Hart", 2015, 713, 649, 714, 759, 640, Command(13), Command(18)};
+constexpr FormPage kPositioner{"Positioner", 2016, 584, 583, 582, 760, 586, Command(185), Command(184)};
+constexpr FormPage kUnits{"Units", 2062, 752, 751, 500, 761, 494, Group(3), Group(3)};
+
+constexpr std::uint8_t kRestricted = 16;
+constexpr int kOutOfService = 241;
+
+struct Configuration : Test {
+    std::optional<Bench> bench{std::in_place};
+    FormPage form{};
+
+    positioner::Positioner& Device() { return bench->device; }
+    HWND Field(int id) { return (*bench)[id]; }
+    std::wstring Text(int id) { return TextOf(Field(id)); }
+    bool IsOn(int id) { return IsWindowEnabled(Field(id)); }
+
+    std::wstring InCore(long parameter)
+    {
+        constexpr long kOnline = 2;
+        long kind = 0;
+        com::Bstr data;
+        com::Check(bench->dtm.Object().Query<IDTMParameterAccess>()->GetParameterControlData(kOnline, parameter, &kind, data.Put()));
+        return xml::Document::Parse(data.Text()).Select(L"//ControlData").AttributeOr(L"value");
+    }
+
+    void Open(const FormPage& page)
+    {
+        form = page;
+        bench->ShowPage(page.view);
+        bench->Advance(2s, 1s);
+        Device().TakeChanges();
+    }
+
+    void Push(int id)
+    {
+        Click(Field(id));
+        bench->Settle();
+    }
+
+    // What it changes in the device.
+    std::vector<std::string> Apply()
+    {
+        Push(form.apply);
+        EXPECT_EQ(Text(form.status), L"");
+        return Device().TakeChanges();
+    }
+
+    struct Entry {
+        int id;
+        std::wstring_view text;
+        std::string variable;
+        std::variant<double, std::string> stored;
+    };
+
+    void ExpectEachToChangeOnlyItsVariable(const std::vector<Entry>& entries)
+    {
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(entry.variable);
+            const HWND field = Field(entry.id);
+            IsOfClass(field, WC_COMBOBOXW) ? Choose(field, entry.text) : Type(field, entry.text);
+            EXPECT_THAT(Apply(), ElementsAre(entry.variable));
+            EXPECT_EQ(TextOf(field), entry.text);
+            if (const auto* text = std::get_if<std::string>(&entry.stored))
+                EXPECT_EQ(Device().Text(entry.variable), *text);
+            else
+                EXPECT_EQ(Device().Get(entry.variable), std::get<double>(entry.stored));
+        }
+    }
+
+    void OpenUnlisted(int view)
+    {
+        SelectUnlistedPage(bench->Start().Tree(), view);
+        bench->Advance(2s, 1s);
+        ASSERT_EQ(bench->GetView().PageId(), view);
+    }
+};
+
+struct EveryForm : Configuration, WithParamInterface<FormPage> {};
+
+INSTANTIATE_TEST_SUITE_P(Configuration, EveryForm, Values(kActuator, kValve, kHart, kPositioner, kUnits),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(EveryForm, WritesOnlyWhatItHasReadAndSurvivesFailures)
+{
+    Device().Inject(fault::CommunicationStatus(), GetParam().firstRead);
+    Open(GetParam());
+    EXPECT_NE(Text(form.status), L"");
+    EXPECT_FALSE(IsOn(form.apply) || IsOn(form.defaults) || IsOn(form.field));
+
+    Device().ClearFaults();
+    Click(Field(form.read));
+    Push(form.read);
+    EXPECT_THAT(Apply(), IsEmpty());
+    for (const HWND window : Children(bench->GetView().Page()))
+        EXPECT_THAT(TipOf(window), Not(StartsWith(L"##")));
+
+    Device().Inject(fault::ResponseCode(kRestricted), form.firstWrite, {.times = 1});
+    Push(form.defaults);
+    Push(form.apply);
+    EXPECT_NE(Text(form.status), L"");
+    EXPECT_THAT(Device().TakeChanges(), IsEmpty());
+    EXPECT_TRUE(IsOn(form.field));
+}
+
+TEST_F(Configuration, ASilentDeviceLeavesTheEntriesForAnotherTry)
+{
+    Open(kUnits);
+    Choose(Field(493), L"K");
+    Device().Inject(fault::Silence(), Group(3), {.times = 1});
+    Device().Inject(fault::CommunicationStatus(), Group(3));
+    Push(form.apply);
+    EXPECT_NE(Text(form.status), L"");
+
+    Device().ClearFaults();
+    EXPECT_THAT(Apply(), ElementsAre("TemperatureUnit"));
+}
+
+TEST_F(Configuration, AnObserverReadsButChangesNothing)
+{
+    bench.emplace(BenchOptions{.userLevel = L"observer"});
+    for (const FormPage& page : {kActuator, kValve, kHart, kPositioner, kUnits}) {
+        Open(page);
+        EXPECT_NE(Text(page.field), L"") << page.name;
+        EXPECT_FALSE(IsOn(page.field) || IsOn(page.defaults) || IsOn(page.apply)) << page.name;
+    }
+    OpenUnlisted(4001);
+    EXPECT_EQ(Text(785), L"Failure Mode Deactivated");
+    EXPECT_FALSE(IsOn(783));
+}
+
+TEST_F(Configuration, MenusLeadToTheirPagesAndBack)
+{
+    const int routes[][3] = {{2006, 664, 2060}, {2006, 663, 2020}, {2060, 617, 2016}, {2060, 599, 2062},
+                             {2020, 615, 2013}, {2020, 616, 2014}, {2020, 618, 2015}};
+    for (const auto& [menu, button, page] : routes) {
+        bench->ShowPage(menu);
+        Push(button);
+        EXPECT_EQ(bench->GetView().PageId(), page);
+        Push(header_id::kBack);
+        EXPECT_EQ(bench->GetView().PageId(), menu);
+    }
+    bench->ShowPage(2060);
+    Push(600);
+    EXPECT_EQ(bench->GetView().PageId(), 2061);
+    bench->ShowPage(2006);
+    EXPECT_FALSE(IsWindowVisible(Field(665)));
+}
+
+TEST_F(Configuration, ActuatorFieldsReachTheirBytes)
+{
+    Device().Set("SpringRangeUpper", 2437); // finer than it is shown
+    Open(kActuator);
+    EXPECT_EQ(SendMessageW(Field(467), CB_GETCOUNT, 0, 0), 98);
+    EXPECT_EQ(Text(215) + L" " + Text(481) + L" " + Text(487), L"Linear 50.0 mm");
+    ExpectEachToChangeOnlyItsVariable({{465, L"Other", "ActuatorManufacturer", 8.},
+                                       {467, L"Series B, size 1", "ActuatorDataSheetSize", 14.},
+                                       {466, L"Ductile iron", "ActuatorMaterial", 3.},
+                                       {463, L"None", "SpringType", 4.},
+                                       {464, L"Closed", "AirTo", 2.},
+                                       {214, L"A<&\"7", "ActuatorModelNumber", "A<&\"7"},
+                                       {483, L"5000.0", "ActuatorArea", 50000.},
+                                       {482, L"1.5", "DeadVolume", 15.},
+                                       {484, L"0.3", "SpringRangeLower", 300.},
+                                       {485, L"3.0", "SpringRangeUpper", 3000.},
+                                       {472, L"psi", "SpringRangeUnit", 1.}});
+    EXPECT_EQ(Text(485) + L" " + Text(486), L"43.5 psi");
+}
+
+TEST_F(Configuration, ANewUnitConvertsTheEntryUnlessItWasMeantForThatUnit)
+{
+    Open(kActuator);
+    Type(Field(483), L"645.2");
+    Choose(Field(471), L"sq in");
+    EXPECT_EQ(Text(483), L"100.0");
+    EXPECT_THAT(Apply(), UnorderedElementsAre("ActuatorArea", "AreaUnit"));
+    EXPECT_EQ(Device().Get("ActuatorArea"), 1000);
+
+    Type(Field(483), L"775.1");
+    EXPECT_FALSE(IsOn(form.apply));
+    Choose(Field(471), L"sq cm");
+    EXPECT_EQ(Text(483), L"775.1");
+    EXPECT_TRUE(IsOn(form.apply));
+
+    Push(form.read);
+    Push(form.defaults);
+    Type(Field(483), L"64.5");
+    Choose(Field(471), L"sq in");
+    EXPECT_EQ(Text(483), L"10.0");
+}
+
+TEST_F(Configuration, EnterRoundsTenthsAndRefusesWhatIsNoNumber)
+{
+    constexpr int kIcon = 812;
+    Open(kActuator);
+    Enter(Field(483), L"12.35");
+    EXPECT_EQ(Text(483), L"12.4");
+    EXPECT_EQ(InCore(9006), L"124.0");
+    EXPECT_EQ(Text(kIcon), L"");
+
+    Enter(Field(483), L"abc");
+    EXPECT_EQ(InCore(9006), L"124.0");
+    EXPECT_NE(Text(kIcon), L"");
+    EXPECT_EQ(TipOf(Field(kIcon)), Text(kIcon));
+    EXPECT_FALSE(IsOn(form.apply));
+}
+
+TEST_F(Configuration, TabRunsThroughThePageToTheButtons)
+{
+    Open(kUnits);
+    SetFocus(Field(494));
+    std::vector<int> visited;
+    while (visited.size() < 20 && IsChild(bench->GetView().Page(), GetFocus())) {
+        visited.push_back(GetDlgCtrlID(GetFocus()));
+        Press(VK_TAB);
+    }
+    EXPECT_THAT(visited, ElementsAre(494, 496, 493, 495, 499, form.read, form.defaults, form.apply));
+    EXPECT_EQ(GetDlgCtrlID(GetParent(GetFocus())), shell_id::kActionArea);
+}
+
+TEST_F(Configuration, ValveFieldsReachTheirBytes)
+{
+    Open(kValve);
+    ExpectEachToChangeOnlyItsVariable({{524, L"PV-7", "ValveTag", "PV-7"},
+                                       {525, L"123456789012", "ValveSerialNumber", "123456789012"},
+                                       {519, L"Other", "ValveManufacturer", 6.},
+                                       {526, L"Other", "ValveModel", 13.},
+                                       {527, L"Other", "ValveBodySize", 38.},
+                                       {520, L"Other", "ValveBodyMaterial", 24.},
+                                       {528, L"Other", "EndConnections", 9.},
+                                       {529, L"Unknown", "FlowDirection", 3.},
+                                       {530, L"Other", "PressureClass", 16.},
+                                       {531, L"Other", "LeakClass", 13.},
+                                       {532, L"Other", "TrimSize", 28.},
+                                       {521, L"Other", "TrimType", 9.},
+                                       {522, L"Other", "TrimMaterial", 11.},
+                                       {534, L"Unknown", "PackingStyle", 12.},
+                                       {536, L"25.4", "StemDiameter", 254.}});
+    Choose(Field(537), L"inch");
+    EXPECT_THAT(Apply(), UnorderedElementsAre("StemDiameter", "StemDiameterUnit"));
+    EXPECT_EQ(Device().Get("StemDiameter"), 10);
+}
+
+TEST_F(Configuration, TheValvePageKeepsWhatItCannotShow)
+{
+    Device().Set("TransferFunction", 240);
+    Device().Set("ValveModel", 20);
+    Open(kValve);
+    EXPECT_EQ(Text(526), L"");
+    EXPECT_THAT(Apply(), IsEmpty());
+
+    Push(form.defaults);
+    EXPECT_THAT(Apply(), AllOf(Contains("ValveModel"), Not(Contains("TransferFunction")), Not(Contains("Booster"))));
+    EXPECT_EQ(Device().Text("ValveTag"), "not defined");
+}
+
+TEST_F(Configuration, PositionerFieldsReachTheirBytes)
+{
+    Device().Set("ServiceMode", kOutOfService);
+    Open(kPositioner);
+    EXPECT_FALSE(IsWindowVisible(Field(948)));
+    ExpectEachToChangeOnlyItsVariable({{222, L"2.5", "CutOffLow", 2.5},
+                                       {587, L"Cut off", "TravelControlHigh", 1.},
+                                       {539, L"97.5", "CutOffHigh", 97.5},
+                                       {586, L"Limited", "TravelControlLow", 2.},
+                                       {540, L"10.0", "LimitLow", 10.},
+                                       {587, L"Limited", "TravelControlHigh", 2.},
+                                       {541, L"10.5", "LimitHigh", 10.5},
+                                       {673, L"Custom curve", "TransferFunction", 240.}});
+    EXPECT_FALSE(IsOn(222) || IsOn(539));
+
+    Type(Field(540), L"10.1");
+    EXPECT_THAT(Text(810), HasSubstr(L"at least 0.5 below"));
+    EXPECT_FALSE(IsOn(form.apply));
+    Type(Field(541), L"10.6");
+    EXPECT_TRUE(IsOn(form.apply));
+}
+
+TEST_F(Configuration, TheCharacteristicStaysWhileTheValveIsInService)
+{
+    Device().Set("TransferFunction", 1);
+    Device().Set("CutOffLow", 4);
+    Open(kPositioner);
+    EXPECT_TRUE(IsWindowVisible(Field(948)));
+    EXPECT_FALSE(IsOn(673));
+
+    Push(form.defaults);
+    EXPECT_THAT(Apply(), UnorderedElementsAre("CutOffLow", "TravelControlHigh"));
+    EXPECT_EQ(Text(673), L"Equal %");
+}
+
+TEST_F(Configuration, UnitFieldsReachTheirBytes)
+{
+    Device().Set("DeviationUnit", 3);
+    Open(kUnits);
+    EXPECT_EQ(Text(789), L"ma");
+    ExpectEachToChangeOnlyItsVariable({{494, L"mA", "SetpointUnit", 0.},
+                                       {495, L"degrees", "PositionUnit", 5.},
+                                       {496, L"kPa", "PressureUnit", 2.},
+                                       {493, L"°F", "TemperatureUnit", 1.},
+                                       {499, L"Français", "LanguageUnit", 3.}});
+}
+
+TEST_F(Configuration, ARefusedUnitLeavesTheCoreButNotThePage)
+{
+    Open(kUnits);
+    Choose(Field(496), L"psi");
+    Device().Inject(fault::ResponseCode(kRestricted), Group(3), {.times = 1});
+    Push(form.apply);
+    EXPECT_EQ(InCore(30091), L"0");
+    EXPECT_THAT(Apply(), ElementsAre("PressureUnit"));
+}
+
+TEST_F(Configuration, HartTextsReachTheirBytesAloneOrTogether)
+{
+    Open(kHart);
+    EXPECT_EQ(Text(648), L"4711");
+    EXPECT_EQ(Text(640), L"FV-101");
+    ExpectEachToChangeOnlyItsVariable({{640, L"PV-7", "Tag", "PV-7"},
+                                       {639, L"STEAM <2>", "Descriptor", "STEAM <2>"},
+                                       {638, L"CHECKED", "Message", "CHECKED"}});
+
+    Type(Field(640), L"tv{é}-123456789");
+    EXPECT_EQ(Text(640), L"TV-12345");
+
+    Push(form.defaults);
+    EXPECT_THAT(Apply(), UnorderedElementsAre("Tag", "Descriptor", "Message"));
+    EXPECT_EQ(Device().Text("Descriptor"), "DEVICE_MODIFIED");
+}
+
+TEST_F(Configuration, TheHartPageCountsRepeatedRequestsAgainstTheQuality)
+{
+    Open(kHart);
+    EXPECT_EQ(Text(891), L"XX");
+    bench->Advance(1s);
+    EXPECT_EQ(Text(891) + L" " + Text(893), L"0 100");
+
+    Device().Inject(fault::CommunicationStatus(), Group(3), {.times = 1});
+    Open(kUnits);
+    Open(kHart);
+    bench->Advance(1s);
+    EXPECT_EQ(Text(891) + L" " + Text(893), L"1 90");
+}
+
+TEST_F(Configuration, InformationNamesTheDeviceOnceItAnswers)
+{
+    bench->ShowPage(2020);
+    Device().Inject(fault::ResponseCode(kRestricted), Group(43), {.times = 1});
+    bench->Advance(1s);
+    EXPECT_NE(Text(760), L"");
+
+    Device().Set("ReleaseDay", 7);
+    Device().Set("ReleaseMonth", 11);
+    Push(753);
+    EXPECT_THAT((std::vector{Text(666), Text(667), Text(668), Text(671), Text(760)}),
+                ElementsAre(L"2204518", L"2", L"1.4.2", L"2022-11-07", L""));
+}
+
+TEST_F(Configuration, TheFailureModeShowsOnlyWhatTheDeviceConfirms)
+{
+    constexpr int kAction = 783;
+    constexpr int kState = 785;
+    constexpr int kProblem = 786;
+    Device().Inject(fault::ResponseCode(kRestricted), Group(49), {.times = 1});
+    OpenUnlisted(4001);
+    EXPECT_FALSE(IsOn(kAction));
+    EXPECT_NE(Text(kProblem), L"");
+    bench->Advance(2s, 1s);
+    EXPECT_EQ(Text(kProblem), L"");
+
+    Device().Inject(fault::ResponseCode(kRestricted), Group(49), {.times = 1});
+    Push(kAction);
+    EXPECT_EQ(Text(kState), L"Failure Mode Deactivated");
+    EXPECT_NE(Text(kProblem), L"");
+
+    Click(Field(kAction));
+    EXPECT_EQ(Text(kState), L"Failure Mode activated ... Waiting for Confirmation");
+    EXPECT_FALSE(IsOn(kAction));
+    bench->Settle();
+    EXPECT_EQ(Text(kState) + Text(kProblem), L"Failure Mode Activated");
+    EXPECT_EQ(Text(kAction), L"Deactivate");
+    EXPECT_TRUE(IsWindowVisible(Field(header_id::kLimpHome)));
+    EXPECT_EQ(Device().Get("LimpHomeStatus"), 1);
+
+    Push(kAction);
+    EXPECT_EQ(Device().Get("LimpHomeStatus"), 0);
+    EXPECT_FALSE(IsWindowVisible(Field(header_id::kLimpHome)));
+}
+
+TEST_F(Configuration, ThePagesThatTheTourCannotReachLookRight)
+{
+    const auto folder = sys::ModulePath().parent_path().parent_path().parent_path() / L"tour";
+    for (const int view : {4000, 4001}) {
+        OpenUnlisted(view);
+        SavePicture(bench->GetView().Window(), folder / (std::to_wstring(view) + L".png"));
+        EXPECT_THAT(FindDefects(bench->GetView().Window()), IsEmpty());
+    }
+}
+
+} // namespace
