@@ -73,6 +73,8 @@ private:
             const int position = PositionOf(field, value);
             return std::wstring(position == win::kNoSelection ? field.otherEntry : field.entries[position]);
         }
+        if (field.kind == FieldKind::Text || field.kind == FieldKind::Packed) // the padding would leave no room to type
+            return value.substr(0, value.find_last_not_of(L' ') + 1);
         const std::optional<double> number = ParseNumber(value);
         return field.kind == FieldKind::Tenths && number ? CConversions::to_string(*number / 10, 1) : value;
     }

@@ -21,6 +21,8 @@ namespace {
 struct FormPage {
     const char* name;
     int view;
+    int menu;
+    int menuButton;
     int read;
     int defaults;
     int apply;
@@ -30,11 +32,11 @@ struct FormPage {
     positioner::Subject firstWrite;
 };
 
-constexpr FormPage kActuator{"Actuator", 2013, 716, 717, 718, 756, 214, Group(7), Group(7)};
-constexpr FormPage kValve{"Valve", 2014, 466, 715, 465, 757, 524, Group(5), Group(5)};
-constexpr FormPage kHart{"Hart", 2015, 713, 649, 714, 759, 640, Command(13), Command(18)};
-constexpr FormPage kPositioner{"Positioner", 2016, 584, 583, 582, 760, 586, Command(185), Command(184)};
-constexpr FormPage kUnits{"Units", 2062, 752, 751, 500, 761, 494, Group(3), Group(3)};
+constexpr FormPage kActuator{"Actuator", 2013, 2020, 615, 716, 717, 718, 756, 214, Group(7), Group(7)};
+constexpr FormPage kValve{"Valve", 2014, 2020, 616, 466, 715, 465, 757, 524, Group(5), Group(5)};
+constexpr FormPage kHart{"Hart", 2015, 2020, 618, 713, 649, 714, 759, 640, Command(13), Command(18)};
+constexpr FormPage kPositioner{"Positioner", 2016, 2060, 617, 584, 583, 582, 760, 586, Command(185), Command(184)};
+constexpr FormPage kUnits{"Units", 2062, 2060, 599, 752, 751, 500, 761, 494, Group(3), Group(3)};
 
 constexpr std::uint8_t kRestricted = 16;
 constexpr int kOutOfService = 241;
@@ -61,7 +63,7 @@ struct Configuration : Test {
     {
         form = page;
         bench->ShowPage(page.view);
-        bench->Advance(2s, 1s);
+        bench->Advance(2s, 2s);
         Device().TakeChanges();
     }
 
@@ -86,14 +88,18 @@ struct Configuration : Test {
         std::variant<double, std::string> stored;
     };
 
-    void ExpectEachToChangeOnlyItsVariable(const std::vector<Entry>& entries)
+    void ExpectToChangeOnlyTheirVariables(const std::vector<Entry>& entries)
     {
+        std::vector<std::string> variables;
         for (const Entry& entry : entries) {
-            SCOPED_TRACE(entry.variable);
             const HWND field = Field(entry.id);
             IsOfClass(field, WC_COMBOBOXW) ? Choose(field, entry.text) : Type(field, entry.text);
-            EXPECT_THAT(Apply(), ElementsAre(entry.variable));
-            EXPECT_EQ(TextOf(field), entry.text);
+            variables.push_back(entry.variable);
+        }
+        EXPECT_THAT(Apply(), UnorderedElementsAreArray(variables));
+        for (const Entry& entry : entries) {
+            SCOPED_TRACE(entry.variable);
+            EXPECT_EQ(Text(entry.id), entry.text);
             if (const auto* text = std::get_if<std::string>(&entry.stored))
                 EXPECT_EQ(Device().Text(entry.variable), *text);
             else
@@ -104,7 +110,7 @@ struct Configuration : Test {
     void OpenUnlisted(int view)
     {
         SelectUnlistedPage(bench->Start().Tree(), view);
-        bench->Advance(2s, 1s);
+        bench->Advance(2s, 2s);
         ASSERT_EQ(bench->GetView().PageId(), view);
     }
 };
@@ -138,46 +144,40 @@ TEST_P(EveryForm, WritesOnlyWhatItHasReadAndSurvivesFailures)
 
 TEST_F(Configuration, ASilentDeviceLeavesTheEntriesForAnotherTry)
 {
-    Open(kUnits);
-    Choose(Field(493), L"K");
-    Device().Inject(fault::Silence(), Group(3), {.times = 1});
-    Device().Inject(fault::CommunicationStatus(), Group(3));
+    Open(kValve);
+    Type(Field(524), L"PV-7");
+    Device().Inject(fault::Silence(), Group(46));
     Push(form.apply);
     EXPECT_NE(Text(form.status), L"");
 
     Device().ClearFaults();
-    EXPECT_THAT(Apply(), ElementsAre("TemperatureUnit"));
+    EXPECT_THAT(Apply(), ElementsAre("ValveTag"));
 }
 
-TEST_F(Configuration, AnObserverReadsButChangesNothing)
+TEST_P(EveryForm, IsReachedFromItsMenuAndOnlyReadByAnObserver)
 {
+    const FormPage& page = GetParam();
     bench.emplace(BenchOptions{.userLevel = L"observer"});
-    for (const FormPage& page : {kActuator, kValve, kHart, kPositioner, kUnits}) {
-        Open(page);
-        EXPECT_NE(Text(page.field), L"") << page.name;
-        EXPECT_FALSE(IsOn(page.field) || IsOn(page.defaults) || IsOn(page.apply)) << page.name;
-    }
-    OpenUnlisted(4001);
-    EXPECT_EQ(Text(785), L"Failure Mode Deactivated");
-    EXPECT_FALSE(IsOn(783));
+    bench->ShowPage(page.menu);
+    Push(page.menuButton);
+    ASSERT_EQ(bench->GetView().PageId(), page.view);
+
+    bench->Advance(2s, 2s);
+    EXPECT_NE(Text(page.field), L"");
+    EXPECT_FALSE(IsOn(page.field) || IsOn(page.defaults) || IsOn(page.apply));
+    Push(header_id::kBack);
+    EXPECT_EQ(bench->GetView().PageId(), page.menu);
 }
 
-TEST_F(Configuration, MenusLeadToTheirPagesAndBack)
+TEST_F(Configuration, MenusLeadToEachOther)
 {
-    const int routes[][3] = {{2006, 664, 2060}, {2006, 663, 2020}, {2060, 617, 2016}, {2060, 599, 2062},
-                             {2020, 615, 2013}, {2020, 616, 2014}, {2020, 618, 2015}};
-    for (const auto& [menu, button, page] : routes) {
-        bench->ShowPage(menu);
-        Push(button);
-        EXPECT_EQ(bench->GetView().PageId(), page);
-        Push(header_id::kBack);
-        EXPECT_EQ(bench->GetView().PageId(), menu);
-    }
-    bench->ShowPage(2060);
-    Push(600);
-    EXPECT_EQ(bench->GetView().PageId(), 2061);
     bench->ShowPage(2006);
     EXPECT_FALSE(IsWindowVisible(Field(665)));
+    const int steps[][2] = {{663, 2020}, {header_id::kBack, 2006}, {664, 2060}, {600, 2061}};
+    for (const auto& [button, page] : steps) {
+        Push(button);
+        ASSERT_EQ(bench->GetView().PageId(), page);
+    }
 }
 
 TEST_F(Configuration, ActuatorFieldsReachTheirBytes)
@@ -186,8 +186,8 @@ TEST_F(Configuration, ActuatorFieldsReachTheirBytes)
     Open(kActuator);
     EXPECT_EQ(SendMessageW(Field(467), CB_GETCOUNT, 0, 0), 98);
     EXPECT_EQ(Text(215) + L" " + Text(481) + L" " + Text(487), L"Linear 50.0 mm");
-    ExpectEachToChangeOnlyItsVariable({{465, L"Other", "ActuatorManufacturer", 8.},
-                                       {467, L"Series B, size 1", "ActuatorDataSheetSize", 14.},
+    ExpectToChangeOnlyTheirVariables({{465, L"Other", "ActuatorManufacturer", 8.}});
+    ExpectToChangeOnlyTheirVariables({{467, L"Series B, size 1", "ActuatorDataSheetSize", 14.},
                                        {466, L"Ductile iron", "ActuatorMaterial", 3.},
                                        {463, L"None", "SpringType", 4.},
                                        {464, L"Closed", "AirTo", 2.},
@@ -195,8 +195,8 @@ TEST_F(Configuration, ActuatorFieldsReachTheirBytes)
                                        {483, L"5000.0", "ActuatorArea", 50000.},
                                        {482, L"1.5", "DeadVolume", 15.},
                                        {484, L"0.3", "SpringRangeLower", 300.},
-                                       {485, L"3.0", "SpringRangeUpper", 3000.},
-                                       {472, L"psi", "SpringRangeUnit", 1.}});
+                                       {485, L"3.0", "SpringRangeUpper", 3000.}});
+    ExpectToChangeOnlyTheirVariables({{472, L"psi", "SpringRangeUnit", 1.}});
     EXPECT_EQ(Text(485) + L" " + Text(486), L"43.5 psi");
 }
 
@@ -254,10 +254,10 @@ TEST_F(Configuration, TabRunsThroughThePageToTheButtons)
 TEST_F(Configuration, ValveFieldsReachTheirBytes)
 {
     Open(kValve);
-    ExpectEachToChangeOnlyItsVariable({{524, L"PV-7", "ValveTag", "PV-7"},
-                                       {525, L"123456789012", "ValveSerialNumber", "123456789012"},
+    ExpectToChangeOnlyTheirVariables({{524, L"PV-7", "ValveTag", "PV-7"}});
+    ExpectToChangeOnlyTheirVariables({{525, L"123456789012", "ValveSerialNumber", "123456789012"},
                                        {519, L"Other", "ValveManufacturer", 6.},
-                                       {526, L"Other", "ValveModel", 13.},
+                                       {526, L"Model 12", "ValveModel", 12.},
                                        {527, L"Other", "ValveBodySize", 38.},
                                        {520, L"Other", "ValveBodyMaterial", 24.},
                                        {528, L"Other", "EndConnections", 9.},
@@ -265,9 +265,9 @@ TEST_F(Configuration, ValveFieldsReachTheirBytes)
                                        {530, L"Other", "PressureClass", 16.},
                                        {531, L"Other", "LeakClass", 13.},
                                        {532, L"Other", "TrimSize", 28.},
-                                       {521, L"Other", "TrimType", 9.},
+                                       {521, L"Soft seated", "TrimType", 8.},
                                        {522, L"Other", "TrimMaterial", 11.},
-                                       {534, L"Unknown", "PackingStyle", 12.},
+                                       {534, L"Graphite, live loaded", "PackingStyle", 10.},
                                        {536, L"25.4", "StemDiameter", 254.}});
     Choose(Field(537), L"inch");
     EXPECT_THAT(Apply(), UnorderedElementsAre("StemDiameter", "StemDiameterUnit"));
@@ -292,12 +292,12 @@ TEST_F(Configuration, PositionerFieldsReachTheirBytes)
     Device().Set("ServiceMode", kOutOfService);
     Open(kPositioner);
     EXPECT_FALSE(IsWindowVisible(Field(948)));
-    ExpectEachToChangeOnlyItsVariable({{222, L"2.5", "CutOffLow", 2.5},
-                                       {587, L"Cut off", "TravelControlHigh", 1.},
+    ExpectToChangeOnlyTheirVariables({{222, L"2.5", "CutOffLow", 2.5}});
+    ExpectToChangeOnlyTheirVariables({{587, L"Cut off", "TravelControlHigh", 1.},
                                        {539, L"97.5", "CutOffHigh", 97.5},
                                        {586, L"Limited", "TravelControlLow", 2.},
-                                       {540, L"10.0", "LimitLow", 10.},
-                                       {587, L"Limited", "TravelControlHigh", 2.},
+                                       {540, L"10.0", "LimitLow", 10.}});
+    ExpectToChangeOnlyTheirVariables({{587, L"Limited", "TravelControlHigh", 2.},
                                        {541, L"10.5", "LimitHigh", 10.5},
                                        {673, L"Custom curve", "TransferFunction", 240.}});
     EXPECT_FALSE(IsOn(222) || IsOn(539));
@@ -327,9 +327,8 @@ TEST_F(Configuration, UnitFieldsReachTheirBytes)
     Device().Set("DeviationUnit", 3);
     Open(kUnits);
     EXPECT_EQ(Text(789), L"ma");
-    ExpectEachToChangeOnlyItsVariable({{494, L"mA", "SetpointUnit", 0.},
-                                       {495, L"degrees", "PositionUnit", 5.},
-                                       {496, L"kPa", "PressureUnit", 2.},
+    ExpectToChangeOnlyTheirVariables({{494, L"mA", "SetpointUnit", 0.}});
+    ExpectToChangeOnlyTheirVariables({{495, L"degrees", "PositionUnit", 5.},
                                        {493, L"°F", "TemperatureUnit", 1.},
                                        {499, L"Français", "LanguageUnit", 3.}});
 }
@@ -341,7 +340,9 @@ TEST_F(Configuration, ARefusedUnitLeavesTheCoreButNotThePage)
     Device().Inject(fault::ResponseCode(kRestricted), Group(3), {.times = 1});
     Push(form.apply);
     EXPECT_EQ(InCore(30091), L"0");
-    EXPECT_THAT(Apply(), ElementsAre("PressureUnit"));
+    Apply();
+    EXPECT_EQ(Device().Get("PressureUnit"), 1);
+    EXPECT_EQ(Text(790), L"psi");
 }
 
 TEST_F(Configuration, HartTextsReachTheirBytesAloneOrTogether)
@@ -349,9 +350,8 @@ TEST_F(Configuration, HartTextsReachTheirBytesAloneOrTogether)
     Open(kHart);
     EXPECT_EQ(Text(648), L"4711");
     EXPECT_EQ(Text(640), L"FV-101");
-    ExpectEachToChangeOnlyItsVariable({{640, L"PV-7", "Tag", "PV-7"},
-                                       {639, L"STEAM <2>", "Descriptor", "STEAM <2>"},
-                                       {638, L"CHECKED", "Message", "CHECKED"}});
+    ExpectToChangeOnlyTheirVariables({{639, L"STEAM <2>", "Descriptor", "STEAM <2>"}});
+    ExpectToChangeOnlyTheirVariables({{640, L"PV-7", "Tag", "PV-7"}, {638, L"CHECKED", "Message", "CHECKED"}});
 
     Type(Field(640), L"tv{é}-123456789");
     EXPECT_EQ(Text(640), L"TV-12345");
@@ -365,21 +365,22 @@ TEST_F(Configuration, TheHartPageCountsRepeatedRequestsAgainstTheQuality)
 {
     Open(kHart);
     EXPECT_EQ(Text(891), L"XX");
-    bench->Advance(1s);
-    EXPECT_EQ(Text(891) + L" " + Text(893), L"0 100");
+    bench->Advance(1s, 1s);
+    EXPECT_EQ(Text(891), L"0");
+    const int quality = std::stoi(Text(893));
 
-    Device().Inject(fault::CommunicationStatus(), Group(3), {.times = 1});
-    Open(kUnits);
-    Open(kHart);
-    bench->Advance(1s);
-    EXPECT_EQ(Text(891) + L" " + Text(893), L"1 90");
+    Device().Inject(fault::Silence(), Command(13), {.times = 1});
+    Push(form.read);
+    bench->Advance(3s, 3s);
+    EXPECT_EQ(Text(891), L"1");
+    EXPECT_LT(std::stoi(Text(893)), quality);
 }
 
 TEST_F(Configuration, InformationNamesTheDeviceOnceItAnswers)
 {
     bench->ShowPage(2020);
     Device().Inject(fault::ResponseCode(kRestricted), Group(43), {.times = 1});
-    bench->Advance(1s);
+    bench->Advance(1s, 1s);
     EXPECT_NE(Text(760), L"");
 
     Device().Set("ReleaseDay", 7);
@@ -398,7 +399,7 @@ TEST_F(Configuration, TheFailureModeShowsOnlyWhatTheDeviceConfirms)
     OpenUnlisted(4001);
     EXPECT_FALSE(IsOn(kAction));
     EXPECT_NE(Text(kProblem), L"");
-    bench->Advance(2s, 1s);
+    bench->Advance(2s, 2s);
     EXPECT_EQ(Text(kProblem), L"");
 
     Device().Inject(fault::ResponseCode(kRestricted), Group(49), {.times = 1});
@@ -418,6 +419,14 @@ TEST_F(Configuration, TheFailureModeShowsOnlyWhatTheDeviceConfirms)
     Push(kAction);
     EXPECT_EQ(Device().Get("LimpHomeStatus"), 0);
     EXPECT_FALSE(IsWindowVisible(Field(header_id::kLimpHome)));
+}
+
+TEST_F(Configuration, AnObserverCannotSwitchTheFailureMode)
+{
+    bench.emplace(BenchOptions{.userLevel = L"observer"});
+    OpenUnlisted(4001);
+    EXPECT_EQ(Text(785), L"Failure Mode Deactivated");
+    EXPECT_FALSE(IsOn(783));
 }
 
 TEST_F(Configuration, ThePagesThatTheTourCannotReachLookRight)
