@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <cstddef>
 #include <stdexcept>
 
 namespace frame {
@@ -129,7 +130,7 @@ std::wstring TipOf(HWND window)
         if (GetWindowThreadProcessId(tips, nullptr) != GetCurrentThreadId())
             continue;
         wchar_t text[kLongestTip]{};
-        TTTOOLINFOW tool{.cbSize = TTTOOLINFOW_V2_SIZE,
+        TTTOOLINFOW tool{.cbSize = offsetof(TTTOOLINFOW, lpReserved),
                          .hwnd = GetParent(window),
                          .uId = reinterpret_cast<UINT_PTR>(window),
                          .lpszText = text};
