@@ -100,7 +100,7 @@ void DefineNumbers(Store& store)
                 {"StrokeLengthUnit"}, {"ActuatorDataSheetSize", 3}, {"ActuatorManufacturer", 1},
                 {"ActuatorMaterial", 1}, {"SpringType", 1}, {"AirTo", 1}, {"SpringRangeUnit"}, {"AreaUnit"},
                 {"VolumeUnit"}});
-    define(U16, {{"StrokeLength", 500}, {"ActuatorArea", 320}, {"DeadVolume", 2}, {"SpringRangeLower", 800},
+    define(U16, {{"StrokeLength", 500}, {"ActuatorArea", 3200}, {"DeadVolume", 2}, {"SpringRangeLower", 800},
                  {"SpringRangeUpper", 2400}});
 
     // Valve data sheet, as positions in the lists
@@ -109,7 +109,7 @@ void DefineNumbers(Store& store)
                 {"TrimType", 1}, {"TrimMaterial", 2}, {"PackingStyle", 1}, {"ShutOffClass", 1}, {"PlugMaterial", 2},
                 {"SeatMaterial", 2}, {"SeatConfiguration", 1}, {"PackingMaterial", 1}, {"Booster", 1},
                 {"StemDiameterUnit"}});
-    define(U16, {{"StemDiameter", 16}});
+    define(U16, {{"StemDiameter", 160}});
 
     // Calibration
     define(U8, {{"TravelCalibrationCommand"}, {"LeakTestCommand"}, {"AutoTuneCommand"}, {"CalibrationStatus"},

@@ -24,7 +24,7 @@ struct CommunicationQualityState {
     enum class Counts { Unbounded, Bounded };
     void Update(const Statistics& now, Counts counts);
 
-    int score = 0;
+    int score = kFullScore;
     int largestQueue = 0;
     bool slowedDown = false;
     Statistics last;

@@ -76,6 +76,7 @@ int CFormPage::AddSection(const FormSection& section, int top)
         AddLabel(section.note, {inside.x, inside.y, inside.width, noteHeight - kGap});
     inside.y += noteHeight;
 
+    const int widest = std::ranges::all_of(section.fields, IsNumber) ? kNumberWidth + kUnitWidth : kListWidth;
     int place = 0;
     RowPlaces places;
     for (const FormField& field : section.fields) {
@@ -97,7 +98,7 @@ int CFormPage::AddSection(const FormSection& section, int top)
         if (!field.unit.empty())
             AddLabel(field.unit, RightOf(places.input, kUnitWidth), SS_CENTERIMAGE);
         if (!field.note.empty()) {
-            const int x = places.icon.Right() + kListWidth + 2 * kMargin;
+            const int x = places.icon.Right() + widest + 2 * kMargin;
             const int width = inside.Right() - x;
             const int height = std::min(HeightOfNote(field.note, width) - kGap, kNoteHeight);
             AddLabel(field.note, {x, places.input.y + (kFieldHeight - height) / 2, width, height}, 0, field.noteId);
@@ -131,7 +132,7 @@ void CFormPage::ShowDefaults()
         if (input->field.initial)
             Mirror(*input);
         if (input->field.converted) // or the core would convert the next entry from a unit that is no longer shown
-            StoreField(*input->field.rangeUnit);
+            Store(InputOf(*input->field.rangeUnit));
     }
     ShowState();
 }
@@ -291,11 +292,6 @@ CFormInput& CFormPage::InputOf(Param parameter) const
 std::optional<double> CFormPage::EnteredNumber(Param parameter) const
 {
     return ParseNumber(InputOf(parameter).Value());
-}
-
-void CFormPage::StoreField(Param parameter)
-{
-    Store(InputOf(parameter));
 }
 
 void CFormPage::ShowField(Param parameter)

@@ -70,8 +70,8 @@ struct Form {
     Requests read;
     Requests write;
     std::vector<FormSection> sections;
-    std::wstring_view note = {}; // above the sections
-    int ownHeight = 0;           // left free between the sections and the buttons: see OwnArea
+    std::wstring_view note = {};            // above the sections
+    int ownHeight = 0;                      // left free between the sections and the buttons: see OwnArea
     std::chrono::seconds firstReadDelay{1}; // whoever only passes through the page causes no traffic
 };
 
@@ -98,9 +98,6 @@ protected:
     const win::Rect& OwnArea() const { return m_ownArea; }
     // What a field holds, as the core counts; none when it is no number or has no selection.
     std::optional<double> EnteredNumber(Param parameter) const;
-    // Gives the core what the field holds, and shows what the core holds: for a unit with which the core converts.
-    void StoreField(Param parameter);
-    void ShowField(Param parameter);
     // Runs the next two anew. The form does so itself after every entry and every answer.
     void ShowState();
 
@@ -109,7 +106,7 @@ protected:
     virtual std::optional<std::wstring> FindFieldError(Param) const { return {}; }
     virtual void OnFieldChanged(Param) {} // by the user
     virtual void OnValuesRead() {}        // all of them, and they are shown
-    virtual void OnApplyFailed() {} // the core holds the entries, the positioner perhaps not
+    virtual void OnApplyFailed() {}       // the core holds the entries, the positioner perhaps not
     virtual Requests WriteRequests() const { return m_form.write; }
 
     // An override calls these.
@@ -125,6 +122,7 @@ private:
     void Apply();
     void Transfer(Requests requests, std::wstring_view activity, win::Event onFailure = {});
     void OnEntry(const CFormInput& input);
+    void ShowField(Param parameter);
     void Commit(CFormInput& input);
     void ConvertEntries(const CFormInput& unit);
     void Mirror(const CFormInput& input);

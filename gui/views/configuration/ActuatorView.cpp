@@ -29,8 +29,14 @@ Entries Sizes()
 FormField Shown(Param parameter, int id, std::wstring_view label, std::wstring_view tip, Entries entries,
                 std::wstring_view otherEntry = {})
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::List, .tip = tip, .readOnly = true,
-            .entries = std::move(entries), .otherEntry = otherEntry};
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::List,
+            .tip = tip,
+            .readOnly = true,
+            .entries = std::move(entries),
+            .otherEntry = otherEntry};
 }
 
 std::vector<FormField> Fields()
@@ -42,10 +48,12 @@ std::vector<FormField> Fields()
     const Entries pressureUnits{L"bar", L"psi", L"kPa"};
     return {
         List(Param::ActuatorManufacturer, 465, L"Manufacturer:", L"{ACTUATOR_MFG_HELP}",
-             {L"not defined", L"Manufacturer 1", L"Manufacturer 2", L"Manufacturer 3", L"Manufacturer 4", L"Manufacturer 5", L"Manufacturer 6", L"Manufacturer 7", L"Other"}),
+             {L"not defined", L"Manufacturer 1", L"Manufacturer 2", L"Manufacturer 3", L"Manufacturer 4",
+              L"Manufacturer 5", L"Manufacturer 6", L"Manufacturer 7", L"Other"}),
         List(Param::ActuatorDataSheetSize, 467, L"Size:", L"{ACTUATOR_SIZE_HELP}", Sizes()),
         List(Param::ActuatorMaterial, 466, L"Material:", L"{ACTUATOR_MATERIAL_HELP}",
-             {L"not defined", L"Aluminum", L"Carbon steel", L"Ductile iron", L"Engineered resin", L"Stainless steel", L"Other"}),
+             {L"not defined", L"Aluminum", L"Carbon steel", L"Ductile iron", L"Engineered resin", L"Stainless steel",
+              L"Other"}),
         List(Param::SpringType, 463, L"Spring Type:", L"{ACTUATOR_SPRINGTYPE_HELP}",
              {L"not defined", L"Single", L"Heavy duty", L"Dual", L"None", L"Other"}),
         List(Param::AirTo, 464, L"Air To:", L"{ACTUATOR_AIRTO_HELP}", {L"not defined", L"Open", L"Closed"}),
@@ -56,12 +64,18 @@ std::vector<FormField> Fields()
         List(area.parameter, 471, {}, L"{ACTUATOR_AREA_HELP}", {L"sq cm", L"sq in"}),
         Measure(Param::DeadVolume, 482, 816, L"Dead Volume:", L"{ACTUATOR_DEAD_VOLUME_HELP}", volume, kDigits),
         List(volume.parameter, 470, {}, L"{ACTUATOR_VOLUME_UNIT_HELP}", {L"cu dm", L"cu ft"}),
-        Measure(Param::SpringRangeLower, 484, 817, L"Lower Spring Range:", L"{ACTUATOR_SPRING_RANGE_LOWER_HELP}", pressure, kDigits),
+        Measure(Param::SpringRangeLower, 484, 817, L"Lower Spring Range:", L"{ACTUATOR_SPRING_RANGE_LOWER_HELP}",
+                pressure, kDigits),
         List(pressure.parameter, 472, {}, L"{ACTUATOR_SPRING_RANGE_UNIT1_UNIT_HELP}", pressureUnits),
-        Measure(Param::SpringRangeUpper, 485, 818, L"Upper Spring Range:", L"{ACTUATOR_SPRING_RANGE_UPPER_HELP}", pressure, kDigits),
+        Measure(Param::SpringRangeUpper, 485, 818, L"Upper Spring Range:", L"{ACTUATOR_SPRING_RANGE_UPPER_HELP}",
+                pressure, kDigits),
         Shown(pressure.parameter, 486, {}, L"{ACTUATOR_SPRING_RANGE_UNIT2_HELP}", pressureUnits),
-        {.parameter = Param::StrokeLength, .id = 481, .label = L"Stroke Length:", .kind = FieldKind::Tenths,
-         .tip = L"{ACTUATOR_STROKELENGTH_HELP}", .readOnly = true},
+        {.parameter = Param::StrokeLength,
+         .id = 481,
+         .label = L"Stroke Length:",
+         .kind = FieldKind::Tenths,
+         .tip = L"{ACTUATOR_STROKELENGTH_HELP}",
+         .readOnly = true},
         Shown(Param::StrokeLengthUnit, 487, {}, L"{ACTUATOR_STROKELENGTH_UNIT_HELP}", {L"mm", L"inch"}),
     };
 }
@@ -69,13 +83,14 @@ std::vector<FormField> Fields()
 } // namespace
 
 CActuatorView::CActuatorView(const ViewContext& context)
-    : CFormPage(context, {.header = {.title = L"ACTUATOR", .back = ViewId::Information, .backTip = L"{REDIRECT_MAININFO}"},
-                          .ids = {.read = 716, .defaults = 717, .apply = 718, .status = 756},
-                          .read = {Request::ReadGroup(Group::ActuatorData), Request::ReadGroup(Group::ActuatorModel)},
-                          .write = {Request::WriteGroup(Group::ActuatorData), Request::WriteGroup(Group::ActuatorModel)},
-                          .sections = {{.title = L"Actuator", .fields = Fields(), .columns = 2}},
-                          .note = L"This configuration is for informational purposes only, except if a non-zero value "
-                                  L"is set for either the Lower Spring Range or the Upper Spring Range field."})
+    : CFormPage(context,
+                {.header = {.title = L"ACTUATOR", .back = ViewId::Information, .backTip = L"{REDIRECT_MAININFO}"},
+                 .ids = {.read = 716, .defaults = 717, .apply = 718, .status = 756},
+                 .read = {Request::ReadGroup(Group::ActuatorData), Request::ReadGroup(Group::ActuatorModel)},
+                 .write = {Request::WriteGroup(Group::ActuatorData), Request::WriteGroup(Group::ActuatorModel)},
+                 .sections = {{.title = L"Actuator", .fields = Fields(), .columns = 2}},
+                 .note = L"This configuration is for informational purposes only, except if a non-zero value "
+                         L"is set for either the Lower Spring Range or the Upper Spring Range field."})
 {}
 
 bool CActuatorView::IsFieldEnabled(Param parameter) const

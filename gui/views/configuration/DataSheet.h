@@ -11,14 +11,25 @@ inline constexpr std::wstring_view kNotDefined = L"not defined";
 
 inline FormField Text(Param parameter, int id, int iconId, std::wstring_view label, std::wstring_view tip)
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::Text, .tip = tip,
-            .initial = kNotDefined, .maxLength = 12, .iconId = iconId};
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::Text,
+            .tip = tip,
+            .initial = kNotDefined,
+            .maxLength = 12,
+            .iconId = iconId};
 }
 
 // The positioner stores the position of the entry: never reorder a list.
 inline FormField List(Param parameter, int id, std::wstring_view label, std::wstring_view tip, Entries entries)
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::List, .tip = tip, .initial = L"0",
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::List,
+            .tip = tip,
+            .initial = L"0",
             .entries = std::move(entries)};
 }
 
@@ -30,8 +41,16 @@ struct Unit {
 inline FormField Measure(Param parameter, int id, int iconId, std::wstring_view label, std::wstring_view tip,
                          const Unit& unit, int maxLength)
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::Tenths, .tip = tip, .initial = L"0",
-            .maxLength = maxLength, .rangeUnit = unit.parameter, .ranges = unit.ranges, .converted = true,
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::Tenths,
+            .tip = tip,
+            .initial = L"0",
+            .maxLength = maxLength,
+            .rangeUnit = unit.parameter,
+            .ranges = unit.ranges,
+            .converted = true,
             .iconId = iconId};
 }
 

@@ -21,13 +21,15 @@ CFailureModeView::CFailureModeView(const ViewContext& context)
 
     const win::Rect actionsBox = Below(statusBox, GroupHeight(kButtonSize.height));
     const win::Rect actions = AddGroup(L"Actions", actionsBox);
-    const win::Rect button{actions.x + (actions.width - kButtonSize.width) / 2, actions.y, kButtonSize.width, kButtonSize.height};
+    const win::Rect button{actions.x + (actions.width - kButtonSize.width) / 2, actions.y, kButtonSize.width,
+                           kButtonSize.height};
     m_action = &AddButton(783, {}, button, L"{WIZARD_ACTION_HELP}", [this] { Switch(); });
 
     const win::Rect helpBox = Below(actionsBox, GroupHeight(2 * kTextHeight + kGap));
     const win::Rect help = AddGroup(L"Help", helpBox);
     const win::Rect line{help.x, help.y, help.width, kTextHeight};
-    AddLabel(L"The Failure Mode can be activated to stabilize the control when there is an air leak for example.", line);
+    AddLabel(L"The Failure Mode can be activated to stabilize the control when there is an air leak for example.",
+             line);
     AddLabel(L"The activation of the Failure Mode will lead to a less precise control. For more information, please "
              L"review the help file (F1).",
              Below(line, kTextHeight));
@@ -61,7 +63,8 @@ void CFailureModeView::Switch()
 {
     m_problem->SetText({});
     ShowState(State::Switching);
-    Send({Request::Set(Param::LimpHomeCommand, Device().limpHomeMode ? kOff : kOn), Request::WriteGroup(Group::LimpHome)},
+    Send({Request::Set(Param::LimpHomeCommand, Device().limpHomeMode ? kOff : kOn),
+          Request::WriteGroup(Group::LimpHome)},
          [this](const RequestResult& result) {
              m_switchError = result ? L"" : result.message;
              Read(); // also after a failure: only the answer may have been lost

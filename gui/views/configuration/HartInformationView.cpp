@@ -46,8 +46,15 @@ constexpr int kMessageWidth = 360;
 FormField Packed(Param parameter, int id, int iconId, std::wstring_view label, int length, std::wstring_view initial,
                  std::wstring_view tip, int width = 0)
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::Packed, .tip = tip, .initial = initial,
-            .maxLength = length, .iconId = iconId, .width = width};
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::Packed,
+            .tip = tip,
+            .initial = initial,
+            .maxLength = length,
+            .iconId = iconId,
+            .width = width};
 }
 
 // One HART command carries the tag, the descriptor and the date, so the tag stands for all three.
@@ -59,10 +66,15 @@ Form HartForm()
         .read = {Request::Read(Param::Tag), Request::Read(Param::Message), Request::Read(Param::FinalAssemblyNumber)},
         .write = {Request::Write(Param::Tag), Request::Write(Param::Message)},
         .sections = {{L"HART Variables",
-                      {{.parameter = Param::FinalAssemblyNumber, .id = 648, .label = L"Assembly Number:",
-                        .kind = FieldKind::Text, .tip = L"{HART_ASSEMBLY_NUMBER_HELP}", .readOnly = true},
+                      {{.parameter = Param::FinalAssemblyNumber,
+                        .id = 648,
+                        .label = L"Assembly Number:",
+                        .kind = FieldKind::Text,
+                        .tip = L"{HART_ASSEMBLY_NUMBER_HELP}",
+                        .readOnly = true},
                        Packed(Param::Tag, 640, 797, L"Tag:", 8, L"Device_1", L"{tag_help}"),
-                       Packed(Param::Descriptor, 639, 798, L"Descriptor:", 16, L"Device_modified", L"{discriptor_help}"),
+                       Packed(Param::Descriptor, 639, 798, L"Descriptor:", 16, L"Device_modified",
+                              L"{discriptor_help}"),
                        Packed(Param::Message, 638, 799, L"Message:", 32, L"FACTORY_DEFAULT_DATA_IS_LOADED",
                               L"{message_help}", kMessageWidth)}}},
         .ownHeight = GroupHeight(RowsHeight(std::size(kStatistics))),
@@ -82,7 +94,8 @@ CHartInformationView::CHartInformationView(const ViewContext& context) : CFormPa
                 continue;
             const win::Rect caption{x, row.y, kFigureLabelWidth, row.height};
             AddLabel(figure.label, caption, SS_CENTERIMAGE);
-            m_figures[figure.id] = &AddLabel(L"XX", RightOf(caption, kFigureLabelWidth), SS_CENTERIMAGE | SS_RIGHT, figure.id);
+            m_figures[figure.id] =
+                &AddLabel(L"XX", RightOf(caption, kFigureLabelWidth), SS_CENTERIMAGE | SS_RIGHT, figure.id);
             x += kFigurePitch;
         }
     }

@@ -80,8 +80,8 @@ void CInformationView::OnParameter(Param parameter)
     case Param::SoftwareLowVersion:
         return m_softwareVersion->SetText(version() + L"." + TextOf(parameter));
     case Param::ReleaseYear:
-        return m_releaseDate->SetText(
-            FormatDate(kFirstYear + IntegerOf(parameter), IntegerOf(Param::ReleaseMonth), IntegerOf(Param::ReleaseDay)));
+        return m_releaseDate->SetText(FormatDate(kFirstYear + IntegerOf(parameter), IntegerOf(Param::ReleaseMonth),
+                                                 IntegerOf(Param::ReleaseDay)));
     default:
         break;
     }

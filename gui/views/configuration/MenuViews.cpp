@@ -5,7 +5,11 @@ CConfigurationView::CConfigurationView(const ViewContext& context)
                 {L"Configuration Options",
                  {{664, L"Custom", ViewId::Custom, L"{REDIRECT_MAINCUSTOM}"},
                   {663, L"Information", ViewId::Information, L"{REDIRECT_MAININFO}"},
-                  {.id = 665, .text = L"Wizards", .target = ViewId::Wizards, .tip = L"{REDIRECT_MAINWIZARD}", .hidden = true}}})
+                  {.id = 665,
+                   .text = L"Wizards",
+                   .target = ViewId::Wizards,
+                   .tip = L"{REDIRECT_MAINWIZARD}",
+                   .hidden = true}}})
 {}
 
 CCustomView::CCustomView(const ViewContext& context)

@@ -52,15 +52,27 @@ Requests ReadRequests()
 
 FormField Mode(Param parameter, int id, std::wstring_view label, std::wstring_view tip)
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::List, .tip = tip, .initial = L"1",
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::List,
+            .tip = tip,
+            .initial = L"1",
             .entries = {L"Free", L"Cut off", L"Limited"}};
 }
 
 FormField Threshold(Param parameter, int id, int iconId, std::wstring_view label, std::wstring_view initial,
                     std::wstring_view tip, std::wstring_view note = {})
 {
-    return {.parameter = parameter, .id = id, .label = label, .tip = tip, .initial = initial, .unit = L"%",
-            .maxLength = 6, .note = note, .iconId = iconId};
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .tip = tip,
+            .initial = initial,
+            .unit = L"%",
+            .maxLength = 6,
+            .note = note,
+            .iconId = iconId};
 }
 
 std::vector<FormSection> Sections()
@@ -82,8 +94,12 @@ std::vector<FormSection> Sections()
          .note = L"The maximum and minimum travel, in percent, of the valve closure member. Travel is restricted to "
                  L"the range set between these two limits."},
         {L"Characteristics",
-         {{.parameter = Param::TransferFunction, .id = 673, .label = L"Character:", .kind = FieldKind::List,
-           .tip = L"{CHARACTER_HELP}", .initial = L"0",
+         {{.parameter = Param::TransferFunction,
+           .id = 673,
+           .label = L"Character:",
+           .kind = FieldKind::List,
+           .tip = L"{CHARACTER_HELP}",
+           .initial = L"0",
            .entries = {L"Linear", L"Equal %", L"Quick opening", L"Square root", L"Custom curve"},
            .codes = {0, 1, 2, 3, kCustomCurve},
            .note = L"Note: Put the Service Status to \"Out of Service\" to change the character selection.",
@@ -94,11 +110,13 @@ std::vector<FormSection> Sections()
 } // namespace
 
 CPositionerView::CPositionerView(const ViewContext& context)
-    : CFormPage(context, {.header = {.title = L"POSITIONER", .back = ViewId::Custom, .backTip = L"{REDIRECT_MAINCUSTOM}"},
-                          .ids = {.read = 584, .defaults = 583, .apply = 582, .status = kStatusId},
-                          .read = ReadRequests(),
-                          .write = ForBothEnds({CommandNumber::WriteTravelControl, CommandNumber::WriteCutOff, CommandNumber::WriteLimit}),
-                          .sections = Sections()})
+    : CFormPage(context,
+                {.header = {.title = L"POSITIONER", .back = ViewId::Custom, .backTip = L"{REDIRECT_MAINCUSTOM}"},
+                 .ids = {.read = 584, .defaults = 583, .apply = 582, .status = kStatusId},
+                 .read = ReadRequests(),
+                 .write = ForBothEnds(
+                     {CommandNumber::WriteTravelControl, CommandNumber::WriteCutOff, CommandNumber::WriteLimit}),
+                 .sections = Sections()})
 {}
 
 void CPositionerView::OnActivate()

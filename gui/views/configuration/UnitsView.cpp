@@ -7,13 +7,24 @@ using Entries = std::vector<std::wstring_view>;
 FormField Choice(Param parameter, int id, std::wstring_view label, std::wstring_view tip, std::wstring_view initial,
                  Entries entries, std::vector<int> codes = {})
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::List, .tip = tip, .initial = initial,
-            .entries = std::move(entries), .codes = std::move(codes)};
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::List,
+            .tip = tip,
+            .initial = initial,
+            .entries = std::move(entries),
+            .codes = std::move(codes)};
 }
 
 FormField Shown(Param parameter, int id, std::wstring_view label, std::wstring_view tip, Entries entries)
 {
-    return {.parameter = parameter, .id = id, .label = label, .kind = FieldKind::List, .tip = tip, .readOnly = true,
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::List,
+            .tip = tip,
+            .readOnly = true,
             .entries = std::move(entries)};
 }
 
@@ -25,7 +36,8 @@ std::vector<FormSection> Sections()
          .fields = {Choice(Param::SetpointUnit, 494, L"Setpoint:", L"{UNITS_SETPOINT_HELP}", L"1",
                            {L"mA", L"%", L"mm", L"inch", L"cm", L"degrees"}),
                     Choice(Param::PressureUnit, 496, L"Pressure:", L"{UNITS_PRESSURE_HELP}", L"0", pressures),
-                    Choice(Param::TemperatureUnit, 493, L"Temperature:", L"{UNITS_TEMP_HELP}", L"0", {L"°C", L"°F", L"K"}),
+                    Choice(Param::TemperatureUnit, 493, L"Temperature:", L"{UNITS_TEMP_HELP}", L"0",
+                           {L"°C", L"°F", L"K"}),
                     Choice(Param::PositionUnit, 495, L"Position:", L"{UNITS_POSITION_HELP}", L"1",
                            {L"%", L"mm", L"inch", L"cm", L"degrees"}, {1, 2, 3, 4, 5}),
                     Shown(Param::DeviationUnit, 789, L"Deviation:", L"{UNITS_DEVIATION_HELP}",
@@ -41,11 +53,12 @@ std::vector<FormSection> Sections()
 } // namespace
 
 CUnitsView::CUnitsView(const ViewContext& context)
-    : CFormPage(context, {.header = {.title = L"UNITS", .back = ViewId::Custom, .backTip = L"Redirect to Main Custom View"},
-                          .ids = {.read = 752, .defaults = 751, .apply = 500, .status = 761},
-                          .read = {Request::ReadGroup(Group::Units)},
-                          .write = {Request::WriteGroup(Group::Units)},
-                          .sections = Sections()})
+    : CFormPage(context,
+                {.header = {.title = L"UNITS", .back = ViewId::Custom, .backTip = L"Redirect to Main Custom View"},
+                 .ids = {.read = 752, .defaults = 751, .apply = 500, .status = 761},
+                 .read = {Request::ReadGroup(Group::Units)},
+                 .write = {Request::WriteGroup(Group::Units)},
+                 .sections = Sections()})
 {}
 
 void CUnitsView::OnParameter(Param parameter)

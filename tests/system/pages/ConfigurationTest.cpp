@@ -55,7 +55,8 @@ struct Configuration : Test {
         constexpr long kOnline = 2;
         long kind = 0;
         com::Bstr data;
-        com::Check(bench->dtm.Object().Query<IDTMParameterAccess>()->GetParameterControlData(kOnline, parameter, &kind, data.Put()));
+        com::Check(bench->dtm.Object().Query<IDTMParameterAccess>()->GetParameterControlData(kOnline, parameter, &kind,
+                                                                                             data.Put()));
         return xml::Document::Parse(data.Text()).Select(L"//ControlData").AttributeOr(L"value");
     }
 
@@ -188,14 +189,14 @@ TEST_F(Configuration, ActuatorFieldsReachTheirBytes)
     EXPECT_EQ(Text(215) + L" " + Text(481) + L" " + Text(487), L"Linear 50.0 mm");
     ExpectToChangeOnlyTheirVariables({{465, L"Other", "ActuatorManufacturer", 8.}});
     ExpectToChangeOnlyTheirVariables({{467, L"Series B, size 1", "ActuatorDataSheetSize", 14.},
-                                       {466, L"Ductile iron", "ActuatorMaterial", 3.},
-                                       {463, L"None", "SpringType", 4.},
-                                       {464, L"Closed", "AirTo", 2.},
-                                       {214, L"A<&\"7", "ActuatorModelNumber", "A<&\"7"},
-                                       {483, L"5000.0", "ActuatorArea", 50000.},
-                                       {482, L"1.5", "DeadVolume", 15.},
-                                       {484, L"0.3", "SpringRangeLower", 300.},
-                                       {485, L"3.0", "SpringRangeUpper", 3000.}});
+                                      {466, L"Ductile iron", "ActuatorMaterial", 3.},
+                                      {463, L"None", "SpringType", 4.},
+                                      {464, L"Closed", "AirTo", 2.},
+                                      {214, L"A<&\"7", "ActuatorModelNumber", "A<&\"7"},
+                                      {483, L"5000.0", "ActuatorArea", 50000.},
+                                      {482, L"1.5", "DeadVolume", 15.},
+                                      {484, L"0.3", "SpringRangeLower", 300.},
+                                      {485, L"3.0", "SpringRangeUpper", 3000.}});
     ExpectToChangeOnlyTheirVariables({{472, L"psi", "SpringRangeUnit", 1.}});
     EXPECT_EQ(Text(485) + L" " + Text(486), L"43.5 psi");
 }
@@ -256,19 +257,19 @@ TEST_F(Configuration, ValveFieldsReachTheirBytes)
     Open(kValve);
     ExpectToChangeOnlyTheirVariables({{524, L"PV-7", "ValveTag", "PV-7"}});
     ExpectToChangeOnlyTheirVariables({{525, L"123456789012", "ValveSerialNumber", "123456789012"},
-                                       {519, L"Other", "ValveManufacturer", 6.},
-                                       {526, L"Model 12", "ValveModel", 12.},
-                                       {527, L"Other", "ValveBodySize", 38.},
-                                       {520, L"Other", "ValveBodyMaterial", 24.},
-                                       {528, L"Other", "EndConnections", 9.},
-                                       {529, L"Unknown", "FlowDirection", 3.},
-                                       {530, L"Other", "PressureClass", 16.},
-                                       {531, L"Other", "LeakClass", 13.},
-                                       {532, L"Other", "TrimSize", 28.},
-                                       {521, L"Soft seated", "TrimType", 8.},
-                                       {522, L"Other", "TrimMaterial", 11.},
-                                       {534, L"Graphite, live loaded", "PackingStyle", 10.},
-                                       {536, L"25.4", "StemDiameter", 254.}});
+                                      {519, L"Other", "ValveManufacturer", 6.},
+                                      {526, L"Model 12", "ValveModel", 12.},
+                                      {527, L"Other", "ValveBodySize", 38.},
+                                      {520, L"Other", "ValveBodyMaterial", 24.},
+                                      {528, L"Other", "EndConnections", 9.},
+                                      {529, L"Unknown", "FlowDirection", 3.},
+                                      {530, L"Other", "PressureClass", 16.},
+                                      {531, L"Other", "LeakClass", 13.},
+                                      {532, L"Other", "TrimSize", 28.},
+                                      {521, L"Soft seated", "TrimType", 8.},
+                                      {522, L"Other", "TrimMaterial", 11.},
+                                      {534, L"Graphite, live loaded", "PackingStyle", 10.},
+                                      {536, L"25.4", "StemDiameter", 254.}});
     Choose(Field(537), L"inch");
     EXPECT_THAT(Apply(), UnorderedElementsAre("StemDiameter", "StemDiameterUnit"));
     EXPECT_EQ(Device().Get("StemDiameter"), 10);
@@ -294,12 +295,12 @@ TEST_F(Configuration, PositionerFieldsReachTheirBytes)
     EXPECT_FALSE(IsWindowVisible(Field(948)));
     ExpectToChangeOnlyTheirVariables({{222, L"2.5", "CutOffLow", 2.5}});
     ExpectToChangeOnlyTheirVariables({{587, L"Cut off", "TravelControlHigh", 1.},
-                                       {539, L"97.5", "CutOffHigh", 97.5},
-                                       {586, L"Limited", "TravelControlLow", 2.},
-                                       {540, L"10.0", "LimitLow", 10.}});
+                                      {539, L"97.5", "CutOffHigh", 97.5},
+                                      {586, L"Limited", "TravelControlLow", 2.},
+                                      {540, L"10.0", "LimitLow", 10.}});
     ExpectToChangeOnlyTheirVariables({{587, L"Limited", "TravelControlHigh", 2.},
-                                       {541, L"10.5", "LimitHigh", 10.5},
-                                       {673, L"Custom curve", "TransferFunction", 240.}});
+                                      {541, L"10.5", "LimitHigh", 10.5},
+                                      {673, L"Custom curve", "TransferFunction", 240.}});
     EXPECT_FALSE(IsOn(222) || IsOn(539));
 
     Type(Field(540), L"10.1");
@@ -329,8 +330,8 @@ TEST_F(Configuration, UnitFieldsReachTheirBytes)
     EXPECT_EQ(Text(789), L"ma");
     ExpectToChangeOnlyTheirVariables({{494, L"mA", "SetpointUnit", 0.}});
     ExpectToChangeOnlyTheirVariables({{495, L"degrees", "PositionUnit", 5.},
-                                       {493, L"°F", "TemperatureUnit", 1.},
-                                       {499, L"Français", "LanguageUnit", 3.}});
+                                      {493, L"°F", "TemperatureUnit", 1.},
+                                      {499, L"Français", "LanguageUnit", 3.}});
 }
 
 TEST_F(Configuration, ARefusedUnitLeavesTheCoreButNotThePage)
