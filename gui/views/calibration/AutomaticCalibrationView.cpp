@@ -47,9 +47,10 @@ constexpr win::Rect kServiceBox = Column(Band(kContentTop, kBoxHeight), 0, 3, 2)
 constexpr win::Rect kSettingsBox = Below(kServiceBox, kBoxHeight);
 constexpr win::Rect kSelectionBox = Below(kSettingsBox, kBoxHeight);
 constexpr win::Rect kActuatorBox = Column(Band(kContentTop, kSelectionBox.Bottom() - kContentTop), 2, 3);
-constexpr int kLogHeight = 204;
+constexpr int kLogHeight = 208;
+constexpr int kBarHeight = 12;
 constexpr win::Rect kResultBox =
-    Band(kSelectionBox.Bottom() + kGap, GroupHeight(kLogHeight + kTextHeight + kButtonSize.height + 2 * kGap));
+    Band(kSelectionBox.Bottom() + kGap, GroupHeight(kLogHeight + kBarHeight + kButtonSize.height + 2 * kGap));
 
 } // namespace
 
@@ -98,7 +99,7 @@ void CAutomaticCalibrationView::AddResultBox()
 {
     const win::Rect inside = AddGroup(L"Result", kResultBox);
     const win::Rect log{inside.x, inside.y, inside.width, kLogHeight};
-    const win::Rect bar = Below(log, kTextHeight);
+    const win::Rect bar = Below(log, kBarHeight);
     const win::Rect buttons = Below(bar, kButtonSize.height);
     m_log = &Add<win::ListBox>(kLogId, log, LBS_NOSEL);
     m_progress = &Add<win::ProgressBar>(kProgressId, bar);
@@ -196,6 +197,8 @@ void CAutomaticCalibrationView::OnAbort()
 
 void CAutomaticCalibrationView::StartStep(StepIndex step)
 {
+    if (Device().inService) // since the step before, while the page was left
+        return Fail(L"IN SERVICE");
     m_step = step;
     Enter(State::Starting);
     Send(StartRequests(kSteps[step]), [this, step](const RequestResult& result) {

@@ -1,4 +1,6 @@
 #include "gui/views/common/HeaderIds.h"
+#include "platform/com/Bstr.h"
+#include "platform/idl/Dtm.h"
 #include "tests/system/pages/calibration/CalibrationBench.h"
 
 using namespace std::chrono_literals;
@@ -182,6 +184,20 @@ TEST_F(AutomaticCalibration, LeavingBeforeTheStartIsConfirmedStopsTheStep)
     EXPECT_FALSE(IsValveDriven());
     ShowPage(kPage);
     ASSERT_TRUE(RunUntil(L"CALIBRATION ABORTED"));
+}
+
+TEST_F(AutomaticCalibration, NoFurtherStepIsStartedOnceThePositionerIsInService)
+{
+    OpenOutOfService();
+    Click(kStart);
+    device.Set("ServiceMode", 240);
+    VARIANT_BOOL accepted = VARIANT_FALSE; // another view reads the mode
+    dtm.Object().Query<IDTMParameterAccess>()->ExecuteCommand(2, 4, com::Bstr(L"69"), &accepted);
+
+    ASSERT_TRUE(RunUntil(kErrorPrompt));
+    EXPECT_THAT(TakeGroupWrites(), ElementsAre("1E01"));
+    Click(kOk);
+    EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
 }
 
 TEST_F(AutomaticCalibration, NoFailedExchangePassesForSuccessOrLeavesThePageDead)
