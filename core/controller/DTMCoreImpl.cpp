@@ -57,6 +57,7 @@ CDTMCoreImpl::CDTMCoreImpl()
               [this](const std::function<void()>& serve) {
                   const CCommunicationProvider::Optimization keepChannel(m_provider);
                   serve();
+                  m_access.LeaveApartment();
               })
 {}
 

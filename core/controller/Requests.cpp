@@ -93,7 +93,10 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
     communication.GetOptimizer().InvalidateCommand(parameter);
     if (const CommandIdentifier* carrier = communication.GetCommandSelector().Find(parameter, Direction::Write)) {
         request.carrier = *carrier;
-        request.values = communication.GetCommandAssembler().CaptureValues(*carrier);
+        // A command with presets leads to its parameter only once they are applied.
+        const CCommandAssembler& assembler = communication.GetCommandAssembler();
+        request.values =
+            carrier->writePresets.empty() ? assembler.CaptureValues(*carrier) : assembler.CaptureValue(parameter);
     }
 
     const auto sharesCarrier = [carrier = request.carrier](const CommandRequest& waiting) {

@@ -18,6 +18,7 @@ void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
 {
     const std::scoped_lock lock(m_mutex);
     m_waits = waits;
+    m_waits.dataExchange = std::min(waits.dataExchange, kLongestExchangeWait);
 }
 
 CHartAccessSynchron::WaitTimes CHartAccessSynchron::GetWaitTimes() const
@@ -74,8 +75,7 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
     return Traced([&] {
         const std::wstring document = CHartXMLBuilder::DataExchangeRequest(
             static_cast<std::uint8_t>(command), m_provider.GetCommunicationReference(), request);
-        const std::wstring response =
-            m_provider.TransactionRequest(document, std::min(GetWaitTimes().dataExchange, kLongestExchangeWait));
+        const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
 
         const std::scoped_lock lock(m_mutex);
         m_extractor.LoadXML(response);
@@ -86,6 +86,12 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
 void CHartAccessSynchron::Abort() noexcept
 {
     Guard([&] { m_provider.Abort(CHartXMLBuilder::Abort(m_provider.GetCommunicationReference())); });
+}
+
+void CHartAccessSynchron::LeaveApartment()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_extractor = {};
 }
 
 bool CHartAccessSynchron::ObtainOwnership(std::chrono::milliseconds timeout)

@@ -57,6 +57,9 @@ public:
     // Does not wait; a failure is logged.
     void Abort() noexcept;
 
+    // For the thread that has exchanged, before its apartment ends: the document for the responses was made there.
+    void LeaveApartment();
+
     bool ObtainOwnership(std::chrono::milliseconds timeout);
     void ReleaseOwnership();
 

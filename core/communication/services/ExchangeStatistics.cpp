@@ -38,8 +38,9 @@ void ExchangeStatistics::ResetTransactionTime()
     m_samples = 0;
 }
 
+// The alarm time-out is the new alarm service's to set: at 0, even for a moment, it would fail other DTMs' polls.
 void ExchangeStatistics::Reset()
 {
-    for (auto* figure : {&reemissions, &dataTimeout, &alarmConnectionsLost, &alarmTransactionTime, &alarmTimeout})
+    for (auto* figure : {&reemissions, &dataTimeout, &alarmConnectionsLost, &alarmTransactionTime})
         *figure = 0;
 }

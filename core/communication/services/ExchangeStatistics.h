@@ -17,7 +17,7 @@ public:
     void AddTransactionTime(std::chrono::milliseconds sample);
     void ResetTransactionTime();
 
-    // All but the transaction time.
+    // All but the transaction time and the alarm time-out.
     void Reset();
 
     std::atomic<std::int32_t> reemissions = 0;     // "NbreOfReemission"

@@ -13,6 +13,7 @@
 #include "core/infrastructure/LanguageSupport.h"
 #include "platform/xml/Xml.h"
 
+#include <algorithm>
 #include <mutex>
 
 namespace {
@@ -33,6 +34,18 @@ std::wstring ResponseCodeInfo(const CommandIdentifier& command, const CHARTRespo
            attribute(L"responseCodeType", std::to_wstring(ToNumber(code.type))) +
            attribute(L"responseCodeDescription", LanguageText(code.description)) +
            attribute(L"responseCodeHelp", LanguageText(code.help)) + L"/>";
+}
+
+// The answer to a write ends with a value that was sent; the answer to a read ends with a new one.
+bool IsAnsweredWithAnEcho(const CHARTTransaction* transaction)
+{
+    if (!transaction || transaction->response.empty())
+        return false;
+    const CTransactionItem& last = transaction->response.back();
+    return std::ranges::any_of(transaction->request, [&](const CTransactionItem& sent) {
+        return sent.kind != CTransactionItem::Kind::Constant && sent.kind == last.kind &&
+               sent.parameter == last.parameter;
+    });
 }
 
 } // namespace
@@ -143,7 +156,10 @@ void CHARTCommunicationService::Store(const HARTResponse& response, const Comman
     // Uncover before the views hear of anything: a read that they ask for in reply must not count as under way.
     m_optimizer.Invalidate(command);
     m_parameters.SetRawValue(Param::DeviceStatus, {&response.status.deviceStatus, 1});
-    if (response.status.value == 0)
+
+    // A device that leaves the echo out has still carried the write out.
+    const bool onlyConfirms = response.data.empty() && IsAnsweredWithAnEcho(m_assembler.FindTransaction(command));
+    if (response.status.value == 0 && !onlyConfirms)
         m_assembler.DistributeResponse(response.data, command);
 }
 

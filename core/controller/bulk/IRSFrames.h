@@ -20,7 +20,6 @@ public:
     // Throws unless there are 3 to 28 bytes.
     explicit CIRSAnswerFrameBase(Bytes frame);
 
-    std::uint8_t GetFrameId() const { return m_frame[0]; }
     std::uint8_t GetSequenceId() const { return m_frame[1]; }
     std::uint8_t GetDataId() const { return m_frame[2]; }
 

@@ -101,6 +101,17 @@ TEST_F(CommunicationService, OnlyCodeZeroIsDistributedAndOnlyAnErrorFailsAWrite)
     EXPECT_THAT(TakeUpdates(), ElementsAre(kBusy, kIdle, kBusy, kIdle));
 }
 
+TEST_F(CommunicationService, AnAnswerWithoutDataConfirmsAWriteButFailsARead)
+{
+    reply = {};
+    EXPECT_FALSE(OnWorker([&] {
+        EXPECT_TRUE(service.HandleCommunicationRequest({Kind::Write, kByte}));
+        EXPECT_TRUE(service.HandleCommunicationRequest({.kind = Kind::Command, .command = {kWrite}}));
+        EXPECT_EQ(statistics.reemissions, 0);
+        EXPECT_FALSE(service.HandleCommunicationRequest({Kind::Read, kByte}));
+    }));
+}
+
 TEST_F(CommunicationService, AParameterCanBeReadAgainHoweverItsReadEnded)
 {
     const Reply replies[] = {
@@ -178,6 +189,10 @@ TEST_F(CommunicationService, FailuresSetTheExchangeWaitAndLeaveTheOthersLimited)
     EXPECT_EQ(statistics.reemissions, 2);
     EXPECT_EQ(statistics.dataTimeout, 2000);
     EXPECT_THAT(log.Take(), HasSubstr("Error during communication with synchronizer!"));
+
+    statistics.dataTimeout = 500'000;
+    EXPECT_TRUE(OnWorker([&] { service.DataExchange({kRead}); }));
+    EXPECT_EQ(access.GetWaitTimes().dataExchange, 30s);
 }
 
 TEST_F(CommunicationService, ARawCommandStoresNothingAndKeepsTheCodeOfItsFailure)

@@ -65,6 +65,10 @@ TEST_F(Transfer, WhatAnUploadFetchesADownloadSendsBack)
     EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
     EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 ")));
     EXPECT_THAT(device.TakeChanges(), IsEmpty());
+    EXPECT_THAT(device.Text("Tag"), StartsWith("FV-101"));
+    EXPECT_THAT(device.Text("Descriptor"), StartsWith("FEED WATER"));
+    EXPECT_THAT((std::vector{device.Get("DateDay"), device.Get("DateMonth"), device.Get("DateYear")}),
+                ElementsAre(15, 6, 123));
 }
 
 TEST_F(Transfer, ADownloadSendsWhatWasAppliedAndGoesFirst)

@@ -67,6 +67,15 @@ TEST_F(ViewCommands, EachQueuedWriteCarriesItsOwnValuesAndTheLastOneStays)
     EXPECT_THAT(TakeTraffic(), ElementsAre("187 00", "186 003F800000", "186 0040000000"));
 }
 
+TEST_F(ViewCommands, AUnitThatIsAddressedThroughAPresetCarriesItsOwnValueToo)
+{
+    GoOnline();
+    HoldWorker();
+    Write(Param::TemperatureUnitCode, L"33");
+    SetValue(Param::TemperatureUnitCode, L"32");
+    EXPECT_THAT(TakeTraffic(), Contains("53 0221"));
+}
+
 TEST_F(ViewCommands, AReadOfValuesThatAreOnTheirWayIsDropped)
 {
     GoOnline();
