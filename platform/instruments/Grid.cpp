@@ -13,6 +13,7 @@ namespace {
 
 constexpr std::wstring_view kChecked = L"on";
 constexpr std::wstring_view kUnchecked = L"off";
+constexpr int kRowHeight = 17;
 constexpr int kCheckSize = 13;
 constexpr int kCheckIndent = 6;
 constexpr UINT kSelected = LVIS_SELECTED | LVIS_FOCUSED;
@@ -35,6 +36,8 @@ Grid::Grid(win::Window& parent, int id, const win::Rect& bounds, std::span<const
               .bounds = bounds})
 {
     Send(LVM_SETEXTENDEDLISTVIEWSTYLE, 0, LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES | LVS_EX_DOUBLEBUFFER);
+    // A list view takes the height of its rows from its images, and destroys them itself.
+    Send(LVM_SETIMAGELIST, LVSIL_SMALL, ImageList_Create(1, win::ToPixels(kRowHeight), ILC_COLOR32 | ILC_MASK, 0, 0));
     for (int index = 0; const Column& column : columns) {
         std::wstring title(column.title);
         LVCOLUMNW data{.mask = LVCF_TEXT | LVCF_WIDTH, .cx = win::ToPixels(column.width), .pszText = title.data()};
@@ -46,21 +49,23 @@ Grid::Grid(win::Window& parent, int id, const win::Rect& bounds, std::span<const
             m_checkColumn = index;
         ++index;
     }
-    FitColumns();
+    FitColumns(0);
 }
 
-// Room is kept for the vertical scroll bar, whose coming would otherwise bring the horizontal one.
-void Grid::FitColumns()
+// Runs before the rows are there: the coming of the vertical scroll bar would otherwise bring the horizontal one.
+void Grid::FitColumns(int rows)
 {
     RECT area{};
     GetWindowRect(Handle(), &area);
-    const int inside = area.right - area.left - 2 * GetSystemMetrics(SM_CXEDGE) - GetSystemMetrics(SM_CXVSCROLL);
-    if (m_elasticColumn)
-        Send(LVM_SETCOLUMNWIDTH, *m_elasticColumn, std::max(inside - m_fixedWidth, 0));
+    const int scrollBar = rows > Send(LVM_GETCOUNTPERPAGE) ? GetSystemMetrics(SM_CXVSCROLL) : 0;
+    const int width = area.right - area.left - 2 * GetSystemMetrics(SM_CXEDGE) - scrollBar - m_fixedWidth;
+    if (m_elasticColumn && Send(LVM_GETCOLUMNWIDTH, *m_elasticColumn) != width)
+        Send(LVM_SETCOLUMNWIDTH, *m_elasticColumn, std::max(width, 0));
 }
 
 int Grid::AddRow(const std::vector<std::wstring>& texts)
 {
+    FitColumns(RowCount() + 1);
     LVITEMW item{.iItem = RowCount()};
     const auto row = static_cast<int>(Send(LVM_INSERTITEMW, 0, &item));
     for (int column = 0; column < std::ssize(texts); ++column)
@@ -73,6 +78,7 @@ void Grid::Clear()
 {
     m_colors.clear();
     Send(LVM_DELETEALLITEMS);
+    FitColumns(0);
 }
 
 int Grid::RowCount() const

@@ -50,7 +50,7 @@ private:
     void Toggle(int row);
     void DrawCheck(HDC dc, int row) const;
     LRESULT CustomDraw(NMHDR& header) const;
-    void FitColumns();
+    void FitColumns(int rows);
 
     std::optional<int> m_checkColumn;
     std::optional<int> m_elasticColumn;

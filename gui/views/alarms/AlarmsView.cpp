@@ -129,6 +129,9 @@ void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
         entry.ignored = std::ranges::count(m_active, AlarmListEntry{code, entry.category, entry.priority, true}) != 0;
         active.push_back(entry);
     }
+    // The positioner's own count includes alarms that have just ended; here it must agree with the list.
+    Device().alarmCount = static_cast<int>(active.size());
+    Header().Refresh();
     if (std::exchange(m_active, active) != active)
         ShowList();
 }

@@ -23,7 +23,8 @@ constexpr int kLimitsWidth = 188;
 constexpr int kLimitLabelWidth = 84;
 constexpr int kLimitWidth = 52;
 constexpr int kListLabelWidth = 72;
-constexpr int kOnWidth = 68;
+constexpr int kOnWidth = 62;
+constexpr int kOutputWidth = 96;
 
 constexpr win::Rect BoxAt(int index)
 {
@@ -63,10 +64,11 @@ CDigitalOutputAlarmPage::Box CDigitalOutputAlarmPage::AddBox(std::size_t index)
     const win::Rect left{inside.x, inside.y, kLimitsWidth, inside.height};
     const win::Rect right = RightOf(left, inside.width - kLimitsWidth - kGap);
     const win::Rect on{left.x, left.y, kOnWidth, kFieldHeight};
+    const win::Rect output{left.x + kLimitLabelWidth, left.y, kOutputWidth, kFieldHeight};
 
     const Box box{alarm,
                   Add<win::CheckBox>(alarm.ids.on, L"On/Off:", on, BS_LEFTTEXT),
-                  Add<win::CheckBox>(alarm.ids.output, L"Alarm Output:", RightOf(on, kButtonSize.width), BS_LEFTTEXT),
+                  Add<win::CheckBox>(alarm.ids.output, L"Alarm Output:", output, BS_LEFTTEXT),
                   AddLimits(alarm, left),
                   AddList(alarm.ids.valveAction, L"Valve Action:", Row(right, 0), L"{ALARM_VALVE_HELP}"),
                   AddList(alarm.ids.category, L"Category:", Row(right, 1), L"{HELP_ALARM_CATEGORY}"),
@@ -79,7 +81,7 @@ CDigitalOutputAlarmPage::Box CDigitalOutputAlarmPage::AddBox(std::size_t index)
         box.valveAction.AddItem(action);
     FillClassificationLists(box.category, box.priority);
     for (const LimitField& field : box.limits)
-        field.input.onChange = [this, index] { ShowBoxState(m_boxes[index], !IsBusy()); };
+        field.input.onChange = [this, index] { ShowBoxState(m_boxes[index]); };
     return box;
 }
 
@@ -119,6 +121,7 @@ void CDigitalOutputAlarmPage::OnActivate()
         }
     }
     m_status.SetText({});
+    m_applying = nullptr;
     m_firstRead.StartOnce(kFirstReadDelay);
     ShowState();
 }
@@ -151,6 +154,10 @@ bool CDigitalOutputAlarmPage::ShowAnswer(Box& box)
         return false;
     ShowSettings(box, *settings);
     for (LimitField& field : box.limits) {
+        using Limits = std::numeric_limits<float>;
+        const auto& description = Describe<CNumericParameterDescriptor>(DescribedBy(field.limit));
+        field.range.emplace(ParseNumber(description.GetMinimum()).value_or(Limits::lowest()),
+                            ParseNumber(description.GetMaximum()).value_or(Limits::max()), Context().texts);
         field.summarized = SummarizedLimit(field.limit);
         field.input.SetText(field.summarized ? OneDecimal(*field.summarized) : TextOf(field.limit.parameter));
     }
@@ -202,6 +209,7 @@ void CDigitalOutputAlarmPage::Apply(Box& box)
     requests.push_back(Request::Set(box.alarm.valveAction, ChoiceOr(box.valveAction, read.valveAction)));
     requests.push_back(Request::Set(box.alarm.on, classification.enabled));
     requests.push_back(Request::Set(box.alarm.output, box.output.IsChecked()));
+    m_applying = &box;
     WriteToDevice(requests + WriteRequests(box.alarm, classification),
                   [this, &box](const RequestResult&) { return ShowAnswer(box); });
 }
@@ -209,15 +217,17 @@ void CDigitalOutputAlarmPage::Apply(Box& box)
 void CDigitalOutputAlarmPage::ShowState()
 {
     const bool idle = !IsBusy() && !m_firstRead.IsRunning();
+    if (idle)
+        m_applying = nullptr;
     m_read->Enable(idle && CanEdit());
     m_default->Enable(idle && CanEdit() && m_boxes.front().read);
     for (const Box& box : m_boxes)
-        ShowBoxState(box, idle);
+        ShowBoxState(box);
 }
 
-void CDigitalOutputAlarmPage::ShowBoxState(const Box& box, bool idle)
+void CDigitalOutputAlarmPage::ShowBoxState(const Box& box)
 {
-    const bool editable = idle && CanEdit() && box.read;
+    const bool editable = CanEdit() && box.read && &box != m_applying;
     for (win::Window* input :
          std::initializer_list<win::Window*>{&box.on, &box.output, &box.valveAction, &box.category, &box.priority})
         input->Enable(editable);
@@ -232,18 +242,13 @@ void CDigitalOutputAlarmPage::ShowBoxState(const Box& box, bool idle)
         field.icon.SetText(error.value_or(L""));
         SetToolTip(field.icon.Handle(), error.value_or(L""));
     }
-    box.apply.Enable(editable && valid);
+    box.apply.Enable(editable && valid && !IsBusy());
 }
 
 std::optional<std::wstring> CDigitalOutputAlarmPage::FindError(const Box& box, std::size_t limit) const
 {
-    using Limits = std::numeric_limits<float>;
     const LimitField& field = box.limits[limit];
-    const auto& description = Describe<CNumericParameterDescriptor>(DescribedBy(field.limit));
-    const CValidatorNumericRange_double range(ParseNumber(description.GetMinimum()).value_or(Limits::lowest()),
-                                              ParseNumber(description.GetMaximum()).value_or(Limits::max()),
-                                              Context().texts);
-    if (std::optional<std::wstring> error = range.FindError(field.input.Text()))
+    if (std::optional<std::wstring> error = field.range.value().FindError(field.input.Text()))
         return error;
 
     if (box.limits.size() == 3 && limit < 2) {

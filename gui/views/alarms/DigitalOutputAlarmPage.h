@@ -33,6 +33,7 @@ private:
         win::Edit& input;
         win::Label& unit;
         std::optional<double> summarized = {};
+        std::optional<CValidatorNumericRange_double> range = {}; // that of a temperature depends on the unit
     };
 
     struct Box {
@@ -59,11 +60,12 @@ private:
     static void ShowSettings(const Box& box, const Settings& settings);
     void ShowDefaults();
     void Apply(Box& box);
-    void ShowBoxState(const Box& box, bool idle);
+    void ShowBoxState(const Box& box);
     std::optional<std::wstring> FindError(const Box& box, std::size_t limit) const;
 
     const std::size_t m_alarmsPerRead;
     std::vector<Box> m_boxes;
+    const Box* m_applying = nullptr;
     win::Button* m_read = nullptr;
     win::Button* m_default = nullptr;
     win::Timer& m_firstRead;

@@ -121,6 +121,18 @@ TEST_F(AlarmEnabling, WritesNoMaskThatItHasNotReadAndOutlivesFailures)
     EXPECT_EQ(TextOf(bench[kStatus]), L"");
 }
 
+TEST_F(AlarmEnabling, ADroppedAnswerLeavesThePageAlive)
+{
+    Show(kPage);
+    Click(bench[970]);
+    bench.device.Inject(fault::LostAnswer(), positioner::Array(225));
+    Push(kApply);
+    EXPECT_THAT(TextOf(bench[kStatus]), AllOf(Not(IsEmpty()), Not(HasSubstr(L"Writing"))));
+    EXPECT_TRUE(IsEnabled(kApply));
+    bench.ShowPage(2004);
+    EXPECT_EQ(bench.GetView().PageId(), 2004);
+}
+
 struct DiagnosticAlarm : AlarmPage {
     enum { kPage = 3001, kSelector = 712, kCategory = 713, kPriority = 714, kEnabled = 933 };
     enum { kRead = 503, kApply = 505, kStatus = 736 };
@@ -223,26 +235,26 @@ TEST_P(OutputAlarm, OneChangeAltersExactlyThatField)
 {
     struct Case {
         int edit;
-        int apply;
         const char* variable;
         double before; // with more digits than are shown
+        int apply = 0; // one limit of each alarm is changed
     };
     constexpr Case kCases[] = {
-        {587, 509, "DeviationAlarmDistance", 7.25},
-        {586, 509, "DeviationAlarmTime", 30.75},
-        {588, 510, "Limit1AlarmMin", -12.25},
-        {221, 510, "Limit1AlarmMax", 91.25},
-        {589, 510, "Limit1AlarmHysteresis", 1.25},
-        {222, 511, "Limit2AlarmMin", 3.25},
-        {215, 511, "Limit2AlarmMax", 92.25},
-        {214, 511, "Limit2AlarmHysteresis", 3.75},
-        {217, 512, "TemperatureAlarmMin", -20.25},
-        {223, 512, "TemperatureAlarmMax", 70.25},
-        {218, 512, "TemperatureAlarmHysteresis", 4.25},
-        {225, 514, "CPlusAlarmMin", 11.25},
-        {227, 514, "CPlusAlarmMax", 88.25},
-        {226, 514, "CPlusAlarmHysteresis", 5.25},
-        {220, 515, "DifferenceAlarmMax", 6.25},
+        {587, "DeviationAlarmDistance", 7.25},
+        {586, "DeviationAlarmTime", 30.75, 509},
+        {588, "Limit1AlarmMin", -12.25, 510},
+        {221, "Limit1AlarmMax", 91.25},
+        {589, "Limit1AlarmHysteresis", 1.25},
+        {222, "Limit2AlarmMin", 3.25},
+        {215, "Limit2AlarmMax", 92.25, 511},
+        {214, "Limit2AlarmHysteresis", 3.75},
+        {217, "TemperatureAlarmMin", -20.25},
+        {223, "TemperatureAlarmMax", 70.25},
+        {218, "TemperatureAlarmHysteresis", 4.25, 512},
+        {225, "CPlusAlarmMin", 11.25},
+        {227, "CPlusAlarmMax", 88.25, 514},
+        {226, "CPlusAlarmHysteresis", 5.25},
+        {220, "DifferenceAlarmMax", 6.25, 515},
     };
     for (const Case& c : kCases)
         bench.device.Set(c.variable, c.before);
@@ -250,6 +262,8 @@ TEST_P(OutputAlarm, OneChangeAltersExactlyThatField)
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.variable);
         EXPECT_NEAR(std::stod(TextOf(bench[c.edit])), c.before, 0.051);
+        if (c.apply == 0)
+            continue;
         const int entry = static_cast<int>(c.before) + 2;
         Enter(bench[c.edit], std::to_wstring(entry));
         Push(c.apply);

@@ -12,6 +12,7 @@ namespace fault = positioner::fault;
 
 constexpr int kAlarmsPage = 2004;
 constexpr int kInformationPage = 2005;
+constexpr int kCount = 9002;
 constexpr int kBack = 9008;
 constexpr int kList = 945;
 constexpr int kDescription = 359;
@@ -69,6 +70,7 @@ TEST_F(AlarmList, FollowsThePositionersAlarmsInTheOrderOfTheirCodes)
     bench.device.ClearAlarm(12);
     bench.device.ClearAlarm(40);
     EXPECT_TRUE(bench.AdvanceUntil([&] { return RowsOf(bench[kList]).size() == 1; }));
+    EXPECT_EQ(TextOf(bench[kCount]), L"1");
     EXPECT_TRUE(Shows(bench[kDescription], L"Click on an alarm"));
 }
 
