@@ -23,6 +23,11 @@
 #include "gui/views/configuration/UnitsView.h"
 #include "gui/views/configuration/ValveView.h"
 #include "gui/views/dashboard/DashboardView.h"
+#include "gui/views/diagnostics/DiagnosticsView.h"
+#include "gui/views/diagnostics/history/DataLoggerView.h"
+#include "gui/views/diagnostics/history/EventLogView.h"
+#include "gui/views/diagnostics/history/HistogramView.h"
+#include "gui/views/diagnostics/history/TrendsView.h"
 #include "gui/views/diagnostics/valvetests/PartialStrokeTestView.h"
 #include "gui/views/diagnostics/valvetests/RampTestView.h"
 #include "gui/views/diagnostics/valvetests/StepTestView.h"
@@ -68,15 +73,15 @@ constexpr Row kViews[] = {
     {ViewId::DiagnosticAlarmConfiguration, Make<CDiagnosticAlarmConfigurationView>},
 
     // Diagnostics
-    {ViewId::Diagnostics, Make<CParameterView>},
-    {ViewId::Histogram, Make<CParameterView>},
-    {ViewId::Trends, Make<CParameterView>},
+    {ViewId::Diagnostics, Make<CDiagnosticsView>},
+    {ViewId::Histogram, Make<CHistogramView>},
+    {ViewId::Trends, Make<CTrendsView>},
     {ViewId::SmallStepTest, Make<CSmallStepTestView>},
     {ViewId::MultiStepTest, Make<CMultiStepTestView>},
     {ViewId::RampTest, Make<CRampTestView>},
     {ViewId::PartialStrokeTest, Make<CPartialStrokeTestView>},
-    {ViewId::DataLogger, Make<CParameterView>},
-    {ViewId::EventLog, Make<CParameterView>},
+    {ViewId::DataLogger, Make<CDataLoggerView>},
+    {ViewId::EventLog, Make<CEventLogView>},
 
     // Calibration
     {ViewId::Calibration, Make<CCalibrationView>},

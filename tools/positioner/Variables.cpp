@@ -1,6 +1,5 @@
 #include "tools/positioner/Variables.h"
 
-#include <cmath>
 #include <initializer_list>
 
 namespace positioner {
@@ -210,28 +209,10 @@ void DefineTexts(Store& store)
 
 void DefineArrays(Store& store)
 {
-    // Trends of position, deviation, friction and cycles, each by hours, days, months and years
-    constexpr int kFirstTrend = 192;
-    constexpr double kTrendLevels[] = {5000, 20, 12, 18};
-    constexpr int kTrendLengths[] = {24, 31, 12, 25};
-    int trend = kFirstTrend;
-    for (const double level : kTrendLevels) {
-        for (const int length : kTrendLengths) {
-            Bytes& words = store.arrays[trend++];
-            for (int i = 0; i < length; ++i)
-                AppendWord(words, level * (1 + 0.25 * std::sin(0.6 * i)));
-        }
-    }
-
-    // The share of time spent in each sixteenth of the travel, in tenths of a percent
-    for (const double percent : {1.0, 0.5, 1.0, 2.0, 4.0, 8.0, 15.0, 22.0, 20.0, 12.0, 7.0, 3.5, 2.0, 1.0, 0.5, 0.5})
-        AppendWord(store.arrays[212], 10 * percent);
-
-    store.arrays[210] = Bytes(1000);      // results of the last valve test
-    store.arrays[211] = Bytes(5400);      // positions recorded by the last valve test
-    store.arrays[224] = Bytes(230);       // alarm history
-    store.arrays[225] = Bytes(11, 0xFF);  // one bit for each alarm that is enabled
-    store.arrays[232] = Bytes(800, 0xFF); // event log
+    store.arrays[210] = Bytes(1000);     // results of the last valve test
+    store.arrays[211] = Bytes(5400);     // positions recorded by the last valve test
+    store.arrays[224] = Bytes(230);      // alarm history
+    store.arrays[225] = Bytes(11, 0xFF); // one bit for each alarm that is enabled
     store.arrays[255] = Bytes(230);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tools/tour/AlarmStops.h"
 #include "tools/tour/CalibrationStops.h"
+#include "tools/tour/HistoryStops.h"
 
 namespace tour {
 
@@ -16,6 +17,7 @@ void PrepareDevice(frame::Bench& bench)
 void BringToLife(frame::Bench& bench, int viewId)
 {
     FillAlarmPage(bench, viewId);
+    FillHistoryPage(bench, viewId);
     if (RunValveTest(bench, viewId))
         return;
     Calibrate(bench, viewId);

@@ -10,6 +10,7 @@ void AddWriteProtection(Device& device);
 void AddClock(Device& device);
 void AddValve(Device& device);
 void AddReadings(Device& device);
+void AddHistory(Device& device);
 void AddSummaries(Device& device);
 void AddAlarmSettings(Device& device);
 void AddAutomaticCalibration(Device& device);
@@ -23,6 +24,7 @@ inline void AddBehaviours(Device& device)
     AddClock(device);
     AddValve(device);
     AddReadings(device);
+    AddHistory(device);
     AddSummaries(device);
     AddAlarmSettings(device);
     AddAutomaticCalibration(device);

@@ -1,0 +1,145 @@
+#include "gui/views/diagnostics/DiagnosticsView.h"
+
+using namespace layout;
+using namespace std::chrono_literals;
+
+namespace {
+
+enum : int { kServiceId = 208, kSwitchId = 408, kYesId = 484, kNoButtonId = 485, kStatusId = 486 };
+
+constexpr int kInService = 240;
+constexpr int kOutOfService = 241;
+constexpr auto kPollPeriod = 8s;
+constexpr auto kPollPeriodAfterWrite = 4s;
+
+constexpr win::Rect kServiceBox = Band(kContentTop, GroupHeight(kButtonSize.height + kGap + kTextHeight));
+constexpr win::Rect kServiceRow{Inside(kServiceBox).x, Inside(kServiceBox).y, Inside(kServiceBox).width,
+                                kButtonSize.height};
+constexpr win::Rect kService{kServiceRow.x, kServiceRow.y + (kServiceRow.height - kFieldHeight) / 2,
+                             Column(kServiceRow, 0, 2).width, kFieldHeight};
+
+constexpr win::Rect ButtonPlace(int index)
+{
+    return Column(Column(kServiceRow, 1, 2), index, 3);
+}
+
+Menu Options()
+{
+    return {.title = L"Diagnostics options",
+            .entries = {{410, L"Histogram", ViewId::Histogram, L"{REDIRECT_HISTOGRAM}"},
+                        {255, L"Trends", ViewId::Trends, L"{REDIRECT_TREND}"},
+                        {581, L"Data Logger", ViewId::DataLogger, L"{REDIRECT_DATALOGGER}"},
+                        {409, L"Event Log", ViewId::EventLog, L"{REDIRECT_EVENTLOG}"},
+                        {412, L"Small Step Test", ViewId::SmallStepTest, L"{REDIRECT_SMALLSTEP}"},
+                        {411, L"Multi Step Test", ViewId::MultiStepTest, L"{REDIRECT_STEPTEST}"},
+                        {259, L"Ramp Test", ViewId::RampTest, L"{REDIRECT_RAMPTEST}"},
+                        {258, L"Partial Stroke Test", ViewId::PartialStrokeTest, L"{REDIRECT_STROKETEST}"}},
+            .columns = 2,
+            .top = kServiceBox.Bottom() + kGap};
+}
+
+} // namespace
+
+CDiagnosticsView::CDiagnosticsView(const ViewContext& context)
+    : CMenuPage(context, {.title = L"DIAGNOSTICS"}, Options()),
+      m_service(Add<win::Edit>(kServiceId, L"", kService, ES_READONLY | ES_UPPERCASE | ES_CENTER)),
+      m_switch(AddButton(kSwitchId, {}, ButtonPlace(0), L"{ONLINE_OFFLINE_HELP}", [this] { OnServiceButton(); })),
+      m_yes(AddButton(kYesId, L"Yes", ButtonPlace(1), {}, [this] { SwitchMode(); })),
+      m_no(AddButton(kNoButtonId, L"No", ButtonPlace(2), {},
+                     [this] {
+                         Enter(State::Idle);
+                         m_switch.Focus();
+                     })),
+      m_status(Add<CStatusLine>(kStatusId, Below(kServiceRow, kTextHeight))), m_poll(AddTimer([this] { ReadMode(); }))
+{
+    AddGroup(L"Service Status", kServiceBox);
+    m_service.ModifyStyle(WS_TABSTOP, 0);
+    m_service.SetFont(win::FontStyle::Bold);
+}
+
+void CDiagnosticsView::OnActivate()
+{
+    m_status.SetText({});
+    Enter(State::Idle);
+    m_poll.Start(kPollPeriod);
+}
+
+void CDiagnosticsView::OnAccessChanged()
+{
+    Enter(m_state == State::Confirming ? State::Idle : m_state);
+}
+
+void CDiagnosticsView::Enter(State state)
+{
+    m_state = state;
+    const bool inService = Device().inService;
+    if (state == State::Idle) {
+        m_service.SetText(inService ? L"IN SERVICE" : L"OUT OF SERVICE");
+        m_switch.SetText(inService ? L"Out of Service" : L"In Service");
+    } else if (state == State::Confirming) {
+        m_service.SetText(L"Put the Device Out of Service?");
+    } else {
+        m_service.SetText(L"Request in Progress...");
+        m_switch.SetText(L"In Progress");
+    }
+    m_switch.Enable(state == State::Idle && CanEdit());
+    m_yes.Show(state == State::Confirming);
+    m_no.Show(state == State::Confirming);
+}
+
+void CDiagnosticsView::ReadMode()
+{
+    if (IsBusy())
+        return;
+    Send(Request::Read(Param::ServiceMode), [this](const RequestResult& result) {
+        if (m_state == State::Waiting)
+            return SwitchMode();
+        if (m_state != State::Idle)
+            return;
+        // Why a switch failed stays in sight until the next one.
+        if (!result)
+            m_status.SetError(L"The service status could not be read. " + result.message);
+        else if (m_showsReadFailure)
+            m_status.SetText({});
+        m_showsReadFailure = !result;
+        if (result)
+            TakeMode();
+    });
+}
+
+void CDiagnosticsView::OnServiceButton()
+{
+    m_poll.Stop();
+    m_status.SetText({});
+    m_showsReadFailure = false;
+    if (!Device().inService)
+        return SwitchMode();
+    Enter(State::Confirming);
+    m_no.Focus();
+}
+
+void CDiagnosticsView::SwitchMode()
+{
+    if (IsBusy())
+        return Enter(State::Waiting);
+
+    Enter(State::Writing);
+    const int mode = Device().inService ? kOutOfService : kInService;
+    Send({Request::Set(Param::ServiceMode, mode), Request::Write(Param::ServiceMode)},
+         [this](const RequestResult& result) {
+             // After a failure too: the write may have arrived although its answer didn't.
+             m_poll.Start(kPollPeriodAfterWrite);
+             Enter(State::Idle);
+             if (result)
+                 TakeMode();
+             else
+                 m_status.SetError(L"The service status could not be changed. " + result.message);
+         });
+}
+
+void CDiagnosticsView::TakeMode()
+{
+    if (const int mode = IntegerOf(Param::ServiceMode); mode == kInService || mode == kOutOfService)
+        Device().inService = mode == kInService;
+    Enter(State::Idle);
+}

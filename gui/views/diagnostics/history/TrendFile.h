@@ -1,0 +1,19 @@
+#pragma once
+
+#include "gui/views/diagnostics/history/Trend.h"
+
+#include <string>
+
+// A trend file (.tnd) is a title line, which may be missing, a header line, and 31 rows of tab-separated cells with an
+// X and a Y column for each period.
+std::string WriteTrendFile(std::string_view title, const Trend& trend);
+
+struct LoadedTrend {
+    std::string title;
+    Trend trend;
+    TrendAxis axis; // around the values that were read
+    bool complete;  // no value was missing or damaged
+};
+
+// None unless the text has the header line. A damaged cell ends its row; what isn't read keeps its earlier value.
+std::optional<LoadedTrend> ReadTrendFile(std::string_view text, const Trend& earlier);

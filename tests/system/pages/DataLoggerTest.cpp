@@ -1,0 +1,133 @@
+#include "platform/system/File.h"
+#include "tests/system/pages/HistoryBench.h"
+
+#include <cmath>
+#include <sstream>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+namespace fault = positioner::fault;
+
+class DataLoggerTest : public HistoryBench {
+protected:
+    enum : int { kPosition = 320, kTemperature, kFriction, kCMinus, kSetpoint, kDeviation, kCPlus, kSupply = 328 };
+    enum : int { kUnselectAll = 387, kStop = 465, kStart, kLoad, kInterval = 527, kUnit };
+    enum : int { kReset = 591, kSave, kStatus, kDuration, kChart = 955 };
+
+    std::vector<int> Usable() { return Enabled({kStart, kStop, kReset, kSave, kLoad, kDuration}); }
+
+    std::string Save(const std::wstring& path)
+    {
+        ClickWithFile(kSave, path);
+        return sys::ReadWholeFile(path).value();
+    }
+
+    // The numbers of each line below the header
+    std::vector<std::vector<double>> SavedRows()
+    {
+        std::vector<std::vector<double>> rows;
+        std::istringstream lines(Save(file));
+        std::string line;
+        for (std::getline(lines, line); std::getline(lines, line);) {
+            std::istringstream cells(line);
+            rows.emplace_back(std::istream_iterator<double>(cells), std::istream_iterator<double>());
+        }
+        return rows;
+    }
+};
+
+TEST_F(DataLoggerTest, RecordsForTheDurationStopsByItselfAndLoadsWhatItSaved)
+{
+    bench.device.Set("LoopPercent", 40);
+    bench.device.Set("PositionPercent", 39.9);
+    bench.ShowPage(kDataLogger);
+    EXPECT_THAT(Usable(), ElementsAre(kStart, kSave, kLoad, kDuration));
+    frame::Choose(bench[kInterval], L"20");
+    Click(kStart);
+    Pass(40s, 20s);
+    EXPECT_THAT(Usable(), ElementsAre(kStop));
+    Pass(40s, 20s);
+    EXPECT_THAT(Usable(), ElementsAre(kStart, kReset, kSave, kLoad, kDuration));
+
+    const auto rows = SavedRows();
+    ASSERT_THAT(rows, SizeIs(4));
+    EXPECT_EQ(rows.front().front(), 0);
+    EXPECT_THAT(rows.back(), Pointwise(DoubleNear(0.001), {60.0, 39.9, 60.0, 40.0, 60.0, 0.1, 60.0, 5.5, 60.0, 3.17,
+                                                           60.0, 2.93, 60.0, 23.5, 60.0, 0.12}));
+
+    Click(kReset);
+    EXPECT_THAT(Text(kChart), Not(HasSubstr(L"4 points")));
+    ClickWithFile(kLoad, file);
+    EXPECT_EQ(Save(folder / L"second.lgr"), sys::ReadWholeFile(file));
+}
+
+TEST_F(DataLoggerTest, HiddenCurvesAreRecordedAndAxesFollowTheirCurves)
+{
+    bench.device.Set("ActuatorFunction", 1);
+    bench.ShowPage(kDataLogger);
+    EXPECT_THAT(Enabled({kSupply, kCPlus, kCMinus}), ElementsAre(kSupply, kCPlus));
+    Click(kUnselectAll);
+    frame::Type(bench[kDuration], L"99");
+    frame::Choose(bench[kUnit], L"hours");
+    frame::Choose(bench[kInterval], L"5");
+    Click(kStart);
+    Pass(10s, 5s);
+    Click(kStop);
+    Pass(10s, 5s);
+    EXPECT_EQ(Text(kChart), L"Data Logger\nTime [s]: 0 to 216000\n");
+    Click(kCPlus);
+    EXPECT_THAT(Text(kChart), EndsWith(L"\nPressure / Friction [bar]: 0 to 130\nC + Pressure: 3 points\n"));
+    EXPECT_THAT(SavedRows(), Each(SizeIs(2 * 7)));
+}
+
+TEST_F(DataLoggerTest, WithoutSensorsThereAreNoPressuresAndABrokenOneCostsOnlyItsCurve)
+{
+    bench.device.Set("PressureBoardAvailable", 0);
+    bench.ShowPage(kDataLogger);
+    EXPECT_THAT(Enabled({kSupply, kCPlus, kCMinus}), IsEmpty());
+    bench.device.Set("Celsius", std::nan(""));
+    Click(kStart);
+    Click(kStop);
+    EXPECT_THAT(SavedRows(), ElementsAre(SizeIs(2 * 4)));
+}
+
+TEST_F(DataLoggerTest, AFailedSampleLeavesAGapAndTheRecordingStillEnds)
+{
+    bench.ShowPage(kDataLogger);
+    frame::Choose(bench[kInterval], L"15");
+    Click(kStart);
+    for (const bool fails : {true, false, false, true}) {
+        if (fails)
+            bench.device.Inject(fault::CommunicationStatus(), positioner::Group(51));
+        Pass(15s, 15s);
+        bench.device.ClearFaults();
+    }
+    EXPECT_THAT(Text(kStatus), StartsWith(L"No sample at 60 s."));
+    std::vector<double> times;
+    for (const std::vector<double>& row : SavedRows())
+        times.push_back(row.front());
+    EXPECT_THAT(times, ElementsAre(0, 30, 45));
+}
+
+TEST_F(DataLoggerTest, LeavingThePageOrLosingTheConnectionInterruptsTheRecording)
+{
+    bench.ShowPage(kDataLogger);
+    Click(kStart);
+    bench.ShowPage(kDiagnostics);
+    bench.ShowPage(kDataLogger);
+    Pass(4s);
+    EXPECT_THAT(Usable(), ElementsAre(kStart, kSave, kDuration));
+    EXPECT_THAT(SavedRows(), SizeIs(1));
+
+    Click(kStart);
+    bench.device.Inject(fault::Abort(), positioner::Group(51));
+    Pass(2s);
+    bench.device.ClearFaults();
+    Pass(4s);
+    EXPECT_THAT(Text(kStatus), HasSubstr(L"connection was lost"));
+    EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 point"));
+}
+
+} // namespace

@@ -1,0 +1,114 @@
+#include "gui/views/common/HeaderIds.h"
+#include "tests/system/pages/HistoryBench.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+namespace fault = positioner::fault;
+
+class DiagnosticsTest : public HistoryBench {
+protected:
+    enum : int { kService = 208, kSwitch = 408, kYes = 484, kNo = 485, kStatus = 486 };
+    enum : int { kInService = 240, kOutOfService = 241 };
+    static constexpr positioner::Subject kWriteMode = positioner::Command(150);
+    static constexpr positioner::Subject kReadMode = positioner::Command(151);
+
+    explicit DiagnosticsTest(const frame::BenchOptions& options = {}) : HistoryBench(options)
+    {
+        bench.ShowPage(kDiagnostics);
+    }
+
+    std::wstring Shown() { return Text(kService) + L"|" + Text(kSwitch) + L"|" + Text(header_id::kService); }
+    double Mode() { return bench.device.Get("ServiceMode"); }
+};
+
+TEST_F(DiagnosticsTest, EachButtonLeadsToItsPageAndBackLeadsBack)
+{
+    const std::pair<int, int> ways[] = {{410, kHistogram}, {255, kTrends}, {581, kDataLogger}, {409, kEventLog},
+                                        {412, 2071},       {411, 2070},    {259, 2080},        {258, 2090}};
+    for (const auto& [button, page] : ways) {
+        Click(button);
+        EXPECT_EQ(bench.GetView().PageId(), page);
+        Click(header_id::kBack);
+        ASSERT_EQ(bench.GetView().PageId(), kDiagnostics);
+    }
+}
+
+TEST_F(DiagnosticsTest, OnlyGoingOutOfServiceNeedsAConfirmation)
+{
+    Click(kSwitch);
+    EXPECT_THAT(Text(kService), StrCaseEq(L"Put the Device Out of Service?"));
+    Click(kNo);
+    EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+    EXPECT_EQ(Mode(), kInService);
+    EXPECT_FALSE(IsWindowVisible(bench[kYes]));
+
+    Click(kSwitch);
+    frame::Click(bench[kYes]);
+    EXPECT_THAT(Shown(), StrCaseEq(L"Request in Progress...|In Progress|SRV"));
+    EXPECT_THAT(Enabled({kSwitch}), IsEmpty());
+    bench.Settle();
+    EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+    EXPECT_EQ(Mode(), kOutOfService);
+
+    Click(kSwitch);
+    EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+    EXPECT_EQ(Mode(), kInService);
+
+    bench.device.Set("ServiceMode", kOutOfService);
+    Pass(4s);
+    EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+}
+
+TEST_F(DiagnosticsTest, AReadUnderWayDoesNotSwallowTheWrite)
+{
+    bench.device.Inject(fault::Delay(200ms), kReadMode, {.times = 1});
+    win::AdvanceTimers(bench.GetView().Page(), 8s);
+    frame::Click(bench[kSwitch]);
+    Click(kYes);
+    EXPECT_EQ(Mode(), kOutOfService);
+    EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+}
+
+TEST_F(DiagnosticsTest, AFailureIsToldAndLeavesTheTrueState)
+{
+    bench.device.Inject(fault::ResponseCode(positioner::kAccessRestricted), kWriteMode, {.times = 1});
+    Click(kSwitch);
+    Click(kYes);
+    Pass(4s);
+    EXPECT_THAT(Text(kStatus), HasSubstr(L"could not be changed"));
+    EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+    EXPECT_THAT(Enabled({kSwitch}), SizeIs(1));
+
+    bench.device.Inject(fault::CommunicationStatus(), kReadMode);
+    Pass(4s);
+    EXPECT_THAT(Text(kStatus), HasSubstr(L"could not be read"));
+    bench.device.ClearFaults();
+    Pass(4s);
+    EXPECT_EQ(Text(kStatus), L"");
+}
+
+class DiagnosticsObserverTest : public DiagnosticsTest {
+protected:
+    DiagnosticsObserverTest() : DiagnosticsTest({.userLevel = L"observer"}) {}
+};
+
+TEST_F(DiagnosticsObserverTest, SeesTheStateAndCanStartNothing)
+{
+    bench.device.Set("ServiceMode", kOutOfService);
+    Pass(8s);
+    EXPECT_EQ(Text(kService), L"OUT OF SERVICE");
+
+    const std::pair<int, std::vector<int>> pages[] = {{kDiagnostics, {kSwitch}},
+                                                      {kHistogram, {691, 692}},
+                                                      {kTrends, {475, 479, 480, 481, 482}},
+                                                      {kDataLogger, {320, 328, 387, 465, 466, 467, 527, 591, 592, 594}},
+                                                      {kEventLog, {876}}};
+    for (const auto& [page, controls] : pages) {
+        bench.ShowPage(page);
+        EXPECT_THAT(Enabled(controls), IsEmpty()) << page;
+    }
+}
+
+} // namespace

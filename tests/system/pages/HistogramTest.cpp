@@ -1,0 +1,56 @@
+#include "platform/system/File.h"
+#include "platform/window/Gdi.h"
+#include "tests/system/pages/HistoryBench.h"
+
+namespace {
+
+using namespace testing;
+
+class HistogramTest : public HistoryBench {
+protected:
+    enum : int { kStatus = 325, kBars = 680, kUpload = 691, kSave = 692 };
+    static constexpr int kArray = 212;
+    static constexpr std::wstring_view kNoBars = L"0 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0";
+
+    HistogramTest() { bench.ShowPage(kHistogram); }
+};
+
+TEST_F(HistogramTest, ShowsSixteenBarsWithinTheScaleAndNoneAfterAFailure)
+{
+    EXPECT_EQ(Text(kBars), kNoBars);
+    SetWords(kArray, {0x03E8, 0x0271, 0x7FFF, 0x8000, 0xFFFF, 0, 0, 0, 0, 0, 0, 0x0101, 0, 0, 0, 7});
+    frame::Click(bench[kUpload]);
+    EXPECT_EQ(Text(kStatus), L"Upload Started");
+    EXPECT_THAT(Enabled({kUpload, kSave}), IsEmpty());
+    bench.Settle();
+    EXPECT_EQ(Text(kStatus), L"Upload Finished");
+    EXPECT_EQ(Text(kBars), L"100 62.5 100 0 0 0 0 0 0 0 0 25.7 0 0 0 0.7");
+
+    bench.device.Inject(positioner::fault::CommunicationStatus(), positioner::Array(kArray), {.after = 1});
+    Click(kUpload);
+    EXPECT_THAT(Text(kStatus), StartsWith(L"Upload Failed"));
+    EXPECT_EQ(Text(kBars), kNoBars);
+    EXPECT_THAT(Enabled({kUpload, kSave}), SizeIs(2));
+}
+
+TEST_F(HistogramTest, SavesAPictureOfTheBarsIfTheFrameAllowsDialogs)
+{
+    const std::wstring empty = folder / L"empty.bmp";
+    ClickWithFile(kSave, empty);
+    Click(kUpload);
+    ClickWithFile(kSave, file);
+    EXPECT_TRUE(win::LoadBitmapFile(file));
+    EXPECT_TRUE(sys::ReadWholeFile(file).value() != sys::ReadWholeFile(empty).value());
+
+    SaveOverOpenFile(kSave);
+    EXPECT_THAT(bench.dialogs.seen.back(), HasSubstr(L"could not be saved"));
+
+    bench.dialogs.seen.clear();
+    AllowDialogs(false);
+    bench.Settle();
+    Click(kSave);
+    EXPECT_THAT(bench.dialogs.seen, IsEmpty());
+    EXPECT_THAT(bench.dtm.Frame().CallsTo(L"UserDialog"), ElementsAre(Contains(HasSubstr(L"(private dialogs)."))));
+}
+
+} // namespace

@@ -1,0 +1,71 @@
+#pragma once
+
+#include "platform/system/File.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tools/frame/Bench.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+
+// What the tests of the diagnostics page, the trends, the histogram, the data logger and the event log share.
+class HistoryBench : public testing::Test {
+protected:
+    enum : int { kDiagnostics = 2007, kDataLogger = 2030, kTrends = 2040, kHistogram = 3000, kEventLog = 5001 };
+
+    explicit HistoryBench(const frame::BenchOptions& options = {}) : bench(options) { AllowDialogs(true); }
+
+    void AllowDialogs(bool allowed)
+    {
+        bench.dtm.Ask(&IDtm::PrivateDialogEnabled, allowed ? VARIANT_TRUE : VARIANT_FALSE);
+    }
+
+    void Click(int id)
+    {
+        frame::Click(bench[id]);
+        bench.Settle();
+    }
+
+    // Clicks Save or Load, and names the file.
+    void ClickWithFile(int id, const std::wstring& path)
+    {
+        bench.dialogs.answers = {std::filesystem::path(path)};
+        Click(id);
+    }
+
+    // Which can't succeed
+    void SaveOverOpenFile(int id)
+    {
+        const sys::Handle open = sys::OpenForAppending(file);
+        bench.dialogs.answers = {std::filesystem::path(file), IDYES};
+        Click(id);
+    }
+
+    void Pass(std::chrono::seconds time, std::chrono::seconds step = std::chrono::seconds(2))
+    {
+        bench.Advance(time, step);
+    }
+
+    std::wstring Text(int id) { return frame::TextOf(bench[id]); }
+
+    // Those of the controls that are enabled
+    std::vector<int> Enabled(std::vector<int> ids)
+    {
+        std::erase_if(ids, [&](int id) { return !IsWindowEnabled(bench[id]); });
+        return ids;
+    }
+
+    // Gives an array of the positioner these first words, and zeros after them.
+    void SetWords(int array, std::initializer_list<int> words)
+    {
+        positioner::Bytes data;
+        for (const int word : words)
+            positioner::AppendWord(data, word);
+        data.resize(bench.device.ArrayData(array).size());
+        bench.device.SetArrayData(array, data);
+    }
+
+    TemporaryFolder folder;
+    const std::wstring file = folder / L"saved.dat";
+    frame::Bench bench;
+};
