@@ -195,7 +195,8 @@ Size Window::ClientSize() const
 
 void Window::Show(bool shown)
 {
-    ShowWindow(m_handle, shown ? SW_SHOWNA : SW_HIDE);
+    if (shown != IsShown())
+        ShowWindow(m_handle, shown ? SW_SHOWNA : SW_HIDE);
 }
 
 bool Window::IsShown() const
@@ -205,6 +206,8 @@ bool Window::IsShown() const
 
 void Window::Enable(bool enabled)
 {
+    if (enabled == IsEnabled())
+        return;
     // A window that is disabled with the focus leaves the keyboard dead.
     if (!enabled && HasFocus())
         SetFocus(GetParent(m_handle));
