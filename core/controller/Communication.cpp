@@ -61,7 +61,7 @@ void CDTMCoreImpl::ConfirmShutdown()
     SignalPreparedToReleaseCommunication();
 }
 
-// The request that the worker has begun runs to its end; those that wait are dropped.
+// The request that the worker has begun runs to its end; of those that wait, only writes get their turn.
 void CDTMCoreImpl::EndDeviceWork()
 {
     if (m_device)
@@ -71,8 +71,11 @@ void CDTMCoreImpl::EndDeviceWork()
         GetMethodOperations().EndRunningMethod(); // while its abort methods still reach the device
     if (m_access.IsConnected())
         Guard([this] { m_queue.Start(); }); // A method on another thread may have connected without the worker.
+    m_endingDeviceWork = true;
     m_queue.PushBack(CloseConnectionRequest{});
     m_queue.Stop();
+    m_endingDeviceWork = false;
+    m_lastWritesDeadline.reset();
     if (m_device)
         m_device->alarms.StopPolling(); // The last request may have been a poll, which starts the timer.
     m_provider.Terminate();

@@ -12,6 +12,8 @@
 #include "core/infrastructure/MessageDecoupler.h"
 #include "platform/system/Thread.h"
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -99,6 +101,7 @@ private:
     void SubmitWrite(ViewRequest request);
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     void FlushQueue();
+    void RequireTimeForLastWrite();
     void HandleCommandRequest(const CommandRequest& request);
     void Report(const ViewRequest& request, UpdateCode progress);
     void RunViewRequest(const ViewRequest& request);
@@ -125,6 +128,9 @@ private:
 
     std::mutex m_transfersMutex;
     std::vector<TransferRequest> m_transfers; // waiting or running
+
+    std::atomic<bool> m_endingDeviceWork = false;
+    std::optional<std::chrono::steady_clock::time_point> m_lastWritesDeadline; // the worker's own while it runs
 
     // The frame's thread's own
     unsigned m_queueLimit = 20; // for view commands

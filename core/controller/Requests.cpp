@@ -7,6 +7,9 @@
 
 namespace {
 
+// How long the writes that wait may hold the end of the communication up. One that has begun runs to its end.
+constexpr std::chrono::seconds kTimeForLastWrites{10};
+
 Param ParameterOf(const ViewRequest& request)
 {
     return Param{CConversions::to_long(request.text)};
@@ -24,6 +27,13 @@ auto IsViewCommand(ViewCommand command)
 bool IsCoveringRead(const ViewRequest& request)
 {
     return request.command == ViewCommand::ReadParameter && request.IsOnlineCategory();
+}
+
+bool MayChangeTheDevice(const ViewRequest& request)
+{
+    if (request.command == ViewCommand::BulkRequest)
+        return request.bulk.frame == BulkFrame::WriteGroup || request.bulk.frame == BulkFrame::DownloadArray;
+    return request.command == ViewCommand::WriteParameter || request.command == ViewCommand::RunHartCommand;
 }
 
 void RegisterUserDocumentation(CDocumentationService& documentation, const std::wstring& text)
@@ -119,10 +129,22 @@ void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>
     }
 }
 
+// Writes stay: the last one of a page may be what stops the valve.
 void CDTMCoreImpl::FlushQueue()
 {
-    DropRequests(
-        [](const CommandRequest& request) { return !std::holds_alternative<CloseConnectionRequest>(request); });
+    DropRequests([](const CommandRequest& request) {
+        const auto* view = std::get_if<ViewRequest>(&request);
+        return view ? !MayChangeTheDevice(*view) : !std::holds_alternative<CloseConnectionRequest>(request);
+    });
+}
+
+void CDTMCoreImpl::RequireTimeForLastWrite()
+{
+    const auto now = std::chrono::steady_clock::now();
+    if (!m_lastWritesDeadline)
+        m_lastWritesDeadline = now + kTimeForLastWrites;
+    if (now > *m_lastWritesDeadline)
+        throw CBaseException(ErrorCode::Timeout, L"A write was not sent before the communication ended");
 }
 
 void CDTMCoreImpl::HandleCommandRequest(const CommandRequest& request)
@@ -150,6 +172,8 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     if (request.command != ViewCommand::Tracked)
         Report(request, UpdateCode::RequestStarted);
     try {
+        if (m_endingDeviceWork)
+            RequireTimeForLastWrite();
         Report(request, HandleViewRequest(request) ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
     } catch (...) {
         Report(request, UpdateCode::RequestFailed);

@@ -47,6 +47,36 @@ TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
     EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "13"));
 }
 
+TEST_F(Connection, WritesOutliveAFlushAndGoOutBeforeTheDisconnect)
+{
+    GoOnline();
+    HoldWorker();
+    Bulk(BulkFrame::ReadGroup, 13);
+    Bulk(BulkFrame::WriteGroup, 13);
+    Bulk(BulkFrame::DownloadArray, 225, L"01");
+    Write(Param::CutOffLow, L"1");
+    Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='188' commandTransaction='1'/>");
+    SetItem(L"FlushQueue");
+    dtm.Disconnect();
+
+    EXPECT_THAT(channel->Traffic(), ElementsAre("186 003F800000", StartsWith("250 03000D"), "250 0900E1000101",
+                                                StartsWith("188 01"), "disconnect"));
+}
+
+TEST_F(Connection, WritesToASilentDeviceHoldTheReleaseUpOnlyForAWhile)
+{
+    constexpr std::size_t kWrites = 15; // whose waits would add up to nearly two minutes
+    GoOnline();
+    ShortenTheWait();
+    device.Inject(fault::Silence());
+    HoldWorker();
+    for (std::size_t i = 0; i < kWrites; ++i)
+        Write(Param::CutOffLow, L"1");
+    dtm.Disconnect();
+
+    EXPECT_THAT(channel->Traffic(), AllOf(SizeIs(Lt(kWrites)), Contains("disconnect")));
+}
+
 TEST_F(Connection, TheFrameMayReleaseTheDtmFromInsideTheConfirmation)
 {
     GoOnline();
