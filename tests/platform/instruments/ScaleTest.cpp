@@ -9,7 +9,9 @@
 namespace {
 
 using namespace instruments;
-using namespace testing;
+using testing::DoubleEq;
+using testing::ElementsAre;
+using testing::IsEmpty;
 
 TEST(ScaleTest, TicksLieAtRoundValuesInsideTheRange)
 {
