@@ -66,19 +66,17 @@ void CInformationView::Read()
          [this](const RequestResult& result) { result ? m_status->SetText({}) : m_status->SetError(result.message); });
 }
 
-// The version and the date are put together when their last part arrives. Older firmware has a version of two parts.
+// The version and the date are put together when their last part arrives.
 void CInformationView::OnParameter(Param parameter)
 {
-    const auto version = [this] { return TextOf(Param::SoftwareVersion) + L"." + TextOf(Param::Capability); };
     switch (parameter) {
     case Param::SerialNumber:
         return m_serialNumber->SetText(TextOf(parameter));
     case Param::HardwareVersion:
         return m_hardwareVersion->SetText(TextOf(parameter));
-    case Param::SoftwareVersion:
-        return m_softwareVersion->SetText(version());
     case Param::SoftwareLowVersion:
-        return m_softwareVersion->SetText(version() + L"." + TextOf(parameter));
+        return m_softwareVersion->SetText(TextOf(Param::SoftwareVersion) + L"." + TextOf(Param::Capability) + L"." +
+                                          TextOf(parameter));
     case Param::ReleaseYear:
         return m_releaseDate->SetText(FormatDate(kFirstYear + IntegerOf(parameter), IntegerOf(Param::ReleaseMonth),
                                                  IntegerOf(Param::ReleaseDay)));
