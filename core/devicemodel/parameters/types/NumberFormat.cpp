@@ -46,6 +46,8 @@ std::wstring Format(const Placeholder& placeholder, double number)
         std::swprintf(buffer.data(), buffer.size(), (layout + L"lld").c_str(), static_cast<long long>(number));
     else
         std::swprintf(buffer.data(), buffer.size(), L"%g", number);
+    // The frame may have set a locale with a decimal comma, and what is shown must be fit to be entered again.
+    std::ranges::replace(buffer, L',', L'.');
     return buffer.data();
 }
 
