@@ -168,6 +168,9 @@ TEST_F(TablesTest, ThePositionerUnderstandsEveryCommand)
             const CommandIdentifier identifier{command->GetCommandNumber(), transaction};
             if (identifier.command == CommandNumber::ReadUniqueIdentifierByTag)
                 Set(Param::Tag, L"FV-101");
+            // The positioner takes a calibration point only near the pressure that it senses.
+            for (const char* sensor : {"SupplyKpa", "CPlusKpa", "CMinusKpa"})
+                device.Set(sensor, identifier.command == CommandNumber::CalibratePressureLower ? 0 : 700);
 
             positioner::Reply reply = device.Exchange(number, m_assembler.BuildRequest(identifier));
             EXPECT_EQ(reply.status, 0);
