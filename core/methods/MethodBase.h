@@ -42,6 +42,7 @@ public:
     void RemoveAbortMethod(MethodId id);
     void RemoveAbortMethod(std::wstring_view name);
     void ClearAbortMethods() { m_abortMethods.clear(); }
+    CMethodBase* GetRunningAbortMethod() const { return m_runningAbortMethod; }
 
     bool nested = false;       // part of another method: the views are not told when it ends
     std::uint8_t userFlag = 0; // for the methods' own use

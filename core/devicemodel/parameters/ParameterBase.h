@@ -70,6 +70,9 @@ public:
     void SetUnit(std::wstring_view key) { m_unit = key; }
     void SetUnitParameter(const CPrimitiveParameter& parameter) { m_unitParameter = &parameter; }
 
+    // No sort of parameter has anything to add to its description.
+    static std::wstring_view GetAdditionalDescription() { return L"<AdditionalDescription/>"; }
+
     bool IsVisible() const { return m_visible; }
     void SetVisible(bool visible) { m_visible = visible; }
     ParameterAccess GetAccess() const { return m_access; }

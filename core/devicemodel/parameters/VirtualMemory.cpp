@@ -33,6 +33,14 @@ CParameterBase* CVirtualMemory::GetParameter(Param id) const
     return nullptr;
 }
 
+CParameterBase* CVirtualMemory::GetParameterAt(std::size_t index) const
+{
+    if (index >= m_parameters.size())
+        throw std::runtime_error("Invalid index at CBinaryData::operator[]");
+    const auto found = m_parameters.find(static_cast<Param>(index));
+    return found != m_parameters.end() ? found->second.get() : nullptr;
+}
+
 CPrimitiveParameter& CVirtualMemory::GetPrimitiveParameter(Param id) const
 {
     const auto found = m_parameters.find(id);
@@ -71,6 +79,17 @@ void CVirtualMemory::NotifyViews(UpdateCode code, Param id) const
 {
     if (m_notifier)
         m_notifier(code, id);
+}
+
+std::vector<Param> CVirtualMemory::GetChangedParameterIds() const
+{
+    std::vector<Param> ids;
+    for (const auto& [id, parameter] : m_parameters) {
+        const auto* primitive = dynamic_cast<const CPrimitiveParameter*>(parameter.get());
+        if (primitive && !primitive->GetValueWrapper().IsUnchanged())
+            ids.push_back(id);
+    }
+    return ids;
 }
 
 bool CVirtualMemory::CommitEdit()

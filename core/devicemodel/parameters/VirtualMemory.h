@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <utility>
+#include <vector>
 
 // A data set: parameters, and the one buffer that holds all their values.
 //
@@ -47,6 +48,8 @@ public:
     std::size_t GetParameterCount() const { return m_parameters.size(); }
     // Null, and a log entry, for an unknown id.
     CParameterBase* GetParameter(Param id) const;
+    // For a set whose ids count from 0. Throws std::runtime_error for an index beyond the number of parameters.
+    CParameterBase* GetParameterAt(std::size_t index) const;
     // These throw std::runtime_error for an unknown id or another sort of parameter. Enumerations count as numeric.
     CPrimitiveParameter& GetPrimitiveParameter(Param id) const;
     CPrimitiveParameter& GetNumericParameter(Param id) const;
@@ -62,6 +65,8 @@ public:
     bool CommitEdit();
     bool DiscardEdit();
     bool HasChanges() const { return m_workingCopy && *m_workingCopy != m_buffer; }
+    // The parameters whose edits are not committed, in the order of their ids.
+    std::vector<Param> GetChangedParameterIds() const;
 
     // Whether edits were committed since the project was last saved or loaded.
     bool IsModified() const { return m_modified; }

@@ -12,6 +12,7 @@
 #include "core/infrastructure/XMLLoader.h"
 #include "core/infrastructure/XMLUtilities.h"
 
+#include <algorithm>
 #include <optional>
 
 namespace {
@@ -87,10 +88,12 @@ bool CDocumentationService::RegisterFunctionDocumentation(long functionId, std::
     return m_userDocumentation.emplace(functionId, std::move(text)).second;
 }
 
-bool CDocumentationService::AddFunctionDocumentation(long functionId, CFunctionDocumentation documentation)
+bool CDocumentationService::AddFunctionDocumentation(long functionId, std::wstring title, std::wstring firstGroupName)
 {
     if (!IsPrintable(functionId))
         return false;
+    CFunctionDocumentation documentation{std::move(title),
+                                         {{CFunctionDocumentation::kFirstGroup, std::move(firstGroupName), {}}}};
     const std::scoped_lock lock(m_mutex);
     return m_functionDocumentation.emplace(functionId, std::move(documentation)).second;
 }
@@ -99,6 +102,67 @@ bool CDocumentationService::UnregisterFunctionDocumentation(long functionId)
 {
     const std::scoped_lock lock(m_mutex);
     return m_userDocumentation.erase(functionId) > 0;
+}
+
+// The edit gets the function's groups and, among them, the one asked for or else their end.
+template <class Edit>
+bool CDocumentationService::EditGroup(long functionId, long groupId, Edit edit)
+{
+    const std::scoped_lock lock(m_mutex);
+    const auto entry = m_functionDocumentation.find(functionId);
+    if (entry == m_functionDocumentation.end())
+        return false;
+    auto& groups = entry->second.groups;
+    return edit(groups, std::ranges::find(groups, groupId, &CFunctionDocumentation::Group::id));
+}
+
+bool CDocumentationService::AddGroup(long groupId, std::wstring name, long functionId)
+{
+    return EditGroup(functionId, groupId, [&](auto& groups, auto group) {
+        if (group != groups.end())
+            return false;
+        groups.push_back({groupId, std::move(name), {}});
+        return true;
+    });
+}
+
+bool CDocumentationService::RemoveGroup(long groupId, long functionId)
+{
+    return EditGroup(functionId, groupId, [](auto& groups, auto group) {
+        if (group == groups.end())
+            return false;
+        groups.erase(group);
+        return true;
+    });
+}
+
+bool CDocumentationService::SetFirstGroupName(std::wstring name, long functionId)
+{
+    return EditGroup(functionId, CFunctionDocumentation::kFirstGroup, [&](auto& groups, auto group) {
+        if (group == groups.end())
+            return false;
+        group->name = std::move(name);
+        return true;
+    });
+}
+
+bool CDocumentationService::AddParameter(Param id, long functionId, long groupId)
+{
+    return EditGroup(functionId, groupId, [id](auto& groups, auto group) {
+        if (group != groups.end())
+            group->parameters.push_back(id);
+        return true;
+    });
+}
+
+bool CDocumentationService::RemoveParameter(Param id, long functionId, long groupId)
+{
+    return EditGroup(functionId, groupId, [id](auto& groups, auto group) {
+        if (group == groups.end())
+            return false;
+        std::erase(group->parameters, id);
+        return true;
+    });
 }
 
 bool CDocumentationService::IsPrintable(long functionId) const
@@ -123,7 +187,7 @@ std::wstring CDocumentationService::BuildDocument(const CFunctionDocumentation& 
     const bool nested = documentation.groups.size() > 1;
     const std::scoped_lock lock(m_parameters.GetLock());
     for (const CFunctionDocumentation::Group& group : documentation.groups) {
-        const bool general = nested && &group == &documentation.groups.front() && group.name.empty();
+        const bool general = nested && group.id == CFunctionDocumentation::kFirstGroup && group.name.empty();
         const xml::Node element = nested ? variables.AppendElement(L"DocumentVariables") : variables;
         element.SetAttribute(L"fdt:name", general ? L"General" : group.name);
         for (const Param id : group.parameters)

@@ -14,8 +14,11 @@ class IDTMNotification;
 
 // The parameters that are printed for one function.
 struct CFunctionDocumentation {
+    static constexpr long kFirstGroup = 0;
+
     struct Group {
-        std::wstring name; // the first of several groups is "General" when it has none
+        long id;
+        std::wstring name; // among several groups, the first is "General" when it has none
         std::vector<Param> parameters;
     };
 
@@ -41,10 +44,20 @@ public:
 
     // False unless the function is printable and has nothing of that sort yet.
     bool RegisterFunctionDocumentation(long functionId, std::wstring text);
-    bool AddFunctionDocumentation(long functionId, CFunctionDocumentation documentation);
+    bool AddFunctionDocumentation(long functionId, std::wstring title, std::wstring firstGroupName);
     bool UnregisterFunctionDocumentation(long functionId);
 
+    // These edit what AddFunctionDocumentation began, and answer false without it, or when the group is missing
+    // (for AddGroup: present). Only AddParameter passes over a missing group.
+    bool AddGroup(long groupId, std::wstring name, long functionId);
+    bool RemoveGroup(long groupId, long functionId);
+    bool SetFirstGroupName(std::wstring name, long functionId);
+    bool AddParameter(Param id, long functionId, long groupId);
+    bool RemoveParameter(Param id, long functionId, long groupId);
+
 private:
+    template <class Edit>
+    bool EditGroup(long functionId, long groupId, Edit edit);
     bool IsPrintable(long functionId) const;
     std::wstring BuildDocument(const CFunctionDocumentation& documentation) const;
 

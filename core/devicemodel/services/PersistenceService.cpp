@@ -24,6 +24,12 @@ CBinaryBuffer ReadValues(const xml::Node& document, std::wstring_view path, cons
 
 } // namespace
 
+IPersistence* CPersistenceService::GetAdditionalData(const std::wstring& name) const
+{
+    const auto found = m_additionalData.find(name);
+    return found != m_additionalData.end() ? found->second : nullptr;
+}
+
 void CPersistenceService::ReadFromXML(const std::wstring& text)
 {
     bool knownVersion = true;

@@ -19,6 +19,8 @@ public:
 
     // A further item for the document, under a name that suits an XML element. The first of a name stays.
     void RegisterAdditionalData(IPersistence& item, const std::wstring& name) { m_additionalData.emplace(name, &item); }
+    // Null for a name that has none.
+    IPersistence* GetAdditionalData(const std::wstring& name) const;
 
     // Loads both data sets or neither. A failure is reported to the frame, and not thrown.
     void ReadFromXML(const std::wstring& text) override;

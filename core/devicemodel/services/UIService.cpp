@@ -85,7 +85,8 @@ std::wstring CUIService::GetParameterDescription(DataSet category, Param id) con
 CUIService::ParameterDescription CUIService::GetCustomParameterDescription(DataSet category, Param id) const
 {
     std::wstring controlData = GetParameterDescription(category, id);
-    if (!m_layout)
+    if (!CanDescribe(L"Error in CUIService::GetParameterDescription - there is no custom parameter description builder "
+                     L"available"))
         return {ControlKind::Collection, std::move(controlData)};
     const CParameterBase* parameter = m_parameters.GetDataSet(category).GetParameter(id);
     return {CParameterDescriptionBuilder::GetControlKind(parameter), std::move(controlData)};

@@ -41,6 +41,13 @@ unsigned CBuiltInSelectFromList::GetSelectedIndex() const
     return index;
 }
 
+CBuiltInGetParameterValue::CBuiltInGetParameterValue(std::wstring_view title, CParameterBase& parameter)
+    : CBuiltInUIBase(title), m_parameter(&parameter)
+{
+    Layout().AddParameterControl(NextControlId(), parameter);
+    FinishPage();
+}
+
 CBuiltInGetParameterValue::CBuiltInGetParameterValue(std::wstring_view title, std::wstring_view prompt,
                                                      CParameterBase* parameter)
     : CBuiltInUIBase(title), m_parameter(parameter)

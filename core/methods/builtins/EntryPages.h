@@ -25,6 +25,9 @@ class CBuiltInGetParameterValue : public CBuiltInUIBase {
 public:
     enum class Result { Accepted = 0, Refused = 3 };
 
+    // The parameter's control alone, without a prompt.
+    CBuiltInGetParameterValue(std::wstring_view title, CParameterBase& parameter);
+
     // Gives the answer's value to the parameter, which stays as it was if it refuses. Throws for an answer without one.
     Result Evaluate() const;
 

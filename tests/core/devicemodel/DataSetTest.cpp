@@ -35,6 +35,7 @@ TEST_F(DataSets, OfflineEditsReachTheDeviceBytesOnlyWhenCommitted)
     const CPrimitiveParameter& address = offline.GetPrimitiveParameter(Param::PollingAddress);
     Enter(offline, Param::PollingAddress, L"7");
     EXPECT_TRUE(offline.HasChanges());
+    EXPECT_THAT(offline.GetChangedParameterIds(), ElementsAre(Param::PollingAddress));
     EXPECT_THAT(address.GetRawData(), ElementsAre(1));
     offline.DiscardEdit();
     EXPECT_EQ(address.GetDisplayValue(), L"1");
@@ -79,6 +80,8 @@ TEST_F(DataSets, WhatDoesNotFitChangesNothing)
     EXPECT_THROW(Receive(online, Param::Tag, L"0428"), std::runtime_error);
     EXPECT_THROW(online.Load(CBinaryBuffer::FromHexString(L"00")), std::runtime_error);
     EXPECT_THROW(parameters.SelectDataSet(DataSet{3}), std::invalid_argument);
+    EXPECT_EQ(online.GetParameterAt(497), nullptr);
+    EXPECT_THROW(online.GetParameterAt(498), std::runtime_error);
     Receive(online, Param{777}, L"00");
     EXPECT_THAT(log.Take(), AllOf(HasSubstr(">>DeviceModel<<"), HasSubstr("Parameter with id 777 does not exist")));
     EXPECT_EQ(online.GetMainBuffer(), before);

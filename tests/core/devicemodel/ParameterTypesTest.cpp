@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <clocale>
+
 namespace {
 
 using testing::HasSubstr;
@@ -147,6 +149,33 @@ TEST(FormatNumbers, SurvivesWrongPlaceholders)
     EXPECT_EQ(FormatNumbers(L"%99.99f", {-1e308}).size(), 410u);
 }
 
+TEST_F(ParameterTypes, WhatIsShownCanBeEnteredAgainInTheFramesLocale)
+{
+    ASSERT_TRUE(std::setlocale(LC_ALL, "German"));
+    CNumericParameter& number = Number(Float);
+    number.SetDisplayFormat(L"%.1f");
+    ExpectStored(number, L"12.5", L"00004841", L"12.5");
+    EXPECT_EQ(FormatNumbers(L"%g, %d", {0.5, 1.5e300}), L"0.5, 1.5e+300");
+}
+
+TEST_F(ParameterTypes, ASeverityIsSetForOneParameterOnly)
+{
+    using enum CPossibleEnumValue::Severity;
+    static constexpr CPossibleEnumValue kMasks[] = {{1, L"a"}, {2, L"b", L"about b"}};
+    CBitEnumParameter& first = factory.CreateBitEnumParameter(NextId(), L"bits", BitEnum8);
+    CBitEnumParameter& second = factory.CreateBitEnumParameter(NextId(), L"bits", BitEnum8);
+    first.SetPossibleValues(kMasks);
+    second.SetPossibleValues(kMasks);
+
+    EXPECT_TRUE(first.SetSeverity(2, Warning));
+    EXPECT_TRUE(first.SetSeverity(1, Error));
+    EXPECT_FALSE(first.SetSeverity(8, Ok));
+    EXPECT_THAT((std::vector{first.GetSeverity(1), first.GetSeverity(2), first.GetSeverity(8), second.GetSeverity(2)}),
+                testing::ElementsAre(Error, Warning, Error, Ok));
+    EXPECT_EQ(first.GetValueHelp(2), L"about b");
+    EXPECT_EQ(first.GetCurrentValueHelp(), L"UNKNOWN VALUE");
+}
+
 TEST_F(ParameterTypes, EnumerationsTakeOnlyTheirCodes)
 {
     static constexpr CPossibleEnumValue kUnits[] = {{57, L"Percent"}, {143, L"degrees"}, {39, L"mA"}};
@@ -260,13 +289,18 @@ TEST_F(ParameterTypes, ContainersAddressOtherParameters)
 {
     const Param value = Number(Float).GetID();
     CStandardCollectionParameter& collection = factory.CreateCollectionParameter(NextId(), L"variable");
-    collection.AddMember(5, value);
+    collection.AddMember(5, value, L"label", L"help");
     CHARTIndexArray& array = factory.CreateIndexArray(NextId(), L"variables");
     array.AddParameter(0, collection.GetID());
     array.AddParameter(1, value);
     array.AddParameter(2, Number(UInt16).GetID());
 
     EXPECT_EQ(collection.GetParameterIDAtIndex(5), value);
+    EXPECT_EQ(collection.GetMemberAtIndex(5).help, L"help");
+    EXPECT_EQ(collection.GetMemberRawValue(5).size(), 4u);
+    collection.AddMember(6, array.GetID());
+    EXPECT_THAT([&] { collection.GetMemberRawValue(6); },
+                ThrowsMessage<std::runtime_error>("Type is not transmittable."));
     EXPECT_EQ(&array.GetParameterAtIndex(0), &collection);
     EXPECT_EQ(array.GetRawSize(), 4u);
     EXPECT_THAT([&] { array.GetParameterIDAtIndex(3); },

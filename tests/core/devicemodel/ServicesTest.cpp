@@ -112,6 +112,8 @@ TEST_F(ModelServices, StoredValuesComeBackWithTheirAdditionalData)
     CStringObject note;
     note.SetString(L"a < b");
     persistence.RegisterAdditionalData(note, L"Note");
+    EXPECT_EQ(persistence.GetAdditionalData(L"Note"), &note);
+    EXPECT_EQ(persistence.GetAdditionalData(L"note"), nullptr);
     Enter(online, Param::PollingAddress, L"2");
     Enter(offline, Param::PollingAddress, L"3");
     EXPECT_FALSE(persistence.IsModified());
@@ -347,8 +349,16 @@ TEST_F(ModelServices, PrintableFunctionsAreDocumented)
     EXPECT_EQ(documentation.GetDocumentation(1), L"");
 
     Enter(offline, Param::TemperatureValue, L"20");
-    ASSERT_TRUE(documentation.AddFunctionDocumentation(
-        1, {.title = {}, .groups = {{L"", {Param::TemperatureValue, Param{777}}}, {L"Identity", {Param::Date}}}}));
+    EXPECT_FALSE(documentation.AddGroup(5, L"Identity", 1));
+    ASSERT_TRUE(documentation.AddFunctionDocumentation(1, {}, {}));
+    EXPECT_TRUE(documentation.AddGroup(5, L"Identity", 1));
+    EXPECT_FALSE(documentation.AddGroup(5, L"Again", 1));
+    for (const Param id : {Param::Tag, Param::TemperatureValue, Param{777}, Param::Tag})
+        EXPECT_TRUE(documentation.AddParameter(id, 1, 0));
+    EXPECT_TRUE(documentation.AddParameter(Param::Date, 1, 5));
+    EXPECT_TRUE(documentation.AddParameter(Param::Date, 1, 6));
+    EXPECT_TRUE(documentation.RemoveParameter(Param::Tag, 1, 0));
+    EXPECT_FALSE(documentation.RemoveParameter(Param::Date, 1, 6));
     const xml::Document document =
         xml::Document::Parse(documentation.GetFunctionDocumentation(frame::FunctionCallDocument(1)));
     EXPECT_EQ(document.Root().Attribute(L"title"), L"Zarn 2");
@@ -358,6 +368,12 @@ TEST_F(ModelServices, PrintableFunctionsAreDocumented)
     EXPECT_THAT(Values(document, L"//@fdt:display"), ElementsAre(L"20.0", L"2000-01-01"));
     EXPECT_THAT(Values(document, L"//fdt:Unit//@name"), ElementsAre(LanguageText(L"degC")));
     EXPECT_THAT(Values(document, L"//fdt:Range//@number"), ElementsAre(L"10", L"30"));
+
+    EXPECT_TRUE(documentation.RemoveGroup(5, 1));
+    EXPECT_FALSE(documentation.RemoveGroup(5, 1));
+    EXPECT_TRUE(documentation.SetFirstGroupName(L"Readings", 1));
+    EXPECT_THAT(Values(xml::Document::Parse(documentation.GetDocumentation(1)), L"//@fdt:name"),
+                ElementsAre(L"Readings", LanguageText(L"temperature")));
 
     EXPECT_TRUE(documentation.RegisterFunctionDocumentation(1, L"not even XML"));
     EXPECT_FALSE(documentation.RegisterFunctionDocumentation(1, L"<FDT/>"));

@@ -151,6 +151,20 @@ TEST_F(MethodExecution, AnAbortMethodHasPagesOfItsOwnThatNoCancelReaches)
     EXPECT_THAT(other->updates, ElementsAre(Field(&RecordingView::Update::text, HasSubstr(L"automatic")), kFinished));
 }
 
+TEST_F(MethodExecution, ABodyThatRunsItsAbortListItselfGetsTheAnswersAgainAfterwards)
+{
+    ScriptedMethod* method = nullptr;
+    method = &Define([&](CHARTBuiltInLibrary& library) {
+        method->Abort();
+        library.PutMessage(L"Undone");
+    });
+    Start(*method);
+    NextPage();
+    EXPECT_EQ(method->GetRunningAbortMethod(), nullptr);
+    Click(L"ok");
+    EXPECT_THAT(Outcome(), ElementsAre("aborted", "done"));
+}
+
 TEST_F(MethodExecution, ACancelInADelayEndsTheNextPageThatWaitsButNotTheNextRun)
 {
     bool ask = true;

@@ -185,6 +185,15 @@ TEST_F(MethodPages, ADeviceValueIsTakenOnlyIfItsParameterAcceptsIt)
     EXPECT_EQ(address.GetDisplayValue(), L"15");
 }
 
+TEST_F(MethodPages, AParameterPageWithoutAPromptHasOnlyItsControlAndButtons)
+{
+    const CBuiltInGetParameterValue builtIn(L"tag", Parameter(Param::PollingAddress));
+    const xml::Document page = xml::Document::Parse(builtIn.GetPageXml());
+    EXPECT_EQ(ControlsOf(page),
+              L"FdtTextControl[controlId=2 label=" + LanguageText(L"polling_address") + L" tag=143] " + OkCancel(3));
+    EXPECT_EQ(Outline(page.Select(L"//Response")), L"Response[clicked=ok](Value[tag=143 value=1])");
+}
+
 TEST_F(MethodPages, ALocalValueIsEnteredAsText)
 {
     Start(Define([](CHARTBuiltInLibrary& library) {

@@ -210,6 +210,23 @@ TEST_F(ViewCommands, FunctionsHaveTheirDataSets)
     EXPECT_THAT((std::vector{categoryOf(2), categoryOf(3), categoryOf(21), categoryOf(7)}), ElementsAre(1, 2, 2, -1));
 }
 
+// The DTM's one function is not printable, and its pages are no functions.
+TEST_F(ViewCommands, NothingCanBeDocumentedOrPrinted)
+{
+    for (const int function : {3, 2003, 5000}) {
+        const std::wstring id = std::to_wstring(function);
+        EXPECT_TRUE(Execute(ViewCommand::FunctionDocumentation,
+                            L"<UserDocumentation functionId='" + id +
+                                L"'><DocumentationData>text</DocumentationData></UserDocumentation>"));
+        EXPECT_TRUE(Execute(ViewCommand::Print, id));
+        if (function != 3)
+            SetItem(L"PrintView", id);
+        Settle();
+        EXPECT_EQ(dtm.Ask(&IDtmDocumentation::GetDocumentation, frame::FunctionCallDocument(function)), L"");
+    }
+    EXPECT_EQ(dtm.Frame().Count(L"OnPrint"), 0u);
+}
+
 TEST(ViewCommandsBeforeInitNew, Fail)
 {
     const frame::Dtm dtm;

@@ -55,6 +55,12 @@ std::wstring_view CCodedParameter::GetValueText(std::uint32_t value) const
     return entry ? entry->label : kUnknownValue;
 }
 
+std::wstring_view CCodedParameter::GetValueHelp(std::uint32_t value) const
+{
+    const CPossibleEnumValue* entry = Find(value);
+    return entry ? entry->help : kUnknownValue;
+}
+
 const CPossibleEnumValue* CCodedParameter::Find(std::uint32_t value) const
 {
     const auto entry = std::ranges::find(m_entries, value, &CPossibleEnumValue::value);
@@ -79,4 +85,20 @@ void CBitEnumParameter::SetToDefault()
 {
     const bool firstMask = GetValueType() == ValueType::BitEnum8 && !GetPossibleValues().empty();
     GetValueWrapper().SetUnsigned(firstMask ? GetPossibleValues().front().value : 0);
+}
+
+CPossibleEnumValue::Severity CBitEnumParameter::GetSeverity(std::uint32_t mask) const
+{
+    const CPossibleEnumValue* entry = Find(mask);
+    return entry ? entry->severity : CPossibleEnumValue::Severity::Error;
+}
+
+bool CBitEnumParameter::SetSeverity(std::uint32_t mask, CPossibleEnumValue::Severity severity)
+{
+    if (!Find(mask))
+        return false;
+    m_ownEntries = std::vector<CPossibleEnumValue>(GetPossibleValues().begin(), GetPossibleValues().end());
+    std::ranges::find(m_ownEntries, mask, &CPossibleEnumValue::value)->severity = severity;
+    SetPossibleValues(m_ownEntries);
+    return true;
 }

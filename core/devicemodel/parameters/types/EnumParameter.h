@@ -3,6 +3,7 @@
 #include "core/devicemodel/parameters/PrimitiveParameter.h"
 
 #include <optional>
+#include <vector>
 
 // One entry of an enumeration, or one mask of a bit enumeration. Label and help are language keys.
 struct CPossibleEnumValue {
@@ -32,9 +33,11 @@ public:
     void SetPossibleValues(std::span<const CPossibleEnumValue> entries) { m_entries = entries; }
     std::span<const CPossibleEnumValue> GetPossibleValues() const { return m_entries; }
 
-    // The label key of the first entry with that value, or kUnknownValue.
+    // The label key, or the help key, of the first entry with that value, or kUnknownValue.
     std::wstring_view GetValueText(std::uint32_t value) const;
     std::wstring_view GetCurrentValueText() const { return GetValueText(GetCode()); }
+    std::wstring_view GetValueHelp(std::uint32_t value) const;
+    std::wstring_view GetCurrentValueHelp() const { return GetValueHelp(GetCode()); }
 
 protected:
     CCodedParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id);
@@ -72,11 +75,17 @@ public:
     // The first mask for the 8-bit type, 0 for the wider ones.
     void SetToDefault() override;
 
+    // A mask without an entry counts as an error, and its severity cannot be set.
+    CPossibleEnumValue::Severity GetSeverity(std::uint32_t mask) const;
+    bool SetSeverity(std::uint32_t mask, CPossibleEnumValue::Severity severity);
+
 protected:
     using CCodedParameter::CCodedParameter;
 
 private:
     bool Admits(std::uint32_t) const override { return true; }
+
+    std::vector<CPossibleEnumValue> m_ownEntries; // once a severity is set: the given rows are shared by all DTMs
 };
 
 using CEnum8Parameter = TypedParameter<CEnumParameter, ValueType::Enum8>;

@@ -11,6 +11,7 @@ public:
     // Enters the default text, if there is one.
     void SetToDefault() override;
     virtual void SetDefaultValue(std::wstring_view text) { m_default = text; }
+    std::wstring_view GetDefaultValue() const { return m_default; }
 
 protected:
     CStringParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id, std::size_t length,
