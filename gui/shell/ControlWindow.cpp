@@ -8,10 +8,8 @@
 CControlWindow::CControlWindow(HWND parent) : Panel(parent, shell_id::kControl, {}, false)
 {
     ModifyStyle(0, WS_CLIPCHILDREN);
-    m_areas.actions.onAction = m_areas.toolbar.onAction = [this](CActionEvent& event) {
-        const auto alive = shared_from_this();
-        m_controller.HandleEvent(event);
-    };
+    m_areas.actions.onAction =
+        m_areas.toolbar.onAction = [this](CActionEvent& event) { m_controller.HandleEvent(event); };
 }
 
 CControlWindow::~CControlWindow()
@@ -31,6 +29,7 @@ void CControlWindow::CreateUI(const CoreConnection& connection)
     m_editModel = std::make_unique<CEditModel>(m_controller, m_texts, connection);
     m_controller.SetEditEnabled(connection.editAllowed);
     m_controller.SetEditModel(m_editModel.get());
+    m_areas.splitter.Enable();
     // Before the first view, which thus never takes an observer for a user who may edit.
     com::Guard([&] { ReadDTMInfo(connection.core); });
     m_editModel->Start();
@@ -55,7 +54,8 @@ void CControlWindow::ReadDTMInfo(const com::Ptr<IUnknown>& core)
 
 void CControlWindow::Disconnect()
 {
-    m_controller.SetEditModel(nullptr);
+    m_controller.Stop();
+    m_areas.splitter.Enable(false);
     if (m_editModel)
         com::Guard([&] { m_editModel->Shutdown(); });
     m_controller.SetEditEnabled(false);
@@ -69,7 +69,7 @@ std::array<HWND, 3> CControlWindow::GetKeyboardAreas() const
 win::Answer CControlWindow::OnMessage(const win::Message& message)
 {
     if (message.id == WM_DESTROY)
-        m_controller.Shutdown();
+        m_controller.Stop();
     else if (message.id == WM_MOUSEACTIVATE)
         Raise(onMouseActivate);
     return Panel::OnMessage(message);

@@ -5,21 +5,21 @@
 #include "gui/shell/CoreConnection.h"
 #include "gui/shell/KeyboardHook.h"
 #include "gui/shell/UIController.h"
+#include "platform/com/ModuleLock.h"
 
 #include <memory>
 
-// The window of one control with all that lives in it. It is held by a shared_ptr, because a frame may close the
-// control in the middle of a call from it: the Close button asks for just that.
-class CControlWindow final : public win::Panel,
-                             public IKeyboardAreas,
-                             public std::enable_shared_from_this<CControlWindow> {
+// The window of one control with all that lives in it. A frame may close the control in the middle of a call from
+// it: the Close button asks for just that, and it may happen while a page has a dialog open. So the pages only stop
+// with the window, and go with this object, which is held by a shared_ptr until all such calls have returned.
+class CControlWindow final : public win::Panel, public IKeyboardAreas {
 public:
     explicit CControlWindow(HWND parent);
     ~CControlWindow() override;
 
     // Starts the user interface on a core, in place of any earlier one.
     void CreateUI(const CoreConnection& connection);
-    // The lock is about to be given back: from here on the views are read-only, and no event reaches the core.
+    // The lock is about to be given back: the active view is left, and from here on nothing reaches the core.
     void Disconnect();
 
     CUIController& Controller() { return m_controller; }
@@ -32,6 +32,7 @@ private:
     void OnResize() override { m_areas.Layout(); }
     void ReadDTMInfo(const com::Ptr<IUnknown>& core);
 
+    com::ModuleLock m_moduleLock; // it may outlive the control
     CTextProvider m_texts;
     ControlAreas m_areas{*this, m_texts};
     std::unique_ptr<CEditModel> m_editModel; // outlives the views, which the controller owns

@@ -3,6 +3,7 @@
 #include "gui/shell/ControlWindow.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
+#include "platform/window/HandlerScope.h"
 
 #include <utility>
 
@@ -77,7 +78,7 @@ STDMETHODIMP CGenericView::PrepareToRelease(VARIANT_BOOL* result)
 STDMETHODIMP CGenericView::UpdateUI(long code, VARIANT value)
 {
     // A notification that was under way when the control unregistered may still arrive.
-    if (const auto window = m_window; window && m_connection)
+    if (const auto window = m_window; ControlWindow() && m_connection)
         com::Guard([&] { window->Controller().OnUpdate(UpdateCode{code}, com::Variant(value).ToText()); });
     return S_OK;
 }
@@ -89,6 +90,7 @@ STDMETHODIMP CGenericView::InterfaceSupportsErrorInfo(REFIID iid)
 
 void CGenericView::CreateControlWindow(HWND parent)
 {
+    DestroyControlWindow(); // what is left of one that went with its parent
     m_window = std::make_shared<CControlWindow>(parent);
     m_window->onMouseActivate = [this] { UIActivate(); };
     com::Guard([&] { CreateUI(); });
@@ -96,8 +98,10 @@ void CGenericView::CreateControlWindow(HWND parent)
 
 void CGenericView::DestroyControlWindow()
 {
-    if (const auto window = std::exchange(m_window, nullptr))
+    if (const auto window = std::exchange(m_window, nullptr)) {
         window->Destroy();
+        win::HandlerScope::ReleaseAfterHandlers(window);
+    }
 }
 
 HWND CGenericView::ControlWindow() const

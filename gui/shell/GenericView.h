@@ -17,6 +17,8 @@ class CGenericView final
 public:
     static constexpr wchar_t kProgId[] = L"ZarnDTMGUI.GenericView";
 
+    ~CGenericView() override { DestroyControlWindow(); }
+
     STDMETHODIMP Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VARIANT_BOOL* result) override;
     STDMETHODIMP PrepareToRelease(VARIANT_BOOL* result) override;
     STDMETHODIMP UpdateUI(long code, VARIANT value) override;

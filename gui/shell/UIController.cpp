@@ -25,9 +25,16 @@ CUIController::~CUIController()
     m_areas.navigation.SetUIController(nullptr);
 }
 
+void CUIController::Stop() noexcept
+{
+    if (IApplicationView* view = FindView(m_activeViewId); view && view->IsActive())
+        com::Guard([&] { view->Deactivate(); });
+    m_editModel = nullptr;
+}
+
 void CUIController::Shutdown() noexcept
 {
-    m_editModel = nullptr;
+    Stop();
     RemoveAllViews();
 }
 
@@ -48,7 +55,7 @@ void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
         OnDtmInfo(text);
     if (m_editModel)
         m_editModel->OnUpdate(code, text);
-    if (IApplicationView* view = FindView(m_activeViewId))
+    if (IApplicationView* view = FindView(m_activeViewId); view && view->IsActive())
         view->OnNotification(code, text);
 }
 

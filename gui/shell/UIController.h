@@ -23,7 +23,9 @@ public:
     void SetPrivateDialogEnabled(bool enabled) { m_privateDialogs = enabled; }
     void OnUpdate(UpdateCode code, std::wstring_view text);
     HWND GetActiveViewWindow() const;
-    // Deactivates and destroys the views, and forgets the edit model.
+    // Deactivates the active view and forgets the edit model.
+    void Stop() noexcept;
+    // Also destroys the views.
     void Shutdown() noexcept;
 
     bool HandleEvent(CUIEventBase& event) override;

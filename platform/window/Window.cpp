@@ -1,5 +1,6 @@
 #include "platform/window/Window.h"
 
+#include "platform/window/HandlerScope.h"
 #include "platform/window/Timer.h"
 
 #include <commctrl.h>
@@ -269,6 +270,7 @@ LRESULT CALLBACK Window::Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM l
         return CallWindowProcW(defaultProcedure, handle, id, wParam, lParam);
     }
 
+    const HandlerScope scope;
     try {
         const Message message{id, wParam, lParam};
         Answer answer = window->OnMessage(message);

@@ -25,8 +25,8 @@
 //         win::Rect m_box = AddGroup(L"Bars", layout::Band(layout::kContentTop, 400));
 //         EditRow m_total = AddEditRow(kTotalId, L"Total:", layout::Row(m_box, 0), {.unit = L"h"});
 //         CStatusLine& m_status = Add<CStatusLine>(kStatusId, layout::LeftOfButtons(kButtons, 1));
-//         win::Button& m_read = AddButton(kReadId, L"Read", layout::ButtonAt(kButtons, 0, 1), L"{READ}", [this] {
-//         Read(); }); win::Timer& m_firstRead = AddTimer([this] { Read(); });
+//         win::Button& m_read = AddButton(kReadId, L"Read", kReadPlace, L"{READ}", [this] { Read(); });
+//         win::Timer& m_firstRead = AddTimer([this] { Read(); });
 //     };
 class CDevicePage : public CPage {
 public:

@@ -115,11 +115,18 @@ void CFormPage::OnActivate()
     ShowState();
 }
 
+// The positioner must not be left with half of what the user has applied.
+void CFormPage::OnDeactivate()
+{
+    for (const Request& request : std::exchange(m_unwritten, {}))
+        Post(request);
+}
+
 void CFormPage::Read()
 {
     m_firstRead.Stop();
     if (m_state != State::Busy) // the answer that is on its way will do
-        Transfer(m_form.read, L"Reading from the device ...");
+        Transfer({}, L"Reading from the device ...");
 }
 
 void CFormPage::ShowDefaults()
@@ -151,18 +158,17 @@ void CFormPage::Apply()
         }
     }
 
-    Requests requests = WriteRequests();
-    requests.insert(requests.end(), m_form.read.begin(), m_form.read.end());
-    Transfer(std::move(requests), L"Writing to the device ...", [this] { OnApplyFailed(); });
+    Transfer(WriteRequests(), L"Writing to the device ...", [this] { OnApplyFailed(); });
 }
 
 // After a failure the entries stay, so that the user can try again.
-void CFormPage::Transfer(Requests requests, std::wstring_view activity, win::Event onFailure)
+void CFormPage::Transfer(Requests writes, std::wstring_view activity, win::Event onFailure)
 {
     const State before = std::exchange(m_state, State::Busy);
     m_status->SetText(activity);
     ShowState();
-    Send(std::move(requests), [this, before, onFailure](const RequestResult& result) {
+    m_unwritten = std::move(writes);
+    WriteAndRead([this, before, onFailure](const RequestResult& result) {
         m_state = result ? State::Editing : before;
         if (result) {
             m_status->SetText({});
@@ -175,6 +181,21 @@ void CFormPage::Transfer(Requests requests, std::wstring_view activity, win::Eve
                 onFailure();
         }
         ShowState();
+    });
+}
+
+void CFormPage::WriteAndRead(const ResultHandler& onResult)
+{
+    if (m_unwritten.empty())
+        return Send(m_form.read, onResult);
+
+    const Request next = m_unwritten.front();
+    m_unwritten.erase(m_unwritten.begin());
+    Send(next, [this, onResult](const RequestResult& result) {
+        if (result)
+            return WriteAndRead(onResult);
+        m_unwritten.clear();
+        onResult(result);
     });
 }
 

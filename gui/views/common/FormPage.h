@@ -111,6 +111,7 @@ protected:
 
     // An override calls these.
     void OnActivate() override;
+    void OnDeactivate() override;
     void OnAccessChanged() override { ShowState(); }
 
 private:
@@ -120,7 +121,8 @@ private:
     void Read();
     void ShowDefaults();
     void Apply();
-    void Transfer(Requests requests, std::wstring_view activity, win::Event onFailure = {});
+    void Transfer(Requests writes, std::wstring_view activity, win::Event onFailure = {});
+    void WriteAndRead(const ResultHandler& onResult);
     void OnEntry(const CFormInput& input);
     void ShowField(Param parameter);
     void Commit(CFormInput& input);
@@ -139,4 +141,5 @@ private:
     win::Button* m_apply = nullptr;
     win::Timer& m_firstRead;
     State m_state = State::Unread;
+    Requests m_unwritten; // what Apply has yet to hand to the core
 };

@@ -23,9 +23,9 @@ struct Menu {
 // A page of buttons that lead to other pages. A page with more on it leaves room for that with Menu::top.
 //
 //     CCustomView(const ViewContext& context)
-//         : CMenuPage(context, {.title = L"CUSTOM", .back = ViewId::Configuration, .backTip =
-//         L"{REDIRECT_MAINCONFIG}"},
-//                     {L"Configuration Options", {{617, L"Positioner", ViewId::Positioner, L"{REDIRECT_POSITIONER}"}}})
+//         : CMenuPage(context, {.title = L"CUSTOM", .back = ViewId::Configuration},
+//                     {L"Configuration Options",
+//                      {{617, L"Positioner", ViewId::Positioner, L"{REDIRECT_POSITIONER}"}}})
 //     {}
 class CMenuPage : public CDevicePage {
 public:

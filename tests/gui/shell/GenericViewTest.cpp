@@ -1,3 +1,5 @@
+#include "gui/generic/ApplicationViewBase.h"
+#include "platform/window/Timer.h"
 #include "tests/gui/shell/ShellFixture.h"
 
 #include <gmock/gmock.h>
@@ -233,6 +235,53 @@ TEST_F(ControlFrameTest, KeepsItsExtentInAStream)
     copy->GetExtent(DVASPECT_CONTENT, &extent);
     EXPECT_EQ(extent.cx, 12000);
     EXPECT_EQ(extent.cy, 9000);
+}
+
+// A page that is still in its handler when the control goes, as one is that has a dialog open.
+TEST_F(ControlFrameTest, APageOutlivesTheControlUntilItsHandlerReturns)
+{
+    struct Page : CApplicationViewBase {
+        using CApplicationViewBase::CApplicationViewBase;
+        win::Button button{*this, win::kNoId, L"Save", {0, 0, 80, 24}};
+        std::shared_ptr<bool> life = std::make_shared<bool>();
+    };
+    const CTextProvider texts;
+    Init();
+    auto made = std::make_unique<Page>(kFirstPage, Controller(), texts);
+    Page& page = *made;
+    const std::weak_ptr life = page.life;
+    Controller().AddView(kFirstPage, std::move(made));
+    Controller().ActivateView(kFirstPage);
+
+    page.button.onClick = [&] {
+        container.reset();
+        control.Reset();
+        ASSERT_FALSE(life.expired());
+        EXPECT_FALSE(page.IsActive());
+        page.Controller().GetStatusArea().SetText(L"Saved");
+    };
+    page.button.Send(BM_CLICK);
+
+    EXPECT_TRUE(life.expired());
+}
+
+TEST_F(ControlFrameTest, StartUpGivesUpOnlyAfterSixteenNotificationsWithoutAnAnswer)
+{
+    constexpr int kRetry = 966;
+    Init();
+    win::AdvanceTimers(container->Control(), std::chrono::seconds(1));
+    const auto failsAfter = [&](int notifications) {
+        while (notifications-- > 0)
+            Update(UpdateCode::DtmInfo, L"<DTMInfo isCommunicating='1'/>");
+        return IsWindowVisible(GetDlgItem(Controller().GetActiveViewWindow(), kRetry));
+    };
+
+    EXPECT_FALSE(failsAfter(15));
+    Update(UpdateCode::ParameterChanged, L"134");
+    EXPECT_FALSE(failsAfter(15));
+    Update(UpdateCode::ResponseCodeInfo, L"<ResponseCodeInfo commandNumber='0'/>");
+    EXPECT_FALSE(failsAfter(15));
+    EXPECT_TRUE(failsAfter(1));
 }
 
 } // namespace

@@ -283,4 +283,17 @@ TEST_F(PageTest, AFormNeedsAllItsValuesAndStaysUsableAfterAFailure)
     EXPECT_EQ(bench.device.Get("StrokeLength"), 600);
 }
 
+TEST_F(PageTest, AFormThatIsLeftDuringApplyStillWritesAll)
+{
+    Click(kRead);
+    frame::Type(Item(kStroke), L"60");
+    frame::Type(Item(kClosingTime), L"7");
+    bench.device.Inject(fault::Delay(300ms), kSetupGroup, {.times = 1});
+    frame::Click(Item(kApply));
+    Controller().ActivateView(ViewId::Advertisement);
+    bench.Settle();
+
+    EXPECT_THAT(bench.device.TakeChanges(), UnorderedElementsAre("StrokeLength", "ClosingTime"));
+}
+
 } // namespace

@@ -71,4 +71,16 @@ TEST(StartUp, OffersRetryWhenTheDeviceDoesNotAnswer)
     }
 }
 
+TEST(StartUp, HandsTheDashboardAStrokeOfLessThanAnInch)
+{
+    constexpr int kSetpointBar = 306;
+    frame::Bench bench;
+    bench.device.Set("StrokeLength", 203); // 0.8 inch
+    bench.device.Set("StrokeLengthUnit", 1);
+    bench.device.Set("SetpointUnit", 2); // mm
+    bench.Start();
+
+    EXPECT_THAT(frame::TextOf(bench[kSetpointBar]), HasSubstr(L"(0 to 20)")) << "millimetres, rounded to tens";
+}
+
 } // namespace

@@ -94,6 +94,17 @@ bool TextFits(HWND window)
     return needed.right <= room.right && needed.bottom <= room.bottom;
 }
 
+// The tooltips of the visible windows inside this one.
+std::vector<std::wstring> TipsIn(HWND window)
+{
+    std::vector<std::wstring> tips;
+    for (const HWND inner : Descendants(window)) {
+        if (IsWindowVisible(inner))
+            tips.push_back(TipOf(inner));
+    }
+    return tips;
+}
+
 void InspectChildren(HWND parent, std::vector<std::wstring>& defects)
 {
     std::vector<HWND> children = Children(parent);
@@ -114,7 +125,9 @@ void InspectChildren(HWND parent, std::vector<std::wstring>& defects)
 std::vector<std::wstring> FindDefects(HWND window)
 {
     std::vector<std::wstring> defects;
-    for (const std::wstring& text : TextsIn(window)) {
+    std::vector<std::wstring> texts = TextsIn(window);
+    std::ranges::copy(TipsIn(window), std::back_inserter(texts));
+    for (const std::wstring& text : texts) {
         if (IsUntranslated(text))
             defects.push_back(L"\"" + text + L"\" is not translated");
     }

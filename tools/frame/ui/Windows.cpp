@@ -74,6 +74,22 @@ void AddPanes(HWND statusBar, std::vector<std::wstring>& texts)
     }
 }
 
+// Those of this thread. A walk along the desktop's windows would end wherever another program closes one.
+std::vector<HWND> ToolTipWindows()
+{
+    struct Callbacks {
+        static BOOL CALLBACK Visit(HWND window, LPARAM found)
+        {
+            if (IsOfClass(window, TOOLTIPS_CLASSW))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        }
+    };
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), Callbacks::Visit, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
+
 void AddTexts(HWND window, std::vector<std::wstring>& texts)
 {
     texts.push_back(TextOf(window));
@@ -126,9 +142,7 @@ std::wstring TextOf(HWND window)
 std::wstring TipOf(HWND window)
 {
     constexpr std::size_t kLongestTip = 1024;
-    for (HWND tips = nullptr; (tips = FindWindowExW(nullptr, tips, TOOLTIPS_CLASSW, nullptr));) {
-        if (GetWindowThreadProcessId(tips, nullptr) != GetCurrentThreadId())
-            continue;
+    for (const HWND tips : ToolTipWindows()) {
         wchar_t text[kLongestTip]{};
         TTTOOLINFOW tool{.cbSize = offsetof(TTTOOLINFOW, lpReserved),
                          .hwnd = GetParent(window),

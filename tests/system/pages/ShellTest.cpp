@@ -1,0 +1,76 @@
+#include "tests/support/TemporaryFolder.h"
+#include "tools/frame/Bench.h"
+
+#include <gmock/gmock.h>
+
+using namespace std::chrono_literals;
+using namespace testing;
+
+namespace {
+
+constexpr int kDashboard = 3003;
+constexpr int kRampTest = 2080;
+constexpr int kUnits = 2062;
+
+std::vector<HWND> UsableLists(HWND page)
+{
+    std::vector<HWND> lists = frame::Children(page);
+    std::erase_if(lists, [](HWND child) { return !frame::IsOfClass(child, L"ComboBox") || !IsWindowEnabled(child); });
+    return lists;
+}
+
+TEST(Shell, ARefusedLockLeavesAFormReadOnlyAndIsNotGivenBack)
+{
+    for (const bool granted : {true, false}) {
+        frame::Bench bench;
+        bench.dtm.Frame().answers.lockDataSet = granted;
+        bench.ShowPage(kUnits);
+        bench.Advance(2s);
+        EXPECT_TRUE(frame::Shows(bench.GetView().Page(), L"bar"));
+        EXPECT_EQ(!UsableLists(bench.GetView().Page()).empty(), granted);
+
+        EXPECT_TRUE(bench.CloseView());
+        EXPECT_EQ(!bench.dtm.Frame().CallsTo(L"UnlockDataSet").empty(), granted);
+    }
+}
+
+TEST(Shell, AControlThatIsPreparedForReleaseLeavesThePositionerAlone)
+{
+    frame::Bench bench;
+    bench.ShowPage(kDashboard);
+    ASSERT_TRUE(bench.GetView().PrepareToRelease());
+    bench.Settle();
+    bench.channel->TakeTraffic();
+    bench.Advance(10s, 1s);
+
+    EXPECT_THAT(bench.channel->Traffic(), IsEmpty());
+}
+
+TEST(Shell, TheFrameMayCloseTheControlWhileAPageAsksForAFile)
+{
+    constexpr int kSave = 693;
+    const TemporaryFolder folder;
+    frame::Bench bench;
+    bench.dtm.Ask(&IDtm::PrivateDialogEnabled, VARIANT_TRUE);
+    bench.device.Set("ServiceMode", 241);
+    bench.ShowPage(kRampTest);
+    bench.Advance(2s, 1s);
+
+    // Only the dialog's own message loop can deliver this.
+    const win::MessageWindow closer([&](const win::Message& message) -> win::Answer {
+        if (message.id != WM_APP)
+            return {};
+        EXPECT_TRUE(bench.CloseView());
+        CoFreeUnusedLibrariesEx(0, 0);
+        return 0;
+    });
+    closer.Post(WM_APP);
+    bench.dialogs.answers = {std::filesystem::path(folder / L"chart.txt")};
+    frame::Click(bench[kSave]);
+
+    EXPECT_THAT(bench.dialogs.seen, SizeIs(1));
+    EXPECT_FALSE(std::filesystem::exists(folder / L"chart.txt"));
+    EXPECT_EQ(bench.Start().PageId(), kDashboard);
+}
+
+} // namespace

@@ -1,0 +1,40 @@
+#include "tools/frame/ui/Inspection.h"
+
+#include "platform/window/Controls.h"
+
+#include <gmock/gmock.h>
+
+using namespace testing;
+
+namespace {
+
+TEST(Inspection, FindsEachKindOfDefect)
+{
+    win::Window page({.style = WS_POPUP, .bounds = {0, 0, 300, 100}});
+    const win::GroupBox box(page, 1, L"Valve", {0, 0, 300, 100});
+    win::Label label(page, 2, L"Stroke:", {10, 20, 80, 16});
+    win::Button button(page, 3, L"Read", {100, 20, 80, 24});
+    win::ToolTip tips(page.Handle());
+    page.Show();
+    const auto defects = [&] { return frame::FindDefects(page.Handle()); };
+    EXPECT_THAT(defects(), IsEmpty());
+
+    label.SetText(L"##KEY");
+    EXPECT_THAT(defects(), ElementsAre(L"\"##KEY\" is not translated"));
+    label.SetText(L"A text that needs a second line");
+    EXPECT_THAT(defects(), ElementsAre(EndsWith(L"second line\" doesn't fit")));
+    label.SetText(L"Stroke:");
+
+    tips.Set(button.Handle(), L"{READ}");
+    EXPECT_THAT(defects(), ElementsAre(L"\"{READ}\" is not translated"));
+    tips.Remove(button.Handle());
+
+    button.MoveTo({89, 20});
+    EXPECT_THAT(defects(), ElementsAre(L"window 2 \"Stroke:\" overlaps window 3 \"Read\""));
+    button.MoveTo({250, 20});
+    EXPECT_THAT(defects(), ElementsAre(L"window 1 \"Valve\" overlaps window 3 \"Read\""));
+    button.Show(false);
+    EXPECT_THAT(defects(), IsEmpty());
+}
+
+} // namespace
