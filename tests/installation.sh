@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs the product as a user would, into an awkward folder of a new Wine prefix, runs it and removes it again.
+# usage: installation.sh <product folder> <tools folder>
+set -euo pipefail
+readonly product=$1 tools=$2
+readonly servers=(TessalySatellite_01.dll TessalySatellite_02.dll ZarnHARTDTM.dll ZarnDTMGUI.dll)
+windows_own='advapi32|comctl32|comdlg32|gdi32|hhctrl|kernel32|msimg32|msvcrt|ole32|oleaut32|rpcrt4|shell32|shlwapi'
+windows_own+='|user32|uxtheme|version|winmm'
+wine=$(readlink -f "$(dirname "$0")/../cmake/wine")
+scratch=$(mktemp -d)
+export WINEPREFIX=$scratch/prefix
+trap 'wineserver -k || true; wineserver -w; rm -rf "$scratch"' EXIT
+
+fail() {
+    echo "$*"
+    exit 1
+}
+
+# The keys and values of the machine's registry that name the product, its classes or its interfaces.
+traces() {
+    wineserver -k
+    wineserver -w
+    grep -aiE 'ZarnHART|ZarnDTM|Tessaly|Ventile' "$WINEPREFIX/system.reg" | grep -v '^"ModificationComment"' || true
+}
+
+boot() {
+    { wineserver -p && "$wine" wineboot; } </dev/null &>/dev/null
+}
+
+# Letters of the ANSI code page only: Wine's marshaller reads the path of a type library as ANSI text.
+folder="$scratch/Ventile für Åsa's Anlage #1"
+mkdir "$folder" "$WINEPREFIX"
+cp -r "$product"/{*.dll,*.chm,*.xml,Icon,Image,XML} "$folder"
+cd "$folder"
+
+for dll in *.dll; do
+    headers=$(x86_64-w64-mingw32-objdump -p "$dll")
+    foreign=$(sed -n 's/^\tDLL Name: //p' <<<"$headers" | grep -viE "^($windows_own)\.(dll|ocx)$" || true)
+    [[ -z $foreign ]] || fail "$dll imports $foreign"
+    [[ $(strings -el "$dll") == *VS_VERSION_INFO*"$dll"* ]] || fail "$dll has no version resource"
+done
+
+boot
+"$wine" "$tools/register.exe" # the FDT type library, which a frame would have brought
+"$wine" regsvr32 /s "${servers[@]}"
+readonly information_page=2020
+"$wine" "$tools/tour.exe" "$scratch" current $information_page
+[[ -n $(traces) ]] || fail "Registering left no trace, so their absence would prove nothing"
+
+boot
+"$wine" regsvr32 /s /u "${servers[@]}"
+left=$(traces)
+[[ -z $left ]] || fail "Unregistering left behind: $left"
