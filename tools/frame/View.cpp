@@ -5,6 +5,7 @@
 #include "tools/frame/ui/Windows.h"
 
 #include <commctrl.h>
+#include <ocidl.h>
 
 #include <stdexcept>
 

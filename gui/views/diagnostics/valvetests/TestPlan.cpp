@@ -21,7 +21,8 @@ double Seconds(double milliseconds)
 // The quotient is of whole seconds and the remainder of milliseconds: the limit of 270 seconds rests on exactly this.
 std::size_t FramesFor(int durationMs)
 {
-    const int frames = static_cast<int>(durationMs / 1000 / Seconds(kFrameMs)) + (durationMs % kFrameMs != 0);
+    const int wholeSeconds = durationMs / 1000;
+    const int frames = static_cast<int>(wholeSeconds / Seconds(kFrameMs)) + (durationMs % kFrameMs != 0);
     return std::max(frames, 1);
 }
 
