@@ -208,6 +208,9 @@ LRESULT Grid::CustomDraw(NMHDR& header) const
         const bool colored = color != m_colors.end();
         draw.clrTextBk = colored ? color->second : GetSysColor(COLOR_WINDOW);
         draw.clrText = colored ? palette::kText : GetSysColor(COLOR_WINDOWTEXT);
+        // A selected row is highlighted beside the colour of its first cell, which tells of a state.
+        const bool highlighted = row == Selection() && !(colored && draw.iSubItem == 0);
+        draw.nmcd.uItemState = (draw.nmcd.uItemState & ~CDIS_SELECTED) | (highlighted ? CDIS_SELECTED : 0);
         return CDRF_NEWFONT;
     }
     case CDDS_ITEMPOSTPAINT:

@@ -49,24 +49,17 @@ bool Contains(std::span<const int> codes, int code)
 
 constexpr Grid::Column kColumns[] = {{L"Alarm"}, {L"Enable", 52, true}};
 
-constexpr int kButtonPitch = kButtonSize.height + kGap;
-constexpr win::Rect kAlarmsBox{kContent.x, kContent.y, 660, kContent.height - kButtonPitch};
+constexpr win::Rect kAlarmsBox{kContent.x, kContent.y, 660, kContent.height - kStackPitch};
 constexpr win::Rect kConfigurationBox{kAlarmsBox.Right() + kGap, kContent.y,
                                       kContent.Right() - kAlarmsBox.Right() - kGap,
-                                      GroupHeight(3 * kButtonPitch - kGap)};
+                                      GroupHeight(3 * kStackPitch - kGap)};
 constexpr win::Rect kSettingsBox = Below(kConfigurationBox, kAlarmsBox.height - kConfigurationBox.height - kGap);
 constexpr win::Rect kExplanation{Inside(kSettingsBox).x, Inside(kSettingsBox).y, Inside(kSettingsBox).width,
-                                 4 * kTextHeight};
+                                 3 * kTextHeight};
 constexpr win::Rect kActuator = Below(kExplanation, kTextHeight);
 constexpr win::Rect kAnd = Below(kActuator, kTextHeight);
 constexpr win::Rect kSpring = Below(kAnd, kTextHeight);
 constexpr win::Rect kNoSpring = Below(kSpring, kTextHeight);
-
-constexpr win::Rect PresetButton(int index)
-{
-    const win::Rect inside = Inside(kConfigurationBox);
-    return {inside.x, inside.y + index * kButtonPitch, inside.width, kButtonSize.height};
-}
 
 } // namespace
 
@@ -74,12 +67,12 @@ CAlarmEnablingConfigurationView::CAlarmEnablingConfigurationView(const ViewConte
     : CAlarmSettingsPage(context, {.title = L"ALARM ENABLING CONFIGURATION", .namesFirstAlarm = true}, kStatusId),
       m_left(Add<Grid>(kLeftId, Column(Inside(kAlarmsBox), 0, 2), kColumns)),
       m_right(Add<Grid>(kRightId, Column(Inside(kAlarmsBox), 1, 2), kColumns)),
-      m_default(AddButton(kDefaultId, L"Default", PresetButton(0), L"{BUTTON_DEFAULT_HELP}",
+      m_default(AddButton(kDefaultId, L"Default", StackedButton(kConfigurationBox, 0), L"{BUTTON_DEFAULT_HELP}",
                           [this] { Check([](int code) { return Contains(kDefaultAlarms, code); }); })),
-      m_enableAll(AddButton(kEnableAllId, L"Enable All", PresetButton(1), L"{BUTTON_ENABLE_ALL_HELP}",
-                            [this] { Check([](int) { return true; }); })),
-      m_disableAll(AddButton(kDisableAllId, L"Disable All", PresetButton(2), L"{BUTTON_DISABLE_ALL_HELP}",
-                             [this] { Check([](int) { return false; }); })),
+      m_enableAll(AddButton(kEnableAllId, L"Enable All", StackedButton(kConfigurationBox, 1),
+                            L"{BUTTON_ENABLE_ALL_HELP}", [this] { Check([](int) { return true; }); })),
+      m_disableAll(AddButton(kDisableAllId, L"Disable All", StackedButton(kConfigurationBox, 2),
+                             L"{BUTTON_DISABLE_ALL_HELP}", [this] { Check([](int) { return false; }); })),
       m_actuator(AddLabel({}, kActuator, 0, kActuatorId)), m_and(AddLabel(L"and", kAnd, 0, kAndId)),
       m_spring(Add<win::RadioButton>(kSpringId, L"Spring", kSpring, WS_GROUP)),
       m_noSpring(Add<win::RadioButton>(kNoSpringId, L"No spring", kNoSpring)),

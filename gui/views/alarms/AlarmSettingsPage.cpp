@@ -29,6 +29,7 @@ void CAlarmSettingsPage::ReadFromDevice(Requests requests, AnswerHandler onSucce
 void CAlarmSettingsPage::WriteToDevice(Requests requests, AnswerHandler onSuccess)
 {
     LockNavigation(true);
+    ForbidClosing(true);
     Transfer(std::move(requests), L"Writing to the device ...", std::move(onSuccess));
 }
 
@@ -36,8 +37,8 @@ void CAlarmSettingsPage::Transfer(Requests requests, std::wstring_view activity,
 {
     m_status.SetText(activity);
     Send(std::move(requests), [this, onSuccess = std::move(onSuccess)](const RequestResult& result) {
-        Controller().GetNavigationArea().SelectView(GetViewId()); // the user may have moved it under the lock
         LockNavigation(false);
+        ForbidClosing(false);
         m_status.SetText({});
         bool accepted = false;
         if (result)

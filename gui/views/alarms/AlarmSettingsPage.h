@@ -16,7 +16,7 @@ protected:
     // The handler may object to an answer by returning false. ShowState runs at the start and at the end.
     using AnswerHandler = std::function<bool(const RequestResult&)>;
     void ReadFromDevice(Requests requests, AnswerHandler onSuccess);
-    // The page can't be left meanwhile, which would cut the change in half.
+    // The page can't be left or closed meanwhile, which would cut the change in half.
     void WriteToDevice(Requests requests, AnswerHandler onSuccess);
 
     virtual void ShowState() = 0;

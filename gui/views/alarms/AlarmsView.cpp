@@ -28,7 +28,7 @@ enum : int {
 
 constexpr Grid::Column kListColumns[] = {{L" Category ", 150}, {L" Alarm "}, {L" Priority ", 100}};
 constexpr Grid::Column kHistoryColumns[] = {
-    {L" Date", 80}, {L" Time", 52}, {L" Category", 140}, {L" Alarm"}, {L" Priority", 64}};
+    {L" Date", 90}, {L" Time", 60}, {L" Category", 150}, {L" Alarm"}, {L" Priority", 100}};
 
 constexpr COLORREF kCategoryColors[] = {RGB(100, 240, 240), RGB(240, 240, 100), RGB(255, 127, 0), RGB(255, 10, 10)};
 constexpr COLORREF kIgnoredColor = RGB(211, 205, 205);
@@ -36,25 +36,24 @@ constexpr COLORREF kIgnoredColor = RGB(211, 205, 205);
 constexpr std::wstring_view kHint[] = {L"Click on an alarm in the Alarm List to see the description, double-click to "
                                        L"redirect to the Alarm Information view."};
 
-constexpr int kButtonPitch = kButtonSize.height + kGap;
 constexpr win::Rect kListBox{kContent.x, kContent.y, 636, 330};
 constexpr win::Rect kList{Inside(kListBox).x, Inside(kListBox).y, Inside(kListBox).width, 140};
 constexpr win::Rect kDescriptionLabel = Below(kList, kTextHeight);
 constexpr win::Rect kDescription{kList.x, kDescriptionLabel.Bottom(), kList.width,
                                  Inside(kListBox).Bottom() - kDescriptionLabel.Bottom()};
 constexpr win::Rect kOptionsBox{kListBox.Right() + kGap, kContent.y, kContent.Right() - kListBox.Right() - kGap,
-                                GroupHeight(3 * kButtonPitch - kGap)};
+                                GroupHeight(3 * kStackPitch - kGap)};
 constexpr win::Rect kActionBox = Below(kOptionsBox, kListBox.height - kOptionsBox.height - kGap);
 constexpr win::Rect kLogBox = Band(kListBox.Bottom() + kGap, kContent.Bottom() - kListBox.Bottom() - kGap);
-constexpr win::Rect kHistory{kList.x, Inside(kLogBox).y, kList.width, Inside(kLogBox).height};
-constexpr win::Rect kProgress{Inside(kActionBox).x, kHistory.y, Inside(kActionBox).width, kTextHeight};
-constexpr win::Rect kStatus{kHistory.Right() + kGap, kProgress.Bottom() + kGap,
-                            kProgress.Right() - kHistory.Right() - kGap, kFieldHeight};
+constexpr win::Rect kProgress = Below(StackedButton(kActionBox, 1), kProgressHeight);
+constexpr win::Rect kStatus = Below(kProgress, Inside(kActionBox).Bottom() - kProgress.Bottom() - kGap);
 
-constexpr win::Rect ButtonIn(const win::Rect& group, int index)
+// In so narrow a place, the reason of a failure takes several lines.
+CStatusLine& AddStatus(CPage& page)
 {
-    const win::Rect inside = Inside(group);
-    return {inside.x, inside.y + index * kButtonPitch, inside.width, kButtonSize.height};
+    auto& status = page.Add<CStatusLine>(kStatusId, kStatus);
+    status.ModifyStyle(SS_CENTERIMAGE | SS_ENDELLIPSIS, SS_CENTER);
+    return status;
 }
 
 std::wstring NameOr(std::wstring_view name, std::wstring_view fallback)
@@ -68,24 +67,23 @@ CAlarmsView::CAlarmsView(const ViewContext& context)
     : CDevicePage(context, {.title = L"ALARMS"}), m_selected(context.shared.Get<SelectedAlarm>()),
       m_list(Add<Grid>(kListId, kList, kListColumns)), m_description(Add<CLinesBox>(kDescriptionId, kDescription)),
       m_outputConfiguration(AddButton(kOutputConfigurationId, L"Digital Output Alarm Configuration",
-                                      ButtonIn(kOptionsBox, 0), L"{REDIRECT_PROCESSALARM_HELP}",
+                                      StackedButton(kOptionsBox, 0), L"{REDIRECT_PROCESSALARM_HELP}",
                                       [this] {
                                           if (!GoTo(ViewId::DigitalOutputAlarmConfigurationOptimized))
                                               GoTo(ViewId::DigitalOutputAlarmConfiguration);
                                       })),
       m_diagnosticConfiguration(AddButton(kDiagnosticConfigurationId, L"Diagnostic Alarm Configuration",
-                                          ButtonIn(kOptionsBox, 1), L"{REDIRECT_DIAGALARM_HELP}",
+                                          StackedButton(kOptionsBox, 1), L"{REDIRECT_DIAGALARM_HELP}",
                                           [this] { GoTo(ViewId::DiagnosticAlarmConfiguration); })),
       m_enablingConfiguration(AddButton(kEnablingConfigurationId, L"Alarm Enabling Configuration",
-                                        ButtonIn(kOptionsBox, 2), L"{REDIRECT_ALARMENABLING_HELP}",
+                                        StackedButton(kOptionsBox, 2), L"{REDIRECT_ALARMENABLING_HELP}",
                                         [this] { GoTo(ViewId::AlarmEnablingConfiguration); })),
-      m_pollAll(AddButton(kPollAllId, L"Poll All", ButtonIn(kActionBox, 0), L"{POLL_ALL_HELP}",
+      m_pollAll(AddButton(kPollAllId, L"Poll All", StackedButton(kActionBox, 0), L"{POLL_ALL_HELP}",
                           [this] { Execute(ViewCommand::PollAllAlarms); })),
-      m_uploadLog(AddButton(kUploadLogId, L"Upload Log", ButtonIn(kActionBox, 1), L"{UPLOAD_LOG_HELP}",
+      m_uploadLog(AddButton(kUploadLogId, L"Upload Log", StackedButton(kActionBox, 1), L"{UPLOAD_LOG_HELP}",
                             [this] { UploadLog(); })),
-      m_history(Add<Grid>(kHistoryId, kHistory, kHistoryColumns)),
-      m_upload(*this, BulkArray::AlarmHistory, Add<CStatusLine>(kStatusId, kStatus),
-               Add<win::ProgressBar>(kProgressId, kProgress))
+      m_history(Add<Grid>(kHistoryId, Inside(kLogBox), kHistoryColumns)),
+      m_upload(*this, BulkArray::AlarmHistory, AddStatus(*this), Add<win::ProgressBar>(kProgressId, kProgress))
 {
     AddGroup(L"Alarm List", kListBox);
     AddGroup(L"Configuration Options", kOptionsBox);

@@ -29,6 +29,8 @@ enum ControlId {
 constexpr int kInService = 240;
 constexpr int kOutOfService = 241;
 
+constexpr wchar_t kMayBeRunning[] = L"THE CALIBRATION MAY STILL BE RUNNING. ";
+
 constexpr auto kFirstReadDelay = 2s;
 constexpr auto kPollPeriod = 3s;
 
@@ -48,9 +50,8 @@ constexpr win::Rect kSettingsBox = Below(kServiceBox, kBoxHeight);
 constexpr win::Rect kSelectionBox = Below(kSettingsBox, kBoxHeight);
 constexpr win::Rect kActuatorBox = Column(Band(kContentTop, kSelectionBox.Bottom() - kContentTop), 2, 3);
 constexpr int kLogHeight = 208;
-constexpr int kBarHeight = 12;
 constexpr win::Rect kResultBox =
-    Band(kSelectionBox.Bottom() + kGap, GroupHeight(kLogHeight + kBarHeight + kButtonSize.height + 2 * kGap));
+    Band(kSelectionBox.Bottom() + kGap, GroupHeight(kLogHeight + kProgressHeight + kButtonSize.height + 2 * kGap));
 
 } // namespace
 
@@ -99,7 +100,7 @@ void CAutomaticCalibrationView::AddResultBox()
 {
     const win::Rect inside = AddGroup(L"Result", kResultBox);
     const win::Rect log{inside.x, inside.y, inside.width, kLogHeight};
-    const win::Rect bar = Below(log, kBarHeight);
+    const win::Rect bar = Below(log, kProgressHeight);
     const win::Rect buttons = Below(bar, kButtonSize.height);
     m_log = &Add<win::ListBox>(kLogId, log, LBS_NOSEL);
     m_progress = &Add<win::ProgressBar>(kProgressId, bar);
@@ -136,9 +137,15 @@ void CAutomaticCalibrationView::OnDeactivate()
 void CAutomaticCalibrationView::OnParameter(Param parameter)
 {
     if (parameter == Param::ServiceMode && m_state != State::SwitchingService) {
-        NoteDeviceFact(*this, parameter);
+        NoteServiceMode();
         ShowState();
     }
+}
+
+void CAutomaticCalibrationView::NoteServiceMode()
+{
+    NoteDeviceFact(*this, Param::ServiceMode);
+    Header().SetInServiceText(L"SVR"); // this page's own spelling
 }
 
 void CAutomaticCalibrationView::ReadSettings()
@@ -157,7 +164,7 @@ void CAutomaticCalibrationView::SwitchService(bool inService)
     Send({Request::Set(Param::ServiceMode, inService ? kInService : kOutOfService), Request::Write(Param::ServiceMode)},
          [this, inService](const RequestResult& result) {
              if (result) {
-                 NoteDeviceFact(*this, Param::ServiceMode);
+                 NoteServiceMode();
                  return Enter(State::Idle);
              }
              Enter(inService ? State::AskingIntoService : State::AskingOutOfService);
@@ -209,8 +216,12 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
             m_poll.Start(kPollPeriod);
             return Enter(State::Running);
         }
-        if (result.outcome != RequestOutcome::Refused) // only the answer may have been lost
-            Send(StopRequests(kSteps[step]));
+        if (result.outcome != RequestOutcome::Refused) { // only the answer may have been lost
+            Send(StopRequests(kSteps[step]), [this](const RequestResult& stop) {
+                if (!stop && m_state == State::Ended)
+                    Log(kMayBeRunning + stop.message);
+            });
+        }
         Fail(result.message);
     });
 }
@@ -224,7 +235,7 @@ void CAutomaticCalibrationView::StopSteps()
         Send(StopRequests(step), [this](const RequestResult& result) {
             --m_unansweredStops;
             if (!result)
-                m_prompt->SetError(L"THE CALIBRATION MAY STILL BE RUNNING. " + result.message);
+                m_prompt->SetError(kMayBeRunning + result.message);
             ShowState();
         });
         Post(Request::Write(step.command)); // no HART command carries it, so it has no answer to wait for
@@ -366,7 +377,10 @@ void CAutomaticCalibrationView::ShowState()
 
     if (moves != m_ticker.IsRunning())
         moves ? m_ticker.Start(kTickPeriod) : m_ticker.Stop();
-    const bool locked = moves || m_state == State::AskingAboutLeak;
+    // Only this page hears how the switch ends; left too soon, it would later offer Start for a valve in service.
+    const bool switches = m_state == State::SwitchingService;
+    LockNavigation(switches);
+    const bool locked = moves || switches || m_state == State::AskingAboutLeak;
     ForbidClosing(locked);
     Header().BackButton().Enable(!locked);
     Header().DashboardButton().Enable(!locked);

@@ -36,6 +36,7 @@ private:
     void OnAbort();
     void OnOk();
     void SwitchService(bool inService);
+    void NoteServiceMode();
     void ReadSettings();
 
     void StartStep(calibration::StepIndex step);

@@ -78,7 +78,9 @@ win::Rect CPointCalibrationView::AddProcedure(const win::Rect& above, const Proc
 
     const win::Rect result = Below(instructions, GroupHeight(kButtonSize.height + kGap + 2 * kTextHeight));
     inside = AddGroup(L"Result", result);
-    m_progress = &Add<win::ProgressBar>(ids.progress, LeftOfButtons(inside, 2));
+    const win::Rect bar = LeftOfButtons(inside, 2);
+    m_progress = &Add<win::ProgressBar>(
+        ids.progress, win::Rect{bar.x, bar.y + (bar.height - kProgressHeight) / 2, bar.width, kProgressHeight});
     // What has been sent can't be called back, so its verdict is still shown when it comes.
     m_cancel = &AddButton(ids.cancel, L"Cancel", ButtonAt(inside, 0, 2), L"{CALIB_CANCEL_HELP}",
                           [this] { Enter(Phase::Ended, 0, L"Calibration aborted"); });

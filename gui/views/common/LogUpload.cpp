@@ -70,8 +70,6 @@ void CLogUpload::End(const RequestResult& result)
     Reset();
     if (!result)
         m_status.SetError(result.message);
-    // The user may have moved the tree's selection. Under the lock, moving it back doesn't activate the page anew.
-    m_page.Controller().GetNavigationArea().SelectView(m_page.GetViewId());
     m_page.LockNavigation(false);
     onEnd(result);
 }

@@ -50,7 +50,8 @@ void CPage::Deactivate()
     for (win::Timer& timer : m_timers)
         timer.Stop();
     CancelRequests();
-    LockNavigation(false);
+    if (std::exchange(m_locksNavigation, false))
+        Controller().SetNavigationLock(false);
     ForbidClosing(false);
     CParameterView::Deactivate();
 }
@@ -167,8 +168,12 @@ int CPage::ShowMessage(std::wstring_view text, std::wstring_view caption, UINT f
 
 void CPage::LockNavigation(bool locked)
 {
-    if (std::exchange(m_locksNavigation, locked) != locked)
-        Controller().SetNavigationLock(locked);
+    if (std::exchange(m_locksNavigation, locked) == locked)
+        return;
+    // The user may have moved the tree's selection. Under the lock, moving it back doesn't activate the page anew.
+    if (!locked)
+        Controller().GetNavigationArea().SelectView(GetViewId());
+    Controller().SetNavigationLock(locked);
 }
 
 void CPage::ForbidClosing(bool forbidden)

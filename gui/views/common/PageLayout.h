@@ -19,6 +19,8 @@ inline constexpr int kIconSize = 16;
 inline constexpr int kNumberWidth = 80;
 inline constexpr int kListWidth = 180;
 inline constexpr win::Size kButtonSize{96, 26};
+inline constexpr int kStackPitch = kButtonSize.height + kGap; // of stacked buttons
+inline constexpr int kProgressHeight = 12;                    // of a progress bar
 inline constexpr int kGroupTitleHeight = 22;
 
 // What is left below the header.
@@ -98,6 +100,13 @@ constexpr win::Rect ButtonAt(const win::Rect& area, int index, int count, int wi
 constexpr win::Rect LeftOfButtons(const win::Rect& area, int count, int width = kButtonSize.width)
 {
     return {area.x, area.y, area.width - count * (width + kGap), kButtonSize.height};
+}
+
+// One of the buttons that fill a group box from its top down.
+constexpr win::Rect StackedButton(const win::Rect& group, int index)
+{
+    const win::Rect inside = Inside(group);
+    return {inside.x, inside.y + index * kStackPitch, inside.width, kButtonSize.height};
 }
 
 // Colour is kept for state.

@@ -123,6 +123,7 @@ void CViewHeader::Activate()
     if (!m_page.Execute(ViewCommand::StartAlarmPolling))
         OnAlarmServiceBusy();
     m_beat.Start(kBeatPeriod);
+    m_inServiceText = L"SRV";
     ShowSound();
     Refresh();
 }
@@ -158,6 +159,12 @@ void CViewHeader::Refresh()
     ShowModes();
 }
 
+void CViewHeader::SetInServiceText(std::wstring_view text)
+{
+    m_inServiceText = text;
+    ShowModes();
+}
+
 void CViewHeader::ShowAlarms()
 {
     const int count = m_page.Device().alarmCount;
@@ -171,7 +178,7 @@ void CViewHeader::ShowModes()
 {
     const CSharedDeviceState& device = m_page.Device();
     m_limpHome.Show(device.limpHomeMode);
-    Update(m_service, device.inService ? L"SRV" : L"OOS");
+    Update(m_service, device.inService ? m_inServiceText : L"OOS");
     if (const std::wstring_view mode = NameOf(device.controlMode); !mode.empty())
         Update(m_controlMode, mode);
 }

@@ -5,6 +5,7 @@
 #include "platform/window/Controls.h"
 #include "platform/window/Timer.h"
 
+#include <string>
 #include <string_view>
 
 class CDevicePage;
@@ -39,6 +40,7 @@ public:
     void OnAlarms(const CAlarmsDescription& alarms);
     void OnAlarmServiceBusy();
     void Refresh();
+    void SetInServiceText(std::wstring_view text); // until the page is left
 
     // A page may disable them, or give them another onClick.
     win::Button& BackButton() const { return m_back; }
@@ -55,6 +57,7 @@ private:
     win::Icon m_soundOnIcon;
     CurrentAlarm& m_alarm;
     bool m_namesFirstAlarm;
+    std::wstring m_inServiceText;
     instruments::Lamp& m_lamp;
     win::Edit& m_count;
     win::Edit& m_name;

@@ -340,12 +340,14 @@ TEST_P(OutputAlarm, OutlivesAFailedReadAndAFailedWrite)
 
     bench.device.Set("WriteProtect", 0);
     Click(bench[512]);
-    bench.GetView().SelectPage(2004); // would cut the write short
+    ASSERT_FALSE(bench.CloseView()); // either would cut the write short
+    bench.GetView().SelectPage(2004);
     bench.Settle();
     EXPECT_EQ(bench.device.Get("TemperatureAlarmMax"), 60);
     EXPECT_EQ(TextOf(bench[kStatus]), L"");
     bench.ShowPage(2004);
     EXPECT_EQ(bench.GetView().PageId(), 2004);
+    EXPECT_TRUE(bench.CloseView());
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, OutputAlarm, Values(Profile::Current, Profile::Older),

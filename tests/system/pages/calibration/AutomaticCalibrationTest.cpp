@@ -83,9 +83,12 @@ TEST_F(AutomaticCalibration, RunsFromTheServiceQuestionBackIntoService)
     EXPECT_THAT(TakeGroupWrites(), ElementsAre("1E01", "1F01", "2001"));
     EXPECT_EQ(Text(kOk) + L"/" + Text(kAbort), L"YES/NO");
 
-    Click(kOk);
+    frame::Click((*this)[kOk]);
+    LeaveAtOnce(); // not before the page has heard of the new mode
+    ASSERT_EQ(GetView().PageId(), kPage);
     EXPECT_EQ(device.Get("ServiceMode"), 240);
     EXPECT_EQ(Text(kService), L"IN SERVICE");
+    EXPECT_EQ(Text(header_id::kService), L"SVR");
     EXPECT_THAT(Buttons(), IsEmpty());
     EXPECT_TRUE(CloseView());
 }
@@ -186,6 +189,17 @@ TEST_F(AutomaticCalibration, LeavingBeforeTheStartIsConfirmedStopsTheStep)
     ASSERT_TRUE(RunUntil(L"CALIBRATION ABORTED"));
 }
 
+TEST_F(AutomaticCalibration, AnAbortReachesTheValveThoughTheFrameDisconnectsAtOnce)
+{
+    OpenOutOfService();
+    frame::Choose((*this)[kSelection], L"Friction Estimation"); // whose stop is the last of the three
+    Click(kStart);
+    ASSERT_TRUE(IsValveDriven());
+    frame::Click((*this)[kAbort]);
+    CloseAndDisconnect();
+    EXPECT_FALSE(IsValveDriven());
+}
+
 TEST_F(AutomaticCalibration, NoFurtherStepIsStartedOnceThePositionerIsInService)
 {
     OpenOutOfService();
@@ -214,6 +228,7 @@ TEST_F(AutomaticCalibration, NoFailedExchangePassesForSuccessOrLeavesThePageDead
     device.Inject(fault::CommunicationStatus(), Group(30));
     Click(kStart);
     EXPECT_EQ(Text(kPrompt), kErrorPrompt);
+    EXPECT_TRUE(Log().back().starts_with(L"THE CALIBRATION MAY STILL BE RUNNING.")); // the stop failed too
     device.ClearFaults();
     Click(kOk);
 

@@ -27,6 +27,14 @@ struct CalibrationBench : frame::Bench {
         Settle();
     }
 
+    // As a hasty user and a hasty frame do it: what is queued has had no time to go out
+    void CloseAndDisconnect()
+    {
+        frame::Click(CloseButton());
+        ASSERT_TRUE(CloseView());
+        dtm.Disconnect();
+    }
+
     std::wstring Text(int id) { return frame::TextOf((*this)[id]); }
 
     // Those of the windows that the user can operate

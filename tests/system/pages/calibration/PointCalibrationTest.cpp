@@ -248,8 +248,8 @@ TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
     ShowPage(kPage);
     Click(kLower);
     ASSERT_EQ(device.Get("TransmitterCurrent"), 4);
-    ASSERT_TRUE(CloseView());
-    Settle();
+    frame::Click((*this)[kUp]);
+    CloseAndDisconnect();
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
 }
 
