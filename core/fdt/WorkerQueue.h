@@ -53,8 +53,9 @@ public:
     }
 
     // Refuses new items, and waits until the thread has handled those that are queued and ended. The wait pumps
-    // messages, because the handler may be calling into the waiting apartment.
-    void Stop()
+    // messages, because the handler may be calling into the waiting apartment. When the time is up, it is still
+    // running.
+    void Stop(sys::Timeout timeout = sys::kForever)
     {
         std::unique_lock lock(m_mutex);
         m_accepting = false;
@@ -64,7 +65,8 @@ public:
         lock.unlock();
 
         m_wake.Set();
-        thread->Join();
+        if (!thread->Join(timeout))
+            return;
 
         lock.lock();
         if (m_thread == thread) // Another caller may have been waiting too, and have started the queue again.

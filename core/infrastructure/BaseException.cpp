@@ -31,14 +31,6 @@ std::string_view QualifiedName(std::string_view signature)
     return signature;
 }
 
-// The path from the root of the source tree, wherever that lay when the DLL was built.
-std::string_view RelativePath(std::string_view file)
-{
-    constexpr std::string_view kThisFile = std::source_location::current().file_name();
-    constexpr std::string_view kRoot = kThisFile.substr(0, kThisFile.rfind("core"));
-    return file.starts_with(kRoot) ? file.substr(kRoot.size()) : file;
-}
-
 // Empty for a class that is not registered.
 std::wstring ProgIdOf(const CLSID& classId)
 {
@@ -125,7 +117,7 @@ std::wstring FormatLocation(std::source_location where)
 
 std::wstring FormatSourceLine(std::source_location where)
 {
-    return L" (" + sys::FromUtf8(RelativePath(where.file_name())) + L':' + std::to_wstring(where.line()) + L')';
+    return L" (" + sys::FromUtf8(where.file_name()) + L':' + std::to_wstring(where.line()) + L')';
 }
 
 std::wstring FormatComErrorReport(const com::Error& error)

@@ -3,6 +3,8 @@
 #include "core/infrastructure/Guard.h"
 #include "platform/com/Apartment.h"
 
+#include <algorithm>
+
 bool CInvokeDecoupler::Invoke(std::function<void()> call)
 {
     return call && Guard([&] {
@@ -16,4 +18,17 @@ bool CInvokeDecoupler::Invoke(std::function<void()> call)
                    });
                });
            });
+}
+
+bool CInvokeDecoupler::IsIdle() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return std::ranges::none_of(m_threads, &sys::Thread::IsRunning);
+}
+
+void CInvokeDecoupler::Join()
+{
+    std::list<sys::Thread> threads; // Joined after the lock.
+    const std::scoped_lock lock(m_mutex);
+    threads.swap(m_threads);
 }

@@ -20,7 +20,7 @@ public:
         *result = nullptr;
         if (outer && iid != IID_IUnknown)
             return CLASS_E_NOAGGREGATION;
-        return Guard([&] { return m_class.construct()->Activate(outer)->QueryInterface(iid, result); });
+        return Guard([&] { return m_class.construct(iid)->Activate(outer)->QueryInterface(iid, result); });
     }
 
     STDMETHODIMP LockServer(BOOL lock) override

@@ -23,7 +23,7 @@ struct Category {
 // A creatable class, apartment threaded.
 struct Class {
     const CLSID& id;
-    ObjectRoot* (*construct)();
+    ObjectRoot* (*construct)(REFIID iid);
     const wchar_t* description;
     // The version-independent ProgID; the current one is this with ".1".
     const wchar_t* progId;
@@ -31,11 +31,15 @@ struct Class {
     std::span<const Category> categories;
 };
 
-// For Class::construct.
+// For Class::construct. An interface that the class lacks is refused before FinalConstruct, in which an object may take
+// a reference to itself that nobody could then make it give up.
 template <class T>
-ObjectRoot* Construct()
+ObjectRoot* Construct(REFIID iid)
 {
-    return new T;
+    auto object = Ptr<T>::Adopt(new T);
+    if (Ptr<IUnknown> wanted; FAILED(object->QueryInterface(iid, wanted.PutVoid())))
+        throw Error(E_NOINTERFACE);
+    return object.Detach();
 }
 
 // An in-process server, whose type library is its resource 1. The operations are the bodies of its four exports.

@@ -45,6 +45,7 @@ void CDTMBase::AsynchronousReleaseDTM()
     LogTagged(LogLevel::LibraryTrace);
     SignalPreparedToRelease();
     Terminate();
+    GetUIManager().KeepAliveWhileCalling(self);
 }
 
 // ---- The frame of every entry point ----

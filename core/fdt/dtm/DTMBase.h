@@ -6,6 +6,8 @@
 #include <functional>
 #include <optional>
 
+class CXMLLoader;
+
 // The generic half of the DTM: the entry points of the frame and of the views. The COM object passes each of its
 // methods to the one with the same name and an underscore, always on the frame's thread.
 //
@@ -84,6 +86,9 @@ protected:
 
     // Throws before Initialize and after the final release.
     void VerifyInitialized(Where where = Where::current()) const;
+
+    // What judges the documents that go out to the frame: the loader of the process, which has the frame's schemas.
+    virtual CXMLLoader& GetValidator() const;
 
 private:
     using Filter = std::wstring (CXMLTagFilterBase::*)(const std::wstring&) const;

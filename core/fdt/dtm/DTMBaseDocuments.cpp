@@ -10,11 +10,16 @@
 
 #include <set>
 
+CXMLLoader& CDTMBase::GetValidator() const
+{
+    return CGlobals::GetXMLLoader();
+}
+
 // A document goes out as it is when the frame's schemas accept it, and otherwise filtered for the frame's version of
 // FDT. Throws when they refuse that too; the caller still hands it over.
 void CDTMBase::FitToFrame(std::wstring& document, Filter filter, Where where) const
 {
-    CXMLLoader& loader = CGlobals::GetXMLLoader();
+    CXMLLoader& loader = GetValidator();
     try {
         loader.Validate({}, document);
     } catch (const CBaseException&) {

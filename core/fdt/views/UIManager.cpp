@@ -8,7 +8,6 @@
 #include "core/infrastructure/Logger.h"
 #include "platform/com/GlobalPtr.h"
 #include "platform/com/Variant.h"
-#include "platform/idl/Dtm.h"
 #include "platform/system/Wait.h"
 
 #include <algorithm>
@@ -22,6 +21,8 @@ namespace {
 // How long the frame is given to close the views that are still open at shutdown.
 constexpr auto kCloseTimeout = 100ms;
 constexpr auto kClosePollInterval = 10ms;
+// How long shutdown waits for a notification that is under way.
+constexpr auto kNotificationTimeout = 500ms;
 
 } // namespace
 
@@ -32,7 +33,12 @@ struct CUIManager::Control {
 };
 
 CUIManager::CUIManager(IContainerServices& container, IDTMNotification& frame)
-    : m_container(container), m_frame(frame), m_queue(&Deliver)
+    : m_container(container), m_frame(frame),
+      m_queue([this](const Notification& notification) { Deliver(notification); },
+              [this](const std::function<void()>& serve) {
+                  serve();
+                  m_proxies.clear();
+              })
 {}
 
 void CUIManager::Initialize()
@@ -49,17 +55,33 @@ void CUIManager::Shutdown()
     }
     m_queue.Clear();
     CloseAll();
-    m_queue.Stop();
+    m_queue.Stop(kNotificationTimeout);
 }
 
 void CUIManager::Terminate()
 {
     Shutdown();
 
-    Controls leftOpen;
-    const std::scoped_lock lock(m_mutex);
-    leftOpen.swap(m_controls); // Released after the lock.
+    std::unique_lock lock(m_mutex);
+    const Controls leftOpen = std::exchange(m_controls, {});
     m_openCount -= static_cast<int>(leftOpen.size());
+    lock.unlock();
+
+    for (const auto& control : leftOpen)
+        control->view.Reset();
+}
+
+void CUIManager::KeepAliveWhileCalling(com::Ptr<IUnknown> owner)
+{
+    if (!m_queue.IsRunning() && m_closeRequests.IsIdle())
+        return;
+
+    m_keeper.emplace([owner = std::move(owner)] {});
+    m_waiter = sys::Thread([this] {
+        m_queue.Stop();
+        m_closeRequests.Join();
+        m_keeper->PostClose();
+    });
 }
 
 void CUIManager::CloseAll()
@@ -109,6 +131,7 @@ void CUIManager::UnregisterControl(const std::wstring& invokeId)
     lock.unlock();
 
     m_queue.RemoveIf([&](const Notification& notification) { return notification.target == control; });
+    m_queue.PushFront({.target = control});
     if (!shutDown)
         m_frame.SignalFunctionChanged();
     control->view.Reset();
@@ -156,7 +179,15 @@ void CUIManager::BroadcastNotification(UpdateCode code, const std::wstring& valu
 
 void CUIManager::Deliver(const Notification& notification)
 {
-    if (const auto view = notification.target->view.Get())
+    if (!notification.value) {
+        m_proxies.erase(notification.target);
+        return;
+    }
+
+    com::Ptr<IUpdateUI>& view = m_proxies[notification.target];
+    if (!view)
+        view = notification.target->view.Get();
+    if (view)
         view->UpdateUI(ToNumber(notification.code), com::Variant(*notification.value));
 }
 

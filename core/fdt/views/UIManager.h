@@ -3,10 +3,14 @@
 #include "common/UpdateCode.h"
 #include "core/fdt/WorkerQueue.h"
 #include "core/infrastructure/InvokeDecoupler.h"
-#include "platform/idl/Fdt.h"
+#include "core/infrastructure/MessageDecoupler.h"
+#include "platform/com/Ptr.h"
+#include "platform/idl/Dtm.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -23,10 +27,16 @@ public:
     void Initialize();
 
     // Drops what is pending, asks the frame to close the views, and ends the thread. Pumps messages meanwhile.
+    // The wait for the thread is limited, because the caller may be running inside its notification.
     void Shutdown();
 
     // Also lets go of the views that the frame did not close.
     void Terminate();
+
+    // After Terminate. The frame may release the DTM from inside a notification or a close request, whose thread the
+    // destructor would then wait for in vain. So `owner` is held until they have ended, and let go from this thread's
+    // message loop.
+    void KeepAliveWhileCalling(com::Ptr<IUnknown> owner);
 
     void RegisterControl(const std::wstring& applicationId, const std::wstring& invokeId, IDtmActiveXControl* view);
 
@@ -54,10 +64,10 @@ private:
     struct Notification {
         std::shared_ptr<Control> target;
         UpdateCode code;
-        std::shared_ptr<const std::wstring> value;
+        std::shared_ptr<const std::wstring> value; // Null once the target has unregistered.
     };
 
-    static void Deliver(const Notification& notification);
+    void Deliver(const Notification& notification);
 
     Controls::const_iterator FindControl(const std::wstring& applicationId) const;
     void CloseAll();
@@ -70,6 +80,12 @@ private:
     int m_openCount = 0; // Includes the views that are off the list but whose closing the frame has yet to hear of.
     bool m_shutDown = false;
 
+    // The notification thread's own: a fetch from the global interface table costs several times as much as the call.
+    std::map<std::shared_ptr<Control>, com::Ptr<IUpdateUI>> m_proxies;
+    std::optional<CMessageDecoupler> m_keeper; // Holds the owner until it is closed.
+
+    // The threads come last, and so end before anything that they use.
     Threading::CWorkerQueue<Notification> m_queue;
     CInvokeDecoupler m_closeRequests;
+    sys::Thread m_waiter;
 };

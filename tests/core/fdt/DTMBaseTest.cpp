@@ -2,6 +2,7 @@
 #include "core/fdt/services/AuditTrailEvent.h"
 #include "core/fdt/services/UserDialog.h"
 #include "core/fdt/views/FunctionActiveX.h"
+#include "core/infrastructure/XMLLoader.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/Waiting.h"
@@ -14,6 +15,18 @@ using com::Bstr;
 
 namespace {
 
+// Stands for a frame whose schemas do not know one name.
+struct StrictLoader : CXMLLoaderImpl {
+    xml::Document LoadFromString(std::wstring_view text, bool, const CNamespaceManager&) override
+    {
+        if (!unknownName.empty() && text.find(unknownName) != text.npos)
+            throw CBaseException(ErrorCode::InvalidXml, unknownName);
+        return CXMLLoaderImpl::LoadFromString(text);
+    }
+
+    std::wstring unknownName;
+};
+
 // The generic DTM with a device part that the test controls.
 struct GenericDtm : CDTMBase {
     ~GenericDtm() override { Terminate(); }
@@ -24,6 +37,9 @@ struct GenericDtm : CDTMBase {
     MOCK_METHOD(void, Callback_SetLanguage, (const std::wstring&), (override));
     MOCK_METHOD(std::wstring, Callback_GetInformationXML, (), (override));
     MOCK_METHOD(void, Callback_LibraryNotification, (LibraryNotification), (override));
+
+    CXMLLoader& GetValidator() const override { return schemas; }
+    mutable StrictLoader schemas;
 };
 
 class DTMBase : public Test {
@@ -43,7 +59,8 @@ protected:
         ASSERT_EQ(dtm._InitNew(), S_OK);
         ASSERT_TRUE(Accepts(&CDTMBase::_Environment, Bstr(L"DTM-1"), frame.Get()));
         VARIANT_BOOL accepted = VARIANT_FALSE;
-        dtm._InitNew(Bstr(L"<fdt:DtmDeviceType xmlns:fdt='x-schema:FDTDataTypesSchema.xml'/>"), &accepted);
+        dtm._InitNew(Bstr(L"<fdt:DtmDeviceType xmlns:fdt='x-schema:FDTDataTypesSchema.xml' dtmDevTypeID='7'/>"),
+                     &accepted);
         ASSERT_TRUE(Accepts(&CDTMBase::_Config, Bstr(frame::UserDocument())));
         frame->calls.clear();
     }
@@ -110,6 +127,44 @@ TEST_F(DTMBase, ADocumentThatFailsValidationIsLoggedAndStillReturned)
         EXPECT_EQ(dtm._GetInformation(information.Put()), S_OK);
         EXPECT_EQ(information.Text(), L"<FDT><Broken></FDT>");
         EXPECT_THAT(log.Take(), HasSubstr("XML validation at -->CDTMBase::_GetInformation"));
+    }
+}
+
+TEST_F(DTMBase, ADocumentIsFilteredOnlyForAnFdt12FrameWhoseSchemasRefuseIt)
+{
+    Start();
+    EXPECT_CALL(dtm, Callback_GetInformationXML).WillOnce(Return(L"<FDT><FDTVersion major='1' release='1'/></FDT>"));
+    dtm.GetFunctionManager().LoadTemplate(L"<FDT defaultFunctionId='3'><Functions/></FDT>");
+    const struct {
+        const wchar_t* addedByFdt121;
+        std::function<HRESULT(BSTR*)> get;
+    } documents[] = {
+        {L"release", [&](BSTR* text) { return dtm._GetInformation(text); }},
+        {L"dtmDevTypeID", [&](BSTR* text) { return dtm._GetParameters(nullptr, text); }},
+        {L"defaultFunctionId",
+         [&](BSTR* text) { return dtm._GetFunctions(Bstr(frame::OperationPhaseDocument()), text); }},
+    };
+
+    for (const auto& document : documents) {
+        SCOPED_TRACE(PrintToString(document.addedByFdt121));
+        const auto get = [&](FdtVersion version, const wchar_t* unknownName) {
+            dtm.SetFdtVersion(version);
+            dtm.schemas.unknownName = unknownName;
+            Bstr text;
+            EXPECT_EQ(document.get(text.Put()), S_OK);
+            return text.Text();
+        };
+        const auto whole = HasSubstr(document.addedByFdt121);
+        const auto filtered = AllOf(HasSubstr(L"</FDT>"), Not(whole));
+
+        EXPECT_THAT(get(FdtVersion::Fdt12, document.addedByFdt121), filtered);
+        EXPECT_THAT(get(FdtVersion::Fdt12, L""), whole);
+        EXPECT_EQ(log.Take(), "");
+
+        EXPECT_THAT(get(FdtVersion::Fdt12, L"FDT"), filtered);
+        EXPECT_THAT(log.Take(), HasSubstr("XML validation at -->CDTMBase::_Get"));
+        EXPECT_THAT(get(FdtVersion::Fdt121, document.addedByFdt121), whole);
+        EXPECT_THAT(log.Take(), HasSubstr("XML validation at -->CDTMBase::_Get"));
     }
 }
 

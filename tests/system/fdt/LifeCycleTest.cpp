@@ -1,4 +1,5 @@
 #include "platform/idl/Dtm.h"
+#include "platform/system/Thread.h"
 #include "platform/window/Timer.h"
 #include "platform/xml/Xml.h"
 #include "tests/support/RecordingView.h"
@@ -127,6 +128,33 @@ TEST(LifeCycle, ACreationThatFailsLeavesNothing)
     FreeLibrary(server);
 }
 
+TEST(LifeCycle, ACreationForAnInterfaceThatTheDtmLacksLeavesNothing)
+{
+    const HMODULE server = LoadLibraryW(ServerPath().c_str());
+    com::Ptr<IPersist> missing;
+    EXPECT_EQ(CoCreateInstance(CLSID_DTMCore, nullptr, CLSCTX_INPROC_SERVER, IID_IPersist, missing.PutVoid()),
+              E_NOINTERFACE);
+    EXPECT_EQ(CallExport(server, "DllCanUnloadNow"), S_OK);
+}
+
+// Outside an apartment COM creates nothing: a service that was set up during the load would be missing afterwards.
+TEST(LifeCycle, TheDllNeedsNoComWhileItLoads)
+{
+    ASSERT_FALSE(GetModuleHandleW(L"ZarnHARTDTM.dll"));
+    sys::Thread([] {
+        EXPECT_TRUE(LoadLibraryW(ServerPath().c_str()));
+        com::Ptr<IGlobalInterfaceTable> table;
+        EXPECT_EQ(CoCreateInstance(CLSID_StdGlobalInterfaceTable, nullptr, CLSCTX_INPROC_SERVER,
+                                   IID_IGlobalInterfaceTable, table.PutVoid()),
+                  CO_E_NOTINITIALIZED);
+    }).Join();
+    EXPECT_FALSE(GetModuleHandleW(L"msxml3.dll"));
+
+    frame::Dtm dtm;
+    dtm.StartNew();
+    dtm.Release();
+}
+
 TEST(LifeCycle, CallsOutOfOrderAreRefusedAndLogged)
 {
     DtmLog log;
@@ -135,7 +163,7 @@ TEST(LifeCycle, CallsOutOfOrderAreRefusedAndLogged)
 
     EXPECT_FALSE(dtm.Ask(&IDtm::Environment, L"DTM-1", &dtm.Frame()));
     EXPECT_THAT(log.Take(), AllOf(HasSubstr("Level: 1"), HasSubstr("Operation rejected by the state machine"),
-                                  HasSubstr("IDtm::Environment [State:Up]")));
+                                  HasSubstr("IDtm::Environment [State:Up]"), HasSubstr(" (core/fdt/dtm/")));
     EXPECT_EQ(dtm.Ask(&IDtmInformation::GetInformation), L"");
     EXPECT_EQ(persist->Save(frame::MakeStream().Get(), TRUE), E_FAIL);
     EXPECT_THAT(log.Take(), HasSubstr("IPersistXXX::Save [State:Up]"));

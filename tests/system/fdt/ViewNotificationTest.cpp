@@ -1,6 +1,7 @@
 #include "platform/idl/Dtm.h"
 #include "tests/support/RecordingView.h"
 #include "tests/support/Waiting.h"
+#include "tests/system/fdt/Server.h"
 #include "tools/frame/Dtm.h"
 
 #include <gmock/gmock.h>
@@ -9,6 +10,19 @@ using namespace testing;
 using Updates = std::vector<RecordingView::Update>;
 
 namespace {
+
+bool IsLetGo(const com::Ptr<RecordingView>& view)
+{
+    return WaitUntil([&] {
+        view->AddRef();
+        return view->Release() == 1;
+    });
+}
+
+bool IsTheDtmDestroyed()
+{
+    return WaitUntil([] { return CallExport(GetModuleHandleW(L"ZarnHARTDTM.dll"), "DllCanUnloadNow") == S_OK; });
+}
 
 class ViewNotification : public Test {
 protected:
@@ -70,6 +84,7 @@ TEST_F(ViewNotification, OneViewMissesNothingWhileTheOtherUnregisters)
     EXPECT_EQ(staying->updates, sent);
     EXPECT_EQ(leaving->updates, Updates(sent.begin(), sent.begin() + 20));
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnApplicationClosed"), ElementsAre(ElementsAre(L"invoke-a")));
+    EXPECT_TRUE(IsLetGo(leaving));
 }
 
 TEST_F(ViewNotification, TheReleaseClosesTheViewsAndSurvivesANotificationUnderWay)
@@ -93,11 +108,38 @@ TEST_F(ViewNotification, AViewThatTheFrameLeavesOpenIsLetGoAtTheRelease)
 {
     const auto view = Open(L"1");
     const com::Ptr<IDtm> heldByTheView = dtm.Object();
+    Broadcast(1);
+    ASSERT_TRUE(WaitUntil([&] { return view->updates == sent; }));
     dtm.Release();
 
     EXPECT_THAT(dtm.Frame().CallsTo(L"CloseActiveXControlRequest"), ElementsAre(ElementsAre(L"1")));
-    view->AddRef();
-    EXPECT_EQ(view->Release(), 1u);
+    EXPECT_TRUE(IsLetGo(view));
+}
+
+// As when the view shows a message box, and the frame closes the project from its message loop.
+TEST_F(ViewNotification, TheFrameMayReleaseTheDtmFromInsideANotification)
+{
+    const auto view = Open(L"1");
+    view->onUpdate = [&](const auto&) { dtm.Release(); };
+    Broadcast(2);
+
+    ASSERT_TRUE(WaitUntil([&] { return !dtm.Object(); }));
+    EXPECT_TRUE(IsTheDtmDestroyed());
+    EXPECT_TRUE(IsLetGo(view));
+    EXPECT_THAT(view->updates, SizeIs(1));
+}
+
+TEST_F(ViewNotification, TheFrameMayReleaseTheDtmFromInsideACloseRequest)
+{
+    const auto view = Open(L"1");
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name == L"CloseActiveXControlRequest" && Close(L"1"))
+            dtm.Release();
+    };
+    ASSERT_EQ(dtm.Object().Query<IDTMBaseServices>()->CloseRequest(com::Bstr(L"1")), S_OK);
+
+    ASSERT_TRUE(WaitUntil([&] { return !dtm.Object(); }));
+    EXPECT_TRUE(IsTheDtmDestroyed());
 }
 
 TEST_F(ViewNotification, ACloseRequestReachesTheFrameAfterItHasReturned)
