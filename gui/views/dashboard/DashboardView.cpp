@@ -14,7 +14,6 @@ namespace {
 constexpr int kInService = 240;
 constexpr int kOutOfService = 241;
 constexpr double kAssumedStroke = 157; // millimetres, until it has been read
-constexpr double kMillimetresPerInch = 25.4;
 constexpr std::uint32_t kAlarmsPerAnswer = 5;
 
 bool ShowAlike(const CUnits& first, const CUnits& second)
@@ -98,9 +97,8 @@ void CDashboard::OnDeactivate()
 {
     m_unitsWhenLeft = Units();
     m_face->SetpointBar().SetDraggable(false);
+    SetItem(L"FlushQueue"); // which spares the writes
     // What the user has ordered must still reach the positioner.
-    if (!IsWriting())
-        SetItem(L"FlushQueue");
     for (const ModeWrite* write : {&m_setpointMode, &m_serviceMode}) {
         if (write->state == ModeWrite::State::Deferred && Post(Request::Set(write->parameter, write->value)))
             Post(Request::Write(write->parameter));

@@ -65,18 +65,16 @@ void TakeSetting(const CPage& page, Param parameter)
 {
     CSharedDeviceState& device = page.Device();
     CUnits& units = page.Units();
-    const auto takeFlag = [&](bool& flag, int setBy) {
+    const auto takeFlag = [&](bool& flag) {
         if (const int code = page.IntegerOf(parameter); code == 0 || code == 1)
-            flag = code == setBy;
+            flag = code == 1;
     };
     const auto takeUnit = [&]<typename Unit>(Unit& unit) { unit = static_cast<Unit>(page.IntegerOf(parameter)); };
     switch (parameter) {
     case Param::LimpHomeStatus:
-        return takeFlag(device.limpHomeMode, 1);
+        return takeFlag(device.limpHomeMode);
     case Param::PressureBoardAvailable:
-        return takeFlag(device.pressureBoardPresent, 1);
-    case Param::ActuatorFunction:
-        return takeFlag(device.doubleActing, 0);
+        return takeFlag(device.pressureBoardPresent);
     case Param::SetpointUnit:
         return takeUnit(units.setpoint);
     case Param::PositionUnit:

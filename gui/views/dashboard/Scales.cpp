@@ -6,7 +6,6 @@
 
 namespace {
 
-constexpr double kMillimetresPerInch = 25.4;
 constexpr double kDraggedFullAngle = 89.3;
 constexpr double kTypedFullAngle = 90;
 

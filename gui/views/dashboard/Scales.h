@@ -6,6 +6,8 @@
 #include <optional>
 #include <string_view>
 
+inline constexpr double kMillimetresPerInch = 25.4;
+
 // How a reading in one unit is written, and by what the optimized exchange has multiplied it.
 struct UnitFormat {
     std::wstring_view text;

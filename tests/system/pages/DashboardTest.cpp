@@ -381,6 +381,16 @@ TEST_F(DashboardTest, LeavingThePageLosesNoWrite)
     EXPECT_THAT(SentWithin(4s), Not(Contains(DataRead())));
 }
 
+TEST_F(DashboardTest, AnOverdueReadGreysItsValuesAndIsNotRepeated)
+{
+    OpenAndFill(kFullOptimized);
+    BeginSlowRead(fault::Delay(0ms));
+    win::AdvanceTimers(bench->GetView().Window(), 2s);
+    EXPECT_EQ(Text(kPosition), L"49.8 % stale");
+    EXPECT_THAT(Sent(), ElementsAre(DataRead()));
+    EXPECT_EQ(Text(kPosition), L"49.8 %");
+}
+
 TEST_F(DashboardTest, NoSetpointIsTakenUntilItsUnitHasBeenRead)
 {
     Open(kFullPlain, {{"SetpointMode", kDtm}, {"SetpointUnit", 0}});
@@ -454,6 +464,7 @@ TEST_F(DashboardTest, RepeatedExchangesLowerTheQualityAndSlowOnlyTheFullDashboar
         bench->Advance(2s, 2s);
     }
     EXPECT_EQ(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 60);
+    EXPECT_THAT(TipOf(At(kQuality)), AllOf(StartsWith(L"Communication Quality:   60 \n"), EndsWith(L" true \n")));
     TakeRequests();
     EXPECT_THAT(SentWithin(8s), SizeIs(1));
 
