@@ -14,6 +14,28 @@
 #include <algorithm>
 #include <optional>
 
+namespace {
+
+// When an item refuses its text, those before it get their former texts back.
+void ReadItems(const std::vector<IPersistence*>& items, const std::vector<std::wstring>& texts)
+{
+    std::vector<std::wstring> former;
+    try {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            // Nothing can fail after the last item, which spares writing the largest.
+            std::wstring text = i + 1 < texts.size() ? items[i]->WriteToXML() : L"";
+            items[i]->ReadFromXML(texts[i]);
+            former.push_back(std::move(text));
+        }
+    } catch (...) {
+        for (std::size_t i = 0; i < former.size(); ++i)
+            items[i]->ReadFromXML(former[i]);
+        throw;
+    }
+}
+
+} // namespace
+
 CPersistenceManager::CPersistenceManager(IDTMStatus& status, IDTMNotification& frame, IContainerServices& container,
                                          IDTMBaseCallback& callback, CDeviceType& deviceType)
     : m_status(status), m_frame(frame), m_container(container), m_callback(callback), m_deviceType(deviceType)
@@ -102,17 +124,27 @@ void CPersistenceManager::Read(IStream* source)
     ReadDeviceType(stream, isReload);
     Announce(LibraryNotification::BeforeRead);
 
+    // Nothing is kept before the whole stream has been accepted: the frame may go on to start this object anew.
+    std::optional<DataSetState> dataSetState;
+    std::optional<bool> modifiedInDevice;
+    CRepository parameterBlock = m_parameterBlock;
     if (header.version >= CStorageHeader::WithDataSetState)
-        m_status.SetDataSetState(static_cast<DataSetState>(stream.ReadDWORD()));
+        dataSetState = static_cast<DataSetState>(stream.ReadDWORD());
     if (header.version >= CStorageHeader::WithModifiedInDevice)
-        m_status.SetIsModifiedInDevice(stream.ReadDWORD() != 0);
+        modifiedInDevice = stream.ReadDWORD() != 0;
     if (header.version >= CStorageHeader::WithParameterBlock)
-        m_parameterBlock.Load(stream);
+        parameterBlock.Load(stream);
 
     const std::size_t stored = header.version == CStorageHeader::NoHeader ? m_items.size() : header.itemCount;
-    for (std::size_t i = 0; i < std::min(stored, m_items.size()); ++i)
-        m_items[i]->ReadFromXML(stream.ReadString());
+    std::vector<std::wstring> texts(std::min(stored, m_items.size()));
+    std::ranges::generate(texts, [&] { return stream.ReadString(); });
 
+    ReadItems(m_items, texts);
+    if (dataSetState)
+        m_status.SetDataSetState(*dataSetState);
+    if (modifiedInDevice)
+        m_status.SetIsModifiedInDevice(*modifiedInDevice);
+    m_parameterBlock = std::move(parameterBlock);
     m_modified = isReload;
 }
 

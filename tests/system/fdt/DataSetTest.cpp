@@ -182,6 +182,18 @@ TEST_F(DataSet, ACutStreamIsRefusedAndTheObjectCanStillStartAnew)
     EXPECT_EQ(other.Save().size(), project.size());
 }
 
+TEST_F(DataSet, AStreamThatIsRefusedLateLeavesNothingBehind)
+{
+    Stored start = Stored().Header(4, 2).Text(kDeviceType).Number(3).Number(1);
+    start.Number(1).Text(L"Name").Number(VT_I4, 2).Number(5).Text(L"FV-1");
+    for (const Stored& stored : {start, Stored(start).Text(L"<BusInformation")}) {
+        frame::Dtm other;
+        ASSERT_EQ(Load(other, stored.bytes), E_FAIL);
+        other.StartNew();
+        EXPECT_TRUE(other.Save() == project) << TagAndAddress(other);
+    }
+}
+
 TEST_F(DataSet, ADamagedStreamIsRefusedOrLoads)
 {
     std::optional<frame::Dtm> other(std::in_place);
