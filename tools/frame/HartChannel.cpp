@@ -192,7 +192,8 @@ STDMETHODIMP HartChannel::DisconnectRequest(BSTR invokeId, BSTR document, VARIAN
                 response = Document(L"<DisconnectResponse" + Attribute(L"communicationReference", m_reference) + L"/>");
                 EndConnection();
             }
-            Deliver([=, id = com::Text(invokeId)] { sink->OnDisconnectResponse(com::Bstr(id), com::Bstr(response)); });
+            Deliver(
+                [=, this, id = com::Text(invokeId)] { sink->OnDisconnectResponse(com::Bstr(id), Outgoing(response)); });
         });
     });
 }
@@ -261,6 +262,13 @@ bool HartChannel::HasCurrentReference(const xml::Node& request) const
     return IsConnected() && _wcsicmp(request.AttributeOr(L"communicationReference").c_str(), m_reference.c_str()) == 0;
 }
 
+com::Bstr HartChannel::Outgoing(std::wstring document) const
+{
+    if (tamper)
+        tamper(document);
+    return com::Bstr(document);
+}
+
 std::wstring HartChannel::ErrorDocument(const std::wstring& error) const
 {
     return Document(L"<fdt:CommunicationError" + Attribute(L"communicationError", error) + Attribute(L"tag", m_tag) +
@@ -284,11 +292,11 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
                      Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
     }
 
-    Deliver([=, fdt121 = options.fdt121] {
+    Deliver([=, this, fdt121 = options.fdt121] {
         if (const auto sink2 = fdt121 ? sink.As<IFdtCommunicationEvents2>() : nullptr)
-            sink2->OnConnectResponse2(com::Bstr(invokeId), com::Bstr(kParentInformation), com::Bstr(response));
+            sink2->OnConnectResponse2(com::Bstr(invokeId), Outgoing(kParentInformation), Outgoing(response));
         else
-            sink->OnConnectResponse(com::Bstr(invokeId), com::Bstr(response));
+            sink->OnConnectResponse(com::Bstr(invokeId), Outgoing(response));
     });
 }
 
@@ -303,7 +311,7 @@ void HartChannel::Respond(const std::wstring& invokeId, const HartRequest& reque
 
     const std::wstring response =
         options.exchange == Handling::Serve ? ExchangeResponse(request, m_reference) : ErrorDocument(L"timeout");
-    Deliver([=, sink = m_sink] { sink->OnTransactionResponse(com::Bstr(invokeId), com::Bstr(response)); }, delay);
+    Deliver([=, this, sink = m_sink] { sink->OnTransactionResponse(com::Bstr(invokeId), Outgoing(response)); }, delay);
 }
 
 void HartChannel::EndConnection()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/com/Bstr.h"
 #include "platform/com/Object.h"
 #include "platform/idl/Fdt.h"
 #include "platform/window/Timer.h"
@@ -67,6 +68,8 @@ public:
     explicit HartChannel(Device device);
 
     Options options;
+    // May change each document on its way to the DTM.
+    std::function<void(std::wstring& document)> tamper;
 
     bool IsConnected() const { return !m_reference.empty(); }
 
@@ -95,6 +98,7 @@ private:
     xml::Node Read(BSTR document, const wchar_t* request);
     void Record(HartRequest request);
     bool HasCurrentReference(const xml::Node& request) const;
+    com::Bstr Outgoing(std::wstring document) const;
     std::wstring ErrorDocument(const std::wstring& error) const;
 
     void Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const std::wstring& invokeId, const xml::Node& request);
