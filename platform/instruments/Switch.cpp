@@ -1,5 +1,7 @@
 #include "platform/instruments/Switch.h"
 
+#include <utility>
+
 namespace instruments {
 
 using namespace palette;
@@ -29,12 +31,37 @@ void Switch::Draw(Painter& painter, const RectF& area)
 
 win::Answer Switch::OnMessage(const win::Message& message)
 {
-    if (message.id == WM_LBUTTONUP || (message.id == WM_KEYUP && message.wParam == VK_SPACE)) {
-        Raise(onClick);
+    // As with a button, a press that began elsewhere, or ends elsewhere, is no click.
+    switch (message.id) {
+    case WM_LBUTTONDOWN:
+        SetCapture(Handle());
+        m_pressed = true;
+        return 0;
+    case WM_LBUTTONUP: {
+        RECT area{};
+        GetClientRect(Handle(), &area);
+        const POINTS point = MAKEPOINTS(message.lParam);
+        const bool clicked = std::exchange(m_pressed, false) && PtInRect(&area, {point.x, point.y});
+        ReleaseCapture();
+        if (clicked)
+            Raise(onClick);
         return 0;
     }
-    if (message.id == WM_SETFOCUS || message.id == WM_KILLFOCUS)
+    case WM_KEYDOWN:
+        m_pressed = message.wParam == VK_SPACE;
+        break;
+    case WM_KEYUP:
+        if (message.wParam != VK_SPACE || !std::exchange(m_pressed, false))
+            break;
+        Raise(onClick);
+        return 0;
+    case WM_CAPTURECHANGED:
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+        m_pressed = false;
         Invalidate();
+        break;
+    }
     return Instrument::OnMessage(message);
 }
 

@@ -22,6 +22,7 @@ protected:
 
 private:
     bool m_on = false;
+    bool m_pressed = false;
 };
 
 } // namespace instruments

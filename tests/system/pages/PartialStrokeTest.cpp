@@ -72,6 +72,11 @@ TEST_F(PartialStrokeTest, TheAutomaticTestOutlastsThePageAndItsLastRunCanBeUploa
     frame::Choose(bench[kMode], L"Automatic");
     EXPECT_FALSE(IsEnabled(page.apply));
     frame::Type(bench[kInterval], L"1");
+    // A press that begins or ends beside the switch moves no valve.
+    SendMessageW(bench[kSwitch], WM_LBUTTONUP, 0, MAKELPARAM(5, 5));
+    frame::Drag(bench[kSwitch], {5, 5}, {500, 5});
+    bench.Settle();
+    EXPECT_EQ(Text(kSwitch), L"off");
     Click(kSwitch);
     EXPECT_EQ(bench.device.Get("PstMode"), 1);
     EXPECT_EQ(Text(kStartStop), L"Abort");
