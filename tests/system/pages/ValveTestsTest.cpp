@@ -170,6 +170,11 @@ TEST_F(ValveTestsTest, ALostAnswerNeitherPassesForSuccessNorLeavesThePageDead)
     EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started."));
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
 
+    bench.device.Inject(fault::ResponseCode(32), kTestControl);
+    Click(page.start);
+    EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started, but may be running."));
+    bench.device.ClearFaults();
+
     Click(page.start);
     bench.device.Inject(fault::ResponseCode(32), kTestControl);
     Click(page.abort);

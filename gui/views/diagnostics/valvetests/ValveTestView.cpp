@@ -139,9 +139,11 @@ void CValveTestView::Start()
             return Enter(State::Running);
         }
         // Perhaps only the answer was lost, and the valve is moving.
-        PostAbort(*this, m_kind.type);
-        m_status.SetError(L"The test could not be started. " + result.message);
-        EndTest(TestLamp::Aborted, State::Ready);
+        SendAbort(*this, m_kind.type, [this, reason = result.message](const RequestResult& abort) {
+            const std::wstring doubt = abort ? L"" : L", but may be running";
+            m_status.SetError(L"The test could not be started" + doubt + L". " + reason);
+            EndTest(abort ? TestLamp::Aborted : TestLamp::None, State::Ready);
+        });
     });
 }
 
