@@ -127,6 +127,8 @@ void OnlineDtm::AwaitView()
 
 void OnlineDtm::HoldWorker()
 {
+    // The worker may still need this thread to finish its last request: it lets go of the frame through a proxy.
+    ASSERT_TRUE(WaitUntil([&] { return Item(L"IsIdle").ToBool(); }));
     ASSERT_TRUE(Execute(ViewCommand::AuditEvent, L"<Hold/>"));
     AwaitQueueLength(0);
 }
