@@ -61,19 +61,27 @@ void Advance(const std::function<std::vector<HWND>()>& listWindows, Timer::Durat
     }
 }
 
-// Of every process. The walk starts again when another one destroys the window that it stands on.
+// Of every process, listed at one go: a walk from window to window skips some when others come and go meanwhile.
 std::vector<HWND> AllMessageWindows()
 {
-    std::vector<HWND> windows;
-    for (;;) {
-        const HWND last = windows.empty() ? nullptr : windows.back();
-        if (const HWND next = FindWindowExW(HWND_MESSAGE, last, nullptr, nullptr))
-            windows.push_back(next);
-        else if (last && !IsWindow(last))
-            windows.clear();
-        else
-            return windows;
+    HWND parent = nullptr;
+    while (!parent) {
+        const HWND any = FindWindowExW(HWND_MESSAGE, nullptr, nullptr, nullptr);
+        if (!any)
+            return {};
+        parent = GetAncestor(any, GA_PARENT);
     }
+
+    struct Collector {
+        static BOOL CALLBACK Add(HWND window, LPARAM windows)
+        {
+            reinterpret_cast<std::vector<HWND>*>(windows)->push_back(window);
+            return TRUE;
+        }
+    };
+    std::vector<HWND> windows;
+    EnumChildWindows(parent, Collector::Add, reinterpret_cast<LPARAM>(&windows));
+    return windows;
 }
 
 } // namespace
