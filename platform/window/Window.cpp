@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include <cstdint>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -318,10 +319,18 @@ Answer Window::Reflect(const Message& message)
             return 0;
         }
         break;
-    case WM_NOTIFY:
-        if (auto* header = reinterpret_cast<NMHDR*>(message.lParam); Window* child = From(header->hwndFrom))
-            return child->OnNotify(*header);
+    case WM_NOTIFY: {
+        // The key-down notifications of lists and trees are packed structures, so in a 32-bit process their header
+        // may lie at any address. No handler reads more of those than the header, and an aligned copy serves them.
+        auto* header = reinterpret_cast<NMHDR*>(message.lParam);
+        NMHDR aligned;
+        if (message.lParam % alignof(NMHDR) != 0)
+            header = static_cast<NMHDR*>(std::memcpy(&aligned, header, sizeof aligned));
+        if (header)
+            if (Window* child = From(header->hwndFrom))
+                return child->OnNotify(*header);
         break;
+    }
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:
