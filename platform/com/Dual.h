@@ -7,8 +7,15 @@
 
 namespace com {
 
-// The description of an interface, from the type library that is registered for it.
+// The description of an interface, from the type library that is registered for it. The library stays loaded for
+// the life of the process: see KeepTypeLibrary.
 Ptr<ITypeInfo> LoadTypeInfo(REFIID iid);
+
+// Loads the type library registered for an interface once, and never lets it go. The automation marshaller loads
+// that library for every proxy and stub and frees it with the last one; threads that make and drop proxies at the
+// same moment could then meet in its release, and each new proxy would load the file again. False for an interface
+// without a registered library, which the marshaller doesn't describe by one.
+bool KeepTypeLibrary(REFIID iid) noexcept;
 
 // Gives a dual interface its IDispatch half, by the interface's type information.
 template <class I>

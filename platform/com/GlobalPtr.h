@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/com/Dual.h"
 #include "platform/com/Ptr.h"
 
 #include <objidl.h>
@@ -21,8 +22,11 @@ public:
     explicit GlobalPtr(I* object)
     {
         DWORD cookie = 0;
-        if (object)
+        if (object) {
+            // Other apartments will ask for proxies of it.
+            KeepTypeLibrary(__uuidof(I));
             Check(GlobalInterfaceTable().RegisterInterfaceInGlobal(object, __uuidof(I), &cookie));
+        }
         m_cookie = cookie;
     }
     explicit GlobalPtr(const Ptr<I>& object) : GlobalPtr(object.Get()) {}
