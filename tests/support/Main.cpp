@@ -36,6 +36,8 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* crash)
 
 extern "C" int wmain(int argc, wchar_t** argv)
 {
+    // Whatever ends the process early, the output so far is not lost in a buffer.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
     SetUnhandledExceptionFilter(ReportCrash);
     testing::InitGoogleMock(&argc, argv);
     const com::Apartment apartment;
