@@ -18,7 +18,7 @@ std::optional<std::uint32_t> ParseCode(std::wstring_view text, std::size_t size)
 } // namespace
 
 CCodedParameter::CCodedParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
+    : CPrimitiveParameter(type, name, memory, id)
 {}
 
 std::wstring CCodedParameter::GetDisplayValue() const

@@ -32,7 +32,7 @@ std::optional<double> ParseNumber(std::wstring_view text)
 } // namespace
 
 CNumericParameter::CNumericParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
+    : CPrimitiveParameter(type, name, memory, id)
 {}
 
 std::wstring CNumericParameter::GetDisplayValue() const
