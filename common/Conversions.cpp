@@ -24,6 +24,16 @@ std::wstring_view NumberOf(std::wstring_view text)
     return text.substr(start);
 }
 
+template <class Parse>
+auto Optional(Parse parse) noexcept -> std::optional<decltype(parse())>
+{
+    try {
+        return parse();
+    } catch (const std::exception&) {
+        return std::nullopt;
+    }
+}
+
 // Parses wider than any target, so that one range check serves them all.
 template <class T>
 T ParseInteger(std::wstring_view text, int base)
@@ -166,6 +176,21 @@ double CConversions::to_double(std::wstring_view text)
     if (error == std::errc::result_out_of_range)
         throw std::runtime_error(kOutOfRange);
     return value;
+}
+
+std::optional<long> CConversions::try_long(std::wstring_view text) noexcept
+{
+    return Optional([&] { return to_long(text); });
+}
+
+std::optional<unsigned long> CConversions::try_ulong(std::wstring_view text) noexcept
+{
+    return Optional([&] { return to_ulong(text); });
+}
+
+std::optional<double> CConversions::try_double(std::wstring_view text) noexcept
+{
+    return Optional([&] { return to_double(text); });
 }
 
 std::wstring CConversions::to_hex_string(ByteSpan bytes)

@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -43,6 +44,11 @@ public:
     static std::uint8_t to_byte(std::wstring_view text, int base = 10);
     static std::uint8_t to_uchar(std::wstring_view text, int base = 10) { return to_byte(text, base); }
     static double to_double(std::wstring_view text);
+
+    // The same parsers, answering nothing where those throw.
+    static std::optional<long> try_long(std::wstring_view text) noexcept;
+    static std::optional<unsigned long> try_ulong(std::wstring_view text) noexcept;
+    static std::optional<double> try_double(std::wstring_view text) noexcept;
 
     // Two upper-case digits a byte.
     static std::wstring to_hex_string(ByteSpan bytes);

@@ -1,16 +1,11 @@
 #include "core/infrastructure/ErrorCode.h"
 
-#include <algorithm>
+#include "common/NamedValue.h"
 
 namespace {
 
-struct DefaultText {
-    ErrorCode code;
-    std::wstring_view text;
-};
-
 // Logs are searched for these texts, so their spelling stays as it is.
-constexpr DefaultText kDefaultTexts[] = {
+constexpr NamedValue<ErrorCode> kDefaultTexts[] = {
     {ErrorCode::NotSpecified, L"Not specified"},
     {ErrorCode::InvalidIndex, L"Invalid index"},
     {ErrorCode::InvalidConversion, L"Invalid conversion"},
@@ -86,6 +81,5 @@ constexpr DefaultText kDefaultTexts[] = {
 
 std::wstring_view GetDefaultErrorText(ErrorCode code)
 {
-    const auto* row = std::ranges::find(kDefaultTexts, code, &DefaultText::code);
-    return row != std::end(kDefaultTexts) ? row->text : L"_not_found_";
+    return NameOf(kDefaultTexts, code, L"_not_found_");
 }

@@ -1,22 +1,16 @@
 #include "gui/base/TextProvider.h"
 
+#include "common/NamedValue.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Ptr.h"
 #include "platform/idl/Dtm.h"
-
-#include <algorithm>
 
 namespace {
 
 const std::wstring kMissingPrefix = L"##";
 const std::wstring kNumberedKey = L"UI_TEXT_";
 
-struct BuiltInText {
-    UiText number;
-    std::wstring_view text;
-};
-
-constexpr BuiltInText kBuiltInTexts[] = {
+constexpr NamedValue<UiText> kBuiltInTexts[] = {
     {UiText::Connected, L"Connected"},
     {UiText::Disconnected, L"Disconnected"},
     {UiText::ValidModified, L"ValidModified"},
@@ -87,10 +81,9 @@ std::wstring CTextProvider::GetTextOrKey(std::wstring_view key) const
 
 std::wstring CTextProvider::GetDefaultText(int number)
 {
-    const auto found = std::ranges::find(kBuiltInTexts, static_cast<UiText>(number), &BuiltInText::number);
-    if (found == std::end(kBuiltInTexts))
-        return kMissingPrefix + kNumberedKey + std::to_wstring(number);
-    return std::wstring(found->text);
+    if (const auto text = FindName(kBuiltInTexts, static_cast<UiText>(number)))
+        return std::wstring(*text);
+    return kMissingPrefix + kNumberedKey + std::to_wstring(number);
 }
 
 std::optional<std::wstring> CTextProvider::Lookup(std::wstring_view key) const

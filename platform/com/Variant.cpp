@@ -64,11 +64,6 @@ long Variant::ToLong() const
     return To(VT_I4).m_value.lVal;
 }
 
-double Variant::ToDouble() const
-{
-    return To(VT_R8).m_value.dblVal;
-}
-
 std::wstring Variant::ToText() const
 {
     return Text(To(VT_BSTR).m_value.bstrVal);

@@ -42,7 +42,6 @@ public:
     Variant To(VARTYPE type) const;
     bool ToBool() const;
     long ToLong() const;
-    double ToDouble() const;
     std::wstring ToText() const;
 
     // Hands the value to the caller.

@@ -67,6 +67,19 @@ TEST(Conversions, RefuseWhatIsNoNumberOfTheType)
     expectRefused(C::to_double, {L"1e999", L"1e-999"}, kRange);
 }
 
+TEST(Conversions, TryingAnswersNothingForAnyRefusal)
+{
+    EXPECT_EQ(C::try_long(L" -12"), -12);
+    EXPECT_EQ(C::try_ulong(L"4294967295"), 4294967295UL);
+    EXPECT_EQ(C::try_double(L"2.5"), 2.5);
+    for (const wchar_t* text : {L"", L"12a", L"1e999"}) {
+        EXPECT_EQ(C::try_long(text), std::nullopt) << testing::PrintToString(text);
+        EXPECT_EQ(C::try_ulong(text), std::nullopt) << testing::PrintToString(text);
+        EXPECT_EQ(C::try_double(text), std::nullopt) << testing::PrintToString(text);
+    }
+    EXPECT_EQ(C::try_ulong(L"-1"), std::nullopt);
+}
+
 TEST(Conversions, UseThePointInEveryLocale)
 {
     ASSERT_TRUE(std::setlocale(LC_ALL, "German"));

@@ -22,7 +22,6 @@ public:
     View& operator=(const View&) = delete;
     ~View();
 
-    const std::wstring& InvokeId() const { return m_invokeId; }
     const com::Ptr<IOleObject>& Control() const { return m_control; }
     HWND Window() const;
     void SetBounds(const RECT& bounds);

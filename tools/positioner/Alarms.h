@@ -32,7 +32,6 @@ public:
 
     AlarmStatus Status(std::uint8_t code) const;
     bool IsActive(std::uint8_t code) const;
-    const std::vector<Alarm>& Held() const { return m_held; }
 
     // The hook runs after an alarm was raised or cleared.
     void OnChange(std::function<void(const Alarm&)> hook);

@@ -90,11 +90,6 @@ void Positioner::ClearAlarm(std::uint8_t code)
     With([&](Device& device) { device.alarms.Clear(code); });
 }
 
-AlarmStatus Positioner::StatusOfAlarm(std::uint8_t code)
-{
-    return With([&](Device& device) { return device.alarms.Status(code); });
-}
-
 void Positioner::Advance(Milliseconds time)
 {
     With([&](Device& device) { device.Advance(time); });

@@ -35,7 +35,6 @@ public:
 
     void RaiseAlarm(std::uint8_t code, std::uint8_t category = 0, std::uint8_t priority = 0);
     void ClearAlarm(std::uint8_t code);
-    AlarmStatus StatusOfAlarm(std::uint8_t code);
 
     // The clock stands still unless it is advanced or told to run: at 1 in real time, at 0 no longer.
     void Advance(Milliseconds time);

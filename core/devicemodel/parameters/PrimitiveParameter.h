@@ -71,6 +71,10 @@ public:
 
 protected:
     CPrimitiveParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id, std::size_t size);
+    // A value as wide as its type.
+    CPrimitiveParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
+        : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
+    {}
 
 private:
     const ValueType m_valueType;

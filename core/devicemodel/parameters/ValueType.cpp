@@ -1,5 +1,7 @@
 #include "core/devicemodel/parameters/ValueType.h"
 
+#include "common/NamedValue.h"
+
 #include <algorithm>
 
 namespace {
@@ -49,6 +51,13 @@ const TypeRow& RowOf(ValueType type)
     return row != std::end(kTypes) ? *row : kUnknownType;
 }
 
+constexpr NamedValue<ParameterKind> kKindNames[] = {
+    {ParameterKind::Primitive, L"EPrimitive"},
+    {ParameterKind::ReferenceArray, L"EReferenceArray"},
+    {ParameterKind::ValueStruct, L"EValueStruct"},
+    {ParameterKind::Collection, L"EReferenceStruct"},
+};
+
 } // namespace
 
 std::size_t GetValueTypeSize(ValueType type)
@@ -63,16 +72,5 @@ std::wstring_view GetValueTypeName(ValueType type)
 
 std::wstring_view GetParameterKindName(ParameterKind kind)
 {
-    switch (kind) {
-    case ParameterKind::Primitive:
-        return L"EPrimitive";
-    case ParameterKind::ReferenceArray:
-        return L"EReferenceArray";
-    case ParameterKind::ValueStruct:
-        return L"EValueStruct";
-    case ParameterKind::Collection:
-        return L"EReferenceStruct";
-    default:
-        return L"EUnspecifiedParameterType";
-    }
+    return NameOf(kKindNames, kind, L"EUnspecifiedParameterType");
 }

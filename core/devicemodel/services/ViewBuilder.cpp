@@ -4,18 +4,14 @@
 #include "core/devicemodel/parameters/description/ParameterDescriptionBuilder.h"
 #include "core/infrastructure/LanguageSupport.h"
 
-#include <exception>
 #include <utility>
 
 namespace {
 
 std::optional<Param> ParseId(const std::wstring& tag)
 {
-    try {
-        return static_cast<Param>(CConversions::to_long(tag));
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const std::optional<long> id = CConversions::try_long(tag);
+    return id ? std::optional(static_cast<Param>(*id)) : std::nullopt;
 }
 
 // A value in braces is what the user typed, not a language key.

@@ -1,5 +1,6 @@
 #include "core/fdt/documents/OnlineStateObserver.h"
 
+#include "common/NamedValue.h"
 #include "core/fdt/services/IContainerServices.h"
 #include "core/fdt/services/IDTMStatus.h"
 #include "core/fdt/state/DTMStateMachine.h"
@@ -20,21 +21,12 @@ constexpr wchar_t kTransitionTemplate[] =
     L"</DtmStateTransition></FDT>";
 
 // The frame's names for the states, which are not those that the views get.
-const wchar_t* TransitionStateName(DTMState state)
-{
-    switch (state) {
-    case DTMState::GoingOffline:
-        return L"goingOffline";
-    case DTMState::Online:
-        return L"online";
-    case DTMState::GoingOnline:
-        return L"goingOnline";
-    case DTMState::CommunicationSet:
-        return L"communicationSet";
-    default:
-        return L"";
-    }
-}
+constexpr NamedValue<DTMState> kTransitionStateNames[] = {
+    {DTMState::GoingOffline, L"goingOffline"},
+    {DTMState::Online, L"online"},
+    {DTMState::GoingOnline, L"goingOnline"},
+    {DTMState::CommunicationSet, L"communicationSet"},
+};
 
 void LogFailure(HRESULT result, const IDTMStatus& status, std::source_location where = std::source_location::current())
 {
@@ -103,8 +95,10 @@ std::wstring COnlineStateObserver::MakeTransitionDocument(DTMState previous, DTM
 {
     CXMLLoader& loader = CGlobals::GetXMLLoader();
     const xml::Document document = loader.LoadFromString(kTransitionTemplate);
-    document.Select(L"//PreviousState").SetAttribute(L"fdt:dtmStateMachine", TransitionStateName(previous));
-    document.Select(L"//CurrentState").SetAttribute(L"fdt:dtmStateMachine", TransitionStateName(current));
+    document.Select(L"//PreviousState")
+        .SetAttribute(L"fdt:dtmStateMachine", NameOf(kTransitionStateNames, previous, L""));
+    document.Select(L"//CurrentState")
+        .SetAttribute(L"fdt:dtmStateMachine", NameOf(kTransitionStateNames, current, L""));
 
     const auto addError = [&] {
         if (const xml::Node error = loader.LoadFromString(reason).Select(L"//fdt:CommunicationError"))

@@ -10,21 +10,12 @@
 
 namespace {
 
-std::optional<unsigned> AsIndex(std::wstring_view key)
-{
-    try {
-        return CConversions::to_uint(key);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
 std::wstring ValueOf(std::wstring_view key, std::span<const Param> ids, CParameters& parameters,
                      const CMethodVariableVM& variables)
 {
     const std::scoped_lock lock(parameters.GetLock());
     const CParameterBase* source = nullptr;
-    if (const std::optional<unsigned> index = AsIndex(key); !index)
+    if (const std::optional<unsigned long> index = CConversions::try_ulong(key); !index)
         source = variables.GetVariable(key);
     else if (*index < ids.size())
         source = parameters.GetDataSet(DataSet::Online).GetParameter(ids[*index]);

@@ -1,5 +1,6 @@
 #include "gui/views/calibration/AutomaticCalibrationView.h"
 
+#include "common/ServiceMode.h"
 #include "gui/views/calibration/CalibrationTexts.h"
 #include "gui/views/common/DeviceFacts.h"
 
@@ -25,9 +26,6 @@ enum ControlId {
     kReminderId = 787,
     kHintId = 853,
 };
-
-constexpr int kInService = 240;
-constexpr int kOutOfService = 241;
 
 constexpr wchar_t kMayBeRunning[] = L"THE CALIBRATION MAY STILL BE RUNNING. ";
 

@@ -1,5 +1,6 @@
 #include "gui/views/common/DeviceFacts.h"
 
+#include "common/ServiceMode.h"
 #include "gui/views/common/Page.h"
 
 namespace {
@@ -21,7 +22,7 @@ void NoteDeviceFact(const CPage& page, Param parameter)
         break;
     case Param::ServiceMode: {
         const int mode = page.IntegerOf(parameter);
-        device.inService = mode == 1 || mode == 240; // as a group and as a command has it
+        device.inService = mode == 1 || mode == kInService; // as a group and as a command has it
         break;
     }
     case Param::StatusBits: {

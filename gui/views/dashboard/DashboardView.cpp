@@ -1,6 +1,7 @@
 #include "gui/views/dashboard/DashboardView.h"
 
 #include "common/Conversions.h"
+#include "common/ServiceMode.h"
 #include "common/ToNumber.h"
 #include "gui/views/common/AlarmNames.h"
 #include "gui/views/common/DeviceFacts.h"
@@ -11,8 +12,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr int kInService = 240;
-constexpr int kOutOfService = 241;
 constexpr double kAssumedStroke = 157; // millimetres, until it has been read
 constexpr std::uint32_t kAlarmsPerAnswer = 5;
 

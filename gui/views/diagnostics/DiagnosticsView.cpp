@@ -1,5 +1,7 @@
 #include "gui/views/diagnostics/DiagnosticsView.h"
 
+#include "common/ServiceMode.h"
+
 using namespace layout;
 using namespace std::chrono_literals;
 
@@ -7,8 +9,6 @@ namespace {
 
 enum : int { kServiceId = 208, kSwitchId = 408, kYesId = 484, kNoButtonId = 485, kStatusId = 486 };
 
-constexpr int kInService = 240;
-constexpr int kOutOfService = 241;
 constexpr auto kPollPeriod = 8s;
 constexpr auto kPollPeriodAfterWrite = 4s;
 

@@ -5,15 +5,12 @@
 #include "core/communication/connection/HartAccessSynchron.h"
 #include "core/fdt/documents/DeviceType.h"
 #include "core/fdt/persistence/PersistenceManager.h"
-#include "core/fdt/services/IContainerServices.h"
 #include "core/fdt/services/IDTMBaseCallback.h"
-#include "core/fdt/services/IDTMNotification.h"
-#include "core/fdt/services/IDTMStatus.h"
-#include "core/fdt/services/IFdtInterfaceAccess.h"
 #include "core/fdt/state/DTMStateMachine.h"
 #include "core/infrastructure/BaseException.h"
 #include "platform/com/GlobalPtr.h"
 #include "tests/core/CapturedLog.h"
+#include "tests/core/Stubs.h"
 #include "tests/support/Waiting.h"
 #include "tools/frame/HartChannel.h"
 
@@ -51,10 +48,10 @@ MATCHER_P(IsError, code, "")
 }
 
 // The DTM as the communication sees it: the real state machine, and a record of what the frame is told.
-class RecordingDtm final : public IDTMStatus,
-                           public IFdtInterfaceAccess,
-                           public IDTMNotification,
-                           public IContainerServices,
+class RecordingDtm final : public StubStatus,
+                           public StubInterfaceAccess,
+                           public StubNotification,
+                           public StubContainer,
                            public IDTMBaseCallback {
 public:
     RecordingDtm() { m_machine.SetState(DTMState::CommunicationSet, true); }
@@ -119,49 +116,10 @@ public:
     com::Ptr<IUnknown> GetDTMForSystemTag(const std::wstring&) override { return child; }
 
 private:
-    // What the communication has no use for
-    void VerifyOutgoingCondition(OutgoingCall) const override {}
-    DataSetState GetDataSetState() const override { return {}; }
+    // The stubs answer what the communication has no use for; these answers differ from theirs.
     bool IsModifiedInDevice() const override { return false; }
-    void SetIsModifiedInDevice(bool) override {}
-    void SetIsCommunicating(bool) override {}
-    bool IsBusy() const override { return false; }
-    void SetBusy(bool) override {}
-    bool IsPrivateDialogEnabled() const override { return false; }
-    void CanOpenPrivateDialog(bool) override {}
-    std::wstring GetStatusText() const override { return {}; }
-    void SetStatusText(const std::wstring&) override {}
-    std::wstring GetVersionInfo() const override { return {}; }
-    FdtVersion GetFdtVersion() const override { return {}; }
-    std::wstring GetLanguage() const override { return {}; }
-    com::Ptr<IFdtContainer> GetFrameInterface() const override { return {}; }
-    com::Ptr<IDtmEvents> GetDtmEvents() const override { return {}; }
-    com::Ptr<IDtmEvents2> GetDtmEvents2() const override { return {}; }
-    com::Ptr<IDtmScanEvents> GetScanResultEvents() const override { return {}; }
-    com::Ptr<IDtmAuditTrailEvents> GetDtmAuditTrailEvents() const override { return {}; }
-    void SignalParameterChanged() override {}
-    void SignalFunctionChanged() override {}
-    void SignalFunctionFinished(const std::wstring&, bool) override {}
-    void SingalApplicationClosed(const std::wstring&) override {}
-    void SignalPreparedToRelease() override {}
-    void SignalScanResponse(const std::wstring&, const std::wstring&) override {}
-    void SignalOnlineStateChanged(bool) override {}
-    void SignalPreparedToReleaseCommunication() override {}
-    void SignalUploadFinished(const std::wstring&, bool) override {}
-    void SignalDownloadFinished(const std::wstring&, bool) override {}
-    void SignalPrint(long, bool) override {}
-    bool SignalAuditTrailTransaction(bool) override { return false; }
-    void SignalAuditTrailEvent(const std::wstring&) override {}
-    void SignalExplorerEvent1(const std::wstring&, const std::wstring&) override {}
-    void SignalExplorerEvent2(const std::wstring&, const std::wstring&) override {}
-    void SignalExplorerEvent3(const std::wstring&, const std::wstring&) override {}
-    bool OpenActiveXRequest(const std::wstring&) override { return false; }
-    bool CloseActiveXRequest(const std::wstring&, bool) override { return false; }
     bool UnlockDataSet() override { return true; }
     bool ReleaseDTMForSystemTag(const std::wstring&) override { return true; }
-    bool IsProtocolRequired(const std::wstring&, const std::wstring&) override { return false; }
-    std::vector<std::wstring> GetLinkedDTMs(const std::wstring&, const std::wstring&) override { return {}; }
-    std::wstring UserDialog(const std::wstring&) override { return {}; }
 
     CDTMStateMachine m_machine;
     std::mutex m_mutex;

@@ -8,8 +8,8 @@
 #include "core/fdt/documents/FunctionManager.h"
 #include "core/fdt/persistence/StringObject.h"
 #include "core/fdt/services/IDTMBaseCallback.h"
-#include "core/fdt/services/IDTMNotification.h"
 #include "tests/core/devicemodel/ModelFixture.h"
+#include "tests/core/Stubs.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/frame/Dtm.h"
 
@@ -20,7 +20,7 @@ using testing::HasSubstr;
 using testing::IsEmpty;
 using Texts = std::vector<std::wstring>;
 
-struct RecordingFrame : IDTMNotification {
+struct RecordingFrame : StubNotification {
     void SignalError(const std::wstring& message) override { errors.push_back(message); }
     void SignalPrint(long functionId, bool) override { printed.push_back(functionId); }
 
@@ -38,22 +38,6 @@ struct RecordingFrame : IDTMNotification {
                         document.Select(L"//ChangedFrom//@fdt:display").Text() + L" > " +
                         document.Select(L"//ChangedTo//@fdt:display").Text());
     }
-
-    void SignalParameterChanged() override {}
-    bool SignalSaveRequest() override { return true; }
-    void SignalFunctionChanged() override {}
-    void SignalFunctionFinished(const std::wstring&, bool) override {}
-    void SingalApplicationClosed(const std::wstring&) override {}
-    void SignalPreparedToRelease() override {}
-    void SignalScanResponse(const std::wstring&, const std::wstring&) override {}
-    void SignalOnlineStateChanged(bool) override {}
-    void SignalPreparedToReleaseCommunication() override {}
-    void SignalProgress(const std::wstring&, short, bool) override {}
-    void SignalUploadFinished(const std::wstring&, bool) override {}
-    void SignalDownloadFinished(const std::wstring&, bool) override {}
-    void SignalExplorerEvent1(const std::wstring&, const std::wstring&) override {}
-    void SignalExplorerEvent2(const std::wstring&, const std::wstring&) override {}
-    void SignalExplorerEvent3(const std::wstring&, const std::wstring&) override {}
 
     bool keepsAuditTrail = true;
     Texts errors;

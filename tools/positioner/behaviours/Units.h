@@ -12,7 +12,6 @@ struct Unit {
     double scale; // a reading times this is its 16-bit form in the optimized exchange
 
     double FromBase(double value) const { return value * factor + offset; }
-    double ToBase(double reading) const { return (reading - offset) / factor; }
 };
 
 // The units now selected. Their base values are percent of travel, kPa and degrees Celsius.

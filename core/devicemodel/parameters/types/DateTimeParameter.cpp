@@ -106,7 +106,7 @@ std::array<std::uint8_t, sizeof...(Numbers)> ToBytes(Numbers... numbers)
 } // namespace
 
 CDateParameter::CDateParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(ValueType::Date, name, memory, id, GetValueTypeSize(ValueType::Date))
+    : CPrimitiveParameter(ValueType::Date, name, memory, id)
 {}
 
 std::wstring CDateParameter::GetDisplayValue() const
@@ -130,7 +130,7 @@ void CDateParameter::SetToDefault()
 }
 
 CTimeParameter::CTimeParameter(std::wstring_view name, CVirtualMemory& memory, Param id, Kind kind)
-    : CPrimitiveParameter(ValueType::Time, name, memory, id, GetValueTypeSize(ValueType::Time)), m_timeKind(kind)
+    : CPrimitiveParameter(ValueType::Time, name, memory, id), m_timeKind(kind)
 {}
 
 std::wstring CTimeParameter::GetDisplayValue() const
@@ -179,7 +179,7 @@ void CTimeParameter::SetToDefault()
 }
 
 CFFTimeValueParameter::CFFTimeValueParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(ValueType::FFTimeValue, name, memory, id, GetValueTypeSize(ValueType::FFTimeValue))
+    : CPrimitiveParameter(ValueType::FFTimeValue, name, memory, id)
 {}
 
 std::wstring CFFTimeValueParameter::GetDisplayValue() const
@@ -208,7 +208,7 @@ EntryResult CFFTimeValueParameter::SetFromText(std::wstring_view text)
 }
 
 CFFDateAndTimeParameter::CFFDateAndTimeParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(ValueType::FFDateAndTime, name, memory, id, GetValueTypeSize(ValueType::FFDateAndTime))
+    : CPrimitiveParameter(ValueType::FFDateAndTime, name, memory, id)
 {}
 
 // The bytes: milliseconds of the minute (2); minute; summer time (bit 7) and hour; day of the week (bits 5 to 7) and
@@ -244,7 +244,7 @@ EntryResult CFFDateAndTimeParameter::SetFromText(std::wstring_view text)
 }
 
 CFFDurationParameter::CFFDurationParameter(std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(ValueType::FFDuration, name, memory, id, GetValueTypeSize(ValueType::FFDuration))
+    : CPrimitiveParameter(ValueType::FFDuration, name, memory, id)
 {}
 
 std::wstring CFFDurationParameter::GetDisplayValue() const

@@ -5,25 +5,20 @@
 
 #include <algorithm>
 #include <climits>
-#include <exception>
 
 namespace {
 
 std::optional<std::uint32_t> ParseCode(std::wstring_view text, std::size_t size)
 {
-    try {
-        const std::uint32_t code = CConversions::to_ulong(text);
-        const bool fits = std::uint64_t{code} >> (size * CHAR_BIT) == 0;
-        return fits ? std::optional(code) : std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const std::optional<std::uint32_t> code = CConversions::try_ulong(text);
+    const bool fits = code && std::uint64_t{*code} >> (size * CHAR_BIT) == 0;
+    return fits ? code : std::nullopt;
 }
 
 } // namespace
 
 CCodedParameter::CCodedParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
+    : CPrimitiveParameter(type, name, memory, id)
 {}
 
 std::wstring CCodedParameter::GetDisplayValue() const

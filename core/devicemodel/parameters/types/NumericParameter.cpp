@@ -10,7 +10,6 @@
 #include <climits>
 #include <cmath>
 #include <limits>
-#include <stdexcept>
 
 namespace {
 
@@ -26,18 +25,14 @@ double AbsorbScalingError(double value)
 
 std::optional<double> ParseNumber(std::wstring_view text)
 {
-    try {
-        const double number = CConversions::to_double(text);
-        return std::isfinite(number) ? std::optional(number) : std::nullopt;
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
+    const std::optional<double> number = CConversions::try_double(text);
+    return number && std::isfinite(*number) ? number : std::nullopt;
 }
 
 } // namespace
 
 CNumericParameter::CNumericParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id)
-    : CPrimitiveParameter(type, name, memory, id, GetValueTypeSize(type))
+    : CPrimitiveParameter(type, name, memory, id)
 {}
 
 std::wstring CNumericParameter::GetDisplayValue() const

@@ -3,7 +3,7 @@
 #include "core/fdt/documents/DTMInformationDocument.h"
 #include "platform/com/Error.h"
 #include "tests/core/CapturedLog.h"
-#include "tests/core/fdt/documents/Stubs.h"
+#include "tests/core/Stubs.h"
 #include "tests/core/XmlTesting.h"
 
 namespace {

@@ -1,7 +1,7 @@
 #include "core/fdt/documents/FdtVersionExtender.h"
 
 #include "tests/core/CapturedLog.h"
-#include "tests/core/fdt/documents/Stubs.h"
+#include "tests/core/Stubs.h"
 #include "tests/core/XmlTesting.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Object.h"
 #include "platform/idl/Dtm.h"
-#include "tests/core/fdt/documents/Stubs.h"
+#include "tests/core/Stubs.h"
 #include "tests/core/XmlTesting.h"
 
 namespace {

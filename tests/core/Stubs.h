@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/fdt/services/IContainerServices.h"
+#include "core/fdt/services/IDTMNotification.h"
 #include "core/fdt/services/IDTMStatus.h"
+#include "core/fdt/services/IFdtInterfaceAccess.h"
 
 // A status whose values a test sets.
 struct StubStatus : IDTMStatus {
@@ -44,4 +46,38 @@ struct StubContainer : IContainerServices {
     std::vector<std::wstring> GetLinkedDTMs(const std::wstring&, const std::wstring&) override { return {}; }
     std::wstring UserDialog(const std::wstring&) override { return {}; }
     com::Ptr<IFdtContainer> GetFrameInterface() const override { return {}; }
+};
+
+// A frame that takes every notification and does nothing with it, until a test overrides what it looks at. It
+// grants a save and keeps no audit trail.
+struct StubNotification : IDTMNotification {
+    void SignalParameterChanged() override {}
+    bool SignalSaveRequest() override { return true; }
+    void SignalFunctionChanged() override {}
+    void SignalFunctionFinished(const std::wstring&, bool) override {}
+    void SingalApplicationClosed(const std::wstring&) override {}
+    void SignalPreparedToRelease() override {}
+    void SignalScanResponse(const std::wstring&, const std::wstring&) override {}
+    void SignalError(const std::wstring&) override {}
+    void SignalOnlineStateChanged(bool) override {}
+    void SignalPreparedToReleaseCommunication() override {}
+    void SignalProgress(const std::wstring&, short, bool) override {}
+    void SignalUploadFinished(const std::wstring&, bool) override {}
+    void SignalDownloadFinished(const std::wstring&, bool) override {}
+    void SignalPrint(long, bool) override {}
+    bool SignalAuditTrailTransaction(bool) override { return false; }
+    void SignalAuditTrailEvent(const std::wstring&) override {}
+    void SignalExplorerEvent1(const std::wstring&, const std::wstring&) override {}
+    void SignalExplorerEvent2(const std::wstring&, const std::wstring&) override {}
+    void SignalExplorerEvent3(const std::wstring&, const std::wstring&) override {}
+};
+
+// A frame that handed over none of its interfaces.
+struct StubInterfaceAccess : IFdtInterfaceAccess {
+    com::Ptr<IFdtCommunication> GetFdtCommunication() const override { return {}; }
+    com::Ptr<IFdtContainer> GetFrameInterface() const override { return {}; }
+    com::Ptr<IDtmEvents> GetDtmEvents() const override { return {}; }
+    com::Ptr<IDtmEvents2> GetDtmEvents2() const override { return {}; }
+    com::Ptr<IDtmScanEvents> GetScanResultEvents() const override { return {}; }
+    com::Ptr<IDtmAuditTrailEvents> GetDtmAuditTrailEvents() const override { return {}; }
 };
