@@ -21,9 +21,7 @@ CFailureModeView::CFailureModeView(const ViewContext& context)
 
     const win::Rect actionsBox = Below(statusBox, GroupHeight(kButtonSize.height));
     const win::Rect actions = AddGroup(L"Actions", actionsBox);
-    const win::Rect button{actions.x + (actions.width - kButtonSize.width) / 2, actions.y, kButtonSize.width,
-                           kButtonSize.height};
-    m_action = &AddButton(783, {}, button, L"{WIZARD_ACTION_HELP}", [this] { Switch(); });
+    m_action = &AddButton(783, {}, ButtonAt(actions, 0, 1), L"{WIZARD_ACTION_HELP}", [this] { Switch(); });
 
     const win::Rect helpBox = Below(actionsBox, GroupHeight(2 * kTextHeight + kGap));
     const win::Rect help = AddGroup(L"Help", helpBox);
