@@ -67,6 +67,19 @@ constexpr win::Rect TextBeside(const win::Rect& place)
     return {place.x, place.y - kTextRaise, place.width, place.height};
 }
 
+// Lines of text, one below the other.
+inline constexpr int kLinePitch = kTextHeight + kGap;
+
+constexpr win::Rect Line(const win::Rect& area, int index)
+{
+    return {area.x, area.y + index * kLinePitch, area.width, kTextHeight};
+}
+
+constexpr int LinesHeight(int lines)
+{
+    return lines * kLinePitch - kGap;
+}
+
 struct RowPlaces {
     win::Rect label; // raised: see TextBeside
     win::Rect icon;
