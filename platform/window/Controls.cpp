@@ -205,11 +205,30 @@ void Edit::OnCommand(int code, int)
 
 ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
     : Window(Child(parent, WC_COMBOBOXW, id, {}, WithList(bounds), kInput | WS_VSCROLL | CBS_DROPDOWNLIST | style))
-{}
+{
+    FitHeight(bounds.height);
+}
 
 void ComboBox::SetBounds(const Rect& bounds)
 {
     Window::SetBounds(WithList(bounds));
+    FitHeight(bounds.height);
+}
+
+// The system makes the closed box as high as its font needs, which is a little lower than an edit field: it takes the
+// height that it is given instead, and lines up with the fields beside it. How the height of the field inside adds up
+// to that of the box differs between systems, so the box is measured, and corrected once more.
+void ComboBox::FitHeight(int height)
+{
+    const int wanted = ToPixels(height);
+    LRESULT field = Send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));
+    for (int attempt = 0; attempt < 2 && height > 0 && field != CB_ERR; ++attempt) {
+        RECT closed{};
+        if (!GetWindowRect(Handle(), &closed) || closed.bottom - closed.top == wanted)
+            return;
+        field += wanted - (closed.bottom - closed.top);
+        Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
 }
 
 void ComboBox::AddItem(std::wstring_view text)

@@ -116,6 +116,7 @@ protected:
 
 private:
     void WidenList();
+    void FitHeight(int height);
 };
 
 class ListBox : public Window {

@@ -62,6 +62,23 @@ TEST_F(WindowTest, AnEditReportsOnlyWhatTheUserDoes)
     EXPECT_EQ(edit.Text(), L"21");
 }
 
+// Left to itself, the system makes a closed drop-down list lower than the fields in its row.
+TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
+{
+    const auto heightOf = [](const win::Window& window) {
+        RECT bounds{};
+        GetWindowRect(window.Handle(), &bounds);
+        return bounds.bottom - bounds.top;
+    };
+    win::Edit edit(panel, 1, {}, {0, 0, 80, 22});
+    win::ComboBox list(panel, 2, {88, 0, 100, 22});
+    EXPECT_EQ(heightOf(list), heightOf(edit));
+
+    edit.SetBounds({0, 30, 80, 26});
+    list.SetBounds({88, 30, 100, 26});
+    EXPECT_EQ(heightOf(list), heightOf(edit));
+}
+
 TEST_F(WindowTest, APanelScrollsWhileItIsSmallerThanItsContent)
 {
     const win::Rect place{20, 400, 80, 24};
