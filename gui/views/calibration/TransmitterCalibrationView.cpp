@@ -44,11 +44,10 @@ CTransmitterCalibrationView::CTransmitterCalibrationView(const ViewContext& cont
     m_online = &AddOption(kOnlineId, L"Transmitter online", Row(selection, 0), true);
     AddPoints(Row(selection, 1), kLower, kUpper, kValueLength, false);
 
-    const win::Rect tuning = AddGroup(L"Tuning", kTuning);
-    const win::Rect up{tuning.x, tuning.y, tuning.width, (tuning.height - kGap) / 2};
-    m_up = &AddButton(kUpId, L"UP", up, L"{CALIB_UP_HELP}", [this] { SendState(Action::Up); });
-    m_down =
-        &AddButton(kDownId, L"DOWN", Below(up, up.height), L"{CALIB_DOWN_HELP}", [this] { SendState(Action::Down); });
+    AddGroup(L"Tuning", kTuning);
+    m_up = &AddButton(kUpId, L"UP", StackedButton(kTuning, 0), L"{CALIB_UP_HELP}", [this] { SendState(Action::Up); });
+    m_down = &AddButton(kDownId, L"DOWN", StackedButton(kTuning, 1), L"{CALIB_DOWN_HELP}",
+                        [this] { SendState(Action::Down); });
 
     const win::Rect procedure = AddProcedure(kTop, kIds, L"{CALIB_RESET_HELP}");
     const win::Rect help =
