@@ -38,21 +38,8 @@ constexpr std::wstring_view kTypes[] = {L"Step", L"Ramp"};
 constexpr std::wstring_view kModes[] = {L"Manual", L"Automatic"};
 
 constexpr TestSetting kSettings[] = {
-    {.parameter = Param::PstType,
-     .id = 466,
-     .label = L"PST Type:",
-     .kind = List,
-     .initial = L"Ramp",
-     .entries = kTypes,
-     .tip = L"{PST_TYPE_HELP}"},
-    {.parameter = Param::PstMode,
-     .id = 467,
-     .label = L"PST Mode:",
-     .kind = List,
-     .initial = L"Manual",
-     .entries = kModes,
-     .firstCode = 0,
-     .tip = L"{PST_MODE_HELP}"},
+    ListSetting(Param::PstType, 466, L"PST Type:", L"Ramp", kTypes, L"{PST_TYPE_HELP}"),
+    ListSetting(Param::PstMode, 467, L"PST Mode:", L"Manual", kModes, L"{PST_MODE_HELP}", ToNumber(Mode::Manual)),
     {Param::PstInterval, 571, L"Time Interval:", Hours, L"100"},
     {Param::PstSetpointChange, 572, L"Setpoint Change:", Percent, L"-30.0", 6, L"10"},
     {Param::PstMaxWaitingTime, 573, L"Max Waiting Time:", Seconds, L"5.0"},
