@@ -104,7 +104,7 @@ std::vector<CDigitalOutputAlarmPage::LimitField> CDigitalOutputAlarmPage::AddLim
 win::ComboBox& CDigitalOutputAlarmPage::AddList(int id, std::wstring_view label, const win::Rect& row,
                                                 std::wstring_view tip)
 {
-    AddLabel(label, TextBeside({row.x, row.y, kListLabelWidth, row.height}), SS_CENTERIMAGE);
+    AddLabel(label, {row.x, row.y, kListLabelWidth, row.height}, SS_CENTERIMAGE);
     auto& list =
         Add<win::ComboBox>(id, win::Rect{row.x + kListLabelWidth, row.y, row.width - kListLabelWidth, row.height});
     SetTip(list, tip);

@@ -41,11 +41,11 @@ CActuatorSummary::CActuatorSummary(CPage& page, const win::Rect& area) : m_page(
     for (int row = 0; const Choice& choice : kChoices) {
         places = SplitRow(Row(area, row++), kNameWidth, kLabelWidth);
         page.AddLabel(choice.label, places.label, SS_CENTERIMAGE);
-        m_choices.push_back(&page.AddLabel({}, TextBeside(places.input), SS_CENTERIMAGE, choice.id));
+        m_choices.push_back(&page.AddLabel({}, places.input, SS_CENTERIMAGE, choice.id));
     }
     places = SplitRow(Row(area, kRows - 1), kNameWidth, kStrokeWidth);
     m_strokeLabel = &page.AddLabel(L"Stroke Length:", places.label, SS_CENTERIMAGE, kStrokeLabelId);
-    m_stroke = &page.AddLabel({}, TextBeside(places.input), SS_CENTERIMAGE | SS_RIGHT, kStrokeId); // beside its unit
+    m_stroke = &page.AddLabel({}, places.input, SS_CENTERIMAGE | SS_RIGHT, kStrokeId); // beside its unit
     m_strokeUnit = &page.AddLabel({}, places.rest, SS_CENTERIMAGE, kStrokeUnitId);
 }
 

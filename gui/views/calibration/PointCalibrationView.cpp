@@ -27,7 +27,7 @@ CPointCalibrationView::CPointCalibrationView(const ViewContext& context, std::ws
 
 win::RadioButton& CPointCalibrationView::AddOption(int id, std::wstring_view label, const win::Rect& bounds, bool first)
 {
-    auto& option = Add<win::RadioButton>(id, label, TextBeside({bounds.x, bounds.y, kOptionWidth, kFieldHeight}),
+    auto& option = Add<win::RadioButton>(id, label, win::Rect{bounds.x, bounds.y, kOptionWidth, kFieldHeight},
                                          first ? WS_GROUP : 0);
     option.SetChecked(first);
     option.onClick = [this] {

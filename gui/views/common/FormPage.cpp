@@ -96,7 +96,7 @@ int CFormPage::AddSection(const FormSection& section, int top)
         input.onEntry = [this, &input] { OnEntry(input); };
         input.onEnter = [this, &input] { Commit(input); };
         if (!field.unit.empty())
-            AddLabel(field.unit, TextBeside(RightOf(places.input, kUnitWidth)), SS_CENTERIMAGE);
+            AddLabel(field.unit, RightOf(places.input, kUnitWidth), SS_CENTERIMAGE);
         if (!field.note.empty()) {
             const int x = places.icon.Right() + widest + 2 * kMargin;
             const int width = inside.Right() - x;

@@ -58,15 +58,6 @@ constexpr win::Rect Row(const win::Rect& area, int index)
     return {area.x, area.y + index * kRowPitch, area.width, kFieldHeight};
 }
 
-// A single-line field draws its text a little above the middle of its row. The text of a label or a unit beside it
-// stands as high.
-inline constexpr int kTextRaise = 1;
-
-constexpr win::Rect TextBeside(const win::Rect& place)
-{
-    return {place.x, place.y - kTextRaise, place.width, place.height};
-}
-
 // Lines of text, one below the other.
 inline constexpr int kLinePitch = kTextHeight + kGap;
 
@@ -81,19 +72,19 @@ constexpr int LinesHeight(int lines)
 }
 
 struct RowPlaces {
-    win::Rect label; // raised: see TextBeside
+    win::Rect label;
     win::Rect icon;
     win::Rect input;
-    win::Rect rest; // for a unit, raised
+    win::Rect rest; // for a unit
 };
 
 constexpr RowPlaces SplitRow(const win::Rect& row, int labelWidth, int inputWidth)
 {
     const win::Rect input{row.x + labelWidth + kIconSize + kGap / 2, row.y, inputWidth, row.height};
-    return {TextBeside({row.x, row.y, labelWidth, row.height}),
+    return {{row.x, row.y, labelWidth, row.height},
             {row.x + labelWidth, row.y + (row.height - kIconSize) / 2, kIconSize, kIconSize},
             input,
-            TextBeside(RightOf(input, std::max(row.Right() - input.Right() - kGap, 0)))};
+            RightOf(input, std::max(row.Right() - input.Right() - kGap, 0))};
 }
 
 constexpr int RowsHeight(int rows)

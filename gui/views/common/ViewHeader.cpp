@@ -104,8 +104,8 @@ CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
       })),
       m_resumePolling(page.AddTimer([&page] { page.Execute(ViewCommand::StartAlarmPolling); }))
 {
-    page.AddLabel(L"Active Alarms:", TextBeside(kCountLabel), SS_CENTERIMAGE);
-    page.AddLabel(L"Alarm:", TextBeside(kNameLabel), SS_CENTERIMAGE | SS_RIGHT);
+    page.AddLabel(L"Active Alarms:", kCountLabel, SS_CENTERIMAGE);
+    page.AddLabel(L"Alarm:", kNameLabel, SS_CENTERIMAGE | SS_RIGHT);
     page.AddLabel(options.title, LeftOfButtons(kTitleRow, 3), SS_CENTERIMAGE, header_id::kTitle)
         .SetFont(win::FontStyle::Heading);
     page.AddLabel({}, Below(kTitleRow, 1)).SetBackground(instruments::palette::kFrame);
