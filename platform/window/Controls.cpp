@@ -238,11 +238,15 @@ Answer Edit::OnMessage(const Message& message)
         return result;
     }
     case WM_NCPAINT:
+        if (!CentresItsLine())
+            break;
         Default(message);
         PaintFrame();
         return 0;
     case WM_NCHITTEST: // a click above or below the text is one on the field
-        return HTCLIENT;
+        if (CentresItsLine())
+            return HTCLIENT;
+        break;
     case WM_SETFONT: {
         const LRESULT result = Default(message);
         Reframe();
