@@ -1,5 +1,7 @@
 #include "platform/window/Controls.h"
 
+#include "platform/window/Gdi.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -118,7 +120,67 @@ RadioButton::RadioButton(Window& parent, int id, std::wstring_view text, const R
 Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
     : Window(Child(parent, WC_EDITW, id, text, bounds,
                    kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE))
-{}
+{
+    Reframe();
+}
+
+bool Edit::CentresItsLine() const
+{
+    return (GetWindowLongW(Handle(), GWL_STYLE) & ES_MULTILINE) == 0;
+}
+
+// A field of one line draws its text at the top. With a frame that takes the room above and below the line, the text
+// stands in the middle, where that of a label or a list beside it stands.
+void Edit::Reframe()
+{
+    SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void Edit::FitFrame(RECT& client) const
+{
+    TEXTMETRICW metrics{};
+    const MemoryDc dc;
+    const Selection font(dc, reinterpret_cast<HFONT>(Send(WM_GETFONT)));
+    if (!CentresItsLine() || !GetTextMetricsW(dc, &metrics))
+        return;
+    const int spare = static_cast<int>(client.bottom - client.top) - metrics.tmHeight;
+    if (spare > 1) {
+        client.top += spare / 2;
+        client.bottom -= spare - spare / 2;
+    }
+}
+
+// The room between the border and the text has the colour of the field.
+void Edit::PaintFrame() const
+{
+    RECT window{};
+    RECT client{};
+    GetWindowRect(Handle(), &window);
+    GetClientRect(Handle(), &client);
+    MapWindowPoints(Handle(), nullptr, reinterpret_cast<POINT*>(&client), 2);
+    OffsetRect(&client, -window.left, -window.top);
+    OffsetRect(&window, -window.left, -window.top);
+    const int border = GetSystemMetrics(SM_CXEDGE);
+    InflateRect(&window, -border, -GetSystemMetrics(SM_CYEDGE));
+
+    const HDC dc = GetWindowDC(Handle());
+    const bool looksStatic = !IsWindowEnabled(Handle()) || (GetWindowLongW(Handle(), GWL_STYLE) & ES_READONLY);
+    auto brush =
+        reinterpret_cast<HBRUSH>(SendMessageW(GetParent(Handle()), looksStatic ? WM_CTLCOLORSTATIC : WM_CTLCOLOREDIT,
+                                              reinterpret_cast<WPARAM>(dc), reinterpret_cast<LPARAM>(Handle())));
+    if (!brush)
+        brush = GetSysColorBrush(looksStatic ? COLOR_3DFACE : COLOR_WINDOW);
+    const RECT above{window.left, window.top, window.right, client.top};
+    const RECT below{window.left, client.bottom, window.right, window.bottom};
+    const RECT left{window.left, client.top, client.left, client.bottom};
+    const RECT right{client.right, client.top, window.right, client.bottom};
+    for (const RECT& band : {above, below, left, right}) {
+        if (band.right > band.left && band.bottom > band.top)
+            FillRect(dc, &band, brush);
+    }
+    ReleaseDC(Handle(), dc);
+}
 
 void Edit::SetText(std::wstring_view text)
 {
@@ -169,6 +231,33 @@ const Event* Edit::HandlerOf(WPARAM key) const
 Answer Edit::OnMessage(const Message& message)
 {
     switch (message.id) {
+    case WM_NCCALCSIZE: {
+        const LRESULT result = Default(message);
+        FitFrame(message.wParam ? reinterpret_cast<NCCALCSIZE_PARAMS*>(message.lParam)->rgrc[0]
+                                : *reinterpret_cast<RECT*>(message.lParam));
+        return result;
+    }
+    case WM_NCPAINT:
+        if (!CentresItsLine())
+            break;
+        Default(message);
+        PaintFrame();
+        return 0;
+    case WM_NCHITTEST: // a click above or below the text is one on the field
+        if (CentresItsLine())
+            return HTCLIENT;
+        break;
+    case WM_SETFONT: {
+        const LRESULT result = Default(message);
+        Reframe();
+        return result;
+    }
+    case WM_ENABLE:
+    case EM_SETREADONLY: {
+        const LRESULT result = Default(message);
+        RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        return result;
+    }
     case WM_GETDLGCODE:
         if (HandlerOf(OfferedKey(message)))
             return DLGC_WANTMESSAGE;
@@ -205,11 +294,30 @@ void Edit::OnCommand(int code, int)
 
 ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
     : Window(Child(parent, WC_COMBOBOXW, id, {}, WithList(bounds), kInput | WS_VSCROLL | CBS_DROPDOWNLIST | style))
-{}
+{
+    FitHeight(bounds.height);
+}
 
 void ComboBox::SetBounds(const Rect& bounds)
 {
     Window::SetBounds(WithList(bounds));
+    FitHeight(bounds.height);
+}
+
+// The system makes the closed box as high as its font needs, which is a little lower than an edit field: it takes the
+// height that it is given instead, and lines up with the fields beside it. How the height of the field inside adds up
+// to that of the box differs between systems, so the box is measured, and corrected once more.
+void ComboBox::FitHeight(int height)
+{
+    const int wanted = ToPixels(height);
+    LRESULT field = Send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));
+    for (int attempt = 0; attempt < 2 && height > 0 && field != CB_ERR; ++attempt) {
+        RECT closed{};
+        if (!GetWindowRect(Handle(), &closed) || closed.bottom - closed.top == wanted)
+            return;
+        field += wanted - (closed.bottom - closed.top);
+        Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+    }
 }
 
 void ComboBox::AddItem(std::wstring_view text)

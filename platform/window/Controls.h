@@ -86,6 +86,10 @@ protected:
 
 private:
     const Event* HandlerOf(WPARAM key) const;
+    bool CentresItsLine() const;
+    void Reframe();
+    void FitFrame(RECT& client) const;
+    void PaintFrame() const;
 
     bool m_settingText = false;
 };
@@ -116,6 +120,7 @@ protected:
 
 private:
     void WidenList();
+    void FitHeight(int height);
 };
 
 class ListBox : public Window {

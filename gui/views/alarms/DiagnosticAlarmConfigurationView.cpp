@@ -25,7 +25,7 @@ constexpr int kLimitLabelWidth = 260;
 constexpr int kMaxEntryLength = 255;
 constexpr win::Rect kAlarmBox = Band(kContentTop, GroupHeight(kTextHeight + kFieldHeight));
 constexpr win::Rect kLimitsBox = Below(kAlarmBox, GroupHeight(RowsHeight(kMostDiagnosticLimits)));
-constexpr win::Rect kHelpBox = Below(kLimitsBox, GroupHeight(2 * kTextHeight + kGap));
+constexpr win::Rect kHelpBox = Below(kLimitsBox, GroupHeight(LinesHeight(2)));
 
 // The columns of the alarm's box: the selector takes two.
 constexpr win::Rect Caption(int column, int span = 1)
@@ -68,10 +68,9 @@ CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewC
     }
 
     const win::Rect help = AddGroup(L"Help", kHelpBox);
-    const win::Rect firstLine{help.x, help.y, help.width, kTextHeight};
     AddLabel(L"1- Choose the Diagnostic Alarm you want to display information about and then click on Read.",
-             firstLine);
-    AddLabel(L"2- Change the required parameter and then click on Apply.", Below(firstLine, kTextHeight));
+             Line(help, 0));
+    AddLabel(L"2- Change the required parameter and then click on Apply.", Line(help, 1));
 
     const win::Rect buttons = Below(kHelpBox, kButtonSize.height);
     m_status.SetBounds(LeftOfButtons(buttons, 2));

@@ -45,7 +45,7 @@ CActuatorSummary::CActuatorSummary(CPage& page, const win::Rect& area) : m_page(
     }
     places = SplitRow(Row(area, kRows - 1), kNameWidth, kStrokeWidth);
     m_strokeLabel = &page.AddLabel(L"Stroke Length:", places.label, SS_CENTERIMAGE, kStrokeLabelId);
-    m_stroke = &page.AddLabel({}, places.input, SS_CENTERIMAGE, kStrokeId);
+    m_stroke = &page.AddLabel({}, places.input, SS_CENTERIMAGE | SS_RIGHT, kStrokeId); // beside its unit
     m_strokeUnit = &page.AddLabel({}, places.rest, SS_CENTERIMAGE, kStrokeUnitId);
 }
 

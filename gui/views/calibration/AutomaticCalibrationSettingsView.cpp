@@ -4,29 +4,18 @@
 
 namespace {
 
-FormField List(Param parameter, int id, std::wstring_view label, std::wstring_view tip, std::wstring_view initial,
-               std::vector<std::wstring_view> entries)
-{
-    return {.parameter = parameter,
-            .id = id,
-            .label = label,
-            .kind = FieldKind::List,
-            .tip = tip,
-            .initial = initial,
-            .entries = std::move(entries)};
-}
-
 Form SettingsForm()
 {
     const FormSection action{
         .title = L"Actuator - Mechanical Action",
-        .fields = {List(Param::ActuatorFunction, 728, L"Function:", L"{AUTOCAL_FUNCTION_HELP}", L"0",
-                        {L"Double acting", L"Single acting"}),
-                   List(Param::ActuatorDirection, 729, L"Direction:", L"{AUTOCAL_DIRECTION_HELP}", L"0",
-                        {L"Air To Open", L"Air To Close"}),
-                   List(Param::ActuatorSize, 730, L"Size:", L"{AUTOCAL_SIZE_HELP}", L"1",
-                        {L"Small", L"Medium", L"Large", L"Very large"}),
-                   List(Param::ActuatorType, 731, L"Type:", L"{AUTOCAL_TYPE_HELP}", L"1", {L"Rotating", L"Linear"})}};
+        .fields = {
+            ListField(Param::ActuatorFunction, 728, L"Function:", L"{AUTOCAL_FUNCTION_HELP}", L"0",
+                      {L"Double acting", L"Single acting"}),
+            ListField(Param::ActuatorDirection, 729, L"Direction:", L"{AUTOCAL_DIRECTION_HELP}", L"0",
+                      {L"Air To Open", L"Air To Close"}),
+            ListField(Param::ActuatorSize, 730, L"Size:", L"{AUTOCAL_SIZE_HELP}", L"1",
+                      {L"Small", L"Medium", L"Large", L"Very large"}),
+            ListField(Param::ActuatorType, 731, L"Type:", L"{AUTOCAL_TYPE_HELP}", L"1", {L"Rotating", L"Linear"})}};
     const FormSection stroke{.title = L"Additional information",
                              .fields = {{.parameter = Param::StrokeLength,
                                          .id = 732,
@@ -38,8 +27,8 @@ Form SettingsForm()
                                          .rangeUnit = Param::StrokeLengthUnit,
                                          .ranges = {{50, 1570}, {2, 62}},
                                          .iconId = 811},
-                                        List(Param::StrokeLengthUnit, 737, {}, L"{ACTUATOR_STROKELENGTH_UNIT_HELP}",
-                                             L"0", {L"mm", L"inch"})}};
+                                        ListField(Param::StrokeLengthUnit, 737, {},
+                                                  L"{ACTUATOR_STROKELENGTH_UNIT_HELP}", L"0", {L"mm", L"inch"})}};
 
     return {.header = {.title = L"AUTOMATIC CALIBRATION SETTINGS",
                        .back = ViewId::AutomaticCalibration,

@@ -18,7 +18,6 @@ constexpr std::wstring_view kProcedure[] = {
     L"4. Confirm the calibration result by clicking on 'OK'.",
     L"5. Repeat the procedure for the higher transmitter value.",
 };
-constexpr int kLinePitch = 20;
 
 constexpr win::Rect kTop = Band(kContentTop, GroupHeight(RowsHeight(3)));
 constexpr int kTuningWidth = 2 * kButtonSize.width + kGap + 2 * kMargin;
@@ -45,19 +44,16 @@ CTransmitterCalibrationView::CTransmitterCalibrationView(const ViewContext& cont
     m_online = &AddOption(kOnlineId, L"Transmitter online", Row(selection, 0), true);
     AddPoints(Row(selection, 1), kLower, kUpper, kValueLength, false);
 
-    const win::Rect tuning = AddGroup(L"Tuning", kTuning);
-    const win::Rect up{tuning.x, tuning.y, tuning.width, (tuning.height - kGap) / 2};
-    m_up = &AddButton(kUpId, L"UP", up, L"{CALIB_UP_HELP}", [this] { SendState(Action::Up); });
-    m_down =
-        &AddButton(kDownId, L"DOWN", Below(up, up.height), L"{CALIB_DOWN_HELP}", [this] { SendState(Action::Down); });
+    AddGroup(L"Tuning", kTuning);
+    m_up = &AddButton(kUpId, L"UP", StackedButton(kTuning, 0), L"{CALIB_UP_HELP}", [this] { SendState(Action::Up); });
+    m_down = &AddButton(kDownId, L"DOWN", StackedButton(kTuning, 1), L"{CALIB_DOWN_HELP}",
+                        [this] { SendState(Action::Down); });
 
     const win::Rect procedure = AddProcedure(kTop, kIds, L"{CALIB_RESET_HELP}");
-    win::Rect line = AddGroup(L"Help", Below(procedure, GroupHeight(std::size(kProcedure) * kLinePitch)));
-    line.height = kLinePitch;
-    for (const std::wstring_view text : kProcedure) {
-        AddLabel(text, line, SS_CENTERIMAGE);
-        line.y += kLinePitch;
-    }
+    const win::Rect help =
+        AddGroup(L"Help", Below(procedure, GroupHeight(LinesHeight(static_cast<int>(std::size(kProcedure))))));
+    for (int index = 0; const std::wstring_view text : kProcedure)
+        AddLabel(text, Line(help, index++), SS_CENTERIMAGE);
 }
 
 void CTransmitterCalibrationView::OnActivate()

@@ -50,6 +50,36 @@ struct FormField {
     int width = 0; // 0: that of a number or a list
 };
 
+using FieldEntries = std::vector<std::wstring_view>;
+
+// A drop-down list that the user chooses from. Default shows the entry of `initial`.
+inline FormField ListField(Param parameter, int id, std::wstring_view label, std::wstring_view tip,
+                           std::wstring_view initial, FieldEntries entries, std::vector<int> codes = {})
+{
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::List,
+            .tip = tip,
+            .initial = initial,
+            .entries = std::move(entries),
+            .codes = std::move(codes)};
+}
+
+// The entry of a value that the page only shows.
+inline FormField ShownListField(Param parameter, int id, std::wstring_view label, std::wstring_view tip,
+                                FieldEntries entries, std::wstring_view otherEntry = {})
+{
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = FieldKind::List,
+            .tip = tip,
+            .readOnly = true,
+            .entries = std::move(entries),
+            .otherEntry = otherEntry};
+}
+
 struct FormSection {
     std::wstring_view title;
     std::vector<FormField> fields; // column by column

@@ -58,6 +58,19 @@ constexpr win::Rect Row(const win::Rect& area, int index)
     return {area.x, area.y + index * kRowPitch, area.width, kFieldHeight};
 }
 
+// Lines of text, one below the other.
+inline constexpr int kLinePitch = kTextHeight + kGap;
+
+constexpr win::Rect Line(const win::Rect& area, int index)
+{
+    return {area.x, area.y + index * kLinePitch, area.width, kTextHeight};
+}
+
+constexpr int LinesHeight(int lines)
+{
+    return lines * kLinePitch - kGap;
+}
+
 struct RowPlaces {
     win::Rect label;
     win::Rect icon;

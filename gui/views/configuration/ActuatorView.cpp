@@ -26,19 +26,6 @@ Entries Sizes()
     return {names.begin(), names.end()};
 }
 
-FormField Shown(Param parameter, int id, std::wstring_view label, std::wstring_view tip, Entries entries,
-                std::wstring_view otherEntry = {})
-{
-    return {.parameter = parameter,
-            .id = id,
-            .label = label,
-            .kind = FieldKind::List,
-            .tip = tip,
-            .readOnly = true,
-            .entries = std::move(entries),
-            .otherEntry = otherEntry};
-}
-
 std::vector<FormField> Fields()
 {
     constexpr int kDigits = 6;
@@ -57,7 +44,7 @@ std::vector<FormField> Fields()
         List(Param::SpringType, 463, L"Spring Type:", L"{ACTUATOR_SPRINGTYPE_HELP}",
              {L"not defined", L"Single", L"Heavy duty", L"Dual", L"None", L"Other"}),
         List(Param::AirTo, 464, L"Air To:", L"{ACTUATOR_AIRTO_HELP}", {L"not defined", L"Open", L"Closed"}),
-        Shown(Param::ActuatorType, 215, L"Type:", L"{ACTUATOR_TYPE_HELP}", {L"Rotating", L"Linear"}, L"other"),
+        ShownListField(Param::ActuatorType, 215, L"Type:", L"{ACTUATOR_TYPE_HELP}", {L"Rotating", L"Linear"}, L"other"),
 
         Text(Param::ActuatorModelNumber, 214, 810, L"Model Number:", L"{ACTUATOR_MODEL_NUMBER_HELP}"),
         Measure(Param::ActuatorArea, 483, 812, L"Active Area:", L"{ACTUATOR_AREA_HELP}", area, kDigits),
@@ -69,14 +56,14 @@ std::vector<FormField> Fields()
         List(pressure.parameter, 472, {}, L"{ACTUATOR_SPRING_RANGE_UNIT1_UNIT_HELP}", pressureUnits),
         Measure(Param::SpringRangeUpper, 485, 818, L"Upper Spring Range:", L"{ACTUATOR_SPRING_RANGE_UPPER_HELP}",
                 pressure, kDigits),
-        Shown(pressure.parameter, 486, {}, L"{ACTUATOR_SPRING_RANGE_UNIT2_HELP}", pressureUnits),
+        ShownListField(pressure.parameter, 486, {}, L"{ACTUATOR_SPRING_RANGE_UNIT2_HELP}", pressureUnits),
         {.parameter = Param::StrokeLength,
          .id = 481,
          .label = L"Stroke Length:",
          .kind = FieldKind::Tenths,
          .tip = L"{ACTUATOR_STROKELENGTH_HELP}",
          .readOnly = true},
-        Shown(Param::StrokeLengthUnit, 487, {}, L"{ACTUATOR_STROKELENGTH_UNIT_HELP}", {L"mm", L"inch"}),
+        ShownListField(Param::StrokeLengthUnit, 487, {}, L"{ACTUATOR_STROKELENGTH_UNIT_HELP}", {L"mm", L"inch"}),
     };
 }
 

@@ -5,7 +5,7 @@
 // The kinds of field that the data sheets of the actuator and the valve are made of. Default empties a sheet.
 namespace data_sheet {
 
-using Entries = std::vector<std::wstring_view>;
+using Entries = FieldEntries;
 
 inline constexpr std::wstring_view kNotDefined = L"not defined";
 
@@ -24,13 +24,7 @@ inline FormField Text(Param parameter, int id, int iconId, std::wstring_view lab
 // The positioner stores the position of the entry: never reorder a list.
 inline FormField List(Param parameter, int id, std::wstring_view label, std::wstring_view tip, Entries entries)
 {
-    return {.parameter = parameter,
-            .id = id,
-            .label = label,
-            .kind = FieldKind::List,
-            .tip = tip,
-            .initial = L"0",
-            .entries = std::move(entries)};
+    return ListField(parameter, id, label, tip, L"0", std::move(entries));
 }
 
 struct Unit {

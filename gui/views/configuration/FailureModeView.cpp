@@ -21,18 +21,15 @@ CFailureModeView::CFailureModeView(const ViewContext& context)
 
     const win::Rect actionsBox = Below(statusBox, GroupHeight(kButtonSize.height));
     const win::Rect actions = AddGroup(L"Actions", actionsBox);
-    const win::Rect button{actions.x + (actions.width - kButtonSize.width) / 2, actions.y, kButtonSize.width,
-                           kButtonSize.height};
-    m_action = &AddButton(783, {}, button, L"{WIZARD_ACTION_HELP}", [this] { Switch(); });
+    m_action = &AddButton(783, {}, ButtonAt(actions, 0, 1), L"{WIZARD_ACTION_HELP}", [this] { Switch(); });
 
-    const win::Rect helpBox = Below(actionsBox, GroupHeight(2 * kTextHeight + kGap));
+    const win::Rect helpBox = Below(actionsBox, GroupHeight(LinesHeight(2)));
     const win::Rect help = AddGroup(L"Help", helpBox);
-    const win::Rect line{help.x, help.y, help.width, kTextHeight};
     AddLabel(L"The Failure Mode can be activated to stabilize the control when there is an air leak for example.",
-             line);
+             Line(help, 0));
     AddLabel(L"The activation of the Failure Mode will lead to a less precise control. For more information, please "
              L"review the help file (F1).",
-             Below(line, kTextHeight));
+             Line(help, 1));
 
     m_problem = &Add<CStatusLine>(kProblemId, Below(helpBox, kButtonSize.height));
 }

@@ -52,13 +52,7 @@ Requests ReadRequests()
 
 FormField Mode(Param parameter, int id, std::wstring_view label, std::wstring_view tip)
 {
-    return {.parameter = parameter,
-            .id = id,
-            .label = label,
-            .kind = FieldKind::List,
-            .tip = tip,
-            .initial = L"1",
-            .entries = {L"Free", L"Cut off", L"Limited"}};
+    return ListField(parameter, id, label, tip, L"1", {L"Free", L"Cut off", L"Limited"});
 }
 
 FormField Threshold(Param parameter, int id, int iconId, std::wstring_view label, std::wstring_view initial,

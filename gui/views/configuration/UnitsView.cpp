@@ -2,51 +2,25 @@
 
 namespace {
 
-using Entries = std::vector<std::wstring_view>;
-
-FormField Choice(Param parameter, int id, std::wstring_view label, std::wstring_view tip, std::wstring_view initial,
-                 Entries entries, std::vector<int> codes = {})
-{
-    return {.parameter = parameter,
-            .id = id,
-            .label = label,
-            .kind = FieldKind::List,
-            .tip = tip,
-            .initial = initial,
-            .entries = std::move(entries),
-            .codes = std::move(codes)};
-}
-
-FormField Shown(Param parameter, int id, std::wstring_view label, std::wstring_view tip, Entries entries)
-{
-    return {.parameter = parameter,
-            .id = id,
-            .label = label,
-            .kind = FieldKind::List,
-            .tip = tip,
-            .readOnly = true,
-            .entries = std::move(entries)};
-}
-
 std::vector<FormSection> Sections()
 {
-    const Entries pressures{L"bar", L"psi", L"kPa"};
+    const FieldEntries pressures{L"bar", L"psi", L"kPa"};
     return {
         {.title = L"Units",
-         .fields = {Choice(Param::SetpointUnit, 494, L"Setpoint:", L"{UNITS_SETPOINT_HELP}", L"1",
-                           {L"mA", L"%", L"mm", L"inch", L"cm", L"degrees"}),
-                    Choice(Param::PressureUnit, 496, L"Pressure:", L"{UNITS_PRESSURE_HELP}", L"0", pressures),
-                    Choice(Param::TemperatureUnit, 493, L"Temperature:", L"{UNITS_TEMP_HELP}", L"0",
-                           {L"°C", L"°F", L"K"}),
-                    Choice(Param::PositionUnit, 495, L"Position:", L"{UNITS_POSITION_HELP}", L"1",
-                           {L"%", L"mm", L"inch", L"cm", L"degrees"}, {1, 2, 3, 4, 5}),
-                    Shown(Param::DeviationUnit, 789, L"Deviation:", L"{UNITS_DEVIATION_HELP}",
-                          {L"%", L"inch", L"mm", L"ma", L"cm", L"degrees"}),
-                    Shown(Param::HysteresisUnit, 790, L"Friction:", L"{UNITS_HYSTERESIS_HELP}", pressures)},
+         .fields = {ListField(Param::SetpointUnit, 494, L"Setpoint:", L"{UNITS_SETPOINT_HELP}", L"1",
+                              {L"mA", L"%", L"mm", L"inch", L"cm", L"degrees"}),
+                    ListField(Param::PressureUnit, 496, L"Pressure:", L"{UNITS_PRESSURE_HELP}", L"0", pressures),
+                    ListField(Param::TemperatureUnit, 493, L"Temperature:", L"{UNITS_TEMP_HELP}", L"0",
+                              {L"°C", L"°F", L"K"}),
+                    ListField(Param::PositionUnit, 495, L"Position:", L"{UNITS_POSITION_HELP}", L"1",
+                              {L"%", L"mm", L"inch", L"cm", L"degrees"}, {1, 2, 3, 4, 5}),
+                    ShownListField(Param::DeviationUnit, 789, L"Deviation:", L"{UNITS_DEVIATION_HELP}",
+                                   {L"%", L"inch", L"mm", L"ma", L"cm", L"degrees"}),
+                    ShownListField(Param::HysteresisUnit, 790, L"Friction:", L"{UNITS_HYSTERESIS_HELP}", pressures)},
          .columns = 2},
         {L"Misc",
-         {Choice(Param::LanguageUnit, 499, L"Device Language:", L"{UNITS_LANGUAGE_HELP}", L"0",
-                 {L"English", L"Svenska", L"Deutsch", L"Français"})}},
+         {ListField(Param::LanguageUnit, 499, L"Device Language:", L"{UNITS_LANGUAGE_HELP}", L"0",
+                    {L"English", L"Svenska", L"Deutsch", L"Français"})}},
     };
 }
 

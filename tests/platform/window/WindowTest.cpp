@@ -1,12 +1,16 @@
 #include "platform/window/Controls.h"
+#include "platform/window/Gdi.h"
 #include "platform/window/Panel.h"
 #include "platform/window/Splitter.h"
 #include "platform/window/Timer.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <stdexcept>
+#include <tuple>
+#include <utility>
 
 using namespace std::chrono_literals;
 
@@ -60,6 +64,51 @@ TEST_F(WindowTest, AnEditReportsOnlyWhatTheUserDoes)
 
     EXPECT_EQ(events, "ce");
     EXPECT_EQ(edit.Text(), L"21");
+}
+
+// The text of a field of one line stands in the middle, as that of the label beside it; that of a box of several lines
+// starts at the top.
+TEST_F(WindowTest, AFieldOfOneLineCentresItsText)
+{
+    const auto margins = [](const win::Window& window) {
+        RECT outer{};
+        RECT inner{};
+        GetWindowRect(window.Handle(), &outer);
+        GetClientRect(window.Handle(), &inner);
+        MapWindowPoints(window.Handle(), nullptr, reinterpret_cast<POINT*>(&inner), 2);
+        return std::pair{inner.top - outer.top, outer.bottom - inner.bottom};
+    };
+    win::Edit field(panel, 1, L"text", {0, 0, 80, 40});
+    auto [above, below] = margins(field);
+    EXPECT_GT(above, 8);
+    EXPECT_LE(std::abs(above - below), 1);
+
+    field.SetFont(win::DialogFont(win::FontStyle::Heading));
+    const auto [headingAbove, headingBelow] = margins(field);
+    EXPECT_LT(headingAbove, above);
+    EXPECT_LE(std::abs(headingAbove - headingBelow), 1);
+
+    const win::Edit box(panel, 2, L"text", {0, 50, 80, 40}, ES_MULTILINE);
+    std::tie(above, below) = margins(box);
+    EXPECT_EQ(above, below);
+    EXPECT_LT(above, 4);
+}
+
+// Left to itself, the system makes a closed drop-down list lower than the fields in its row.
+TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
+{
+    const auto heightOf = [](const win::Window& window) {
+        RECT bounds{};
+        GetWindowRect(window.Handle(), &bounds);
+        return bounds.bottom - bounds.top;
+    };
+    win::Edit edit(panel, 1, {}, {0, 0, 80, 22});
+    win::ComboBox list(panel, 2, {88, 0, 100, 22});
+    EXPECT_EQ(heightOf(list), heightOf(edit));
+
+    edit.SetBounds({0, 30, 80, 26});
+    list.SetBounds({88, 30, 100, 26});
+    EXPECT_EQ(heightOf(list), heightOf(edit));
 }
 
 TEST_F(WindowTest, APanelScrollsWhileItIsSmallerThanItsContent)

@@ -75,7 +75,6 @@ constexpr win::Rect kSettingsBox = Column(kTopBand, 2, 3);
 constexpr win::Rect kActionsBox = Below(kTopBand, GroupHeight(kButtonSize.height));
 constexpr win::Rect kChart = Below(kActionsBox, kContent.Bottom() - kActionsBox.Bottom() - kGap);
 constexpr int kSettingLabelWidth = 110;
-constexpr int kActionWidth = 72;
 
 std::wstring WithUnit(std::wstring title, std::wstring_view unit)
 {
@@ -136,8 +135,8 @@ void CDataLoggerView::AddSettings()
 void CDataLoggerView::AddActions()
 {
     const win::Rect area = AddGroup(L"Graph Actions", kActionsBox);
-    const auto place = [&](int index) { return ButtonAt(area, index, 5, kActionWidth); };
-    m_status = &Add<CStatusLine>(kStatusId, LeftOfButtons(area, 5, kActionWidth));
+    const auto place = [&](int index) { return ButtonAt(area, index, 5); };
+    m_status = &Add<CStatusLine>(kStatusId, LeftOfButtons(area, 5));
     m_start = &AddButton(kStartId, L"Start", place(0), L"{DATALOGGER_START_HELP}", [this] { Start(); });
     m_stop = &AddButton(kStopId, L"Stop", place(1), L"{DATALOGGER_STOP_HELP}", [this] { Stop(); });
     m_reset = &AddButton(kResetId, L"Reset", place(2), L"{DATALOGGER_RESET_HELP}", [this] { Reset(); });

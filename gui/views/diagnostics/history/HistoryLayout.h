@@ -17,8 +17,8 @@ inline constexpr win::Rect kDisplayArea =
     layout::Band(layout::kContentTop, layout::kContent.height - kActionsHeight - layout::kGap);
 inline constexpr win::Rect kActionsBox = layout::Below(kDisplayArea, kActionsHeight);
 inline constexpr win::Rect kActions = layout::Inside(kActionsBox);
-inline constexpr win::Rect kProgress{kActions.x, kActions.y + (kActions.height - layout::kTextHeight) / 2, 160,
-                                     layout::kTextHeight};
+inline constexpr win::Rect kProgress{kActions.x, kActions.y + (kActions.height - layout::kProgressHeight) / 2, 160,
+                                     layout::kProgressHeight};
 
 constexpr win::Rect StatusPlace(int buttons)
 {

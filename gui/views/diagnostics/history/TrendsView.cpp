@@ -35,14 +35,16 @@ constexpr win::Rect kActionsBox = Band(kContentTop, GroupHeight(kButtonSize.heig
 constexpr win::Rect kActions = Inside(kActionsBox);
 constexpr win::Rect kVariables{kActions.x, kActions.y + (kButtonSize.height - kFieldHeight) / 2, kListWidth,
                                kFieldHeight};
-constexpr win::Rect kProgress{kActions.x, kActions.Bottom() - kTextHeight, kListWidth, kTextHeight};
-constexpr win::Rect kStatus = RightOf(kProgress, kActions.width - kProgress.width - kGap);
+constexpr win::Rect kProgressRow{kActions.x, kActions.Bottom() - kTextHeight, kListWidth, kTextHeight};
+constexpr win::Rect kProgress{kProgressRow.x, kProgressRow.y + (kTextHeight - kProgressHeight) / 2, kListWidth,
+                              kProgressHeight};
+constexpr win::Rect kStatus = RightOf(kProgressRow, kActions.width - kProgressRow.width - kGap);
 constexpr win::Rect kTitle = Below(kActionsBox, kFieldHeight);
 constexpr win::Rect kCharts = Below(kTitle, kContent.Bottom() - kTitle.Bottom() - kGap);
 
 constexpr win::Rect ButtonPlace(int index)
 {
-    return {kStatus.x + index * (kButtonSize.width + kGap), kActions.y, kButtonSize.width, kButtonSize.height};
+    return ButtonAt(kActions, index, 4);
 }
 
 } // namespace

@@ -38,21 +38,8 @@ constexpr std::wstring_view kTypes[] = {L"Step", L"Ramp"};
 constexpr std::wstring_view kModes[] = {L"Manual", L"Automatic"};
 
 constexpr TestSetting kSettings[] = {
-    {.parameter = Param::PstType,
-     .id = 466,
-     .label = L"PST Type:",
-     .kind = List,
-     .initial = L"Ramp",
-     .entries = kTypes,
-     .tip = L"{PST_TYPE_HELP}"},
-    {.parameter = Param::PstMode,
-     .id = 467,
-     .label = L"PST Mode:",
-     .kind = List,
-     .initial = L"Manual",
-     .entries = kModes,
-     .firstCode = 0,
-     .tip = L"{PST_MODE_HELP}"},
+    ListSetting(Param::PstType, 466, L"PST Type:", L"Ramp", kTypes, L"{PST_TYPE_HELP}"),
+    ListSetting(Param::PstMode, 467, L"PST Mode:", L"Manual", kModes, L"{PST_MODE_HELP}", ToNumber(Mode::Manual)),
     {Param::PstInterval, 571, L"Time Interval:", Hours, L"100"},
     {Param::PstSetpointChange, 572, L"Setpoint Change:", Percent, L"-30.0", 6, L"10"},
     {Param::PstMaxWaitingTime, 573, L"Max Waiting Time:", Seconds, L"5.0"},
@@ -95,17 +82,12 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
     : CDevicePage(context,
                   {.title = L"PARTIAL STROKE TEST", .back = ViewId::Diagnostics, .backTip = L"{REDIRECT_MAINDIAG}"}),
       m_settings(*this, kSettings, [this] { ShowState(); }), m_status(*this, kStatusId, kProgressId, L"Test NOT OK"),
-      m_actions(AddGroup(L"Test Actions", test_layout::kTestActions)),
-      m_default(AddButton(kDefaultId, L"Default", layout::Column(m_actions, 0, kActionCount), L"{DEFAULT}",
-                          [this] { ShowDefaults(); })),
-      m_apply(AddButton(kApplyId, L"Apply", layout::Column(m_actions, 1, kActionCount), L"{TEST_PST_APPLY_HELP}",
-                        [this] { Apply(); })),
-      m_start(AddButton(kStartId, L"Start", layout::Column(m_actions, 2, kActionCount), L"{TEST_LAUNCH_HELP}",
-                        [this] { Start(); })),
-      m_abort(AddButton(kAbortId, L"Abort", layout::Column(m_actions, 3, kActionCount), L"{TEST_ABORT_HELP}",
-                        [this] { Abort(); })),
-      m_upload(AddButton(kUploadId, L"Upload", layout::Column(m_actions, 4, kActionCount), L"{TEST_UPLOAD_HELP}",
-                         [this] { Upload(); })),
+      m_actions(*this, kActionCount),
+      m_default(m_actions.Add(kDefaultId, L"Default", L"{DEFAULT}", [this] { ShowDefaults(); })),
+      m_apply(m_actions.Add(kApplyId, L"Apply", L"{TEST_PST_APPLY_HELP}", [this] { Apply(); })),
+      m_start(m_actions.Add(kStartId, L"Start", L"{TEST_LAUNCH_HELP}", [this] { Start(); })),
+      m_abort(m_actions.Add(kAbortId, L"Abort", L"{TEST_ABORT_HELP}", [this] { Abort(); })),
+      m_upload(m_actions.Add(kUploadId, L"Upload", L"{TEST_UPLOAD_HELP}", [this] { Upload(); })),
       m_warning(AddLabel(L"This action will move the valve at regular intervals:", kWarning, 0, kWarningId)),
       m_switch(Add<instruments::Switch>(kSwitchId, layout::Column(kSwitchRow, 0, 2))),
       m_startStop(AddButton(kStartStopId, L"Start", layout::Column(kSwitchRow, 1, 2), L"{PST_AUTO_ON_OFF_HELP}",
@@ -259,14 +241,9 @@ void CPartialStrokeTestView::Abort()
 {
     m_readStatus.Stop();
     Enter(State::Aborting);
-    SendAbort(*this, kType, [this](const RequestResult& result) {
-        if (result) {
-            m_status.SetText(L"TEST ABORTED");
+    AbortTest(*this, kType, m_status, [this](bool aborted) {
+        if (aborted)
             return EndTest(TestLamp::Aborted, State::Editing);
-        }
-        // The test goes on, but a positioner that is out of reach must not keep the user here.
-        ForbidClosing(false);
-        m_status.SetError(L"The test could not be aborted. " + result.message);
         m_readStatus.StartOnce(kStatusPeriod);
         Enter(State::Running);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/views/common/DevicePage.h"
+#include "gui/views/diagnostics/valvetests/TestActions.h"
 #include "gui/views/diagnostics/valvetests/TestChart.h"
 #include "gui/views/diagnostics/valvetests/TestProtocol.h"
 #include "gui/views/diagnostics/valvetests/TestSettings.h"
@@ -59,7 +60,7 @@ private:
 
     CTestSettings m_settings;
     CTestStatusBox m_status;
-    win::Rect m_actions;
+    CTestActions m_actions;
     win::Button& m_default;
     win::Button& m_apply;
     win::Button& m_start;

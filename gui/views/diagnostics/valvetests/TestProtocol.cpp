@@ -31,6 +31,19 @@ void SendAbort(CPage& page, TestType type, ResultHandler onResult)
     RepeatAbortIfOverwritten(page, type);
 }
 
+void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function<void(bool aborted)> onResult)
+{
+    SendAbort(page, type, [&page, &status, onResult = std::move(onResult)](const RequestResult& result) {
+        if (result) {
+            status.SetText(L"TEST ABORTED");
+        } else {
+            page.ForbidClosing(false);
+            status.SetError(L"The test could not be aborted. " + result.message);
+        }
+        onResult(static_cast<bool>(result));
+    });
+}
+
 void PostAbort(const CPage& page, TestType type)
 {
     PostAll(page, CommandRequests(TestCommand::Abort, type));

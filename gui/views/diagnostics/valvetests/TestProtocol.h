@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/views/common/Page.h"
+#include "gui/views/diagnostics/valvetests/TestStatusBox.h"
 
 // The positioner runs a valve test by itself. A page starts or aborts it and follows it through Group::TestControl, and
 // then uploads what was recorded. The values of these types are the positioner's own.
@@ -15,6 +16,9 @@ Requests CommandRequests(TestCommand command, TestType type);
 
 // Cancels whatever else the page is waiting for.
 void SendAbort(CPage& page, TestType type, ResultHandler onResult);
+// The user's abort, which the status box tells of. The handler learns whether the positioner has taken it. If it
+// hasn't, the test goes on, but a positioner that is out of reach must not keep the user on the page.
+void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function<void(bool aborted)> onResult);
 // An abort whose end nobody waits for: when the page is left, or when it isn't known whether a start has arrived.
 void PostAbort(const CPage& page, TestType type);
 

@@ -27,6 +27,20 @@ struct TestSetting {
     std::wstring_view tip = {};
 };
 
+// A drop-down list among the settings.
+constexpr TestSetting ListSetting(Param parameter, int id, std::wstring_view label, std::wstring_view initial,
+                                  std::span<const std::wstring_view> entries, std::wstring_view tip, int firstCode = 1)
+{
+    return {.parameter = parameter,
+            .id = id,
+            .label = label,
+            .kind = SettingKind::List,
+            .initial = initial,
+            .entries = entries,
+            .firstCode = firstCode,
+            .tip = tip};
+}
+
 // The box "Test Settings": a table of fields, laid out column by column.
 class CTestSettings {
 public:

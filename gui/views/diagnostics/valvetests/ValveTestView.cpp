@@ -20,15 +20,11 @@ CValveTestView::CValveTestView(const ViewContext& context, const ValveTestKind& 
     : CDevicePage(context, {.title = kind.title, .back = ViewId::Diagnostics, .backTip = L"{REDIRECT_MAINDIAG}"}),
       m_settings(*this, kind.settings, [this] { ShowState(); }),
       m_status(*this, kind.ids.status, kind.ids.progress, L"Test Aborted"), m_kind(kind),
-      m_actions(AddGroup(L"Test Actions", test_layout::kTestActions)),
-      m_default(AddButton(kind.ids.defaults, L"Default", layout::Column(m_actions, 0, kActionCount), L"{DEFAULT}",
-                          [this] { ShowDefaults(); })),
-      m_apply(AddButton(kind.ids.apply, L"Apply", layout::Column(m_actions, 1, kActionCount), L"{TEST_APPLY_HELP}",
-                        [this] { Apply(); })),
-      m_start(AddButton(kind.ids.start, L"Start", layout::Column(m_actions, 2, kActionCount), L"{TEST_LAUNCH_HELP}",
-                        [this] { Start(); })),
-      m_abort(AddButton(kind.ids.abort, L"Abort", layout::Column(m_actions, 3, kActionCount), L"{TEST_ABORT_HELP}",
-                        [this] { Abort(); })),
+      m_actions(*this, kActionCount),
+      m_default(m_actions.Add(kind.ids.defaults, L"Default", L"{DEFAULT}", [this] { ShowDefaults(); })),
+      m_apply(m_actions.Add(kind.ids.apply, L"Apply", L"{TEST_APPLY_HELP}", [this] { Apply(); })),
+      m_start(m_actions.Add(kind.ids.start, L"Start", L"{TEST_LAUNCH_HELP}", [this] { Start(); })),
+      m_abort(m_actions.Add(kind.ids.abort, L"Abort", L"{TEST_ABORT_HELP}", [this] { Abort(); })),
       m_chart(*this, kind.chart)
 {
     AddLabel(kHelp, AddGroup(L"Help", test_layout::kHelp));
@@ -151,14 +147,9 @@ void CValveTestView::Abort()
 {
     m_readStatus.Stop();
     Enter(State::Aborting);
-    SendAbort(*this, m_kind.type, [this](const RequestResult& result) {
-        if (result) {
-            m_status.SetText(L"TEST ABORTED");
+    AbortTest(*this, m_kind.type, m_status, [this](bool aborted) {
+        if (aborted)
             return EndTest(TestLamp::Aborted, State::Editing);
-        }
-        // The test goes on, but a positioner that is out of reach must not keep the user here.
-        ForbidClosing(false);
-        m_status.SetError(L"The test could not be aborted. " + result.message);
         m_readStatus.StartOnce(m_kind.statusPeriod);
         Enter(State::Running);
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "gui/views/common/DevicePage.h"
+#include "gui/views/diagnostics/valvetests/TestActions.h"
 #include "gui/views/diagnostics/valvetests/TestChart.h"
 #include "gui/views/diagnostics/valvetests/TestProtocol.h"
 #include "gui/views/diagnostics/valvetests/TestSettings.h"
@@ -78,7 +79,7 @@ private:
     void OnLoaded();
 
     const ValveTestKind& m_kind;
-    win::Rect m_actions;
+    CTestActions m_actions;
     win::Button& m_default;
     win::Button& m_apply;
     win::Button& m_start;
