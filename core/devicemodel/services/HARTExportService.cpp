@@ -11,7 +11,10 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Error.h"
 
+#include <map>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -67,9 +70,26 @@ bool CHARTExportService::RegisterChannel(Param id)
         const com::Ptr<IFdtChannel> channel = CChannel::Create(CChannel::kProcess, m_dtm);
         const com::Ptr<IChannelConfiguration> configuration = channel.As<IChannelConfiguration>();
         com::Check(configuration->SetChannelId(com::Bstr(ChannelId(parameter)).Get()));
-        com::Check(configuration->SetParameterXML(com::Bstr(BuildChannelParameters(parameter)).Get()));
+        com::Check(configuration->SetParameterXML(com::Bstr(ChannelParameters(parameter)).Get()));
         m_dtm.RegisterChannel(ChannelId(parameter), channel.Get());
     });
+}
+
+// They follow from the template and the parameter's row alone, which all DTMs share: so they are built once.
+std::wstring CHARTExportService::ChannelParameters(const CPrimitiveParameter& parameter)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<std::filesystem::path, Param>, std::wstring> built;
+    const auto key = std::pair(m_templateFile, parameter.GetID());
+    {
+        const std::scoped_lock lock(mutex);
+        if (const auto found = built.find(key); found != built.end())
+            return found->second;
+    }
+    std::wstring text = BuildChannelParameters(parameter);
+    const std::scoped_lock lock(mutex);
+    built.emplace(key, text);
+    return text;
 }
 
 std::wstring CHARTExportService::BuildChannelParameters(const CPrimitiveParameter& parameter)
