@@ -67,10 +67,10 @@ bool CHARTExportService::RegisterChannel(Param id)
 {
     return Guard([&] {
         const CPrimitiveParameter& parameter = m_parameters.GetDataSet(DataSet::Online).GetPrimitiveParameter(id);
-        const com::Ptr<IFdtChannel> channel = CChannel::Create(CChannel::kProcess, m_dtm);
+        // Made with its parameters, which saves reading the basic ones first.
+        const com::Ptr<IFdtChannel> channel = CChannel::Create(CChannel::kProcess, m_dtm, ChannelParameters(parameter));
         const com::Ptr<IChannelConfiguration> configuration = channel.As<IChannelConfiguration>();
         com::Check(configuration->SetChannelId(com::Bstr(ChannelId(parameter)).Get()));
-        com::Check(configuration->SetParameterXML(com::Bstr(ChannelParameters(parameter)).Get()));
         m_dtm.RegisterChannel(ChannelId(parameter), channel.Get());
     });
 }
