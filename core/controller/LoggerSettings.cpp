@@ -22,6 +22,8 @@ xml::Node ReadLoggerSettings(const std::wstring& settingsFile)
 
 void InitializeLogging(const std::wstring& settingsFile)
 {
+    if (CGlobals::GetLogger().IsInitialized())
+        return; // the logger would ignore any later settings
     const xml::Node settings = ReadLoggerSettings(settingsFile);
 
     // The settings name the file relative to the installation, where a user may not write.

@@ -21,6 +21,7 @@ public:
     // The first success wins: later configurations are ignored.
     bool Initialize(const std::wstring& configuration) noexcept;
 
+    bool IsInitialized() const { return m_initialized; }
     bool IsEnabled(LogLevel level) const { return m_initialized && level <= m_level; }
 
     // Both answer whether the entry was written. Write ignores the level.

@@ -12,10 +12,16 @@ void CRepository::Set(const std::wstring& name, com::Variant value)
 
 com::Variant CRepository::Get(const std::wstring& name) const
 {
-    const auto found = m_values.find(name);
-    if (found == m_values.end())
+    std::optional<com::Variant> value = Find(name);
+    if (!value)
         throw std::runtime_error("CRepository: Item not found");
-    return found->second;
+    return std::move(*value);
+}
+
+std::optional<com::Variant> CRepository::Find(const std::wstring& name) const
+{
+    const auto found = m_values.find(name);
+    return found == m_values.end() ? std::nullopt : std::optional(found->second);
 }
 
 void CRepository::Save(CStreamWrapper& stream) const

@@ -3,6 +3,7 @@
 #include "platform/com/Variant.h"
 
 #include <map>
+#include <optional>
 #include <string>
 
 class CStreamWrapper;
@@ -13,6 +14,8 @@ public:
     void Set(const std::wstring& name, com::Variant value);
     // Throws std::runtime_error for an unknown name.
     com::Variant Get(const std::wstring& name) const;
+    // Nothing for an unknown name.
+    std::optional<com::Variant> Find(const std::wstring& name) const;
 
     void Save(CStreamWrapper& stream) const;
     // Adds to the values that are there. A stream that cannot be read to the last value changes nothing.

@@ -156,6 +156,12 @@ bool CXMLLoaderImpl::AddSchema(const std::filesystem::path& file)
     return added;
 }
 
+bool CXMLLoaderImpl::HasSchemas() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_schemas.has_value();
+}
+
 void CXMLLoaderImpl::Reset()
 {
     const std::scoped_lock lock(m_mutex);

@@ -38,6 +38,8 @@ public:
     virtual bool InitSchemaCache(const std::filesystem::path& folder) = 0;
     // Forgets the schemas and the last error.
     virtual void Reset() = 0;
+    // Whether the loads that ask for it are validated, which they are once there are schemas.
+    virtual bool HasSchemas() const = 0;
 
     // The label names the caller in the report, which Validate throws and IsValid logs.
     void Validate(std::wstring_view label, std::wstring_view text, bool validate = true);
@@ -57,6 +59,7 @@ public:
     std::wstring GetLastErrorText() const override;
     bool InitSchemaCache(const std::filesystem::path& folder) override;
     void Reset() override;
+    bool HasSchemas() const override;
 
 private:
     using Parser = std::function<xml::Document(const xml::SchemaCache* schemas)>;

@@ -4,6 +4,7 @@
 #include "platform/xml/Dom.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace xml {
 namespace {
@@ -21,9 +22,45 @@ com::Ptr<Interface> CreateObject(const CLSID& classId)
     return object;
 }
 
+// CoCreateInstance looks the class up in the registry every time, which costs several times as much as the document
+// itself. The documents may live in any apartment, and so may their class object; the module that serves it is pinned,
+// so that the object outlives every apartment. Null while that cannot be had.
+IClassFactory* DocumentFactory()
+{
+    static std::atomic<IClassFactory*> found = nullptr;
+    if (IClassFactory* factory = found.load())
+        return factory;
+
+    com::Ptr<IClassFactory> factory;
+    if (FAILED(CoGetClassObject(kDocumentClass, CLSCTX_INPROC_SERVER, nullptr, __uuidof(IClassFactory),
+                                factory.PutVoid())))
+        return nullptr;
+    HMODULE server = nullptr;
+    const auto* table = *reinterpret_cast<const wchar_t* const*>(factory.Get());
+    if (!GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN, table, &server))
+        return nullptr;
+    IClassFactory* expected = nullptr;
+    if (found.compare_exchange_strong(expected, factory.Get()))
+        return factory.Detach(); // held for the life of the process
+    return expected;
+}
+
+com::Ptr<IXMLDOMDocument2> NewDocument()
+{
+    APTTYPE type;
+    APTTYPEQUALIFIER qualifier;
+    IClassFactory* const factory = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) ? DocumentFactory() : nullptr;
+    if (!factory)
+        return CreateObject<IXMLDOMDocument2>(kDocumentClass);
+    com::Ptr<IXMLDOMDocument2> document;
+    if (FAILED(factory->CreateInstance(nullptr, __uuidof(IXMLDOMDocument2), document.PutVoid())))
+        throw Unavailable();
+    return document;
+}
+
 Document CreateDocument(const SchemaCache* schemas)
 {
-    const auto document = CreateObject<IXMLDOMDocument2>(kDocumentClass);
+    const auto document = NewDocument();
     const VARIANT_BOOL validate = schemas ? VARIANT_TRUE : VARIANT_FALSE;
     com::Check(document->put_async(VARIANT_FALSE));
     com::Check(document->put_validateOnParse(validate));

@@ -53,11 +53,19 @@ xml::Document LoadChannelParameters(std::wstring_view text, bool validate = fals
 
 com::Ptr<IFdtChannel> CChannel::Create(long interfaceMask, CDTMBase& dtm)
 {
-    return com::Make<CChannel>(interfaceMask, Owner{dtm, dtm, dtm, dtm.GetPersistenceManager()});
+    return Create(interfaceMask, dtm, kBasicChannel);
 }
 
-CChannel::CChannel(long interfaceMask, const Owner& owner)
-    : m_mask(interfaceMask), m_owner(owner), m_parameters(LoadChannelParameters(kBasicChannel))
+com::Ptr<IFdtChannel> CChannel::Create(long interfaceMask, CDTMBase& dtm, std::wstring_view parameters)
+{
+    return com::Make<CChannel>(interfaceMask, Owner{dtm, dtm, dtm, dtm.GetPersistenceManager()}, parameters);
+}
+
+CChannel::CChannel(long interfaceMask, const Owner& owner) : CChannel(interfaceMask, owner, kBasicChannel) {}
+
+// Until the channel has its id, nothing is stored from them.
+CChannel::CChannel(long interfaceMask, const Owner& owner, std::wstring_view parameters)
+    : m_mask(interfaceMask), m_owner(owner), m_parameters(LoadChannelParameters(parameters))
 {}
 
 IUnknown* CChannel::FindInterface(REFIID iid)
@@ -260,8 +268,11 @@ std::wstring CChannel::PropertyKey(std::wstring_view name) const
 
 std::optional<std::wstring> CChannel::FindProperty(std::wstring_view name) const
 {
+    const std::optional<com::Variant> value = m_owner.persistence.GetParameterBlock().Find(PropertyKey(name));
+    if (!value)
+        return {};
     try {
-        return m_owner.persistence.GetParameterBlock().Get(PropertyKey(name)).ToText();
+        return value->ToText();
     } catch (const std::runtime_error&) {
         return {};
     }

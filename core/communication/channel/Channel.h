@@ -41,10 +41,12 @@ public:
         void* scanContext = nullptr;
     };
 
-    // A channel without handlers.
+    // A channel without handlers, with the basic parameters or, as SetParameterXML takes them, those given.
     static com::Ptr<IFdtChannel> Create(long interfaceMask, CDTMBase& dtm);
+    static com::Ptr<IFdtChannel> Create(long interfaceMask, CDTMBase& dtm, std::wstring_view parameters);
 
     CChannel(long interfaceMask, const Owner& owner);
+    CChannel(long interfaceMask, const Owner& owner, std::wstring_view parameters);
 
     // IChannelConfiguration
     STDMETHODIMP SetParameterXML(BSTR document) override;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/infrastructure/MessageDecoupler.h"
+#include "core/infrastructure/Guard.h"
 #include "platform/window/Timer.h"
 #include "platform/window/Window.h"
 
@@ -17,13 +17,25 @@ public:
     // Starting a running timer begins its period anew.
     void Start(std::chrono::milliseconds period)
     {
+        m_period = period.count();
         m_running = true;
-        m_ownThread.Post([this, period] { m_timer.Start(period); });
+        m_window.Post(kStart);
     }
 
     void Stop() { m_running = false; }
 
 private:
+    // The timer's own window takes the start to its thread: a window of its own would cost as much as this one.
+    static constexpr UINT kStart = WM_APP;
+
+    win::Answer OnMessage(const win::Message& message)
+    {
+        if (message.id != kStart)
+            return {};
+        Guard([&] { m_timer.Start(std::chrono::milliseconds(m_period.load())); });
+        return 0;
+    }
+
     void Tick()
     {
         if (m_running)
@@ -34,7 +46,7 @@ private:
 
     const std::function<void()> m_onTick;
     std::atomic<bool> m_running = false;
-    win::MessageWindow m_window;
+    std::atomic<std::chrono::milliseconds::rep> m_period = 0;
+    win::MessageWindow m_window{[this](const win::Message& message) { return OnMessage(message); }};
     win::Timer m_timer{m_window, [this] { Tick(); }};
-    CMessageDecoupler m_ownThread{nullptr};
 };

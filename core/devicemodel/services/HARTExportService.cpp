@@ -11,7 +11,10 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/Error.h"
 
+#include <map>
+#include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -64,12 +67,29 @@ bool CHARTExportService::RegisterChannel(Param id)
 {
     return Guard([&] {
         const CPrimitiveParameter& parameter = m_parameters.GetDataSet(DataSet::Online).GetPrimitiveParameter(id);
-        const com::Ptr<IFdtChannel> channel = CChannel::Create(CChannel::kProcess, m_dtm);
+        // Made with its parameters, which saves reading the basic ones first.
+        const com::Ptr<IFdtChannel> channel = CChannel::Create(CChannel::kProcess, m_dtm, ChannelParameters(parameter));
         const com::Ptr<IChannelConfiguration> configuration = channel.As<IChannelConfiguration>();
         com::Check(configuration->SetChannelId(com::Bstr(ChannelId(parameter)).Get()));
-        com::Check(configuration->SetParameterXML(com::Bstr(BuildChannelParameters(parameter)).Get()));
         m_dtm.RegisterChannel(ChannelId(parameter), channel.Get());
     });
+}
+
+// They follow from the template and the parameter's row alone, which all DTMs share: so they are built once.
+std::wstring CHARTExportService::ChannelParameters(const CPrimitiveParameter& parameter)
+{
+    static std::mutex mutex;
+    static std::map<std::pair<std::filesystem::path, Param>, std::wstring> built;
+    const auto key = std::pair(m_templateFile, parameter.GetID());
+    {
+        const std::scoped_lock lock(mutex);
+        if (const auto found = built.find(key); found != built.end())
+            return found->second;
+    }
+    std::wstring text = BuildChannelParameters(parameter);
+    const std::scoped_lock lock(mutex);
+    built.emplace(key, text);
+    return text;
 }
 
 std::wstring CHARTExportService::BuildChannelParameters(const CPrimitiveParameter& parameter)

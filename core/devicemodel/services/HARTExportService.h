@@ -17,6 +17,7 @@ public:
     bool RegisterChannel(Param id);
 
 private:
+    std::wstring ChannelParameters(const CPrimitiveParameter& parameter);
     std::wstring BuildChannelParameters(const CPrimitiveParameter& parameter);
 
     CDTMBase& m_dtm;

@@ -43,7 +43,10 @@ CUIManager::CUIManager(IContainerServices& container, IDTMNotification& frame)
 
 void CUIManager::Initialize()
 {
-    m_queue.Start();
+    const std::scoped_lock lock(m_mutex);
+    m_initialized = true;
+    if (!m_shutDown && !m_controls.empty())
+        m_queue.Start();
 }
 
 void CUIManager::Shutdown()
@@ -112,6 +115,8 @@ void CUIManager::RegisterControl(const std::wstring& applicationId, const std::w
     auto control = std::make_shared<Control>(applicationId, invokeId, CGIT::RegisterInterface(receiver.Get()));
     {
         const std::scoped_lock lock(m_mutex);
+        if (m_initialized && !m_shutDown)
+            m_queue.Start();
         m_controls.push_back(std::move(control));
         ++m_openCount;
     }

@@ -23,7 +23,8 @@ class CUIManager {
 public:
     CUIManager(IContainerServices& container, IDTMNotification& frame);
 
-    // Starts the notification thread. Until then, and after Shutdown, notifications are dropped.
+    // Lets the notification thread start, which it does once the first view registers: a DTM without views needs none.
+    // Until then, and after Shutdown, notifications are dropped.
     void Initialize();
 
     // Drops what is pending, asks the frame to close the views, and ends the thread. Pumps messages meanwhile.
@@ -78,6 +79,7 @@ private:
     mutable std::mutex m_mutex; // Never held across a COM call.
     Controls m_controls;
     int m_openCount = 0; // Includes the views that are off the list but whose closing the frame has yet to hear of.
+    bool m_initialized = false;
     bool m_shutDown = false;
 
     // The notification thread's own: a fetch from the global interface table costs several times as much as the call.
