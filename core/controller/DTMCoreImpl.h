@@ -80,10 +80,14 @@ private:
     // Communication.cpp: from the frame's channel to its release
     bool Callback_SetCommunication() override;
     bool Callback_PrepareToReleaseCommunication(bool& completesLater) override;
-    bool Callback_PrepareToRelease() override;
+    bool Callback_PrepareToRelease(bool& completesLater) override;
     void ShutdownThread();
     void ConfirmShutdown();
     void EndDeviceWork();
+    // False when the worker still runs after `patience`.
+    bool StopDeviceWork(sys::Timeout patience);
+    void FinishDeviceWork();
+    void FinishRelease();
     void CloseConnection();
 
     // NamedItems.cpp
