@@ -4,6 +4,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 class CStreamWrapper;
 
@@ -19,7 +20,7 @@ public:
     void Load(CStreamWrapper& stream);
 
     bool IsModified() const { return m_modified; }
-    void ClearModified() { m_modified = false; }
+    bool TakeModified() { return std::exchange(m_modified, false); }
 
 private:
     std::map<std::wstring, com::Variant> m_values;
