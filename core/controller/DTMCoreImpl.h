@@ -109,6 +109,7 @@ private:
     void HandleCommandRequest(const CommandRequest& request);
     void Report(const ViewRequest& request, UpdateCode progress);
     void RunViewRequest(const ViewRequest& request);
+    void ReportUnheardFailure(const ViewRequest& request);
     bool HandleViewRequest(const ViewRequest& request);
     bool HandleDeviceRequest(const ViewRequest& request);
     void ApplyOfflineEdits();

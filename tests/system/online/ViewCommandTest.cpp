@@ -1,3 +1,4 @@
+#include "common/ToNumber.h"
 #include "tests/system/OnlineDtm.h"
 
 #include <algorithm>
@@ -226,7 +227,7 @@ private:
     frame::ProjectData m_written;
 };
 
-bool Contains(const frame::ProjectData& bytes, std::wstring_view text)
+bool HoldsText(const frame::ProjectData& bytes, std::wstring_view text)
 {
     frame::ProjectData wanted;
     for (const wchar_t unit : text)
@@ -241,7 +242,7 @@ TEST_F(ViewCommands, ATagThatArrivesDuringASaveKeepsTheDataSetDirty)
     dtm.Save();
     const auto stream = com::Make<WatchedStream>();
     stream->onWrite = [&](const frame::ProjectData& written) {
-        if (!Contains(written, L"<BusInformation"))
+        if (!HoldsText(written, L"<BusInformation"))
             return;
         stream->onWrite = nullptr;
         Read(Param::Tag);
@@ -251,8 +252,61 @@ TEST_F(ViewCommands, ATagThatArrivesDuringASaveKeepsTheDataSetDirty)
     ASSERT_EQ(persist->Save(stream.Get(), TRUE), S_OK);
 
     ASSERT_EQ(stream->onWrite, nullptr) << "the tag was never read";
-    EXPECT_FALSE(Contains(frame::StreamData(stream), L"FV-101"));
+    EXPECT_FALSE(HoldsText(frame::StreamData(stream), L"FV-101"));
     EXPECT_EQ(persist->IsDirty(), S_OK);
+}
+
+// A page that is left, or a control that is closed, sends its last writes without waiting for their ends: when one
+// fails, only the frame can still tell the user.
+TEST_F(ViewCommands, AWriteThatFailsWithNobodyWaitingReachesTheFramesErrors)
+{
+    const auto tracked = [&](ViewCommand command, const std::wstring& text) {
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"ticket;" + std::to_wstring(ToNumber(command)) + L";" + text));
+    };
+    const auto errors = [&] { return dtm.Frame().CallsTo(L"OnErrorMessage"); };
+    const std::wstring cutOffLow = L"Parameter " + std::to_wstring(ToNumber(Param::CutOffLow)) + L" ";
+    const struct {
+        const char* name;
+        positioner::Fault fault;
+        positioner::Subject subject;
+        std::function<void()> write;
+        std::wstring told; // to the frame; empty for nothing
+    } cases[] = {
+        {"a parameter, no answer", fault::ShortAnswer(), positioner::Command(186),
+         [&] { Write(Param::CutOffLow, L"1"); }, cutOffLow},
+        {"a parameter, refused", fault::ResponseCode(6), positioner::Command(186),
+         [&] { Write(Param::CutOffLow, L"1"); }, cutOffLow},
+        {"a group", fault::ShortAnswer(), positioner::Group(13), [&] { Bulk(BulkFrame::WriteGroup, 13); }, L"group 13"},
+        {"tracked, by an open view", fault::ShortAnswer(), positioner::Command(186),
+         [&] { tracked(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::CutOffLow))); }, L""},
+        {"a parameter without a command of its own", fault::ShortAnswer(), positioner::kEverything,
+         [&] { Write(Param::MinPulse1Up, L"1500"); }, L""},
+    };
+    GoOnline();
+    for (const auto& [name, fault, subject, write, told] : cases) {
+        device.Inject(fault, subject);
+        write();
+        Settle();
+        device.ClearFaults();
+        if (told.empty())
+            EXPECT_THAT(errors(), IsEmpty()) << name;
+        else
+            EXPECT_THAT(errors(), ElementsAre(ElementsAre(L"DTM-1", HasSubstr(told)))) << name;
+        dtm.Frame().calls.clear();
+    }
+    EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"ticket")));
+    Write(Param::CutOffLow, L"1");
+    Settle();
+    EXPECT_THAT(errors(), IsEmpty()) << "a write that succeeds";
+
+    device.Inject(fault::ShortAnswer(), positioner::Group(13));
+    HoldWorker();
+    tracked(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
+                                          std::to_wstring(ToNumber(BulkFrame::WriteGroup)) +
+                                          L"' dataId='13' data=''/>");
+    ASSERT_TRUE(dtm.Ask(&IDTMBaseServices::UnregisterActiveXControl, L"view-1", VARIANT_FALSE));
+    EXPECT_TRUE(WaitUntil([&] { return !errors().empty(); }));
+    EXPECT_THAT(errors(), ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"group 13")))) << "after the view has closed";
 }
 
 TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
