@@ -9,6 +9,9 @@ namespace {
 
 constexpr std::chrono::milliseconds kProgressInterval{500};
 constexpr int kProgressStep = 10;
+// How long the release waits for the worker. The frame may have released the DTM from inside a call of the worker's,
+// which then waits for the frame's thread in vain: the release goes on without waiting, and is confirmed later.
+constexpr std::chrono::milliseconds kWorkerPatience{500};
 
 } // namespace
 
@@ -61,8 +64,14 @@ void CDTMCoreImpl::ConfirmShutdown()
     SignalPreparedToReleaseCommunication();
 }
 
-// The request that the worker has begun runs to its end; of those that wait, only writes get their turn.
 void CDTMCoreImpl::EndDeviceWork()
+{
+    StopDeviceWork(sys::kForever);
+    FinishDeviceWork();
+}
+
+// The request that the worker has begun runs to its end; of those that wait, only writes get their turn.
+bool CDTMCoreImpl::StopDeviceWork(sys::Timeout patience)
 {
     if (m_device)
         m_device->alarms.StopPolling();
@@ -73,7 +82,12 @@ void CDTMCoreImpl::EndDeviceWork()
         Guard([this] { m_queue.Start(); }); // A method on another thread may have connected without the worker.
     m_endingDeviceWork = true;
     m_queue.PushBack(CloseConnectionRequest{});
-    m_queue.Stop();
+    return m_queue.Stop(patience);
+}
+
+// Once the worker has ended.
+void CDTMCoreImpl::FinishDeviceWork()
+{
     m_endingDeviceWork = false;
     m_lastWritesDeadline.reset();
     if (m_device)
@@ -91,14 +105,35 @@ void CDTMCoreImpl::CloseConnection()
     }
 }
 
-bool CDTMCoreImpl::Callback_PrepareToRelease()
+bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)
 {
     m_shuttingDown = true;
     m_shutdownThread.Join();
-    EndDeviceWork();
+    if (StopDeviceWork(kWorkerPatience)) {
+        FinishRelease();
+        return true;
+    }
+
+    // The object stays alive until the confirmation, which comes from the frame's thread, as the frame expects.
+    completesLater = true;
+    if (!m_frameThread)
+        m_frameThread.emplace(nullptr);
+    m_shutdownThread = sys::Thread([this] {
+        Guard([this] { m_queue.Stop(); });
+        m_frameThread->Post([this] {
+            m_shutdownThread.Join();
+            FinishRelease();
+            CompleteRelease();
+        });
+    });
+    return true;
+}
+
+void CDTMCoreImpl::FinishRelease()
+{
+    FinishDeviceWork();
     if (m_device)
         m_device->alarms.CloseTimerWindow();
-    return true;
 }
 
 void CDTMCoreImpl::Terminate()

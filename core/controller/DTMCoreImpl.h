@@ -80,10 +80,14 @@ private:
     // Communication.cpp: from the frame's channel to its release
     bool Callback_SetCommunication() override;
     bool Callback_PrepareToReleaseCommunication(bool& completesLater) override;
-    bool Callback_PrepareToRelease() override;
+    bool Callback_PrepareToRelease(bool& completesLater) override;
     void ShutdownThread();
     void ConfirmShutdown();
     void EndDeviceWork();
+    // False when the worker still runs after `patience`.
+    bool StopDeviceWork(sys::Timeout patience);
+    void FinishDeviceWork();
+    void FinishRelease();
     void CloseConnection();
 
     // NamedItems.cpp
@@ -105,6 +109,7 @@ private:
     void HandleCommandRequest(const CommandRequest& request);
     void Report(const ViewRequest& request, UpdateCode progress);
     void RunViewRequest(const ViewRequest& request);
+    void ReportUnheardFailure(const ViewRequest& request);
     bool HandleViewRequest(const ViewRequest& request);
     bool HandleDeviceRequest(const ViewRequest& request);
     void ApplyOfflineEdits();

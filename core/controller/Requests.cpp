@@ -1,4 +1,6 @@
 #include "common/Conversions.h"
+#include "common/StringUtilities.h"
+#include "core/communication/services/ParameterMessage.h"
 #include "core/controller/DevicePart.h"
 #include "core/controller/DTMCoreImpl.h"
 #include "core/infrastructure/Globals.h"
@@ -34,6 +36,11 @@ bool MayChangeTheDevice(const ViewRequest& request)
     if (request.command == ViewCommand::BulkRequest)
         return request.bulk.frame == BulkFrame::WriteGroup || request.bulk.frame == BulkFrame::DownloadArray;
     return request.command == ViewCommand::WriteParameter || request.command == ViewCommand::RunHartCommand;
+}
+
+std::wstring NumberedText(std::wstring_view key, long number)
+{
+    return CStringUtilities::Replace(LanguageText(key), L"%d", std::to_wstring(number));
 }
 
 void RegisterUserDocumentation(CDocumentationService& documentation, const std::wstring& text)
@@ -171,14 +178,48 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
 {
     if (request.command != ViewCommand::Tracked)
         Report(request, UpdateCode::RequestStarted);
+    bool done = false;
     try {
         if (m_endingDeviceWork)
             RequireTimeForLastWrite();
-        Report(request, HandleViewRequest(request) ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
+        done = HandleViewRequest(request);
     } catch (...) {
         Report(request, UpdateCode::RequestFailed);
+        ReportUnheardFailure(request);
         throw;
     }
+    Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
+    if (!done)
+        ReportUnheardFailure(request);
+}
+
+// A page that is left sends its last writes without waiting for their ends, and a closed control hears nothing: then
+// only the frame can still tell the user that a change has not reached the positioner. A write of a parameter that no
+// command carries goes no further than its action, and can't fail there.
+void CDTMCoreImpl::ReportUnheardFailure(const ViewRequest& request)
+{
+    const bool unheard = request.ticket.empty() || !GetUIManager().HasOpenControls();
+    const bool carried = request.command != ViewCommand::WriteParameter || request.carrier;
+    if (!unheard || !carried || !MayChangeTheDevice(request))
+        return;
+
+    Guard([&] {
+        std::wstring message;
+        if (request.command == ViewCommand::WriteParameter) {
+            message = ParameterMessage(L"COMMUNICATION_SERVICE_ERROR_WRITING_PARAM_ID_NAME", ParameterOf(request),
+                                       m_device->model.GetNameLookup());
+        } else if (request.command == ViewCommand::BulkRequest) {
+            const bool isGroup = request.bulk.frame == BulkFrame::WriteGroup;
+            message = NumberedText(isGroup ? L"COMMUNICATION_SERVICE_ERROR_WRITING_GROUP"
+                                           : L"COMMUNICATION_SERVICE_ERROR_WRITING_ARRAY",
+                                   request.bulk.dataId);
+        } else {
+            message = NumberedText(L"COMMUNICATION_SERVICE_ERROR_RUNNING_COMMAND",
+                                   ToNumber(CommandIdentifier::FromXml(request.text).command));
+        }
+        LogTagged(LogLevel::Error, L"A write that no view waits for has failed", message);
+        SignalError(message);
+    });
 }
 
 bool CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
@@ -228,7 +269,8 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
         return exchange(
             {.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = request.values});
     case ViewCommand::BulkRequest:
-        m_device->bulkData.Execute(request.bulk, request.values);
+        if (!m_device->bulkData.Execute(request.bulk, request.values))
+            ReportUnheardFailure(request); // its own answers tell the views how it ended
         break;
     case ViewCommand::StartAlarmPolling:
         m_device->alarms.StartPolling();

@@ -53,24 +53,25 @@ public:
     }
 
     // Refuses new items, and waits until the thread has handled those that are queued and ended. The wait pumps
-    // messages, because the handler may be calling into the waiting apartment. When the time is up, it is still
-    // running.
-    void Stop(sys::Timeout timeout = sys::kForever)
+    // messages, because the handler may be calling into the waiting apartment. False when the time is up and the
+    // thread still runs.
+    bool Stop(sys::Timeout timeout = sys::kForever)
     {
         std::unique_lock lock(m_mutex);
         m_accepting = false;
         const std::shared_ptr thread = m_thread;
         if (!thread)
-            return;
+            return true;
         lock.unlock();
 
         m_wake.Set();
         if (!thread->Join(timeout))
-            return;
+            return false;
 
         lock.lock();
         if (m_thread == thread) // Another caller may have been waiting too, and have started the queue again.
             m_thread.reset();
+        return true;
     }
 
     bool IsRunning() const

@@ -5,6 +5,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 class CStreamWrapper;
 
@@ -22,7 +23,7 @@ public:
     void Load(CStreamWrapper& stream);
 
     bool IsModified() const { return m_modified; }
-    void ClearModified() { m_modified = false; }
+    bool TakeModified() { return std::exchange(m_modified, false); }
 
 private:
     std::map<std::wstring, com::Variant> m_values;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // The hub of one control's user interface. It and its areas outlive every view.
 class IUIController {
@@ -61,4 +62,7 @@ public:
     // On while an upload or a time synchronisation runs: the user can't leave the active view.
     virtual void SetNavigationLock(bool locked) = 0;
     virtual bool IsNavigationLocked() const = 0;
+
+    // The tickets of the writes that a page leaves under way: the status bar tells of those that fail.
+    virtual void FollowLeftWrites(std::vector<std::wstring> tickets) = 0;
 };

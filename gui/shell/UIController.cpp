@@ -6,6 +6,7 @@
 #include "platform/com/Error.h"
 #include "platform/xml/Xml.h"
 
+#include <iterator>
 #include <utility>
 
 namespace {
@@ -51,12 +52,30 @@ void CUIController::ShowHelp()
 
 void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
 {
+    if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
+        OnLeftWriteEnded(code, text);
     if (code == UpdateCode::DtmInfo)
         OnDtmInfo(text);
     if (m_editModel)
         m_editModel->OnUpdate(code, text);
     if (IApplicationView* view = FindView(m_activeViewId); view && view->IsActive())
         view->OnNotification(code, text);
+}
+
+void CUIController::FollowLeftWrites(std::vector<std::wstring> tickets)
+{
+    m_leftWrites.insert(std::make_move_iterator(tickets.begin()), std::make_move_iterator(tickets.end()));
+}
+
+// The page that sent such a write hears no more, and the user has moved on: the status bar outlives the pages.
+void CUIController::OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket)
+{
+    const auto left = m_leftWrites.find(ticket);
+    if (left == m_leftWrites.end())
+        return;
+    m_leftWrites.erase(left);
+    if (code == UpdateCode::RequestFailed)
+        m_areas.status.SetText(m_texts.GetText(L"LEFT_WRITE_FAILED"));
 }
 
 // An attribute that is missing or empty leaves its state as it is.

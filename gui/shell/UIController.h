@@ -3,8 +3,12 @@
 #include "gui/base/TextResource.h"
 #include "gui/base/UIController.h"
 
+#include <functional>
 #include <map>
 #include <memory>
+#include <set>
+#include <string>
+#include <vector>
 
 class CEditModel;
 struct ControlAreas;
@@ -65,9 +69,11 @@ public:
     bool IsCloseAllowed() const override { return m_closeAllowed; }
     void SetNavigationLock(bool locked) override { m_navigationLocked = locked; }
     bool IsNavigationLocked() const override { return m_navigationLocked; }
+    void FollowLeftWrites(std::vector<std::wstring> tickets) override;
 
 private:
     void OnDtmInfo(std::wstring_view document);
+    void OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket);
     void ShowView(ViewId viewId, IApplicationView& view);
 
     ControlAreas& m_areas;
@@ -80,4 +86,5 @@ private:
     bool m_privateDialogs = false;
     bool m_closeAllowed = true;
     bool m_navigationLocked = false;
+    std::set<std::wstring, std::less<>> m_leftWrites; // their tickets
 };

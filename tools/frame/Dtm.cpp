@@ -135,10 +135,10 @@ void Dtm::Release()
 {
     if (!m_dtm)
         return;
-    if (m_hasEnvironment)
+    if (!m_hasEnvironment)
+        Ask(&IDtm::PrepareToRelease);                         // it has nobody to confirm to
+    else if (m_container->Count(L"OnPreparedToRelease") == 0) // or it has confirmed one that was asked for elsewhere
         AwaitConfirmation(L"OnPreparedToRelease", &IDtm::PrepareToRelease);
-    else
-        Ask(&IDtm::PrepareToRelease); // it has nobody to confirm to
     m_dtm.Reset();
 }
 

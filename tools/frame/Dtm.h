@@ -93,7 +93,7 @@ public:
 
     void Connect(IFdtCommunication* channel);
     bool IsConnected() const { return m_connected; }
-    // These two wait for the DTM's confirmation.
+    // These two wait for the DTM's confirmation. Release only lets go of a DTM that has confirmed its release already.
     void Disconnect();
     void Release();
 

@@ -74,10 +74,13 @@ bool CPersistenceService::IsModified() const
     return m_parameters.GetDataSet(DataSet::Offline).IsModified();
 }
 
-void CPersistenceService::ClearModified()
+bool CPersistenceService::TakeModified()
 {
     const std::scoped_lock lock(m_parameters.GetLock());
-    m_parameters.GetDataSet(DataSet::Offline).ClearModified();
+    CVirtualMemory& offline = m_parameters.GetDataSet(DataSet::Offline);
+    const bool modified = offline.IsModified();
+    offline.ClearModified();
+    return modified;
 }
 
 void CPersistenceService::ReadDataSets(const xml::Node& document)

@@ -29,7 +29,7 @@ public:
 
     // Only the offline data set counts.
     bool IsModified() const override;
-    void ClearModified() override;
+    bool TakeModified() override;
 
 private:
     void ReadDataSets(const xml::Node& document);

@@ -7,6 +7,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 inline constexpr wchar_t kHartProtocolId[] = L"036D1498-387B-11D4-86E1-00E0987270B9";
 inline constexpr wchar_t kProfibusProtocolId[] = L"036D1499-387B-11D4-86E1-00E0987270B9";
@@ -17,7 +18,7 @@ public:
     void ReadFromXML(const std::wstring& text) override;
     std::wstring WriteToXML() const override { return ToXML(); }
     bool IsModified() const override { return m_modified; }
-    void ClearModified() override { m_modified = false; }
+    bool TakeModified() override { return std::exchange(m_modified, false); }
 
     // Picks this protocol's element out of any document. A document that is refused changes nothing.
     virtual void Parse(const std::wstring& text) = 0;

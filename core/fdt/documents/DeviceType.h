@@ -10,6 +10,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 
 class IDTMStatus;
 
@@ -40,7 +41,7 @@ public:
     void ReadFromXML(const std::wstring& text) override;
     std::wstring WriteToXML() const override;
     bool IsModified() const override { return m_modified; }
-    void ClearModified() override { m_modified = false; }
+    bool TakeModified() override { return std::exchange(m_modified, false); }
 
     // Borrows an element of another document, which then shows every change made here.
     void Attach(const xml::Node& element, const IDTMStatus* status);

@@ -182,16 +182,32 @@ HRESULT CDTMBase::_PrepareToRelease(VARIANT_BOOL* result)
 {
     return EntryPoint(FdtFunction::PrepareToRelease, result, [&] {
         VerifyNotBusy();
-        if (!Callback_PrepareToRelease())
+        bool completesLater = false;
+        if (!Callback_PrepareToRelease(completesLater))
             return false;
+        m_devicePartReleased = !completesLater;
         GetUIManager().Shutdown();
         if (GetState() == DTMState::Configured)
             GetPersistenceManager().SignalSaveRequest();
         SetState(DTMState::Zombie);
         LogTagged(LogLevel::LibraryTrace, L"DTM is in zombie state");
-        PostClose();
+        m_releasePrepared = true;
+        ConfirmReleaseWhenReady();
         return true;
     });
+}
+
+// The device part may end while the release still shuts the views down, which pumps messages.
+void CDTMBase::CompleteRelease()
+{
+    m_devicePartReleased = true;
+    ConfirmReleaseWhenReady();
+}
+
+void CDTMBase::ConfirmReleaseWhenReady()
+{
+    if (m_releasePrepared && m_devicePartReleased)
+        PostClose();
 }
 
 HRESULT CDTMBase::_PrepareToDelete(VARIANT_BOOL* result)

@@ -90,10 +90,14 @@ protected:
     // What judges the documents that go out to the frame: the loader of the process, which has the frame's schemas.
     virtual CXMLLoader& GetValidator() const;
 
+    // The device part has ended a release that it put off (Callback_PrepareToRelease), which can now be confirmed.
+    void CompleteRelease();
+
 private:
     using Filter = std::wstring (CXMLTagFilterBase::*)(const std::wstring&) const;
 
     void AsynchronousReleaseDTM();
+    void ConfirmReleaseWhenReady();
     void VerifyNotBusy(Where where = Where::current()) const;
 
     void FitToFrame(std::wstring& document, Filter filter, Where where = Where::current()) const;
@@ -103,6 +107,9 @@ private:
     std::wstring MakeDTMInfo();
 
     com::Ptr<IDtm> m_self;
+    // The frame's thread's own: PrepareToRelease has done its part, and the device part its own.
+    bool m_releasePrepared = false;
+    bool m_devicePartReleased = false;
     CDTMParameterDocumentImpl m_parameterDocument;
     std::wstring m_information; // Built once, and kept unfiltered.
 };

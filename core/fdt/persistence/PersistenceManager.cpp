@@ -62,8 +62,9 @@ void CPersistenceManager::WriteToStream(IStream* stream, bool clearDirty)
 {
     Announce(LibraryNotification::BeforeWrite);
 
-    // Our own mark is taken down first, so that one set by another thread during the write outlasts it.
-    const bool wasMarked = clearDirty && m_modified.exchange(false);
+    // The marks are taken down before the write, so that one set by another thread meanwhile outlasts it. Should the
+    // write fail, our own mark stands for them.
+    const bool wasMarked = clearDirty && TakeMarks();
     try {
         Write(stream);
     } catch (...) {
@@ -73,13 +74,19 @@ void CPersistenceManager::WriteToStream(IStream* stream, bool clearDirty)
         throw CBaseException::FromCurrent();
     }
 
-    if (clearDirty) {
-        m_deviceType.ClearModified();
-        m_parameterBlock.ClearModified();
-        std::ranges::for_each(m_items, &IPersistence::ClearModified);
+    if (clearDirty)
         m_frame.SignalParameterChanged();
-    }
     Announce(LibraryNotification::AfterWrite);
+}
+
+bool CPersistenceManager::TakeMarks()
+{
+    bool marked = m_modified.exchange(false);
+    marked |= m_deviceType.TakeModified();
+    marked |= m_parameterBlock.TakeModified();
+    for (IPersistence* item : m_items)
+        marked |= item->TakeModified();
+    return marked;
 }
 
 std::uint32_t CPersistenceManager::CalculatePersistSize()

@@ -48,6 +48,8 @@ public:
     void SignalSaveRequest();
 
 private:
+    // Answers whether any was up.
+    bool TakeMarks();
     void Write(IStream* stream);
     void Read(IStream* stream);
     void ReadDeviceType(CStreamWrapper& stream, bool isReload);

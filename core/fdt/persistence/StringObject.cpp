@@ -2,6 +2,8 @@
 
 #include "platform/xml/Xml.h"
 
+#include <utility>
+
 namespace {
 
 std::wstring Unwrap(const std::wstring& text)
@@ -46,8 +48,8 @@ bool CStringObject::IsModified() const
     return m_modified;
 }
 
-void CStringObject::ClearModified()
+bool CStringObject::TakeModified()
 {
     const std::scoped_lock lock(m_mutex);
-    m_modified = false;
+    return std::exchange(m_modified, false);
 }

@@ -15,7 +15,7 @@ public:
     void ReadFromXML(const std::wstring& text) override;
     std::wstring WriteToXML() const override { return GetString(); }
     bool IsModified() const override;
-    void ClearModified() override;
+    bool TakeModified() override;
 
 private:
     mutable std::mutex m_mutex;

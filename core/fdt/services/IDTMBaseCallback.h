@@ -49,8 +49,10 @@ public:
     // False refuses the frame's call.
     virtual bool Callback_SetCommunication() { return true; }
     virtual bool Callback_ReleaseCommunication() { return true; }
-    virtual bool Callback_PrepareToRelease() { return true; }
     virtual bool Callback_PrepareToDelete() { return true; }
+
+    // A device part that sets completesLater calls CDTMBase::CompleteRelease itself, on the frame's thread.
+    virtual bool Callback_PrepareToRelease(bool& /*completesLater*/) { return true; }
 
     // A device part that sets completesLater calls SignalPreparedToReleaseCommunication itself.
     virtual bool Callback_PrepareToReleaseCommunication(bool& /*completesLater*/) { return true; }

@@ -49,6 +49,7 @@ void CPage::Deactivate()
     com::Guard([&] { OnDeactivate(); });
     for (win::Timer& timer : m_timers)
         timer.Stop();
+    Controller().FollowLeftWrites(m_requests->WritesUnderWay());
     CancelRequests();
     if (std::exchange(m_locksNavigation, false))
         Controller().SetNavigationLock(false);

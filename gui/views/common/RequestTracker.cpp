@@ -114,6 +114,17 @@ void CRequestTracker::Cancel()
     m_silence.Stop();
 }
 
+std::vector<std::wstring> CRequestTracker::WritesUnderWay() const
+{
+    std::vector<std::wstring> tickets;
+    for (const Job& job : m_jobs) {
+        const Kind kind = job.phase == Phase::Queued || job.phase == Phase::Running ? job.Current().kind : Kind::Read;
+        if (kind == Kind::Write || kind == Kind::WriteGroup || kind == Kind::WriteArray) // a Run may be a read
+            tickets.push_back(job.ticket);
+    }
+    return tickets;
+}
+
 // Goes on from the current request until one is with the core, or the job has ended.
 void CRequestTracker::Proceed(Job& job)
 {

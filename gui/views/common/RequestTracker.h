@@ -8,6 +8,7 @@
 #include <list>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class CPage;
 
@@ -28,6 +29,8 @@ public:
     // Unless `later`, the first request is with the core when this returns.
     void Send(Requests requests, ResultHandler onResult, ProgressHandler onProgress, bool later);
     void Cancel();
+    // The tickets of the writes that the core has been given and not yet ended.
+    std::vector<std::wstring> WritesUnderWay() const;
     bool IsBusy() const { return !m_jobs.empty(); }
     void OnNotification(UpdateCode code, std::wstring_view text);
 

@@ -32,6 +32,12 @@ struct GenericDtm : CDTMBase {
     ~GenericDtm() override { Terminate(); }
 
     bool Callback_IsDeviceTypeSupported(const CDeviceType&) override { return true; }
+    bool Callback_PrepareToRelease(bool& completesLater) override
+    {
+        completesLater = releasesLater;
+        return true;
+    }
+    using CDTMBase::CompleteRelease;
     MOCK_METHOD(bool, Callback_SetCommunication, (), (override));
     MOCK_METHOD(bool, Callback_PrepareToReleaseCommunication, (bool&), (override));
     MOCK_METHOD(void, Callback_SetLanguage, (const std::wstring&), (override));
@@ -40,6 +46,7 @@ struct GenericDtm : CDTMBase {
 
     CXMLLoader& GetValidator() const override { return schemas; }
     mutable StrictLoader schemas;
+    bool releasesLater = false;
 };
 
 class DTMBase : public Test {
@@ -105,6 +112,24 @@ TEST_F(DTMBase, ABusyDtmIsNeitherReleasedNorDeleted)
     EXPECT_FALSE(Accepts(&CDTMBase::_PrepareToRelease));
     EXPECT_FALSE(Accepts(&CDTMBase::_PrepareToDelete));
     EXPECT_THAT(log.Take(), AllOf(HasSubstr("DTM is busy"), HasSubstr("CDTMBase::_PrepareToDelete")));
+}
+
+// The device part may end its work while the views are being closed, which pumps messages: the confirmation still
+// waits for the rest of the release.
+TEST_F(DTMBase, AReleaseThatTheDevicePartPutsOffIsConfirmedOnceBothHaveEnded)
+{
+    Start();
+    dtm.releasesLater = true;
+    const auto view = Open(L"1");
+    frame->onCall = [&](const frame::Call& call) {
+        if (call.name == L"CloseActiveXControlRequest")
+            dtm.CompleteRelease();
+    };
+    EXPECT_TRUE(Accepts(&CDTMBase::_PrepareToRelease));
+    EXPECT_EQ(frame->Count(L"CloseActiveXControlRequest"), 1u);
+    EXPECT_EQ(frame->Count(L"OnPreparedToRelease"), 0u);
+    EXPECT_TRUE(WaitUntil([&] { return frame->Count(L"OnPreparedToRelease") == 1; }));
+    EXPECT_EQ(frame->calls.back().name, L"OnPreparedToRelease");
 }
 
 TEST_F(DTMBase, ALanguageCountsOnlyOnceTheDevicePartHasLoadedIt)

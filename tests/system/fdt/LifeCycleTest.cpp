@@ -1,3 +1,7 @@
+#include "common/DataSet.h"
+#include "common/Param.h"
+#include "common/ToNumber.h"
+#include "common/ViewCommand.h"
 #include "platform/idl/Dtm.h"
 #include "platform/system/Thread.h"
 #include "platform/window/Timer.h"
@@ -110,6 +114,54 @@ TEST(LifeCycle, ADtmThatIsReleasedAtWorkLeavesNothing)
         const HMODULE server = GetModuleHandleW(L"ZarnHARTDTM.dll");
         EXPECT_TRUE(WaitUntil([&] { return CallExport(server, "DllCanUnloadNow") == S_OK; }));
     });
+}
+
+// As when the frame closes the project from inside a call of the worker thread, which waits for the frame's thread
+// meanwhile: the release is confirmed once that call has returned, and the DTM then goes.
+TEST(LifeCycle, TheFrameMayReleaseTheDtmFromInsideACallOfTheWorker)
+{
+    const struct {
+        const wchar_t* call;
+        std::function<void(const frame::Dtm&)> cause;
+        const wchar_t* lastCallBefore;
+    } cases[] = {
+        {L"SaveRequest",
+         [](const frame::Dtm& dtm) {
+             EXPECT_EQ(dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(DataSet::Offline),
+                               ToNumber(Param::Tag), L"FV-9"),
+                       L"");
+             EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Offline),
+                                 ToNumber(ViewCommand::Apply), L""));
+         },
+         L"UnlockDataSet"},
+        {L"OnStartTransaction",
+         [](const frame::Dtm& dtm) {
+             EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online),
+                                 ToNumber(ViewCommand::AuditEvent), L"<Event/>"));
+         },
+         L"OnEndTransaction"},
+    };
+    for (const auto& [call, cause, lastCallBefore] : cases) {
+        frame::Dtm dtm;
+        dtm.StartNew();
+        const HMODULE server = GetModuleHandleW(L"ZarnHARTDTM.dll");
+        dtm.Frame().onCall = [&, call = std::wstring(call)](const frame::Call& made) {
+            if (made.name != call || dtm.Frame().Count(call) != 1)
+                return;
+            if (call == L"SaveRequest")
+                dtm.Save();
+            EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToRelease));
+            EXPECT_EQ(dtm.Frame().Count(L"OnPreparedToRelease"), 0u);
+        };
+        cause(dtm);
+
+        ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToRelease") == 1; })) << call;
+        const std::vector<frame::Call>& calls = dtm.Frame().calls;
+        ASSERT_GE(calls.size(), 2u);
+        EXPECT_EQ(calls.end()[-2].name, lastCallBefore) << call;
+        dtm.Release();
+        EXPECT_TRUE(WaitUntil([&] { return CallExport(server, "DllCanUnloadNow") == S_OK; })) << call;
+    }
 }
 
 TEST(LifeCycle, ACreationThatFailsLeavesNothing)

@@ -1,4 +1,9 @@
+#include "common/ToNumber.h"
 #include "tests/system/OnlineDtm.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <functional>
 
 using namespace testing;
 namespace fault = positioner::fault;
@@ -182,6 +187,126 @@ TEST_F(ViewCommands, ATagFromTheDeviceBecomesTheDtmsAndIsSaved)
     Settle();
     EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"FV-101"));
     EXPECT_EQ(dtm.Frame().Count(L"SaveRequest"), 1u);
+}
+
+// A stream in memory that lets the test act in the middle of a save.
+class WatchedStream : public com::Object<IStream> {
+public:
+    // After each write, with all the bytes written so far.
+    std::function<void(const frame::ProjectData& written)> onWrite;
+
+    STDMETHODIMP Write(const void* data, ULONG size, ULONG* written) override
+    {
+        const auto* bytes = static_cast<const std::uint8_t*>(data);
+        m_written.insert(m_written.end(), bytes, bytes + size);
+        const HRESULT result = m_inner->Write(data, size, written);
+        if (const auto hook = onWrite) // which may let itself go
+            hook(m_written);
+        return result;
+    }
+
+    STDMETHODIMP Read(void* data, ULONG size, ULONG* read) override { return m_inner->Read(data, size, read); }
+    STDMETHODIMP Seek(LARGE_INTEGER move, DWORD origin, ULARGE_INTEGER* position) override
+    {
+        return m_inner->Seek(move, origin, position);
+    }
+    STDMETHODIMP SetSize(ULARGE_INTEGER size) override { return m_inner->SetSize(size); }
+    STDMETHODIMP CopyTo(IStream* target, ULARGE_INTEGER size, ULARGE_INTEGER* read, ULARGE_INTEGER* written) override
+    {
+        return m_inner->CopyTo(target, size, read, written);
+    }
+    STDMETHODIMP Commit(DWORD flags) override { return m_inner->Commit(flags); }
+    STDMETHODIMP Revert() override { return m_inner->Revert(); }
+    STDMETHODIMP LockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
+    STDMETHODIMP UnlockRegion(ULARGE_INTEGER, ULARGE_INTEGER, DWORD) override { return STG_E_INVALIDFUNCTION; }
+    STDMETHODIMP Stat(STATSTG* status, DWORD flags) override { return m_inner->Stat(status, flags); }
+    STDMETHODIMP Clone(IStream**) override { return E_NOTIMPL; }
+
+private:
+    const com::Ptr<IStream> m_inner = frame::MakeStream();
+    frame::ProjectData m_written;
+};
+
+bool HoldsText(const frame::ProjectData& bytes, std::wstring_view text)
+{
+    frame::ProjectData wanted;
+    for (const wchar_t unit : text)
+        wanted.insert(wanted.end(), {static_cast<std::uint8_t>(unit), static_cast<std::uint8_t>(unit >> 8)});
+    return !std::ranges::search(bytes, wanted).empty();
+}
+
+// The tag is the first item of the data set: one that arrives while the later ones are written is not in the stream.
+TEST_F(ViewCommands, ATagThatArrivesDuringASaveKeepsTheDataSetDirty)
+{
+    GoOnline();
+    dtm.Save();
+    const auto stream = com::Make<WatchedStream>();
+    stream->onWrite = [&](const frame::ProjectData& written) {
+        if (!HoldsText(written, L"<BusInformation"))
+            return;
+        stream->onWrite = nullptr;
+        Read(Param::Tag);
+        ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"tag").starts_with(L"FV-101"); }));
+    };
+    const auto persist = dtm.Object().Query<IPersistStreamInit>();
+    ASSERT_EQ(persist->Save(stream.Get(), TRUE), S_OK);
+
+    ASSERT_EQ(stream->onWrite, nullptr) << "the tag was never read";
+    EXPECT_FALSE(HoldsText(frame::StreamData(stream), L"FV-101"));
+    EXPECT_EQ(persist->IsDirty(), S_OK);
+}
+
+// A page that is left, or a control that is closed, sends its last writes without waiting for their ends: when one
+// fails, only the frame can still tell the user.
+TEST_F(ViewCommands, AWriteThatFailsWithNobodyWaitingReachesTheFramesErrors)
+{
+    const auto tracked = [&](ViewCommand command, const std::wstring& text) {
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"ticket;" + std::to_wstring(ToNumber(command)) + L";" + text));
+    };
+    const auto errors = [&] { return dtm.Frame().CallsTo(L"OnErrorMessage"); };
+    const std::wstring cutOffLow = L"Parameter " + std::to_wstring(ToNumber(Param::CutOffLow)) + L" ";
+    const struct {
+        const char* name;
+        positioner::Fault fault;
+        positioner::Subject subject;
+        std::function<void()> write;
+        std::wstring told; // to the frame; empty for nothing
+    } cases[] = {
+        {"a parameter, no answer", fault::ShortAnswer(), positioner::Command(186),
+         [&] { Write(Param::CutOffLow, L"1"); }, cutOffLow},
+        {"a parameter, refused", fault::ResponseCode(6), positioner::Command(186),
+         [&] { Write(Param::CutOffLow, L"1"); }, cutOffLow},
+        {"a group", fault::ShortAnswer(), positioner::Group(13), [&] { Bulk(BulkFrame::WriteGroup, 13); }, L"group 13"},
+        {"tracked, by an open view", fault::ShortAnswer(), positioner::Command(186),
+         [&] { tracked(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::CutOffLow))); }, L""},
+        {"a parameter without a command of its own", fault::ShortAnswer(), positioner::kEverything,
+         [&] { Write(Param::MinPulse1Up, L"1500"); }, L""},
+    };
+    GoOnline();
+    for (const auto& [name, fault, subject, write, told] : cases) {
+        device.Inject(fault, subject);
+        write();
+        Settle();
+        device.ClearFaults();
+        if (told.empty())
+            EXPECT_THAT(errors(), IsEmpty()) << name;
+        else
+            EXPECT_THAT(errors(), ElementsAre(ElementsAre(L"DTM-1", HasSubstr(told)))) << name;
+        dtm.Frame().calls.clear();
+    }
+    EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"ticket")));
+    Write(Param::CutOffLow, L"1");
+    Settle();
+    EXPECT_THAT(errors(), IsEmpty()) << "a write that succeeds";
+
+    device.Inject(fault::ShortAnswer(), positioner::Group(13));
+    HoldWorker();
+    tracked(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
+                                          std::to_wstring(ToNumber(BulkFrame::WriteGroup)) +
+                                          L"' dataId='13' data=''/>");
+    ASSERT_TRUE(dtm.Ask(&IDTMBaseServices::UnregisterActiveXControl, L"view-1", VARIANT_FALSE));
+    EXPECT_TRUE(WaitUntil([&] { return !errors().empty(); }));
+    EXPECT_THAT(errors(), ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"group 13")))) << "after the view has closed";
 }
 
 TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)

@@ -381,6 +381,25 @@ TEST_F(DashboardTest, LeavingThePageLosesNoWrite)
     EXPECT_THAT(SentWithin(4s), Not(Contains(DataRead())));
 }
 
+TEST_F(DashboardTest, AWriteThatFailsAfterThePageIsLeftIsStillTold)
+{
+    OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}});
+    BeginSlowRead(fault::Delay(0ms));
+    DragSetpointTo(8);
+    Click(At(kServiceButton));
+    Click(At(kYes));
+    bench->device.Inject(fault::ResponseCode(kAccessRestricted), Command(142));
+    bench->device.Inject(fault::ResponseCode(kAccessRestricted), Command(150));
+    Click(At(kConfiguration));
+    EXPECT_THAT(Sent(), IsSupersetOf({"142 42DC0000", "150 F1"}));
+    // The mode was still to be sent as the page was left, and the setpoint on its way.
+    EXPECT_THAT(bench->dtm.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"could not be written"))));
+    wchar_t status[200]{};
+    SendMessageW(FindById(bench->GetView().Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
+    EXPECT_THAT(status, HasSubstr(L"did not reach the device"));
+}
+
 TEST_F(DashboardTest, AnOverdueReadGreysItsValuesAndIsNotRepeated)
 {
     OpenAndFill(kFullOptimized);

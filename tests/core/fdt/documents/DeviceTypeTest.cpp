@@ -110,7 +110,7 @@ TEST(DeviceType, ListsItsProtocols)
     EXPECT_THAT([&] { type.ExtractSupportedProtocols(); }, Raises(ErrorCode::NoProtocols));
     type.AddBusCategory(L"S", L"", Communication::Supported);
     type.AddBusCategory(L"B", L"", Communication::Both);
-    type.ClearModified();
+    EXPECT_TRUE(type.TakeModified());
 
     EXPECT_EQ(ids(type.ExtractSupportedProtocols()), L"BS");
     EXPECT_EQ(ids(type.ExtractRequiredProtocols()), L"BRN");
