@@ -50,7 +50,7 @@ TTTOOLINFOW ToolOf(HWND owner, HWND tool)
 {
     TTTOOLINFOW info{};
     info.cbSize = offsetof(TTTOOLINFOW, lpReserved); // the size that versions 5 and 6 of the common controls both take
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = owner;
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     return info;
@@ -443,6 +443,12 @@ ToolTip::ToolTip(HWND owner)
     Send(TTM_SETMAXTIPWIDTH, 0, ToPixels(kMaxTipWidth));
 }
 
+ToolTip::~ToolTip()
+{
+    for (const auto& [tool, text] : m_texts)
+        Release(tool);
+}
+
 void ToolTip::Set(HWND tool, std::wstring_view text)
 {
     std::wstring tip(text.substr(0, kMaxTipLength));
@@ -453,6 +459,12 @@ void ToolTip::Set(HWND tool, std::wstring_view text)
         return;
     TTTOOLINFOW info = ToolOf(m_owner, tool);
     info.lpszText = tip.data();
+    // Our own windows hand their mouse messages over themselves. Subclassing them would cost every one of their
+    // messages a look-up of the subclass.
+    if (Window* own = From(tool); own && (!own->m_toolTip || own->m_toolTip == Handle()))
+        own->m_toolTip = Handle();
+    else
+        info.uFlags |= TTF_SUBCLASS;
     Send(TTM_ADDTOOLW, 0, &info);
     m_texts[tool] = std::move(tip);
 }
@@ -460,8 +472,16 @@ void ToolTip::Set(HWND tool, std::wstring_view text)
 void ToolTip::Remove(HWND tool)
 {
     TTTOOLINFOW info = ToolOf(m_owner, tool);
-    if (m_texts.erase(tool) != 0)
+    if (m_texts.erase(tool) != 0) {
         Send(TTM_DELTOOLW, 0, &info);
+        Release(tool);
+    }
+}
+
+void ToolTip::Release(HWND tool) const
+{
+    if (Window* own = From(tool); own && own->m_toolTip == Handle())
+        own->m_toolTip = nullptr;
 }
 
 std::wstring ToolTip::TextOf(HWND tool) const

@@ -200,10 +200,12 @@ private:
     HICON m_icon = nullptr;
 };
 
-// The tooltips of the windows inside one owner. It watches their mouse messages by itself.
+// The tooltips of the windows inside one owner. Our own windows pass it their mouse messages, any other through a
+// subclass.
 class ToolTip : public Window {
 public:
     explicit ToolTip(HWND owner);
+    ~ToolTip() override;
 
     // Adds or replaces the tip of a window; an empty text removes it.
     void Set(HWND tool, std::wstring_view text);
@@ -212,6 +214,8 @@ public:
     void Activate(bool active);
 
 private:
+    void Release(HWND tool) const;
+
     HWND m_owner;
     std::map<HWND, std::wstring> m_texts;
 };

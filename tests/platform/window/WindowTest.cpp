@@ -2,7 +2,9 @@
 #include "platform/window/Panel.h"
 #include "platform/window/Splitter.h"
 #include "platform/window/Timer.h"
+#include "tests/support/Waiting.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -90,6 +92,39 @@ TEST_F(WindowTest, APanelScrollsWhileItIsSmallerThanItsContent)
     panel.SetBounds({0, 0, 110, 434});
     EXPECT_EQ(bars(), 0);
     EXPECT_TRUE(isInView());
+}
+
+// Our own windows hand the tip their mouse messages; any other window is watched through a subclass.
+TEST_F(WindowTest, ATipShowsWhereTheMouseRests)
+{
+    auto& own = panel.Add<win::Button>(1, L"own", win::Rect{10, 10, 60, 20});
+    const HWND other =
+        CreateWindowExW(0, WC_BUTTONW, L"other", WS_CHILD | WS_VISIBLE, win::ToPixels(100), win::ToPixels(10),
+                        win::ToPixels(60), win::ToPixels(20), panel.Handle(), nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    win::ToolTip tips(panel.Handle());
+    tips.Send(TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    tips.Set(own.Handle(), L"Tip of our own");
+    tips.Set(other, L"Tip of another");
+    const auto current = [&] {
+        wchar_t text[64] = L"";
+        TTTOOLINFOW tool{.cbSize = offsetof(TTTOOLINFOW, lpReserved), .lpszText = text};
+        return IsWindowVisible(tips.Handle()) && tips.Send(TTM_GETCURRENTTOOLW, 0, &tool) ? std::wstring(text) : L"";
+    };
+
+    for (const auto& [tool, tip] : {std::pair{own.Handle(), L"Tip of our own"}, std::pair{other, L"Tip of another"}}) {
+        RECT area{};
+        GetWindowRect(tool, &area);
+        SetCursorPos(area.left + 5, area.top + 5);
+        SendMessageW(tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_TRUE(WaitUntil([&] { return current() == tip; }, 10s)) << current();
+        tips.Send(TTM_POP);
+    }
+
+    tips.Remove(own.Handle());
+    EXPECT_EQ(tips.TextOf(own.Handle()), L"");
+    SendMessageW(own.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); // with nothing to tell
+    DestroyWindow(other);
 }
 
 TEST_F(WindowTest, AdvancedTimersTickInTheirOrder)
