@@ -40,6 +40,15 @@ std::wstring ItemTextOf(const Window& list, UINT getLength, UINT getText, int in
     return text;
 }
 
+// A closed list isn't drawn, and so isn't redrawn for every item that is added; it is drawn again as it drops down.
+void SetListRedraw(HWND comboBox, bool redraw)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (comboBox && GetComboBoxInfo(comboBox, &info))
+        SendMessageW(info.hwndList, WM_SETREDRAW, redraw, 0);
+}
+
 Rect WithList(Rect closed)
 {
     closed.height += kDropDownHeight;
@@ -214,6 +223,8 @@ void ComboBox::SetBounds(const Rect& bounds)
 
 void ComboBox::AddItem(std::wstring_view text)
 {
+    if (!IsDroppedDown())
+        SetListRedraw(Handle(), false);
     Send(CB_ADDSTRING, 0, std::wstring(text).c_str());
 }
 
@@ -261,6 +272,7 @@ void ComboBox::OnCommand(int code, int)
     } else if (code == CBN_CLOSEUP) {
         Raise(onCloseUp);
     } else if (code == CBN_DROPDOWN) {
+        SetListRedraw(Handle(), true);
         WidenList();
         Raise(onDropDown);
     }

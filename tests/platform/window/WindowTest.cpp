@@ -127,6 +127,25 @@ TEST_F(WindowTest, ATipShowsWhereTheMouseRests)
     DestroyWindow(other);
 }
 
+// The list is drawn only once it drops down.
+TEST_F(WindowTest, AListDropsDownWithAllItsItems)
+{
+    auto& list = panel.Add<win::ComboBox>(1, win::Rect{10, 10, 100, 20});
+    for (int item = 0; item < 40; ++item)
+        list.AddItem(std::to_wstring(item));
+    list.Select(39);
+    COMBOBOXINFO info{.cbSize = sizeof info};
+    ASSERT_TRUE(GetComboBoxInfo(list.Handle(), &info));
+
+    list.Send(CB_SHOWDROPDOWN, TRUE);
+    EXPECT_TRUE(list.IsDroppedDown());
+    EXPECT_TRUE(IsWindowVisible(info.hwndList));
+    EXPECT_TRUE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), 40);
+    EXPECT_GT(SendMessageW(info.hwndList, LB_GETTOPINDEX, 0, 0), 0); // the selection is in view
+    list.Send(CB_SHOWDROPDOWN, FALSE);
+}
+
 TEST_F(WindowTest, AdvancedTimersTickInTheirOrder)
 {
     win::Panel inner(panel, win::kNoId);
