@@ -457,11 +457,11 @@ ToolTip::ToolTip(HWND owner)
 
 ToolTip::~ToolTip()
 {
-    for (const auto& [tool, text] : m_texts)
+    for (const auto& [tool, entry] : m_tools)
         Release(tool);
 }
 
-void ToolTip::Set(HWND tool, std::wstring_view text)
+void ToolTip::Set(HWND tool, std::wstring_view text, HWND owner)
 {
     std::wstring tip(text.substr(0, kMaxTipLength));
     if (tip == TextOf(tool))
@@ -469,7 +469,8 @@ void ToolTip::Set(HWND tool, std::wstring_view text)
     Remove(tool);
     if (tip.empty())
         return;
-    TTTOOLINFOW info = ToolOf(m_owner, tool);
+    owner = owner ? owner : m_owner;
+    TTTOOLINFOW info = ToolOf(owner, tool);
     info.lpszText = tip.data();
     // Our own windows hand their mouse messages over themselves. Subclassing them would cost every one of their
     // messages a look-up of the subclass.
@@ -478,15 +479,26 @@ void ToolTip::Set(HWND tool, std::wstring_view text)
     else
         info.uFlags |= TTF_SUBCLASS;
     Send(TTM_ADDTOOLW, 0, &info);
-    m_texts[tool] = std::move(tip);
+    m_tools[tool] = {owner, std::move(tip)};
 }
 
 void ToolTip::Remove(HWND tool)
 {
-    TTTOOLINFOW info = ToolOf(m_owner, tool);
-    if (m_texts.erase(tool) != 0) {
-        Send(TTM_DELTOOLW, 0, &info);
-        Release(tool);
+    const auto found = m_tools.find(tool);
+    if (found == m_tools.end())
+        return;
+    TTTOOLINFOW info = ToolOf(found->second.owner, tool);
+    Send(TTM_DELTOOLW, 0, &info);
+    Release(tool);
+    m_tools.erase(found);
+}
+
+void ToolTip::RemoveAllOf(HWND owner)
+{
+    for (auto entry = m_tools.begin(); entry != m_tools.end();) {
+        const HWND tool = (entry++)->first;
+        if (m_tools.at(tool).owner == owner)
+            Remove(tool);
     }
 }
 
@@ -498,8 +510,8 @@ void ToolTip::Release(HWND tool) const
 
 std::wstring ToolTip::TextOf(HWND tool) const
 {
-    const auto found = m_texts.find(tool);
-    return found != m_texts.end() ? found->second : std::wstring();
+    const auto found = m_tools.find(tool);
+    return found != m_tools.end() ? found->second.text : std::wstring();
 }
 
 void ToolTip::Activate(bool active)
