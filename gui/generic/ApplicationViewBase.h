@@ -16,6 +16,7 @@
 class CApplicationViewBase : public win::Panel, public IApplicationView, public IApplicationViewLayout {
 public:
     CApplicationViewBase(ViewId viewId, IUIController& controller, const ITextResource& texts);
+    ~CApplicationViewBase() override;
 
     ViewId GetViewId() const { return m_site.viewId; }
     IUIController& Controller() const { return m_site.controller; }
@@ -40,9 +41,9 @@ public:
     bool RefreshControls(int controlId) override;
     void UpdateControlsAccess() override;
 
-    void SetToolTip(HWND control, std::wstring_view text) override { m_toolTip.Set(control, text); }
-    void RemoveToolTip(HWND control) override { m_toolTip.Remove(control); }
-    std::wstring GetToolTip(HWND control) const { return m_toolTip.TextOf(control); }
+    void SetToolTip(HWND control, std::wstring_view text) override { m_toolTip->Set(control, text, m_tipOwner); }
+    void RemoveToolTip(HWND control) override { m_toolTip->Remove(control); }
+    std::wstring GetToolTip(HWND control) const { return m_toolTip->TextOf(control); }
     void UpdateStatusLevel() override;
     StatusLevel GetStatusLevel() const override { return m_statusLevel; }
 
@@ -55,7 +56,8 @@ protected:
 
 private:
     ControlSite m_site;
-    win::ToolTip m_toolTip;
+    const HWND m_tipOwner; // this window, which may go before this object
+    std::shared_ptr<win::ToolTip> m_toolTip;
     std::map<int, std::unique_ptr<CFdtControlBase>> m_controls;
     std::unique_ptr<ILayoutManager> m_layoutManager;
     StatusLevel m_statusLevel = StatusLevel::Normal;

@@ -26,6 +26,17 @@ bool OffersEnter(const win::Message& message)
 
 } // namespace
 
+Grid::Filling::Filling(Grid& grid) : m_grid(grid)
+{
+    m_grid.Send(WM_SETREDRAW, FALSE);
+}
+
+Grid::Filling::~Filling()
+{
+    m_grid.Send(WM_SETREDRAW, TRUE);
+    m_grid.Invalidate();
+}
+
 Grid::Grid(win::Window& parent, int id, const win::Rect& bounds, std::span<const Column> columns)
     : Window({.parent = parent.Handle(),
               .systemClass = WC_LISTVIEWW,

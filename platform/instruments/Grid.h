@@ -22,6 +22,18 @@ public:
         bool checks = false; // one column at most; its cells are check boxes, whose text is "on" or "off"
     };
 
+    // While one lives, rows are added without the grid rearranging and redrawing itself for each of them.
+    class Filling {
+    public:
+        explicit Filling(Grid& grid);
+        Filling(const Filling&) = delete;
+        Filling& operator=(const Filling&) = delete;
+        ~Filling();
+
+    private:
+        Grid& m_grid;
+    };
+
     Grid(win::Window& parent, int id, const win::Rect& bounds, std::span<const Column> columns);
 
     int AddRow(const std::vector<std::wstring>& texts); // answers the row

@@ -42,6 +42,15 @@ std::wstring ItemTextOf(const Window& list, UINT getLength, UINT getText, int in
     return text;
 }
 
+// A closed list isn't drawn, and so isn't redrawn for every item that is added; it is drawn again as it drops down.
+void SetListRedraw(HWND comboBox, bool redraw)
+{
+    COMBOBOXINFO info{};
+    info.cbSize = sizeof info;
+    if (comboBox && GetComboBoxInfo(comboBox, &info))
+        SendMessageW(info.hwndList, WM_SETREDRAW, redraw, 0);
+}
+
 Rect WithList(Rect closed)
 {
     closed.height += kDropDownHeight;
@@ -52,7 +61,7 @@ TTTOOLINFOW ToolOf(HWND owner, HWND tool)
 {
     TTTOOLINFOW info{};
     info.cbSize = offsetof(TTTOOLINFOW, lpReserved); // the size that versions 5 and 6 of the common controls both take
-    info.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+    info.uFlags = TTF_IDISHWND;
     info.hwnd = owner;
     info.uId = reinterpret_cast<UINT_PTR>(tool);
     return info;
@@ -322,6 +331,8 @@ void ComboBox::FitHeight(int height)
 
 void ComboBox::AddItem(std::wstring_view text)
 {
+    if (!IsDroppedDown())
+        SetListRedraw(Handle(), false);
     Send(CB_ADDSTRING, 0, std::wstring(text).c_str());
 }
 
@@ -369,6 +380,7 @@ void ComboBox::OnCommand(int code, int)
     } else if (code == CBN_CLOSEUP) {
         Raise(onCloseUp);
     } else if (code == CBN_DROPDOWN) {
+        SetListRedraw(Handle(), true);
         WidenList();
         Raise(onDropDown);
     }
@@ -551,7 +563,13 @@ ToolTip::ToolTip(HWND owner)
     Send(TTM_SETMAXTIPWIDTH, 0, ToPixels(kMaxTipWidth));
 }
 
-void ToolTip::Set(HWND tool, std::wstring_view text)
+ToolTip::~ToolTip()
+{
+    for (const auto& [tool, entry] : m_tools)
+        Release(tool);
+}
+
+void ToolTip::Set(HWND tool, std::wstring_view text, HWND owner)
 {
     std::wstring tip(text.substr(0, kMaxTipLength));
     if (tip == TextOf(tool))
@@ -559,23 +577,49 @@ void ToolTip::Set(HWND tool, std::wstring_view text)
     Remove(tool);
     if (tip.empty())
         return;
-    TTTOOLINFOW info = ToolOf(m_owner, tool);
+    owner = owner ? owner : m_owner;
+    TTTOOLINFOW info = ToolOf(owner, tool);
     info.lpszText = tip.data();
+    // Our own windows hand their mouse messages over themselves. Subclassing them would cost every one of their
+    // messages a look-up of the subclass.
+    if (Window* own = From(tool); own && (!own->m_toolTip || own->m_toolTip == Handle()))
+        own->m_toolTip = Handle();
+    else
+        info.uFlags |= TTF_SUBCLASS;
     Send(TTM_ADDTOOLW, 0, &info);
-    m_texts[tool] = std::move(tip);
+    m_tools[tool] = {owner, std::move(tip)};
 }
 
 void ToolTip::Remove(HWND tool)
 {
-    TTTOOLINFOW info = ToolOf(m_owner, tool);
-    if (m_texts.erase(tool) != 0)
-        Send(TTM_DELTOOLW, 0, &info);
+    const auto found = m_tools.find(tool);
+    if (found == m_tools.end())
+        return;
+    TTTOOLINFOW info = ToolOf(found->second.owner, tool);
+    Send(TTM_DELTOOLW, 0, &info);
+    Release(tool);
+    m_tools.erase(found);
+}
+
+void ToolTip::RemoveAllOf(HWND owner)
+{
+    for (auto entry = m_tools.begin(); entry != m_tools.end();) {
+        const HWND tool = (entry++)->first;
+        if (m_tools.at(tool).owner == owner)
+            Remove(tool);
+    }
+}
+
+void ToolTip::Release(HWND tool) const
+{
+    if (Window* own = From(tool); own && own->m_toolTip == Handle())
+        own->m_toolTip = nullptr;
 }
 
 std::wstring ToolTip::TextOf(HWND tool) const
 {
-    const auto found = m_texts.find(tool);
-    return found != m_texts.end() ? found->second : std::wstring();
+    const auto found = m_tools.find(tool);
+    return found != m_tools.end() ? found->second.text : std::wstring();
 }
 
 void ToolTip::Activate(bool active)

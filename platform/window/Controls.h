@@ -205,20 +205,30 @@ private:
     HICON m_icon = nullptr;
 };
 
-// The tooltips of the windows inside one owner. It watches their mouse messages by itself.
+// The tooltips of the windows inside one or more owners. Our own windows pass it their mouse messages, any other
+// through a subclass.
 class ToolTip : public Window {
 public:
     explicit ToolTip(HWND owner);
+    ~ToolTip() override;
 
-    // Adds or replaces the tip of a window; an empty text removes it.
-    void Set(HWND tool, std::wstring_view text);
+    // Adds or replaces the tip of a window inside the owner, by default the tooltip's own; an empty text removes it.
+    void Set(HWND tool, std::wstring_view text, HWND owner = nullptr);
     void Remove(HWND tool);
+    void RemoveAllOf(HWND owner); // even those whose windows have gone
     std::wstring TextOf(HWND tool) const;
     void Activate(bool active);
 
 private:
+    struct Tool {
+        HWND owner;
+        std::wstring text;
+    };
+
+    void Release(HWND tool) const;
+
     HWND m_owner;
-    std::map<HWND, std::wstring> m_texts;
+    std::map<HWND, Tool> m_tools;
 };
 
 } // namespace win

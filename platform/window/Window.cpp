@@ -5,9 +5,10 @@
 
 #include <commctrl.h>
 
-#include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <system_error>
+#include <unordered_map>
 #include <utility>
 
 namespace win {
@@ -43,12 +44,39 @@ const wchar_t* PrepareClass(const wchar_t* systemClass)
     return systemClass;
 }
 
-// The window property that points to a window's object. Several modules of a process may hold this code, and none may
-// take another's objects for its own.
-const wchar_t* ObjectProperty()
+// The objects of this module's windows. Several modules of a process may hold this code, and none may take another's
+// objects for its own. Every message and every colour asks for an object, so the answer must not cost a call to the
+// system, as a window property would. Windows live on several threads.
+class Objects {
+public:
+    void Add(HWND handle, Window* object)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_objects.insert_or_assign(handle, object);
+    }
+
+    void Remove(HWND handle)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_objects.erase(handle);
+    }
+
+    Window* Find(HWND handle)
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto found = m_objects.find(handle);
+        return found != m_objects.end() ? found->second : nullptr;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::unordered_map<HWND, Window*> m_objects;
+};
+
+Objects& TheObjects()
 {
-    static const std::wstring name = L"ZarnWindow." + std::to_wstring(reinterpret_cast<std::uintptr_t>(ThisModule()));
-    return name.c_str();
+    static Objects objects;
+    return objects;
 }
 
 WNDPROC ExchangeProcedure(HWND handle, WNDPROC procedure)
@@ -75,14 +103,15 @@ Window::Window(const WindowOptions& options)
                                options.style, area.left, area.top, area.right - area.left, area.bottom - area.top,
                                options.parent, isChild ? reinterpret_cast<HMENU>(INT_PTR{options.id}) : nullptr,
                                ThisModule(), nullptr);
-    if (!m_handle || !SetPropW(m_handle, ObjectProperty(), this)) {
-        const DWORD error = GetLastError();
-        Destroy();
-        throw std::system_error(static_cast<int>(error), std::system_category(), "A window could not be created");
-    }
+    if (!m_handle)
+        throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
+                                "A window could not be created");
+    TheObjects().Add(m_handle, this);
     m_defaultProcedure = ExchangeProcedure(m_handle, Procedure);
-    if (options.parent != HWND_MESSAGE)
-        SetFont(DialogFont());
+    if (options.parent != HWND_MESSAGE) { // a new window is painted in full anyway
+        m_font = DialogFont();
+        Send(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+    }
 }
 
 Window::~Window()
@@ -96,7 +125,7 @@ Window::~Window()
 
 Window* Window::From(HWND handle)
 {
-    return handle ? static_cast<Window*>(GetPropW(handle, ObjectProperty())) : nullptr;
+    return handle ? TheObjects().Find(handle) : nullptr;
 }
 
 int Window::Id() const
@@ -112,7 +141,7 @@ void Window::Destroy()
 
 void Window::Detach()
 {
-    RemovePropW(m_handle, ObjectProperty());
+    TheObjects().Remove(m_handle);
     ExchangeProcedure(m_handle, m_defaultProcedure);
     m_handle = nullptr;
 }
@@ -269,6 +298,17 @@ LRESULT CALLBACK Window::Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM l
     if (id == WM_NCDESTROY) {
         window->Detach();
         return CallWindowProcW(defaultProcedure, handle, id, wParam, lParam);
+    }
+
+    if (window->m_toolTip && id >= WM_MOUSEFIRST && id <= WM_MBUTTONUP) {
+        const DWORD position = GetMessagePos();
+        MSG mouse{handle,
+                  id,
+                  wParam,
+                  lParam,
+                  static_cast<DWORD>(GetMessageTime()),
+                  {static_cast<short>(LOWORD(position)), static_cast<short>(HIWORD(position))}};
+        SendMessageW(window->m_toolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&mouse));
     }
 
     const HandlerScope scope;

@@ -107,6 +107,7 @@ protected:
 
 private:
     friend class Timer;
+    friend class ToolTip;
 
     static LRESULT CALLBACK Procedure(HWND handle, UINT id, WPARAM wParam, LPARAM lParam) noexcept;
     Answer Dispatch(const Message& message);
@@ -123,6 +124,7 @@ private:
     Brush m_brush;
     COLORREF m_brushColor = CLR_INVALID;
     std::vector<Timer*> m_timers;
+    HWND m_toolTip = nullptr; // which hears of the mouse through this window
 };
 
 // An invisible window that only receives messages and owns timers, on the thread that created it.

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <list>
+#include <map>
 
 namespace {
 
@@ -171,6 +172,24 @@ Milliseconds ProcessorTime()
     return ticks(kernel) + ticks(user);
 }
 
+// "10 group 59, 5 command 249": what the channel was asked, to hold against what the dashboard should ask.
+std::string Breakdown(const std::vector<frame::HartRequest>& requests)
+{
+    std::map<std::string, int> counts;
+    for (const frame::HartRequest& request : requests) {
+        const bool isGroup = request.command == positioner::kBulkCommand && request.data.size() > 2;
+        if (request.kind != frame::HartRequest::Kind::Exchange)
+            ++counts[request.Text()];
+        else
+            ++counts[isGroup ? "group " + std::to_string(request.data[2])
+                             : "command " + std::to_string(request.command)];
+    }
+    std::string text;
+    for (const auto& [what, count] : counts)
+        text += (text.empty() ? "" : ", ") + std::to_string(count) + " " + what;
+    return text;
+}
+
 void MeasureDashboard()
 {
     constexpr std::chrono::seconds kWatched{20};
@@ -182,7 +201,8 @@ void MeasureDashboard()
     const Milliseconds before = ProcessorTime();
     sys::MessagePumpingSleep(kWatched);
     Report("an open dashboard", 100 * ((ProcessorTime() - before) / kWatched), "% of a core", 2,
-           std::to_string(bench.channel->Requests().size()) + " requests in 20 s");
+           std::to_string(bench.channel->Requests().size()) +
+               " requests in 20 s: " + Breakdown(bench.channel->Requests()));
 }
 
 } // namespace

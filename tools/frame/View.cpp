@@ -133,11 +133,15 @@ bool View::PrepareToRelease()
     return m_released;
 }
 
+// Kept, since a walk through all the windows of all the pages that have been opened grows with each of them.
 HWND View::Tree() const
 {
+    if (IsWindow(m_tree) && IsChild(Window(), m_tree))
+        return m_tree;
+    m_tree = nullptr;
     for (const HWND window : Descendants(Window())) {
         if (IsOfClass(window, WC_TREEVIEWW))
-            return window;
+            return m_tree = window;
     }
     return nullptr;
 }
@@ -152,9 +156,10 @@ std::vector<int> View::TreePages() const
 
 void View::SelectPage(int viewId)
 {
-    for (const TreeEntry& entry : EntriesOf(Tree())) {
+    const HWND tree = Tree();
+    for (const TreeEntry& entry : EntriesOf(tree)) {
         if (entry.viewId == viewId) {
-            SendMessageW(Tree(), TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(entry.item));
+            SendMessageW(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(entry.item));
             return;
         }
     }

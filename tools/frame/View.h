@@ -42,6 +42,7 @@ private:
     std::wstring m_invokeId;
     com::Ptr<IOleObject> m_control;
     bool m_released = false;
+    mutable HWND m_tree = nullptr;
 };
 
 } // namespace frame

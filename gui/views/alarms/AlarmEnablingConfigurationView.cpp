@@ -99,6 +99,8 @@ CAlarmEnablingConfigurationView::CAlarmEnablingConfigurationView(const ViewConte
 void CAlarmEnablingConfigurationView::AddAlarms()
 {
     const std::vector<AlarmInformationEntry>& entries = CAlarmInformation::Of(*this).GetEntries();
+    const Grid::Filling left(m_left);
+    const Grid::Filling right(m_right);
     for (std::size_t position = 1; position < entries.size(); ++position) {
         Grid& grid = position <= entries.size() / 2 ? m_left : m_right;
         const int row = grid.AddRow({entries[position].shortDescription});

@@ -137,6 +137,7 @@ void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
 void CAlarmsView::ShowList()
 {
     m_description.SetLines(kHint);
+    const Grid::Filling filling(m_list);
     m_list.Clear();
     for (const AlarmListEntry& entry : m_active) {
         const int row =
@@ -171,8 +172,11 @@ void CAlarmsView::UploadLog()
     m_history.Clear();
     m_upload.Start([this](const RequestResult& result) {
         if (result) {
-            for (const std::vector<std::wstring>& row : DecodeAlarmHistory(result.data))
-                m_history.AddRow(row);
+            {
+                const Grid::Filling filling(m_history);
+                for (const std::vector<std::wstring>& row : DecodeAlarmHistory(result.data))
+                    m_history.AddRow(row);
+            }
             m_history.Select(m_history.RowCount() - 1);
         }
         ShowState();

@@ -3,6 +3,9 @@
 #include "gui/generic/ParameterView.h"
 #include "tests/gui/FakeCore.h"
 #include "tests/gui/generic/FakeShell.h"
+#include "tools/frame/ui/Windows.h"
+
+#include <commctrl.h>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -197,6 +200,38 @@ TEST_F(BoundControlsTest, ACheckBoxChangesAllOfItsBitsAndNoOthers)
     EXPECT_FALSE(pair.IsEnabled());
     Update(L"value='12' available='0'");
     EXPECT_FALSE(pair.IsChecked());
+}
+
+// The pages in one parent window share a tip window, and a page that goes takes its tips along.
+TEST(PageTipsTest, ArePutInOneWindowAndGoWithTheirPage)
+{
+    Page page;
+    auto other =
+        std::make_unique<CParameterView>(ViewContext{ViewId{51}, page.shell, page.shell.texts, *page.core, *page.core,
+                                                     page.descriptions, page.device, page.units, page.shared});
+    auto& button = other->Add<win::Button>(1, L"Go", win::Rect{0, 0, 50, 20});
+    page.view.SetToolTip(page.edit.Handle(), L"first");
+    other->SetToolTip(button.Handle(), L"second");
+    const auto tipWindows = [] {
+        struct Counter {
+            static BOOL CALLBACK Visit(HWND window, LPARAM count)
+            {
+                *reinterpret_cast<int*>(count) += frame::IsOfClass(window, TOOLTIPS_CLASSW);
+                return TRUE;
+            }
+        };
+        int count = 0;
+        EnumThreadWindows(GetCurrentThreadId(), Counter::Visit, reinterpret_cast<LPARAM>(&count));
+        return count;
+    };
+    EXPECT_EQ(tipWindows(), 1);
+    EXPECT_EQ(frame::TipOf(page.edit.Handle()), L"first");
+    EXPECT_EQ(frame::TipOf(button.Handle()), L"second");
+
+    const HWND gone = button.Handle();
+    other.reset();
+    EXPECT_EQ(frame::TipOf(gone), L"");
+    EXPECT_EQ(frame::TipOf(page.edit.Handle()), L"first");
 }
 
 } // namespace

@@ -3,7 +3,9 @@
 #include "platform/window/Panel.h"
 #include "platform/window/Splitter.h"
 #include "platform/window/Timer.h"
+#include "tests/support/Waiting.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -139,6 +141,58 @@ TEST_F(WindowTest, APanelScrollsWhileItIsSmallerThanItsContent)
     panel.SetBounds({0, 0, 110, 434});
     EXPECT_EQ(bars(), 0);
     EXPECT_TRUE(isInView());
+}
+
+// Our own windows hand the tip their mouse messages; any other window is watched through a subclass.
+TEST_F(WindowTest, ATipShowsWhereTheMouseRests)
+{
+    auto& own = panel.Add<win::Button>(1, L"own", win::Rect{10, 10, 60, 20});
+    const HWND other =
+        CreateWindowExW(0, WC_BUTTONW, L"other", WS_CHILD | WS_VISIBLE, win::ToPixels(100), win::ToPixels(10),
+                        win::ToPixels(60), win::ToPixels(20), panel.Handle(), nullptr, nullptr, nullptr);
+    ASSERT_NE(other, nullptr);
+    win::ToolTip tips(panel.Handle());
+    tips.Send(TTM_SETDELAYTIME, TTDT_INITIAL, 1);
+    tips.Set(own.Handle(), L"Tip of our own");
+    tips.Set(other, L"Tip of another");
+    const auto current = [&] {
+        wchar_t text[64] = L"";
+        TTTOOLINFOW tool{.cbSize = offsetof(TTTOOLINFOW, lpReserved), .lpszText = text};
+        return IsWindowVisible(tips.Handle()) && tips.Send(TTM_GETCURRENTTOOLW, 0, &tool) ? std::wstring(text) : L"";
+    };
+
+    for (const auto& [tool, tip] : {std::pair{own.Handle(), L"Tip of our own"}, std::pair{other, L"Tip of another"}}) {
+        RECT area{};
+        GetWindowRect(tool, &area);
+        SetCursorPos(area.left + 5, area.top + 5);
+        SendMessageW(tool, WM_MOUSEMOVE, 0, MAKELPARAM(5, 5));
+        EXPECT_TRUE(WaitUntil([&] { return current() == tip; }, 10s)) << current();
+        tips.Send(TTM_POP);
+    }
+
+    tips.Remove(own.Handle());
+    EXPECT_EQ(tips.TextOf(own.Handle()), L"");
+    SendMessageW(own.Handle(), WM_MOUSEMOVE, 0, MAKELPARAM(5, 5)); // with nothing to tell
+    DestroyWindow(other);
+}
+
+// The list is drawn only once it drops down.
+TEST_F(WindowTest, AListDropsDownWithAllItsItems)
+{
+    auto& list = panel.Add<win::ComboBox>(1, win::Rect{10, 10, 100, 20});
+    for (int item = 0; item < 40; ++item)
+        list.AddItem(std::to_wstring(item));
+    list.Select(39);
+    COMBOBOXINFO info{.cbSize = sizeof info};
+    ASSERT_TRUE(GetComboBoxInfo(list.Handle(), &info));
+
+    list.Send(CB_SHOWDROPDOWN, TRUE);
+    EXPECT_TRUE(list.IsDroppedDown());
+    EXPECT_TRUE(IsWindowVisible(info.hwndList));
+    EXPECT_TRUE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL);
+    EXPECT_EQ(SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), 40);
+    EXPECT_GT(SendMessageW(info.hwndList, LB_GETTOPINDEX, 0, 0), 0); // the selection is in view
+    list.Send(CB_SHOWDROPDOWN, FALSE);
 }
 
 TEST_F(WindowTest, AdvancedTimersTickInTheirOrder)

@@ -50,6 +50,7 @@ void CEventLogView::RefreshLog()
 
 void CEventLogView::FillEventTable(ByteSpan log)
 {
+    const instruments::Grid::Filling filling(m_table);
     for (const EventLogRow& row : DecodeEventLog(log))
         m_table.AddRow({row.stamp.date, row.stamp.time, row.event, row.information});
 }
