@@ -443,6 +443,22 @@ ToolTip::ToolTip(HWND owner)
     Send(TTM_SETMAXTIPWIDTH, 0, ToPixels(kMaxTipWidth));
 }
 
+ToolTip::~ToolTip()
+{
+    while (!m_texts.empty())
+        Remove(m_texts.begin()->first);
+}
+
+// The tooltip subclasses each of its tools, and only it can take that subclass off again, which it does when the tool
+// is deleted; a tool whose window went first would leave it behind, and with it a tip for a handle that a new window
+// may get.
+LRESULT CALLBACK ToolTip::WatchTool(HWND tool, UINT id, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    if (id == WM_DESTROY)
+        reinterpret_cast<ToolTip*>(self)->Remove(tool);
+    return DefSubclassProc(tool, id, wParam, lParam);
+}
+
 void ToolTip::Set(HWND tool, std::wstring_view text)
 {
     std::wstring tip(text.substr(0, kMaxTipLength));
@@ -454,14 +470,17 @@ void ToolTip::Set(HWND tool, std::wstring_view text)
     TTTOOLINFOW info = ToolOf(m_owner, tool);
     info.lpszText = tip.data();
     Send(TTM_ADDTOOLW, 0, &info);
+    SetWindowSubclass(tool, WatchTool, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
     m_texts[tool] = std::move(tip);
 }
 
 void ToolTip::Remove(HWND tool)
 {
     TTTOOLINFOW info = ToolOf(m_owner, tool);
-    if (m_texts.erase(tool) != 0)
-        Send(TTM_DELTOOLW, 0, &info);
+    if (m_texts.erase(tool) == 0)
+        return;
+    Send(TTM_DELTOOLW, 0, &info);
+    RemoveWindowSubclass(tool, WatchTool, reinterpret_cast<UINT_PTR>(this));
 }
 
 std::wstring ToolTip::TextOf(HWND tool) const

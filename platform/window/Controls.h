@@ -200,10 +200,12 @@ private:
     HICON m_icon = nullptr;
 };
 
-// The tooltips of the windows inside one owner. It watches their mouse messages by itself.
+// The tooltips of the windows inside one owner. It watches their mouse messages by itself, and lets go of a window's
+// tip when the window is destroyed.
 class ToolTip : public Window {
 public:
     explicit ToolTip(HWND owner);
+    ~ToolTip() override;
 
     // Adds or replaces the tip of a window; an empty text removes it.
     void Set(HWND tool, std::wstring_view text);
@@ -212,6 +214,8 @@ public:
     void Activate(bool active);
 
 private:
+    static LRESULT CALLBACK WatchTool(HWND tool, UINT id, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
+
     HWND m_owner;
     std::map<HWND, std::wstring> m_texts;
 };

@@ -3,6 +3,7 @@
 #include "platform/window/Splitter.h"
 #include "platform/window/Timer.h"
 
+#include <commctrl.h>
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -60,6 +61,28 @@ TEST_F(WindowTest, AnEditReportsOnlyWhatTheUserDoes)
 
     EXPECT_EQ(events, "ce");
     EXPECT_EQ(edit.Text(), L"21");
+}
+
+// A handle that is gone may come back for a new window, which must not inherit the old tip.
+TEST_F(WindowTest, AToolTipLetsGoOfEachWindowThatGoes)
+{
+    win::Label kept(panel, 1, L"kept", {0, 0, 50, 20});
+    auto destroyed = std::make_unique<win::Label>(panel, 2, L"destroyed", win::Rect{0, 30, 50, 20});
+    const HWND handle = destroyed->Handle();
+    auto tips = std::make_unique<win::ToolTip>(top.Handle());
+    tips->Set(kept.Handle(), L"first");
+    tips->Set(handle, L"second");
+    ASSERT_EQ(tips->Send(TTM_GETTOOLCOUNT), 2);
+
+    destroyed.reset();
+    EXPECT_EQ(tips->Send(TTM_GETTOOLCOUNT), 1);
+    EXPECT_EQ(tips->TextOf(handle), L"");
+    EXPECT_EQ(tips->TextOf(kept.Handle()), L"first");
+
+    // The tooltip goes before the window that it watched, which then goes without it.
+    tips.reset();
+    kept.Destroy();
+    EXPECT_EQ(kept.Handle(), nullptr);
 }
 
 TEST_F(WindowTest, APanelScrollsWhileItIsSmallerThanItsContent)
