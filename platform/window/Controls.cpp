@@ -565,8 +565,17 @@ ToolTip::ToolTip(HWND owner)
 
 ToolTip::~ToolTip()
 {
-    for (const auto& [tool, entry] : m_tools)
-        Release(tool);
+    while (!m_tools.empty())
+        Remove(m_tools.begin()->first);
+}
+
+// The system's subclass of a tool is taken off only when its tip is deleted: a tool whose window went first would
+// leave it behind, and with it a tip for a handle that a new window may get.
+LRESULT CALLBACK ToolTip::WatchTool(HWND tool, UINT id, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self)
+{
+    if (id == WM_DESTROY)
+        reinterpret_cast<ToolTip*>(self)->Remove(tool);
+    return DefSubclassProc(tool, id, wParam, lParam);
 }
 
 void ToolTip::Set(HWND tool, std::wstring_view text, HWND owner)
@@ -582,12 +591,16 @@ void ToolTip::Set(HWND tool, std::wstring_view text, HWND owner)
     info.lpszText = tip.data();
     // Our own windows hand their mouse messages over themselves. Subclassing them would cost every one of their
     // messages a look-up of the subclass.
-    if (Window* own = From(tool); own && (!own->m_toolTip || own->m_toolTip == Handle()))
+    Window* const own = From(tool);
+    const bool isOwn = own && (!own->m_toolTip || own->m_toolTip == Handle());
+    if (isOwn)
         own->m_toolTip = Handle();
     else
         info.uFlags |= TTF_SUBCLASS;
     Send(TTM_ADDTOOLW, 0, &info);
-    m_tools[tool] = {owner, std::move(tip)};
+    if (!isOwn)
+        SetWindowSubclass(tool, WatchTool, reinterpret_cast<UINT_PTR>(this), reinterpret_cast<DWORD_PTR>(this));
+    m_tools[tool] = {owner, std::move(tip), isOwn};
 }
 
 void ToolTip::Remove(HWND tool)
@@ -595,10 +608,11 @@ void ToolTip::Remove(HWND tool)
     const auto found = m_tools.find(tool);
     if (found == m_tools.end())
         return;
-    TTTOOLINFOW info = ToolOf(found->second.owner, tool);
-    Send(TTM_DELTOOLW, 0, &info);
-    Release(tool);
+    const Tool entry = std::move(found->second);
     m_tools.erase(found);
+    TTTOOLINFOW info = ToolOf(entry.owner, tool);
+    Send(TTM_DELTOOLW, 0, &info);
+    Release(tool, entry);
 }
 
 void ToolTip::RemoveAllOf(HWND owner)
@@ -610,9 +624,11 @@ void ToolTip::RemoveAllOf(HWND owner)
     }
 }
 
-void ToolTip::Release(HWND tool) const
+void ToolTip::Release(HWND tool, const Tool& entry)
 {
-    if (Window* own = From(tool); own && own->m_toolTip == Handle())
+    if (!entry.isOwn)
+        RemoveWindowSubclass(tool, WatchTool, reinterpret_cast<UINT_PTR>(this));
+    else if (Window* own = From(tool); own && own->m_toolTip == Handle())
         own->m_toolTip = nullptr;
 }
 

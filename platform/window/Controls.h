@@ -206,7 +206,7 @@ private:
 };
 
 // The tooltips of the windows inside one or more owners. Our own windows pass it their mouse messages, any other
-// through a subclass.
+// through a subclass. It lets go of a window's tip when the window is destroyed.
 class ToolTip : public Window {
 public:
     explicit ToolTip(HWND owner);
@@ -219,13 +219,18 @@ public:
     std::wstring TextOf(HWND tool) const;
     void Activate(bool active);
 
+protected:
+    void OnToolDestroyed(HWND tool) override { Remove(tool); }
+
 private:
     struct Tool {
         HWND owner;
         std::wstring text;
+        bool isOwn; // else watched through a subclass of ours
     };
 
-    void Release(HWND tool) const;
+    static LRESULT CALLBACK WatchTool(HWND tool, UINT id, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR self);
+    void Release(HWND tool, const Tool& entry);
 
     HWND m_owner;
     std::map<HWND, Tool> m_tools;

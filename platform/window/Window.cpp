@@ -141,6 +141,8 @@ void Window::Destroy()
 
 void Window::Detach()
 {
+    if (Window* tip = m_toolTip ? From(m_toolTip) : nullptr)
+        tip->OnToolDestroyed(m_handle);
     TheObjects().Remove(m_handle);
     ExchangeProcedure(m_handle, m_defaultProcedure);
     m_handle = nullptr;

@@ -94,6 +94,8 @@ protected:
     virtual Answer OnNotify(NMHDR&) { return {}; }
     // How far the content is scrolled, in pixels.
     virtual POINT ScrollOffset() const { return {}; }
+    // A window whose tips this one shows is being destroyed.
+    virtual void OnToolDestroyed(HWND /*tool*/) {}
 
     LRESULT Default(const Message& message);
 

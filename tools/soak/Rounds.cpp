@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <malloc.h>
 
 namespace soak {
 namespace {
@@ -16,22 +17,61 @@ using namespace std::chrono_literals;
 
 constexpr const wchar_t* kServers[] = {L"ZarnHARTDTM.dll", L"ZarnDTMGUI.dll"};
 
-// Windows fills caches of its own now and then. A leak grows with the rounds, and soon outgrows this.
+// A leak grows with every round, while Windows fills its caches once or now and then. So the heap is judged by the
+// slope of a least-squares line through its size after each round, in a run long enough to draw one.
+constexpr int kRoundsForSlope = 20;
+// Wine's own DLLs keep about 2 KB of each round, measured: 1.3 KB in the RPC runtime for the ended apartments that the
+// frame has called and for a dual interface put into the global interface table, and 12 bytes for each static control
+// destroyed. A leak of a few KB a round fails.
+constexpr double kSystemBytesPerRound = 3 * 1024;
+// The C runtime's heap holds all that the DLLs and the frame allocate with new, and the system leaves it alone.
+constexpr double kRuntimeBytesPerRound = 256;
+// What a run too short for a slope may gain.
 constexpr std::size_t kSlackBytes = 128 * 1024;
 constexpr std::size_t kSlackGdiObjects = 4;
 
-std::size_t HeapBytes()
+// The bytes in use on the heaps, split between the C runtime's own heap and all others.
+struct HeapBytes {
+    std::size_t runtime = 0;
+    std::size_t system = 0;
+
+    std::size_t Total() const { return runtime + system; }
+};
+
+HeapBytes MeasureHeaps()
 {
+    // Where the runtime takes its memory from the process heap, all of it counts as the system's.
+    const auto runtimeHeap = reinterpret_cast<HANDLE>(_get_heap_handle());
     std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
     heaps.resize(std::min<std::size_t>(heaps.size(), GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data())));
-    std::size_t bytes = 0;
+    HeapBytes bytes;
     for (const HANDLE heap : heaps) {
+        std::size_t& sum = heap == runtimeHeap && heap != GetProcessHeap() ? bytes.runtime : bytes.system;
         HeapLock(heap);
         for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
-            bytes += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
+            sum += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
         HeapUnlock(heap);
     }
     return bytes;
+}
+
+// By how much the values grow from one to the next, along the line that fits them best.
+template <class Value>
+double Slope(const std::vector<HeapBytes>& samples, Value value)
+{
+    const double count = static_cast<double>(samples.size());
+    const double meanIndex = (count - 1) / 2;
+    double meanValue = 0;
+    for (const HeapBytes& sample : samples)
+        meanValue += static_cast<double>(value(sample)) / count;
+    double covariance = 0;
+    double variance = 0;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        const double offset = static_cast<double>(i) - meanIndex;
+        covariance += offset * (static_cast<double>(value(samples[i])) - meanValue);
+        variance += offset * offset;
+    }
+    return variance > 0 ? covariance / variance : 0;
 }
 
 std::size_t Threads()
@@ -66,21 +106,22 @@ std::size_t GdiObjects()
 }
 
 struct Usage {
-    std::size_t bytes = HeapBytes();
+    HeapBytes heap = MeasureHeaps();
     std::size_t threads = Threads();
     std::size_t windows = Windows();
     std::size_t gdiObjects = GdiObjects();
 
-    bool IsWithin(const Usage& mark) const
+    // The heap aside, which is judged by its slope.
+    bool HasKeptTo(const Usage& mark) const
     {
-        return bytes <= mark.bytes + kSlackBytes && threads <= mark.threads && windows <= mark.windows &&
-               gdiObjects <= mark.gdiObjects + kSlackGdiObjects;
+        return threads <= mark.threads && windows <= mark.windows && gdiObjects <= mark.gdiObjects + kSlackGdiObjects;
     }
 
     std::string Text() const
     {
-        return std::to_string(bytes / 1024) + " KB of heap, " + std::to_string(threads) + " threads, " +
-               std::to_string(windows) + " windows, " + std::to_string(gdiObjects) + " GDI objects";
+        return std::to_string(heap.Total() / 1024) + " KB of heap (" + std::to_string(heap.runtime / 1024) +
+               " KB of it the C runtime's), " + std::to_string(threads) + " threads, " + std::to_string(windows) +
+               " windows, " + std::to_string(gdiObjects) + " GDI objects";
     }
 };
 
@@ -117,23 +158,39 @@ void Live(Run& run, std::optional<std::size_t> pageCount)
 void LiveAndRelease(Run& run)
 {
     constexpr std::size_t kPagesPerRound = 2;
+    constexpr int kWarmUpRounds = 3;
     constexpr int kRoundsPerReport = 20;
 
-    // What is made once for the process is made here.
+    // What is made once for the process, or for each page once, is made here.
     Live(run, std::nullopt);
-    Live(run, kPagesPerRound);
+    for (int i = 0; i < kWarmUpRounds; ++i)
+        Live(run, kPagesPerRound);
+    std::vector<HeapBytes> heaps;
+    heaps.reserve(1024); // so that its own growth is hardly measured
     const Usage mark;
-    run.Require(mark.bytes > 0 && mark.gdiObjects > 0, "nothing can be measured here");
+    run.Require(mark.heap.Total() > 0 && mark.gdiObjects > 0, "nothing can be measured here");
     std::printf("rounds: at first %s\n", mark.Text().c_str());
 
+    heaps.push_back(MeasureHeaps());
     while (run.Next()) {
         Live(run, kPagesPerRound);
+        heaps.push_back(MeasureHeaps());
         if (run.Step() % kRoundsPerReport == 0)
             std::printf("rounds: after %d, %s\n", run.Step(), Usage().Text().c_str());
     }
-    const bool isFlat = frame::WaitUntil([&] { return Usage().IsWithin(mark); });
-    std::printf("rounds: at last %s\n", Usage().Text().c_str());
-    run.Require(isFlat, "something has leaked");
+    const bool hasKept = frame::WaitUntil([&] { return Usage().HasKeptTo(mark); });
+    const Usage last;
+    std::printf("rounds: at last %s\n", last.Text().c_str());
+    run.Require(hasKept, "threads, windows or GDI objects have leaked");
+    if (heaps.size() > kRoundsForSlope) {
+        const double runtime = Slope(heaps, [](const HeapBytes& bytes) { return bytes.runtime; });
+        const double all = Slope(heaps, [](const HeapBytes& bytes) { return bytes.Total(); });
+        std::printf("rounds: the heap grows by %.0f bytes a round, %.0f of them in the C runtime's\n", all, runtime);
+        run.Require(runtime <= kRuntimeBytesPerRound && all <= kSystemBytesPerRound + kRuntimeBytesPerRound,
+                    "the heap grows with the rounds");
+    } else {
+        run.Require(last.heap.Total() <= mark.heap.Total() + kSlackBytes, "the heap has grown");
+    }
 
     run.Doing("unloading");
     CoFreeUnusedLibrariesEx(0, 0);

@@ -10,62 +10,114 @@
 #include "platform/system/Wait.h"
 
 #include <chrono>
+#include <deque>
+#include <functional>
+#include <memory>
 #include <mutex>
+#include <optional>
 
 namespace {
 
 constexpr std::chrono::seconds kStartTimeout{10};
 
-// How long the channel may take to let go of the proxy, before the end of the apartment cuts it off.
-constexpr std::chrono::milliseconds kReleaseTimeout{500};
+using Delivery = std::function<void(CommunicationEvents&)>;
 
-// Hands the channel's events on until it is detached. The channel is never told of a failure.
-class CCommunicationEventsProxy : public com::Object<IFdtCommunicationEvents, IFdtCommunicationEvents2> {
+// The events that have come and are not handed on yet. The channel's object shares it, and may outlive the thread.
+struct Mailbox {
+    std::mutex mutex; // of the deliveries and `closed`
+    std::deque<Delivery> deliveries;
+    bool closed = false;
+    sys::Event arrived;
+
+    void Post(Delivery delivery)
+    {
+        {
+            const std::scoped_lock lock(mutex);
+            if (closed)
+                return;
+            deliveries.push_back(std::move(delivery));
+        }
+        arrived.Set();
+    }
+
+    // Null once closed.
+    std::optional<Delivery> Take()
+    {
+        const std::scoped_lock lock(mutex);
+        if (closed || deliveries.empty())
+            return std::nullopt;
+        Delivery delivery = std::move(deliveries.front());
+        deliveries.pop_front();
+        return delivery;
+    }
+
+    void Close()
+    {
+        const std::scoped_lock lock(mutex);
+        closed = true;
+        deliveries.clear();
+    }
+};
+
+// Takes the channel's events on whichever thread of the multithreaded apartment they come, and leaves them for the
+// events thread. The channel is never told of a failure.
+class CCommunicationEventsSink : public com::Object<IFdtCommunicationEvents, IFdtCommunicationEvents2> {
 public:
-    CCommunicationEventsProxy(CommunicationEvents& target, sys::Event& released)
-        : m_target(&target), m_released(released)
-    {}
-    ~CCommunicationEventsProxy() override { m_released.Set(); }
-
-    void Detach() { m_target = nullptr; }
+    explicit CCommunicationEventsSink(std::shared_ptr<Mailbox> mailbox) : m_mailbox(std::move(mailbox)) {}
 
     STDMETHODIMP OnAbort(BSTR reference) override
     {
-        return Forward([&] { m_target->OnAbort(com::Text(reference)); });
+        return Post([&] {
+            return [reference = com::Text(reference)](CommunicationEvents& target) { target.OnAbort(reference); };
+        });
     }
 
     STDMETHODIMP OnConnectResponse(BSTR invokeId, BSTR response) override
     {
-        return Forward([&] { m_target->OnConnectResponse(com::Text(invokeId), {}, com::Text(response)); });
+        return Post([&] {
+            return [invokeId = com::Text(invokeId), response = com::Text(response)](CommunicationEvents& target) {
+                target.OnConnectResponse(invokeId, {}, response);
+            };
+        });
     }
 
     STDMETHODIMP OnConnectResponse2(BSTR invokeId, BSTR parentInformation, BSTR response) override
     {
-        return Forward([&] {
-            m_target->OnConnectResponse(com::Text(invokeId), com::Text(parentInformation), com::Text(response));
+        return Post([&] {
+            return [invokeId = com::Text(invokeId), parentInformation = com::Text(parentInformation),
+                    response = com::Text(response)](CommunicationEvents& target) {
+                target.OnConnectResponse(invokeId, parentInformation, response);
+            };
         });
     }
 
     STDMETHODIMP OnDisconnectResponse(BSTR invokeId, BSTR response) override
     {
-        return Forward([&] { m_target->OnDisconnectResponse(com::Text(invokeId), com::Text(response)); });
+        return Post([&] {
+            return [invokeId = com::Text(invokeId), response = com::Text(response)](CommunicationEvents& target) {
+                target.OnDisconnectResponse(invokeId, response);
+            };
+        });
     }
 
     STDMETHODIMP OnTransactionResponse(BSTR invokeId, BSTR response) override
     {
-        return Forward([&] { m_target->OnTransactionResponse(com::Text(invokeId), com::Text(response)); });
+        return Post([&] {
+            return [invokeId = com::Text(invokeId), response = com::Text(response)](CommunicationEvents& target) {
+                target.OnTransactionResponse(invokeId, response);
+            };
+        });
     }
 
 private:
-    HRESULT Forward(const auto& event)
+    // The event is copied while the call lasts, and handed on after it.
+    HRESULT Post(const auto& makeDelivery)
     {
-        if (m_target)
-            Guard(event);
+        Guard([&] { m_mailbox->Post(makeDelivery()); });
         return S_OK;
     }
 
-    CommunicationEvents* m_target;
-    sys::Event& m_released;
+    const std::shared_ptr<Mailbox> m_mailbox;
 };
 
 } // namespace
@@ -73,22 +125,25 @@ private:
 struct CCommunicationEventsThread::State {
     void Run(CommunicationEvents& target)
     {
-        const com::Apartment apartment;
-        auto proxy = com::Make<CCommunicationEventsProxy>(target, released);
-        sink = com::GlobalPtr<IFdtCommunicationEvents>(proxy.Get());
+        // The process's multithreaded apartment stays the same from one DTM to the next. A single-threaded one for each
+        // would be an apartment more that the frame has called into, and some COM runtimes serve only so many in one
+        // process for as long as it lives.
+        com::KeepMultithreadedApartment();
+        const com::Apartment apartment(com::Apartment::Kind::Multithreaded);
+        sink = com::GlobalPtr<IFdtCommunicationEvents>(com::Make<CCommunicationEventsSink>(mailbox));
         ready.Set();
 
-        sys::MessagePumpingWait(stop.Get());
-
-        proxy->Detach();
-        proxy = nullptr;
+        while (sys::MessagePumpingWaitAny({stop.Get(), mailbox->arrived.Get()}) == 1) {
+            while (const std::optional<Delivery> delivery = mailbox->Take())
+                Guard([&] { (*delivery)(target); });
+        }
+        mailbox->Close();
         sink = {};
-        sys::MessagePumpingWait(released.Get(), kReleaseTimeout);
     }
 
+    const std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
     sys::Event ready;
     sys::Event stop;
-    sys::Event released;
     com::GlobalPtr<IFdtCommunicationEvents> sink; // the thread's own before `ready` and after `stop`
     std::mutex mutex;                             // keeps `stop` back while someone fetches the sink
     bool stopped = false;

@@ -21,8 +21,8 @@ protected:
     ~CommunicationEvents() = default;
 };
 
-// An apartment of its own for the object that the channel calls back, so that a response gets through while the
-// thread that asked is blocked.
+// A thread of its own that hands on what the channel calls back, so that a response gets through while the thread
+// that asked is blocked. The channel's call leaves the event there and returns at once.
 class CCommunicationEventsThread {
 public:
     // Throws when the thread cannot take events.

@@ -113,6 +113,37 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     EXPECT_EQ(heightOf(list), heightOf(edit));
 }
 
+// A handle that is gone may come back for a new window, which must not inherit the old tip.
+TEST_F(WindowTest, AToolTipLetsGoOfEachWindowThatGoes)
+{
+    win::Label kept(panel, 1, L"kept", {0, 0, 50, 20});
+    auto destroyed = std::make_unique<win::Label>(panel, 2, L"destroyed", win::Rect{0, 30, 50, 20});
+    const HWND handle = destroyed->Handle();
+    auto tips = std::make_unique<win::ToolTip>(top.Handle());
+    tips->Set(kept.Handle(), L"first");
+    tips->Set(handle, L"second");
+    ASSERT_EQ(tips->Send(TTM_GETTOOLCOUNT), 2);
+
+    destroyed.reset();
+    EXPECT_EQ(tips->Send(TTM_GETTOOLCOUNT), 1);
+    EXPECT_EQ(tips->TextOf(handle), L"");
+    EXPECT_EQ(tips->TextOf(kept.Handle()), L"first");
+
+    // A window that isn't ours is watched through a subclass.
+    const HWND foreign = CreateWindowExW(0, L"STATIC", L"foreign", WS_CHILD, 0, 60, 50, 20, panel.Handle(), nullptr,
+                                         nullptr, nullptr);
+    tips->Set(foreign, L"third");
+    ASSERT_EQ(tips->Send(TTM_GETTOOLCOUNT), 2);
+    DestroyWindow(foreign);
+    EXPECT_EQ(tips->Send(TTM_GETTOOLCOUNT), 1);
+    EXPECT_EQ(tips->TextOf(foreign), L"");
+
+    // The tooltip goes before the window that it watched, which then goes without it.
+    tips.reset();
+    kept.Destroy();
+    EXPECT_EQ(kept.Handle(), nullptr);
+}
+
 TEST_F(WindowTest, APanelScrollsWhileItIsSmallerThanItsContent)
 {
     const win::Rect place{20, 400, 80, 24};
