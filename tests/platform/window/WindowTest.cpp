@@ -130,8 +130,8 @@ TEST_F(WindowTest, AToolTipLetsGoOfEachWindowThatGoes)
     EXPECT_EQ(tips->TextOf(kept.Handle()), L"first");
 
     // A window that isn't ours is watched through a subclass.
-    const HWND foreign = CreateWindowExW(0, L"STATIC", L"foreign", WS_CHILD, 0, 60, 50, 20, panel.Handle(), nullptr,
-                                         nullptr, nullptr);
+    const HWND foreign =
+        CreateWindowExW(0, L"STATIC", L"foreign", WS_CHILD, 0, 60, 50, 20, panel.Handle(), nullptr, nullptr, nullptr);
     tips->Set(foreign, L"third");
     ASSERT_EQ(tips->Send(TTM_GETTOOLCOUNT), 2);
     DestroyWindow(foreign);
