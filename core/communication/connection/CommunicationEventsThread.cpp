@@ -70,37 +70,67 @@ private:
 
 } // namespace
 
+// The thread takes one request at a time from the provider: a new proxy, the end of the current one, or its own end.
 struct CCommunicationEventsThread::State {
+    enum class Request { Attach, Detach, Stop };
+
     void Run(CommunicationEvents& target)
     {
         const com::Apartment apartment;
-        auto proxy = com::Make<CCommunicationEventsProxy>(target, released);
-        sink = com::GlobalPtr<IFdtCommunicationEvents>(proxy.Get());
-        ready.Set();
-
-        sys::MessagePumpingWait(stop.Get());
-
-        proxy->Detach();
-        proxy = nullptr;
-        sink = {};
+        for (bool stopping = false; !stopping;) {
+            sys::MessagePumpingWait(requested.Get());
+            stopping = request == Request::Stop;
+            succeeded = Guard([&] { request == Request::Attach ? Open(target) : Close(); });
+            answered.Set();
+        }
         sys::MessagePumpingWait(released.Get(), kReleaseTimeout);
     }
 
-    sys::Event ready;
-    sys::Event stop;
-    sys::Event released;
-    com::GlobalPtr<IFdtCommunicationEvents> sink; // the thread's own before `ready` and after `stop`
-    std::mutex mutex;                             // keeps `stop` back while someone fetches the sink
-    bool stopped = false;
+    // Runs one request on the thread. False when it failed, or when the thread gave no answer in time.
+    bool Ask(Request what, sys::Timeout timeout = sys::kForever)
+    {
+        request = what;
+        requested.Set();
+        return sys::MessagePumpingWaitAny({answered.Get(), thread.Get()}, timeout) == 0 && succeeded;
+    }
+
+    // A proxy of its own for each connection, so that a channel that was let go reaches nothing any more.
+    void Open(CommunicationEvents& target)
+    {
+        Close();
+        released.Reset();
+        proxy = com::Make<CCommunicationEventsProxy>(target, released);
+        sink = com::GlobalPtr<IFdtCommunicationEvents>(proxy.Get());
+    }
+
+    void Close()
+    {
+        if (proxy)
+            proxy->Detach();
+        proxy = nullptr;
+        sink = {};
+    }
+
+    sys::Event requested;
+    sys::Event answered;
+    Request request = Request::Attach; // written before `requested` is set, read after it
+    bool succeeded = false;            // written before `answered` is set, read after it
+    sys::Event released{sys::Event::Mode::ManualReset};
+    com::Ptr<CCommunicationEventsProxy> proxy;
+    com::GlobalPtr<IFdtCommunicationEvents> sink; // the thread's own, but for Get
+    std::mutex mutex;                             // keeps a request back while someone fetches the sink
+    bool attached = false;
     sys::Thread thread;
 };
 
 CCommunicationEventsThread::CCommunicationEventsThread(CommunicationEvents& target) : m_state(std::make_unique<State>())
 {
     m_state->thread = sys::Thread([state = m_state.get(), &target] { Guard([&] { state->Run(target); }); });
-    if (sys::WaitAny({m_state->ready.Get(), m_state->thread.Get()}, kStartTimeout) != 0) {
+    try {
+        Attach();
+    } catch (...) {
         Stop();
-        throw CBaseException(ErrorCode::CannotCreateThread);
+        throw;
     }
 }
 
@@ -112,15 +142,35 @@ CCommunicationEventsThread::~CCommunicationEventsThread()
 com::Ptr<IFdtCommunicationEvents> CCommunicationEventsThread::GetEventSink() const
 {
     const std::scoped_lock lock(m_state->mutex);
-    return m_state->stopped ? nullptr : m_state->sink.Get();
+    return m_state->attached ? m_state->sink.Get() : nullptr;
+}
+
+void CCommunicationEventsThread::Attach()
+{
+    Detach();
+    if (!m_state->Ask(State::Request::Attach, kStartTimeout))
+        throw CBaseException(ErrorCode::CannotCreateThread);
+    const std::scoped_lock lock(m_state->mutex);
+    m_state->attached = true;
+}
+
+void CCommunicationEventsThread::Detach()
+{
+    {
+        const std::scoped_lock lock(m_state->mutex);
+        if (!std::exchange(m_state->attached, false))
+            return;
+    }
+    m_state->Ask(State::Request::Detach);
 }
 
 void CCommunicationEventsThread::Stop()
 {
     {
         const std::scoped_lock lock(m_state->mutex);
-        m_state->stopped = true;
+        m_state->attached = false;
     }
-    m_state->stop.Set();
+    if (m_state->thread.IsRunning())
+        m_state->Ask(State::Request::Stop);
     m_state->thread.Join();
 }

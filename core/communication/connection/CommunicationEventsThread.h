@@ -22,17 +22,23 @@ protected:
 };
 
 // An apartment of its own for the object that the channel calls back, so that a response gets through while the
-// thread that asked is blocked.
+// thread that asked is blocked. It serves one connection after another: each gets an object of its own, and the
+// thread lives on between them, since every apartment that was ever called into costs the process for good.
+// Attach, Detach and Stop are called by one thread at a time; they pump messages while the thread carries them out.
 class CCommunicationEventsThread {
 public:
-    // Throws when the thread cannot take events.
+    // Starts the thread and attaches it. Throws when the thread cannot take events.
     explicit CCommunicationEventsThread(CommunicationEvents& target);
     ~CCommunicationEventsThread();
 
-    // The object to pass with a connect request, for the caller's apartment; null once the thread has stopped.
+    // The object to pass with a connect request, for the caller's apartment; null while detached.
     com::Ptr<IFdtCommunicationEvents> GetEventSink() const;
 
-    // Detaches the target and joins the thread, pumping messages meanwhile.
+    // A new object for the next connection. Throws when the thread doesn't make it in time.
+    void Attach();
+    // The current object lets no event through any more, and leaves the global interface table.
+    void Detach();
+    // Detaches and joins the thread.
     void Stop();
 
 private:

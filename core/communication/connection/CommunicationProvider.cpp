@@ -78,18 +78,22 @@ CCommunicationProvider::CCommunicationProvider(IDTMStatus& status, IFdtInterface
 CCommunicationProvider::~CCommunicationProvider()
 {
     Terminate();
+    m_eventsThread.reset();
 }
 
 void CCommunicationProvider::Initialize()
 {
-    // Started, and if it is one too many stopped, outside the lock.
-    std::shared_ptr<CCommunicationEventsThread> events;
-    if (!IsInitialized())
-        events = std::make_shared<CCommunicationEventsThread>(static_cast<CommunicationEvents&>(*this));
+    // Started or attached outside the lock: the thread may call back into this apartment meanwhile.
+    if (!IsInitialized()) {
+        if (m_eventsThread)
+            m_eventsThread->Attach();
+        else
+            m_eventsThread = std::make_shared<CCommunicationEventsThread>(static_cast<CommunicationEvents&>(*this));
+    }
 
     const std::scoped_lock lock(m_mutex);
     if (!m_events)
-        m_events = std::move(events);
+        m_events = m_eventsThread;
     ++m_session;
 }
 
@@ -108,7 +112,7 @@ void CCommunicationProvider::Terminate() noexcept
         if (const auto channel = reference.empty() ? nullptr : m_frame.GetFdtCommunication())
             channel->Abort(com::Bstr(CHartXMLBuilder::Abort(reference)));
     });
-    events->Stop();
+    events->Detach();
 
     lock.lock();
     Announce(lock);

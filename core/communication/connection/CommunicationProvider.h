@@ -48,11 +48,12 @@ public:
     CCommunicationProvider(IDTMStatus& status, IFdtInterfaceAccess& frame);
     ~CCommunicationProvider();
 
-    // Starts the events thread, when the frame has set the communication.
+    // Starts the events thread, or attaches it anew, when the frame has set the communication.
     void Initialize();
 
-    // Wakes whoever waits for a response, aborts the connection and ends the events thread. Afterwards the DTM is in
-    // CommunicationSet and no event arrives. Pumps messages while it waits.
+    // Wakes whoever waits for a response, aborts the connection and detaches the events thread, which waits for the
+    // next initialisation. Afterwards the DTM is in CommunicationSet and no event arrives. Pumps messages while it
+    // waits.
     void Terminate() noexcept;
 
     // Each sends its document and waits, without pumping, for the response document. They throw when the request is
@@ -107,6 +108,9 @@ private:
     IDTMStatus& m_status;
     IFdtInterfaceAccess& m_frame;
     std::recursive_timed_mutex m_hartAccess;
+
+    // From the first initialisation to the end; only initialisation and the destructor touch it.
+    std::shared_ptr<CCommunicationEventsThread> m_eventsThread;
 
     mutable std::mutex m_mutex; // guards all that follows
     std::condition_variable m_changed;
