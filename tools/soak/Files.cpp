@@ -29,7 +29,8 @@ public:
     {
         bench.ShowPage(ToNumber(page.view));
         tour::BringToLife(bench, ToNumber(page.view));
-        if (constexpr int kStopLogging = 465; page.view == ViewId::DataLogger)
+        // A recording of the logger's shortest duration may have ended with the last sample.
+        if (constexpr int kStopLogging = 465; page.view == ViewId::DataLogger && IsWindowEnabled(bench[kStopLogging]))
             frame::Click(bench[kStopLogging]);
     }
 

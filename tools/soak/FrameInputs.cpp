@@ -10,6 +10,7 @@
 
 #include <ocidl.h>
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <optional>
@@ -41,6 +42,29 @@ void DamageStoredText(Run& run, frame::ProjectData& project)
     std::memcpy(&project[at - sizeof size], &size, sizeof size);
     const auto* bytes = reinterpret_cast<const std::uint8_t*>(text.data());
     project.insert(project.erase(project.begin() + at, project.begin() + at + oldSize), bytes, bytes + size);
+}
+
+// Where two saved projects part, with the text that follows in each. A stored text may begin at an odd byte.
+std::string Difference(const frame::ProjectData& expected, const frame::ProjectData& actual)
+{
+    constexpr std::size_t kBefore = 40;
+    constexpr std::size_t kShown = 160;
+    const std::size_t at = std::ranges::mismatch(expected, actual).in1 - expected.begin();
+    const auto part = [&](const frame::ProjectData& project, std::size_t from) {
+        from = std::min(from, project.size());
+        std::wstring text(std::min(kShown, (project.size() - from) / sizeof(wchar_t)), L' ');
+        std::memcpy(text.data(), project.data() + from, text.size() * sizeof(wchar_t));
+        return text;
+    };
+    const auto printableUnits = [](const std::wstring& text) {
+        return std::ranges::count_if(text, [](wchar_t unit) { return unit >= L' ' && unit <= L'~'; });
+    };
+    std::size_t from = at - std::min(at, kBefore);
+    if (printableUnits(part(expected, from + 1)) > printableUnits(part(expected, from)))
+        ++from;
+    return "from byte " + std::to_string(at) + " of " + std::to_string(expected.size()) + " against " +
+           std::to_string(actual.size()) + ":\n    " + Printable(part(expected, from)) + "\n    " +
+           Printable(part(actual, from));
 }
 
 // A call may fail as well as answer no.
@@ -111,7 +135,9 @@ void DamageStreams(Run& run)
             dtm.emplace();
         } else if (run.OneIn(20)) {
             dtm->StartFrom(project);
-            run.Require(dtm->Save() == reloaded, "a refused stream has left something behind");
+            const frame::ProjectData saved = dtm->Save();
+            run.Require(saved == reloaded,
+                        "a refused stream has left something behind, " + Difference(reloaded, saved));
             dtm.emplace();
         }
     }

@@ -128,7 +128,7 @@ void CPersistenceManager::Read(IStream* source)
     const CStorageHeader header = CStorageHeader::Read(stream);
 
     const bool isReload = static_cast<bool>(m_deviceType.GetNodeReference());
-    ReadDeviceType(stream, isReload);
+    const CDeviceType deviceType = ReadDeviceType(stream, isReload);
     Announce(LibraryNotification::BeforeRead);
 
     // Nothing is kept before the whole stream has been accepted: the frame may go on to start this object anew.
@@ -152,23 +152,29 @@ void CPersistenceManager::Read(IStream* source)
     if (modifiedInDevice)
         m_status.SetIsModifiedInDevice(*modifiedInDevice);
     m_parameterBlock = std::move(parameterBlock);
+    // A refused first load has started the device part with its device type, which would otherwise be saved ever
+    // after: the first stream that is accepted brings its own.
+    if (!m_hasReadStream)
+        m_deviceType = deviceType;
+    m_hasReadStream = true;
     m_modified = isReload;
 }
 
 // The first load starts the device part, which registers the items that the rest of the stream fills.
-void CPersistenceManager::ReadDeviceType(CStreamWrapper& stream, bool isReload)
+CDeviceType CPersistenceManager::ReadDeviceType(CStreamWrapper& stream, bool isReload)
 {
     CDeviceType stored;
     stored.ReadFromXML(stream.ReadString());
     if (!m_callback.Callback_IsDeviceTypeSupported(stored))
         throw CBaseException(ErrorCode::DeviceTypeNotSupported);
     if (isReload)
-        return;
+        return stored;
     if (m_status.GetState() == DTMState::Zombie)
         throw CBaseException(ErrorCode::RejectedByStateMachine, L"Reload in state Zombie not allowed!");
 
     m_callback.Callback_InitializeDeviceModel(stored);
     m_deviceType = stored;
+    return stored;
 }
 
 void CPersistenceManager::Announce(LibraryNotification notification)

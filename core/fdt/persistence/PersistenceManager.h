@@ -52,7 +52,8 @@ private:
     bool TakeMarks();
     void Write(IStream* stream);
     void Read(IStream* stream);
-    void ReadDeviceType(CStreamWrapper& stream, bool isReload);
+    // The stream's device type, which the first load also makes the DTM's own.
+    CDeviceType ReadDeviceType(CStreamWrapper& stream, bool isReload);
     void Announce(LibraryNotification notification);
     bool ReleaseFrameLock();
 
@@ -66,6 +67,7 @@ private:
     CRepository m_parameterBlock;
     std::atomic<bool> m_modified = true;
     std::atomic<bool> m_foreignLock = false;
+    bool m_hasReadStream = false; // a whole stream has been accepted
 
     mutable std::mutex m_mutex; // Guards the count, and is never held across a call to the frame.
     unsigned m_lockCount = 0;

@@ -182,15 +182,23 @@ TEST_F(DataSet, ACutStreamIsRefusedAndTheObjectCanStillStartAnew)
     EXPECT_EQ(other.Save().size(), project.size());
 }
 
+// The refused stream's device type differs from that of a new DTM, and the object is started anew or loaded.
 TEST_F(DataSet, AStreamThatIsRefusedLateLeavesNothingBehind)
 {
+    frame::Dtm loaded;
+    loaded.StartFrom(project);
+    const ProjectData reloaded = loaded.Save();
+
     Stored start = Stored().Header(4, 2).Text(kDeviceType).Number(3).Number(1);
     start.Number(1).Text(L"Name").Number(VT_I4, 2).Number(5).Text(L"FV-1");
     for (const Stored& stored : {start, Stored(start).Text(L"<BusInformation")}) {
-        frame::Dtm other;
-        ASSERT_EQ(Load(other, stored.bytes), E_FAIL);
-        other.StartNew();
-        EXPECT_TRUE(other.Save() == project) << TagAndAddress(other);
+        for (const bool isStartedAnew : {true, false}) {
+            frame::Dtm other;
+            ASSERT_EQ(Load(other, stored.bytes), E_FAIL);
+            isStartedAnew ? other.StartNew() : other.StartFrom(project);
+            EXPECT_TRUE(other.Save() == (isStartedAnew ? project : reloaded))
+                << TagAndAddress(other) << (isStartedAnew ? " started anew" : " loaded");
+        }
     }
 }
 

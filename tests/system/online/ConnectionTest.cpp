@@ -47,6 +47,19 @@ TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
     EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "13"));
 }
 
+// A process has room for calls into only so many apartments in its life: the DTM must not use up one for each line.
+TEST_F(Connection, CanBeReleasedAndSetAgainManyTimes)
+{
+    constexpr int kTimes = 100;
+    GoOnline();
+    for (int time = 0; time < kTimes; ++time) {
+        dtm.Disconnect();
+        dtm.Connect(channel.Get());
+        Read(Param::Tag);
+        ASSERT_THAT(TakeTraffic(), Contains("connect")) << time;
+    }
+}
+
 TEST_F(Connection, WritesOutliveAFlushAndGoOutBeforeTheDisconnect)
 {
     GoOnline();
