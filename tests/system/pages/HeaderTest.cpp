@@ -101,13 +101,18 @@ std::size_t GdiObjects()
 TEST(Header, LeavesNoImageBehindWhenShownAgainOrToggled)
 {
     frame::Bench bench;
-    bench.ShowPage(kStepTest);
-    bench.ShowPage(kRampTest);
+    // Each is drawn in full, for the buffers its instruments keep.
+    const auto show = [&](int page) {
+        bench.ShowPage(page);
+        RedrawWindow(bench.GetView().Window(), nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    };
+    show(kStepTest);
+    show(kRampTest);
     const std::size_t mark = GdiObjects();
     const auto hasKept = [&] { return frame::WaitUntil([&] { return GdiObjects() <= mark; }); };
     for (int i = 0; i < 8; ++i) {
-        bench.ShowPage(kStepTest);
-        bench.ShowPage(kRampTest);
+        show(kStepTest);
+        show(kRampTest);
     }
     EXPECT_TRUE(hasKept()) << GdiObjects() - mark << " more GDI objects after showing the pages again";
     for (int i = 0; i < 8; ++i)
