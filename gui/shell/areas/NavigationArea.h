@@ -1,8 +1,8 @@
 #pragma once
 
 #include "gui/base/UIController.h"
-#include "gui/shell/areas/ImageList.h"
 #include "gui/shell/SharedIcons.h"
+#include "platform/window/ImageList.h"
 #include "platform/window/Window.h"
 
 #include <list>
@@ -51,6 +51,6 @@ private:
 
     IUIController* m_controller = nullptr;
     std::list<Entry> m_entries;
-    ImageList m_images = MakeSmallImageList(); // one for each status level
+    win::ImageList m_images = win::MakeSmallImageList(); // one for each status level
     bool m_stateIcons = false;
 };

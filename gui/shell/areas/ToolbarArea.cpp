@@ -10,7 +10,7 @@ constexpr int kIndent = 4;
 
 SIZE ImageSize()
 {
-    return {win::ToPixels(kSmallImageSize), win::ToPixels(kSmallImageSize)};
+    return {win::ToPixels(win::kSmallImageSize), win::ToPixels(win::kSmallImageSize)};
 }
 
 } // namespace

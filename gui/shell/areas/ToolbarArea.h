@@ -1,7 +1,7 @@
 #pragma once
 
 #include "gui/base/Areas.h"
-#include "gui/shell/areas/ImageList.h"
+#include "platform/window/ImageList.h"
 #include "platform/window/Window.h"
 
 #include <functional>
@@ -28,5 +28,5 @@ private:
     int AddImage(const win::Bitmap& bitmap);
     void AddButton(ActionId action, int image, ButtonState kind, std::wstring_view toolTip);
 
-    ImageList m_images = MakeSmallImageList();
+    win::ImageList m_images = win::MakeSmallImageList();
 };

@@ -74,12 +74,19 @@ std::wstring_view NameOf(ControlMode mode)
     }
 }
 
+win::ImageList LoadImageList(int iconId)
+{
+    win::ImageList images = win::MakeSmallImageList();
+    if (const win::Icon icon = win::LoadSmallIcon(win::ThisModule(), iconId))
+        ImageList_AddIcon(images.get(), icon.get());
+    return images;
+}
+
 } // namespace
 
 CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
     : m_page(page), m_backIcon(win::LoadSmallIcon(win::ThisModule(), kBackIcon)),
-      m_soundOffIcon(win::LoadSmallIcon(win::ThisModule(), kSoundOffIcon)),
-      m_soundOnIcon(win::LoadSmallIcon(win::ThisModule(), kSoundOnIcon)),
+      m_soundOffImage(LoadImageList(kSoundOffIcon)), m_soundOnImage(LoadImageList(kSoundOnIcon)),
       m_alarm(page.Context().shared.Get<CurrentAlarm>()), m_namesFirstAlarm(options.namesFirstAlarm),
       m_lamp(page.Add<instruments::Lamp>(header_id::kLamp, kLamp)),
       m_count(AddDisplay(page, header_id::kCount, kCount, ES_RIGHT, L"{DISP_NUMBER_OF_ACITVE_ALARMS}")),
@@ -187,5 +194,7 @@ void CViewHeader::ShowSound()
 {
     const bool on = m_page.Device().soundOn;
     m_sound.SetText(on ? L"Sound On" : L"Sound Off");
-    m_sound.Send(BM_SETIMAGE, IMAGE_ICON, (on ? m_soundOnIcon : m_soundOffIcon).get());
+    BUTTON_IMAGELIST image{.himl = (on ? m_soundOnImage : m_soundOffImage).get(),
+                           .uAlign = BUTTON_IMAGELIST_ALIGN_LEFT};
+    m_sound.Send(BCM_SETIMAGELIST, 0, &image);
 }

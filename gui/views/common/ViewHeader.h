@@ -3,6 +3,7 @@
 #include "gui/base/AlarmsDescription.h"
 #include "gui/base/ViewId.h"
 #include "platform/window/Controls.h"
+#include "platform/window/ImageList.h"
 #include "platform/window/Timer.h"
 
 #include <string>
@@ -53,8 +54,9 @@ private:
 
     CDevicePage& m_page;
     win::Icon m_backIcon;
-    win::Icon m_soundOffIcon;
-    win::Icon m_soundOnIcon;
+    // In lists, which the button doesn't copy: given as images, each would leave a copy behind in some common controls.
+    win::ImageList m_soundOffImage;
+    win::ImageList m_soundOnImage;
     CurrentAlarm& m_alarm;
     bool m_namesFirstAlarm;
     std::wstring m_inServiceText;

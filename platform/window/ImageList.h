@@ -7,6 +7,8 @@
 #include <memory>
 #include <type_traits>
 
+namespace win {
+
 struct ImageListDeleter {
     void operator()(HIMAGELIST list) const { ImageList_Destroy(list); }
 };
@@ -17,6 +19,8 @@ inline constexpr int kSmallImageSize = 16;
 
 inline ImageList MakeSmallImageList()
 {
-    const int size = win::ToPixels(kSmallImageSize);
+    const int size = ToPixels(kSmallImageSize);
     return ImageList(ImageList_Create(size, size, ILC_COLOR32 | ILC_MASK, 0, 1));
 }
+
+} // namespace win
