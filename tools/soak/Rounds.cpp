@@ -2,6 +2,7 @@
 
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
+#include "tools/frame/ui/Inspection.h"
 #include "tools/soak/Trials.h"
 
 #include <tlhelp32.h>
@@ -94,22 +95,11 @@ std::size_t Windows()
     return count;
 }
 
-// Where the system keeps no count, every index of its handle table is tried.
-std::size_t GdiObjects()
-{
-    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
-        return count;
-    std::size_t count = 0;
-    for (std::uintptr_t index = 1; index <= 0xFFFF; ++index)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return count;
-}
-
 struct Usage {
     HeapBytes heap = MeasureHeaps();
     std::size_t threads = Threads();
     std::size_t windows = Windows();
-    std::size_t gdiObjects = GdiObjects();
+    std::size_t gdiObjects = frame::GdiObjects();
 
     // The heap aside, which is judged by its slope.
     bool HasKeptTo(const Usage& mark) const

@@ -1,6 +1,7 @@
 #include "gui/views/common/HeaderIds.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
+#include "tools/frame/ui/Inspection.h"
 
 #include <gmock/gmock.h>
 
@@ -81,21 +82,6 @@ TEST(Header, TwoDtmsKeepTheirAlarmsApartWhicheverClosesFirst)
 
 } // namespace
 
-namespace {
-
-// Where the system keeps no count, every index of its handle table is tried.
-std::size_t GdiObjects()
-{
-    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
-        return count;
-    std::size_t count = 0;
-    for (std::uintptr_t index = 1; index <= 0xFFFF; ++index)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return count;
-}
-
-} // namespace
-
 // A page is shown again and again, and its sound button is pressed: each image the button had been given would stay
 // behind in some common controls. What a page holds only while it draws may take a moment to go.
 TEST(Header, LeavesNoImageBehindWhenShownAgainOrToggled)
@@ -108,14 +94,14 @@ TEST(Header, LeavesNoImageBehindWhenShownAgainOrToggled)
     };
     show(kStepTest);
     show(kRampTest);
-    const std::size_t mark = GdiObjects();
-    const auto hasKept = [&] { return frame::WaitUntil([&] { return GdiObjects() <= mark; }); };
+    const std::size_t mark = frame::GdiObjects();
+    const auto hasKept = [&] { return frame::WaitUntil([&] { return frame::GdiObjects() <= mark; }); };
     for (int i = 0; i < 8; ++i) {
         show(kStepTest);
         show(kRampTest);
     }
-    EXPECT_TRUE(hasKept()) << GdiObjects() - mark << " more GDI objects after showing the pages again";
+    EXPECT_TRUE(hasKept()) << frame::GdiObjects() - mark << " more GDI objects after showing the pages again";
     for (int i = 0; i < 8; ++i)
         frame::Click(bench[kSound]);
-    EXPECT_TRUE(hasKept()) << GdiObjects() - mark << " more GDI objects after pressing the sound button";
+    EXPECT_TRUE(hasKept()) << frame::GdiObjects() - mark << " more GDI objects after pressing the sound button";
 }

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -10,5 +11,8 @@ namespace frame {
 // What is wrong with the look of the visible windows inside this one, a line for each defect: a text key that wasn't
 // translated, controls that overlap, a text that doesn't fit its control.
 std::vector<std::wstring> FindDefects(HWND window);
+
+// The GDI objects that this process holds.
+std::size_t GdiObjects();
 
 } // namespace frame
