@@ -1,5 +1,4 @@
 #include "common/Conversions.h"
-#include "common/StringUtilities.h"
 #include "core/communication/services/ParameterMessage.h"
 #include "core/controller/DevicePart.h"
 #include "core/controller/DTMCoreImpl.h"
@@ -36,11 +35,6 @@ bool MayChangeTheDevice(const ViewRequest& request)
     if (request.command == ViewCommand::BulkRequest)
         return request.bulk.frame == BulkFrame::WriteGroup || request.bulk.frame == BulkFrame::DownloadArray;
     return request.command == ViewCommand::WriteParameter || request.command == ViewCommand::RunHartCommand;
-}
-
-std::wstring NumberedText(std::wstring_view key, long number)
-{
-    return CStringUtilities::Replace(LanguageText(key), L"%d", std::to_wstring(number));
 }
 
 void RegisterUserDocumentation(CDocumentationService& documentation, const std::wstring& text)

@@ -9,9 +9,14 @@
 #include <string>
 #include <string_view>
 
+// The language text of a key, with the number for "%d" wherever it stands.
+inline std::wstring NumberedText(std::wstring_view key, long number)
+{
+    return CStringUtilities::Replace(LanguageText(key), L"%d", std::to_wstring(number));
+}
+
 // The language text of a key, with the parameter's id for "%d" and its name for "%s", wherever they stand.
 inline std::wstring ParameterMessage(std::wstring_view key, Param id, const CLookupService& names)
 {
-    const std::wstring numbered = CStringUtilities::Replace(LanguageText(key), L"%d", std::to_wstring(ToNumber(id)));
-    return CStringUtilities::Replace(numbered, L"%s", names.GetName(id));
+    return CStringUtilities::Replace(NumberedText(key, ToNumber(id)), L"%s", names.GetName(id));
 }
