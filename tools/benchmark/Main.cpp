@@ -142,7 +142,17 @@ void MeasureManyDtms(Milliseconds bareCall)
     Report("200 DTMs: the last against the tenth", last / tenth, "times", 1.5, Text(last));
 }
 
-void MeasurePages(Milliseconds bareCall)
+int CountWindows(HWND parent)
+{
+    int count = 0;
+    EnumChildWindows(
+        parent, [](HWND, LPARAM counter) WINAPI -> BOOL { return ++*reinterpret_cast<int*>(counter), TRUE; },
+        reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// With each page listed, the pages' times, and the windows that each leaves in the control.
+void MeasurePages(Milliseconds bareCall, bool listed)
 {
     frame::Bench bench;
     frame::View& view = bench.Start();
@@ -154,6 +164,9 @@ void MeasurePages(Milliseconds bareCall)
             view.SelectPage(page);
             RedrawWindow(view.Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
         }));
+        if (listed)
+            std::printf("  page %4d %8.2f bare calls  %4d windows\n", page, times.back() / bareCall,
+                        CountWindows(view.Window()));
         bench.Advance(3s);
     }
     const Milliseconds slowest = std::ranges::max(times);
@@ -207,17 +220,24 @@ void MeasureDashboard()
 
 } // namespace
 
-int wmain()
+// benchmark [group | pages | dashboard | dtms]...: all figures, or only those named; named pages are listed one by one.
+int wmain(int count, wchar_t** arguments)
 {
+    const std::vector<std::wstring_view> named(arguments + 1, arguments + count);
+    const auto wanted = [&](std::wstring_view figure) { return named.empty() || std::ranges::count(named, figure); };
     try {
         const com::Apartment apartment;
         const Milliseconds bareCall = BareCall();
         std::printf("%zu-bit build; a bare call across apartments takes %s\n", 8 * sizeof(void*),
                     Text(bareCall).c_str());
-        MeasureGroupRead(bareCall);
-        MeasurePages(bareCall);
-        MeasureDashboard();
-        MeasureManyDtms(bareCall);
+        if (wanted(L"group"))
+            MeasureGroupRead(bareCall);
+        if (wanted(L"pages"))
+            MeasurePages(bareCall, !named.empty());
+        if (wanted(L"dashboard"))
+            MeasureDashboard();
+        if (wanted(L"dtms"))
+            MeasureManyDtms(bareCall);
         return EXIT_SUCCESS;
     } catch (const std::exception& error) {
         std::printf("The benchmark ended early: %s\n", error.what());
