@@ -10,8 +10,8 @@
 namespace win {
 namespace {
 
-constexpr int kDropDownHeight = 240;
 constexpr int kListPadding = 8;
+constexpr int kMostVisibleItems = 30; // of a drop-down list, unless the system says otherwise
 constexpr int kMaxTipWidth = 300;
 constexpr int kMaxTipLength = 1024;
 
@@ -49,12 +49,6 @@ void SetListRedraw(HWND comboBox, bool redraw)
     info.cbSize = sizeof info;
     if (comboBox && GetComboBoxInfo(comboBox, &info))
         SendMessageW(info.hwndList, WM_SETREDRAW, redraw, 0);
-}
-
-Rect WithList(Rect closed)
-{
-    closed.height += kDropDownHeight;
-    return closed;
 }
 
 TTTOOLINFOW ToolOf(HWND owner, HWND tool)
@@ -302,15 +296,18 @@ void Edit::OnCommand(int code, int)
 }
 
 ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
-    : Window(Child(parent, WC_COMBOBOXW, id, {}, WithList(bounds), kInput | WS_VSCROLL | CBS_DROPDOWNLIST | style))
+    : Window(Child(parent, WC_COMBOBOXW, id, {}, bounds,
+                   kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | style))
 {
     FitHeight(bounds.height);
 }
 
 void ComboBox::SetBounds(const Rect& bounds)
 {
-    Window::SetBounds(WithList(bounds));
+    if (bounds == Bounds())
+        return;
     FitHeight(bounds.height);
+    Window::SetBounds(bounds);
 }
 
 // The system makes the closed box as high as its font needs, which is a little lower than an edit field: it takes the
@@ -382,8 +379,32 @@ void ComboBox::OnCommand(int code, int)
     } else if (code == CBN_DROPDOWN) {
         SetListRedraw(Handle(), true);
         WidenList();
+        FitList();
         Raise(onDropDown);
     }
+}
+
+// The list isn't cut to whole items, and so takes the height that it is given as it drops: that of its items, up to as
+// many as the system would show. The system gives it the room below the closed box, less one pixel.
+void ComboBox::FitList()
+{
+    COMBOBOXINFO info{.cbSize = sizeof info};
+    if (!GetComboBoxInfo(Handle(), &info))
+        return;
+    const LRESULT most = Send(CB_GETMINVISIBLE);
+    const int items = std::clamp(Count(), 1, most > 0 ? static_cast<int>(most) : kMostVisibleItems);
+    RECT list{0, 0, 0, items * static_cast<int>(Send(CB_GETITEMHEIGHT))};
+    AdjustWindowRectEx(&list, static_cast<DWORD>(GetWindowLongW(info.hwndList, GWL_STYLE)), FALSE,
+                       static_cast<DWORD>(GetWindowLongW(info.hwndList, GWL_EXSTYLE)));
+    const int room = list.bottom - list.top + 1;
+    RECT dropped{};
+    RECT closed{};
+    Send(CB_GETDROPPEDCONTROLRECT, 0, &dropped);
+    if (dropped.bottom - dropped.top == room || !GetWindowRect(Handle(), &closed))
+        return;
+    // The box takes back the height of its field at once, and keeps the rest as the room of its list.
+    SetWindowPos(Handle(), nullptr, 0, 0, closed.right - closed.left, closed.bottom - closed.top + room,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW);
 }
 
 void ComboBox::WidenList()

@@ -120,6 +120,7 @@ protected:
 
 private:
     void WidenList();
+    void FitList();
     void FitHeight(int height);
 };
 

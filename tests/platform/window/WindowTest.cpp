@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <tuple>
 #include <utility>
+#include <vector>
 
 using namespace std::chrono_literals;
 
@@ -207,23 +208,40 @@ TEST_F(WindowTest, ATipShowsWhereTheMouseRests)
     DestroyWindow(other);
 }
 
-// The list is drawn only once it drops down.
-TEST_F(WindowTest, AListDropsDownWithAllItsItems)
+// The list is drawn only once it drops down. It is as high as its items, up to thirty, and follows them from one drop
+// to the next; the closed box keeps its height.
+TEST_F(WindowTest, AListDropsDownAsHighAsItsItems)
 {
-    auto& list = panel.Add<win::ComboBox>(1, win::Rect{10, 10, 100, 20});
-    for (int item = 0; item < 40; ++item)
-        list.AddItem(std::to_wstring(item));
-    list.Select(39);
+    auto& list = panel.Add<win::ComboBox>(1, win::Rect{10, 10, 100, 22});
     COMBOBOXINFO info{.cbSize = sizeof info};
     ASSERT_TRUE(GetComboBoxInfo(list.Handle(), &info));
+    const auto height = [](HWND window) {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        return bounds.bottom - bounds.top;
+    };
+    const int closed = height(list.Handle());
 
-    list.Send(CB_SHOWDROPDOWN, TRUE);
-    EXPECT_TRUE(list.IsDroppedDown());
-    EXPECT_TRUE(IsWindowVisible(info.hwndList));
-    EXPECT_TRUE(GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL);
-    EXPECT_EQ(SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), 40);
-    EXPECT_GT(SendMessageW(info.hwndList, LB_GETTOPINDEX, 0, 0), 0); // the selection is in view
-    list.Send(CB_SHOWDROPDOWN, FALSE);
+    for (const auto& [items, shown] : {std::pair{40, 30}, {3, 3}, {1, 1}, {30, 30}, {31, 30}}) {
+        std::vector<std::wstring> texts;
+        for (int item = 0; item < items; ++item)
+            texts.push_back(L"Item " + std::to_wstring(item));
+        list.SetItems(texts);
+        list.Select(items - 1);
+
+        list.Send(CB_SHOWDROPDOWN, TRUE);
+        EXPECT_TRUE(list.IsDroppedDown());
+        EXPECT_TRUE(IsWindowVisible(info.hwndList));
+        EXPECT_EQ(SendMessageW(info.hwndList, LB_GETCOUNT, 0, 0), items);
+        RECT inside{};
+        GetClientRect(info.hwndList, &inside);
+        EXPECT_EQ(inside.bottom, shown * SendMessageW(info.hwndList, LB_GETITEMHEIGHT, 0, 0)) << items;
+        EXPECT_EQ((GetWindowLongW(info.hwndList, GWL_STYLE) & WS_VSCROLL) != 0, items > shown) << items;
+        const LRESULT top = SendMessageW(info.hwndList, LB_GETTOPINDEX, 0, 0);
+        EXPECT_TRUE(top <= items - 1 && items - 1 < top + shown) << items; // the selection is in view
+        list.Send(CB_SHOWDROPDOWN, FALSE);
+        EXPECT_EQ(height(list.Handle()), closed);
+    }
 }
 
 TEST_F(WindowTest, AdvancedTimersTickInTheirOrder)
