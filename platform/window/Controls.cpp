@@ -5,6 +5,8 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <mutex>
+#include <optional>
 #include <utility>
 
 namespace win {
@@ -49,6 +51,34 @@ void SetListRedraw(HWND comboBox, bool redraw)
     info.cbSize = sizeof info;
     if (comboBox && GetComboBoxInfo(comboBox, &info))
         SendMessageW(info.hwndList, WM_SETREDRAW, redraw, 0);
+}
+
+// The height of the selection field that gave a closed box of a font the height that it was meant to have. Boxes are
+// made on several threads.
+class FieldHeights {
+public:
+    std::optional<LRESULT> Find(HFONT font, int boxHeight)
+    {
+        const std::scoped_lock lock(m_mutex);
+        const auto found = m_fields.find({font, boxHeight});
+        return found != m_fields.end() ? std::optional(found->second) : std::nullopt;
+    }
+
+    void Learn(HFONT font, int boxHeight, LRESULT field)
+    {
+        const std::scoped_lock lock(m_mutex);
+        m_fields.insert_or_assign({font, boxHeight}, field);
+    }
+
+private:
+    std::mutex m_mutex;
+    std::map<std::pair<HFONT, int>, LRESULT> m_fields;
+};
+
+FieldHeights& TheFieldHeights()
+{
+    static FieldHeights heights;
+    return heights;
 }
 
 TTTOOLINFOW ToolOf(HWND owner, HWND tool)
@@ -312,16 +342,26 @@ void ComboBox::SetBounds(const Rect& bounds)
 
 // The system makes the closed box as high as its font needs, which is a little lower than an edit field: it takes the
 // height that it is given instead, and lines up with the fields beside it. How the height of the field inside adds up
-// to that of the box differs between systems, so the box is measured, and corrected once more.
+// to that of the box differs between systems (and the height that the box reports of its field isn't always the one it
+// was given), so the box is measured and corrected. Each correction lays the box out again, and so the field that
+// fitted is kept for the next box of the same font and height.
 void ComboBox::FitHeight(int height)
 {
     const int wanted = ToPixels(height);
-    LRESULT field = Send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));
-    for (int attempt = 0; attempt < 2 && height > 0 && field != CB_ERR; ++attempt) {
+    const auto miss = [&] {
         RECT closed{};
-        if (!GetWindowRect(Handle(), &closed) || closed.bottom - closed.top == wanted)
+        return GetWindowRect(Handle(), &closed) ? wanted - (closed.bottom - closed.top) : 0;
+    };
+    LRESULT field = Send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));
+    for (int attempt = 0; attempt < 3 && height > 0 && field != CB_ERR; ++attempt) {
+        const int missing = miss();
+        if (missing == 0) {
+            if (attempt > 0)
+                TheFieldHeights().Learn(GetFont(), wanted, field);
             return;
-        field += wanted - (closed.bottom - closed.top);
+        }
+        const std::optional<LRESULT> fitted = attempt == 0 ? TheFieldHeights().Find(GetFont(), wanted) : std::nullopt;
+        field = fitted.value_or(field + missing);
         Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
     }
 }

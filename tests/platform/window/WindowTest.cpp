@@ -112,6 +112,13 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     edit.SetBounds({0, 30, 80, 26});
     list.SetBounds({88, 30, 100, 26});
     EXPECT_EQ(heightOf(list), heightOf(edit));
+
+    // The next boxes of the same height take the field that fitted the first one.
+    for (const int height : {26, 22}) {
+        edit.SetBounds({0, 60, 80, height});
+        const win::ComboBox next(panel, 3, {88, 60, 100, height});
+        EXPECT_EQ(heightOf(next), heightOf(edit)) << height;
+    }
 }
 
 // A handle that is gone may come back for a new window, which must not inherit the old tip.
