@@ -113,8 +113,8 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     list.SetBounds({88, 30, 100, 26});
     EXPECT_EQ(heightOf(list), heightOf(edit));
 
-    // The next boxes of the same height take the field that fitted the first one.
-    for (const int height : {26, 22}) {
+    // A later box starts from the field that fitted an earlier one of its height, and a box of a new height is measured.
+    for (const int height : {26, 22, 30}) {
         edit.SetBounds({0, 60, 80, height});
         const win::ComboBox next(panel, 3, {88, 60, 100, height});
         EXPECT_EQ(heightOf(next), heightOf(edit)) << height;
