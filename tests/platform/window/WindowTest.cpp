@@ -113,7 +113,7 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     list.SetBounds({88, 30, 100, 26});
     EXPECT_EQ(heightOf(list), heightOf(edit));
 
-    // A later box starts from the field that fitted an earlier one of its height, and a box of a new height is measured.
+    // Later boxes start from the field that fitted an earlier one of their height; a new height is measured.
     for (const int height : {26, 22, 30}) {
         edit.SetBounds({0, 60, 80, height});
         const win::ComboBox next(panel, 3, {88, 60, 100, height});
@@ -215,8 +215,8 @@ TEST_F(WindowTest, ATipShowsWhereTheMouseRests)
     DestroyWindow(other);
 }
 
-// The list is drawn only once it drops down. It is as high as its items, up to thirty, and follows them from one drop
-// to the next; the closed box keeps its height.
+// The list is drawn only once it drops down. It is as high as its items, up to as many as it may show (thirty unless
+// it is told otherwise), and follows them from one drop to the next; the closed box keeps its height.
 TEST_F(WindowTest, AListDropsDownAsHighAsItsItems)
 {
     auto& list = panel.Add<win::ComboBox>(1, win::Rect{10, 10, 100, 22});
@@ -229,7 +229,15 @@ TEST_F(WindowTest, AListDropsDownAsHighAsItsItems)
     };
     const int closed = height(list.Handle());
 
-    for (const auto& [items, shown] : {std::pair{40, 30}, {3, 3}, {1, 1}, {30, 30}, {31, 30}}) {
+    struct Case {
+        int items;
+        int most; // 0: as many as the system shows
+        int shown;
+    };
+    for (const auto& [items, most, shown] :
+         {Case{40, 0, 30}, {3, 0, 3}, {1, 0, 1}, {30, 0, 30}, {31, 0, 30}, {10, 7, 7}, {5, 7, 5}}) {
+        if (most > 0)
+            list.Send(CB_SETMINVISIBLE, most);
         std::vector<std::wstring> texts;
         for (int item = 0; item < items; ++item)
             texts.push_back(L"Item " + std::to_wstring(item));
