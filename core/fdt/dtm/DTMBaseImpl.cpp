@@ -44,12 +44,8 @@ void CDTMBaseImpl::Stop()
 
 void CDTMBaseImpl::SetContainer(IFdtContainer* container)
 {
+    m_frame = CGIT::RegisterObject<decltype(m_frame)>(container);
     const com::Ptr<IFdtContainer> frame = container;
-    m_scanEvents = CGIT::RegisterInterface(frame.As<IDtmScanEvents>().Get());
-    m_events = CGIT::RegisterInterface(frame.As<IDtmEvents>().Get());
-    m_events2 = CGIT::RegisterInterface(frame.As<IDtmEvents2>().Get());
-    m_auditTrail = CGIT::RegisterInterface(frame.As<IDtmAuditTrailEvents>().Get());
-    m_container = CGIT::RegisterInterface(container);
     if (!frame)
         return;
 
