@@ -131,7 +131,7 @@ protected:
 
     // `onClosed` answers PostClose, from the message loop of the calling thread. Stop undoes as much as Start did.
     void Start(HMODULE module, std::function<void()> onClosed);
-    void PostClose() { m_decoupler->PostClose(); }
+    void PostClose();
     void Stop();
     bool IsStarted() const { return m_started; }
 
@@ -171,11 +171,17 @@ private:
     template <class Service>
     com::Ptr<Service> FrameService(OutgoingCall call) const;
 
+    CMessageDecoupler* Decoupler();
     void TellViews(std::wstring_view attribute, const std::wstring& value);
     void SendLibraryNotification(LibraryNotification notification);
 
     bool m_started = false;
+    // The hidden window, made at the first need on the thread that started the DTM, which most DTMs have only at
+    // their release. Another thread reaches it once it is there.
+    DWORD m_thread = 0;
+    std::function<void()> m_onClosed;
     std::optional<CMessageDecoupler> m_decoupler;
+    std::atomic<CMessageDecoupler*> m_madeDecoupler = nullptr;
 
     // The frame's thread calls the frame directly. Other threads query its proxies, which few of them ever need.
     com::HomeObject<IFdtContainer, IDtmEvents, IDtmEvents2, IDtmScanEvents, IDtmAuditTrailEvents> m_frame;
