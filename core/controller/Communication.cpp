@@ -18,6 +18,8 @@ constexpr std::chrono::milliseconds kWorkerPatience{500};
 bool CDTMCoreImpl::Callback_SetCommunication()
 {
     m_shutdownThread.Join(); // The frame may not have waited for the confirmation.
+    if (m_device)
+        m_device->alarms.PrepareTimer(); // the device is polled only through a channel
     m_provider.Initialize();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = m_slaveAddress.GetSlaveAddress()});
     m_shuttingDown = false;

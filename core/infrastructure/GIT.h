@@ -2,6 +2,7 @@
 
 #include "core/infrastructure/BaseException.h"
 #include "platform/com/GlobalPtr.h"
+#include "platform/com/HomeObject.h"
 
 // The global interface table, with the core's own error for a refused registration.
 class CGIT {
@@ -14,6 +15,17 @@ public:
     {
         try {
             return com::GlobalPtr<I>(object);
+        } catch (const com::Error&) {
+            throw CBaseException(ErrorCode::CannotRegisterInterface, {}, where);
+        }
+    }
+
+    // A com::HomeObject of the object. The entry is revoked when the result is destroyed.
+    template <class HomeObject>
+    static HomeObject RegisterObject(IUnknown* object, std::source_location where = std::source_location::current())
+    {
+        try {
+            return HomeObject(object);
         } catch (const com::Error&) {
             throw CBaseException(ErrorCode::CannotRegisterInterface, {}, where);
         }

@@ -6,6 +6,7 @@
 #include <objidl.h>
 
 #include <atomic>
+#include <type_traits>
 
 namespace com {
 
@@ -23,8 +24,9 @@ public:
     {
         DWORD cookie = 0;
         if (object) {
-            // Other apartments will ask for proxies of it.
-            KeepTypeLibrary(__uuidof(I));
+            // Other apartments will ask for proxies of it. IUnknown's are standard, and have no library.
+            if constexpr (!std::is_same_v<I, IUnknown>)
+                KeepTypeLibrary(__uuidof(I));
             Check(GlobalInterfaceTable().RegisterInterfaceInGlobal(object, __uuidof(I), &cookie));
         }
         m_cookie = cookie;

@@ -15,6 +15,9 @@
 #include "platform/com/Variant.h"
 
 #include <algorithm>
+#include <functional>
+#include <map>
+#include <mutex>
 #include <stdexcept>
 
 namespace {
@@ -51,6 +54,29 @@ xml::Document LoadChannelParameters(std::wstring_view text, bool validate = fals
 
 } // namespace
 
+struct CChannel::Properties {
+    std::wstring tag;
+    std::wstring protection;
+    std::wstring frameTag;
+};
+
+CChannel::Properties CChannel::PropertiesOf(const xml::Document& document)
+{
+    const auto read = [&](const Property& property) { return CXMLUtilities::GetNodeValue(document, property.path); };
+    return {.tag = read(kTag), .protection = read(kProtection), .frameTag = read(kFrameTag)};
+}
+
+// Every DTM makes its channels from the same few texts, and so each text is read only once.
+CChannel::Properties CChannel::PropertiesOf(std::wstring_view parameters)
+{
+    static std::mutex mutex;
+    static std::map<std::wstring, Properties, std::less<>> read;
+    const std::scoped_lock lock(mutex);
+    if (const auto found = read.find(parameters); found != read.end())
+        return found->second;
+    return read.emplace(parameters, PropertiesOf(LoadChannelParameters(parameters))).first->second;
+}
+
 com::Ptr<IFdtChannel> CChannel::Create(long interfaceMask, CDTMBase& dtm)
 {
     return Create(interfaceMask, dtm, kBasicChannel);
@@ -65,8 +91,10 @@ CChannel::CChannel(long interfaceMask, const Owner& owner) : CChannel(interfaceM
 
 // Until the channel has its id, nothing is stored from them.
 CChannel::CChannel(long interfaceMask, const Owner& owner, std::wstring_view parameters)
-    : m_mask(interfaceMask), m_owner(owner), m_parameters(LoadChannelParameters(parameters))
-{}
+    : m_mask(interfaceMask), m_owner(owner), m_givenParameters(parameters)
+{
+    PropertiesOf(m_givenParameters); // refuses them now
+}
 
 IUnknown* CChannel::FindInterface(REFIID iid)
 {
@@ -90,7 +118,7 @@ STDMETHODIMP CChannel::SetParameterXML(BSTR document)
 
     const bool taken = Run({}, [&] {
         const xml::Document parameters = LoadChannelParameters(com::Text(document));
-        StoreChannelProperties(parameters);
+        StoreChannelProperties(PropertiesOf(parameters));
         m_parameters = parameters;
     });
     return taken ? S_OK : ResultOf(ErrorCode::InvalidXml);
@@ -102,7 +130,7 @@ STDMETHODIMP CChannel::GetParameterXML(BSTR* document)
         *document = nullptr;
         return ResultOf(ErrorCode::NotInitialized);
     }
-    return Answer({}, document, [&] { return Filled(m_parameters); });
+    return Answer({}, document, [&] { return Filled(Parameters()); });
 }
 
 STDMETHODIMP CChannel::IsChannelProtected(VARIANT_BOOL* result)
@@ -132,7 +160,7 @@ STDMETHODIMP CChannel::SetChannelId(BSTR channelId)
         if (!m_id.empty())
             return Log(LogLevel::Warning, L"Channel ID ignored. Already set!", id, m_owner.status.GetTag());
         m_id = id;
-        StoreChannelProperties(m_parameters);
+        StoreChannelProperties(PropertiesOf(m_givenParameters));
     });
     return S_OK;
 }
@@ -181,7 +209,7 @@ STDMETHODIMP CChannel::GetChannelParameters(BSTR, BSTR protocolId, BSTR* result)
                 return text;
         }
         if (SupportsProtocol(protocol))
-            return Filled(m_parameters);
+            return Filled(Parameters());
 
         Log(LogLevel::Warning, L"Protocol is not supported. Did you forget to call AddSupportedProtocol()?", protocol,
             m_owner.status.GetTag());
@@ -214,7 +242,7 @@ void CChannel::TakeParameters(const std::wstring& protocolId, const std::wstring
         throw CBaseException(ErrorCode::ChannelParametersNotAccepted, m_id);
     RequireProtocol(protocolId);
 
-    StoreChannelProperties(document);
+    StoreChannelProperties(PropertiesOf(document));
     m_owner.frame.SignalSaveRequest();
 }
 
@@ -284,17 +312,23 @@ void CChannel::SetProperty(std::wstring_view name, const std::wstring& value) co
 }
 
 // All or nothing.
-void CChannel::StoreChannelProperties(const xml::Document& document) const
+void CChannel::StoreChannelProperties(const Properties& properties) const
 {
-    const auto read = [&](const Property& property) { return CXMLUtilities::GetNodeValue(document, property.path); };
-    const std::wstring tag = read(kTag);
     if (m_mask & kProcess) {
-        if (const std::wstring protection = read(kProtection); !protection.empty())
-            SetProperty(kProtection.name, CConversions::to_string(CConversions::to_bool(protection)));
-        if (const std::wstring frameTag = read(kFrameTag); !frameTag.empty())
-            SetProperty(kFrameTag.name, frameTag);
+        if (!properties.protection.empty())
+            SetProperty(kProtection.name, CConversions::to_string(CConversions::to_bool(properties.protection)));
+        if (!properties.frameTag.empty())
+            SetProperty(kFrameTag.name, properties.frameTag);
     }
-    SetProperty(kTag.name, tag);
+    SetProperty(kTag.name, properties.tag);
+}
+
+// Read when they are first asked for, which the frame does for few channels.
+const xml::Document& CChannel::Parameters() const
+{
+    if (!m_parameters)
+        m_parameters = LoadChannelParameters(m_givenParameters);
+    return m_parameters;
 }
 
 // Writes the id and the stored properties into the attributes that the document has for them.

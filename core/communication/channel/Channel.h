@@ -116,7 +116,12 @@ private:
     std::wstring PropertyKey(std::wstring_view name) const;
     std::optional<std::wstring> FindProperty(std::wstring_view name) const;
     void SetProperty(std::wstring_view name, const std::wstring& value) const;
-    void StoreChannelProperties(const xml::Document& document) const;
+    // What the project keeps of a channel's parameters.
+    struct Properties;
+    static Properties PropertiesOf(const xml::Document& document);
+    static Properties PropertiesOf(std::wstring_view parameters);
+    void StoreChannelProperties(const Properties& properties) const;
+    const xml::Document& Parameters() const;
     std::wstring Filled(const xml::Document& document) const;
     bool IsProtected() const;
     void TakeParameters(const std::wstring& protocolId, const std::wstring& text) const;
@@ -131,6 +136,7 @@ private:
     const long m_mask;
     const Owner m_owner;
     std::wstring m_id;
-    xml::Document m_parameters;
+    std::wstring m_givenParameters;
+    mutable xml::Document m_parameters; // none until asked for or replaced
     std::vector<Protocol> m_protocols;
 };

@@ -21,9 +21,24 @@ constexpr int kSamplesPerMean = 5;
 } // namespace
 
 CIRSAlarmService::CIRSAlarmService(CHartAccessSynchron& access, CUIManager& views, CommandQueue& queue)
-    : m_access(access), m_views(views), m_queue(queue), m_timer(std::in_place, [this] { OnTimer(); })
+    : m_access(access), m_views(views), m_queue(queue)
 {
     ExchangeStatistics::Instance().alarmTimeout = kLongestTimeout;
+}
+
+void CIRSAlarmService::PrepareTimer()
+{
+    if (m_timerWindow || m_timerClosed)
+        return;
+    m_timerWindow = std::make_unique<CPollTimer>([this] { OnTimer(); });
+    m_timer = m_timerWindow.get();
+}
+
+void CIRSAlarmService::CloseTimerWindow()
+{
+    m_timerClosed = true;
+    m_timer = nullptr;
+    m_timerWindow.reset();
 }
 
 void CIRSAlarmService::StartPolling()
@@ -40,8 +55,8 @@ void CIRSAlarmService::PollAll()
 
 void CIRSAlarmService::StopPolling()
 {
-    if (m_timer)
-        m_timer->Stop();
+    if (CPollTimer* const timer = m_timer)
+        timer->Stop();
 }
 
 void CIRSAlarmService::SetPollingPeriod(milliseconds period)
@@ -118,8 +133,8 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
 
     if (more)
         Queue(AlarmRequest::Kind::Poll);
-    else if (m_timer)
-        m_timer->Start(m_period);
+    else if (CPollTimer* const timer = m_timer)
+        timer->Start(m_period);
 }
 
 // True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing.

@@ -7,7 +7,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
-#include <optional>
+#include <memory>
 
 class CHartAccessSynchron;
 class CUIManager;
@@ -33,8 +33,10 @@ public:
     // On the worker thread.
     void HandleCommand(const AlarmRequest& request);
 
+    // On the frame's thread, before the first poll can be queued: the timer ticks there, in a window of its own.
+    void PrepareTimer();
     // On the frame's thread, when no other uses the service any more.
-    void CloseTimerWindow() { m_timer.reset(); }
+    void CloseTimerWindow();
 
 private:
     void Queue(AlarmRequest::Kind kind, std::uint8_t code = 0);
@@ -54,7 +56,9 @@ private:
 
     std::atomic<std::chrono::milliseconds> m_period = std::chrono::milliseconds(4000);
     std::atomic<std::uint8_t> m_sequence = 0;
-    std::optional<CPollTimer> m_timer;
+    std::unique_ptr<CPollTimer> m_timerWindow; // the frame's thread's own
+    std::atomic<CPollTimer*> m_timer = nullptr;
+    bool m_timerClosed = false; // the frame's thread's own
 
     // The worker thread's own
     CAlarmTable m_alarms;

@@ -21,7 +21,8 @@ void CDTMBaseImpl::Start(HMODULE module, std::function<void()> onClosed)
     m_started = true;
 
     m_channels = CreateChannelDictionary(module);
-    m_decoupler.emplace(std::move(onClosed));
+    m_thread = GetCurrentThreadId();
+    m_onClosed = std::move(onClosed);
     m_views.Initialize();
     m_onlineStateObserver.emplace(m_stateMachine.GetStateTracker(), *this, *this, [this](const std::wstring& info) {
         m_views.BroadcastNotification(UpdateCode::DtmInfo, info);
@@ -42,14 +43,26 @@ void CDTMBaseImpl::Stop()
     CProcessCounts::DtmStopped();
 }
 
+// Null before Start, and for another thread until the window is there.
+CMessageDecoupler* CDTMBaseImpl::Decoupler()
+{
+    if (GetCurrentThreadId() != m_thread)
+        return m_madeDecoupler;
+    if (!m_decoupler && m_onClosed)
+        m_madeDecoupler = &m_decoupler.emplace(std::exchange(m_onClosed, nullptr));
+    return m_decoupler ? &*m_decoupler : nullptr;
+}
+
+void CDTMBaseImpl::PostClose()
+{
+    if (CMessageDecoupler* const decoupler = Decoupler())
+        decoupler->PostClose();
+}
+
 void CDTMBaseImpl::SetContainer(IFdtContainer* container)
 {
+    m_frame = CGIT::RegisterObject<decltype(m_frame)>(container);
     const com::Ptr<IFdtContainer> frame = container;
-    m_scanEvents = CGIT::RegisterInterface(frame.As<IDtmScanEvents>().Get());
-    m_events = CGIT::RegisterInterface(frame.As<IDtmEvents>().Get());
-    m_events2 = CGIT::RegisterInterface(frame.As<IDtmEvents2>().Get());
-    m_auditTrail = CGIT::RegisterInterface(frame.As<IDtmAuditTrailEvents>().Get());
-    m_container = CGIT::RegisterInterface(container);
     if (!frame)
         return;
 

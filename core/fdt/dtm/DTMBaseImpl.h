@@ -18,6 +18,7 @@
 #include "core/infrastructure/Logger.h"
 #include "core/infrastructure/MessageDecoupler.h"
 #include "platform/com/GlobalPtr.h"
+#include "platform/com/HomeObject.h"
 
 #include <atomic>
 #include <bitset>
@@ -91,11 +92,14 @@ public:
 
     // IFdtInterfaceAccess
     com::Ptr<IFdtCommunication> GetFdtCommunication() const override { return m_communication.Get(); }
-    com::Ptr<IFdtContainer> GetFrameInterface() const override { return m_container.Get(); }
-    com::Ptr<IDtmEvents> GetDtmEvents() const override { return m_events.Get(); }
-    com::Ptr<IDtmEvents2> GetDtmEvents2() const override { return m_events2.Get(); }
-    com::Ptr<IDtmScanEvents> GetScanResultEvents() const override { return m_scanEvents.Get(); }
-    com::Ptr<IDtmAuditTrailEvents> GetDtmAuditTrailEvents() const override { return m_auditTrail.Get(); }
+    com::Ptr<IFdtContainer> GetFrameInterface() const override { return m_frame.Get<IFdtContainer>(); }
+    com::Ptr<IDtmEvents> GetDtmEvents() const override { return m_frame.Get<IDtmEvents>(); }
+    com::Ptr<IDtmEvents2> GetDtmEvents2() const override { return m_frame.Get<IDtmEvents2>(); }
+    com::Ptr<IDtmScanEvents> GetScanResultEvents() const override { return m_frame.Get<IDtmScanEvents>(); }
+    com::Ptr<IDtmAuditTrailEvents> GetDtmAuditTrailEvents() const override
+    {
+        return m_frame.Get<IDtmAuditTrailEvents>();
+    }
 
     // IDTMStatus
     DTMState GetState() const override { return m_stateMachine.GetState(); }
@@ -127,7 +131,7 @@ protected:
 
     // `onClosed` answers PostClose, from the message loop of the calling thread. Stop undoes as much as Start did.
     void Start(HMODULE module, std::function<void()> onClosed);
-    void PostClose() { m_decoupler->PostClose(); }
+    void PostClose();
     void Stop();
     bool IsStarted() const { return m_started; }
 
@@ -167,17 +171,20 @@ private:
     template <class Service>
     com::Ptr<Service> FrameService(OutgoingCall call) const;
 
+    CMessageDecoupler* Decoupler();
     void TellViews(std::wstring_view attribute, const std::wstring& value);
     void SendLibraryNotification(LibraryNotification notification);
 
     bool m_started = false;
+    // The hidden window, made at the first need on the thread that started the DTM, which most DTMs have only at
+    // their release. Another thread reaches it once it is there.
+    DWORD m_thread = 0;
+    std::function<void()> m_onClosed;
     std::optional<CMessageDecoupler> m_decoupler;
+    std::atomic<CMessageDecoupler*> m_madeDecoupler = nullptr;
 
-    com::GlobalPtr<IFdtContainer> m_container;
-    com::GlobalPtr<IDtmEvents> m_events;
-    com::GlobalPtr<IDtmEvents2> m_events2;
-    com::GlobalPtr<IDtmScanEvents> m_scanEvents;
-    com::GlobalPtr<IDtmAuditTrailEvents> m_auditTrail;
+    // The frame's thread calls the frame directly. Other threads query its proxies, which few of them ever need.
+    com::HomeObject<IFdtContainer, IDtmEvents, IDtmEvents2, IDtmScanEvents, IDtmAuditTrailEvents> m_frame;
     com::GlobalPtr<IFdtCommunication> m_communication;
     com::Ptr<IFdtChannelCollection> m_channels;
 

@@ -36,7 +36,8 @@ bool CDTMBaseImpl::CloseActiveXRequest(const std::wstring& invokeId, bool post)
     return Guarded([&] {
         if (post) {
             VerifyOutgoingCondition(OutgoingCall::FdtActiveX);
-            return m_decoupler && m_decoupler->Post([this, invokeId] { CloseActiveXRequest(invokeId, false); });
+            CMessageDecoupler* const decoupler = Decoupler();
+            return decoupler && decoupler->Post([this, invokeId] { CloseActiveXRequest(invokeId, false); });
         }
 
         const auto frame = FrameService<IFdtActiveX>(OutgoingCall::FdtActiveX);

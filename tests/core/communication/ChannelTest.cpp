@@ -118,6 +118,29 @@ TEST_F(Channel, ARefusedDocumentChangesNothing)
     EXPECT_EQ(held.Attribute(L"protectedByChannelAssignment"), L"1");
 }
 
+// Each DTM makes its channels from the same texts, which are read once.
+TEST_F(Channel, TakesItsPropertiesFromTheParametersThatItIsMadeWith)
+{
+    const CChannel::Owner owner{dtm, dtm, dtm, dtm.persistence};
+    const std::wstring given = L"<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><FDTChannel fdt:id='' fdt:tag='T' "
+                               L"protectedByChannelAssignment='true' frameApplicationTag='F'/></FDT>";
+    for (const std::wstring id : {L"A", L"B"}) {
+        const auto channel = com::Make<CChannel>(CChannel::kProcess, owner, given);
+        channel->SetChannelId(Bstr(id));
+        const CRepository& stored = dtm.persistence.GetParameterBlock();
+        EXPECT_EQ(stored.Get(L"ChannelProperty::" + id + L"::tag").ToText(), L"T");
+        EXPECT_EQ(stored.Get(L"ChannelProperty::" + id + L"::frameApplicationTag").ToText(), L"F");
+        channel->IsChannelProtected(&result);
+        EXPECT_TRUE(result);
+
+        channel->GetParameterXML(text.Put());
+        const xml::Node held = xml::Document::Parse(text.Text()).Select(L"//FDTChannel");
+        EXPECT_EQ(held.AttributeOr(L"fdt:id") + held.AttributeOr(L"fdt:tag"), id + L"T");
+    }
+    for (int i = 0; i < 2; ++i)
+        EXPECT_ANY_THROW(com::Make<CChannel>(CChannel::kProcess, owner, Parameters(L"", L"a/b")));
+}
+
 TEST_F(Channel, TheFrameSetsParametersOnlyForASupportedProtocol)
 {
     const auto channel = Make(CChannel::kProcess);

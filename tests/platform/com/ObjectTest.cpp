@@ -1,6 +1,7 @@
 #include "platform/com/Object.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/GlobalPtr.h"
+#include "platform/com/HomeObject.h"
 #include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
 #include "tests/support/Waiting.h"
@@ -46,6 +47,34 @@ TEST(ComObject, IsCalledOnItsOwnThreadFromAnotherApartment)
 
     EXPECT_EQ(path, L"a/b");
     EXPECT_EQ(channel->calledOn, GetCurrentThreadId());
+}
+
+TEST(ComObject, IsUsedDirectlyAtHomeAndThroughAProxyOfWhatItOffersElsewhere)
+{
+    const auto channel = com::Make<Channel>(L"a/b");
+    com::HomeObject<IFdtChannel, IFdtCommunication> home(channel.Get());
+    EXPECT_EQ(home.Get<IFdtChannel>().Get(), static_cast<IFdtChannel*>(channel.Get()));
+    EXPECT_FALSE(home.Get<IFdtCommunication>());
+
+    bool proxied = false;
+    bool lacking = false;
+    std::wstring path;
+    InOtherApartment([&] {
+        const com::Ptr<IFdtChannel> proxy = home.Get<IFdtChannel>();
+        proxied = proxy && proxy.Get() != static_cast<IFdtChannel*>(channel.Get());
+        path = PathOf(proxy);
+        lacking = !home.Get<IFdtCommunication>();
+    });
+    EXPECT_TRUE(proxied);
+    EXPECT_EQ(path, L"a/b");
+    EXPECT_EQ(channel->calledOn, GetCurrentThreadId());
+    EXPECT_TRUE(lacking);
+
+    home.Reset();
+    EXPECT_FALSE(home.Get<IFdtChannel>());
+    bool gone = false;
+    InOtherApartment([&] { gone = !home.Get<IFdtChannel>(); });
+    EXPECT_TRUE(gone);
 }
 
 TEST(ComObject, AnswersIDispatchByTheStandardsNamesAndIds)

@@ -96,6 +96,21 @@ TEST(LifeCycle, TheReleaseIsConfirmedOnceFromTheMessageLoopAndLeavesNothing)
     });
 }
 
+// A frame may hold hundreds of DTMs that it has only loaded.
+TEST(LifeCycle, ALoadedDtmHasNoWindowAndNoThreadBeforeItIsUsed)
+{
+    frame::Dtm first; // the first use of COM makes threads and windows of its own
+    first.StartNew();
+    const frame::ProjectData project = first.Save();
+    const int threads = CountThreads();
+    const std::size_t windows = CountWindows();
+
+    frame::Dtm dtm(L"DTM-2");
+    dtm.StartFrom(project);
+    EXPECT_EQ(CountWindows(), windows);
+    EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads; })) << CountThreads() << " for " << threads;
+}
+
 TEST(LifeCycle, ADtmThatIsReleasedAtWorkLeavesNothing)
 {
     positioner::Positioner device;
