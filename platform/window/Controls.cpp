@@ -21,6 +21,12 @@ WindowOptions Child(Window& parent, const wchar_t* systemClass, int id, std::wst
     return {parent.Handle(), systemClass, WS_CHILD | WS_VISIBLE | style, exStyle, id, text, bounds};
 }
 
+WindowOptions Hidden(WindowOptions options)
+{
+    options.style &= ~WS_VISIBLE;
+    return options;
+}
+
 // Every control but a radio button starts a group, so that a group of those ends by itself.
 constexpr DWORD kPassive = WS_GROUP;
 constexpr DWORD kInput = WS_GROUP | WS_TABSTOP;
@@ -126,11 +132,12 @@ RadioButton::RadioButton(Window& parent, int id, std::wstring_view text, const R
           Child(parent, WC_BUTTONW, id, text, bounds, BS_AUTORADIOBUTTON | (style & WS_GROUP ? kInput : 0) | style))
 {}
 
+// Made hidden, and shown as its frame is fitted: the system repositions it once instead of twice.
 Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
-    : Window(Child(parent, WC_EDITW, id, text, bounds,
-                   kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE))
+    : Window(Hidden(Child(parent, WC_EDITW, id, text, bounds,
+                          kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE)))
 {
-    Reframe();
+    Reframe(SWP_SHOWWINDOW);
 }
 
 bool Edit::CentresItsLine() const
@@ -140,10 +147,10 @@ bool Edit::CentresItsLine() const
 
 // A field of one line draws its text at the top. With a frame that takes the room above and below the line, the text
 // stands in the middle, where that of a label or a list beside it stands.
-void Edit::Reframe()
+void Edit::Reframe(UINT flags)
 {
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
 }
 
 void Edit::FitFrame(RECT& client) const
