@@ -132,6 +132,18 @@ RadioButton::RadioButton(Window& parent, int id, std::wstring_view text, const R
           Child(parent, WC_BUTTONW, id, text, bounds, BS_AUTORADIOBUTTON | (style & WS_GROUP ? kInput : 0) | style))
 {}
 
+// Checked as an automatic radio button, it would have the system visit all its siblings to clear the others of its
+// group: a call to the window server for each. Its callers set every button of a group anyway.
+void RadioButton::SetChecked(bool checked)
+{
+    if (!checked)
+        return CheckBox::SetChecked(false);
+    const auto style = static_cast<WPARAM>(GetWindowLongW(Handle(), GWL_STYLE) & 0xFFFF);
+    Send(BM_SETSTYLE, (style & ~WPARAM{BS_TYPEMASK}) | BS_RADIOBUTTON, FALSE);
+    CheckBox::SetChecked(true);
+    Send(BM_SETSTYLE, style, FALSE);
+}
+
 // Made hidden, and shown as its frame is fitted: the system repositions it once instead of twice.
 Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
     : Window(Hidden(Child(parent, WC_EDITW, id, text, bounds,
