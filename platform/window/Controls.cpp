@@ -283,7 +283,8 @@ Answer Edit::OnMessage(const Message& message)
     case WM_ENABLE:
     case EM_SETREADONLY: {
         const LRESULT result = Default(message);
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        if (IsWindowVisible(Handle())) // else it is drawn in full as it is shown
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return result;
     }
     case WM_GETDLGCODE:
