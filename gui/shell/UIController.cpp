@@ -104,13 +104,12 @@ void CUIController::ActivateView(ViewId viewId)
     if (!view || !view->GetWindow().Handle())
         return;
 
-    ShowView(viewId, *view);
-    view->Activate();
+    SwitchTo(viewId, *view);
     CViewActivatedEvent activated(m_activeViewId);
     HandleEvent(activated);
 }
 
-void CUIController::ShowView(ViewId viewId, IApplicationView& view)
+void CUIController::SwitchTo(ViewId viewId, IApplicationView& view)
 {
     bool hadFocus = false;
     if (IApplicationView* previous = FindView(m_activeViewId)) {
@@ -124,7 +123,15 @@ void CUIController::ShowView(ViewId viewId, IApplicationView& view)
 
     m_activeViewId = viewId;
     m_areas.splitter.SetRightPane(view.GetWindow().Handle());
-    view.GetWindow().Show();
+    {
+        // Still hidden, a view draws none of what it changes as it starts: it is drawn once, as it is shown, which it
+        // is even when it fails to start.
+        struct ShownAtEnd {
+            win::Window& window;
+            ~ShownAtEnd() { window.Show(); }
+        } const shown{view.GetWindow()};
+        view.Activate();
+    }
     if (hadFocus)
         view.GetWindow().Focus();
 }

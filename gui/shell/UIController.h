@@ -74,7 +74,7 @@ public:
 private:
     void OnDtmInfo(std::wstring_view document);
     void OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket);
-    void ShowView(ViewId viewId, IApplicationView& view);
+    void SwitchTo(ViewId viewId, IApplicationView& view); // leaves the active view, then starts and shows this one
 
     ControlAreas& m_areas;
     const ITextResource& m_texts;

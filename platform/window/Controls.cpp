@@ -23,6 +23,12 @@ WindowOptions Child(Window& parent, const wchar_t* systemClass, int id, std::wst
     return {parent.Handle(), systemClass, WS_CHILD | WS_VISIBLE | style, exStyle, id, text, bounds};
 }
 
+WindowOptions Hidden(WindowOptions options)
+{
+    options.style &= ~WS_VISIBLE;
+    return options;
+}
+
 // Every control but a radio button starts a group, so that a group of those ends by itself.
 constexpr DWORD kPassive = WS_GROUP;
 constexpr DWORD kInput = WS_GROUP | WS_TABSTOP;
@@ -150,11 +156,24 @@ RadioButton::RadioButton(Window& parent, int id, std::wstring_view text, const R
           Child(parent, WC_BUTTONW, id, text, bounds, BS_AUTORADIOBUTTON | (style & WS_GROUP ? kInput : 0) | style))
 {}
 
-Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
-    : Window(Child(parent, WC_EDITW, id, text, bounds,
-                   kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE))
+// Checked as an automatic radio button, it would have the system visit all its siblings to clear the others of its
+// group: a call to the window server for each. Its callers set every button of a group anyway.
+void RadioButton::SetChecked(bool checked)
 {
-    Reframe();
+    if (!checked)
+        return CheckBox::SetChecked(false);
+    const auto style = static_cast<WPARAM>(GetWindowLongW(Handle(), GWL_STYLE) & 0xFFFF);
+    Send(BM_SETSTYLE, (style & ~WPARAM{BS_TYPEMASK}) | BS_RADIOBUTTON, FALSE);
+    CheckBox::SetChecked(true);
+    Send(BM_SETSTYLE, style, FALSE);
+}
+
+// Made hidden, and shown as its frame is fitted: the system repositions it once instead of twice.
+Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
+    : Window(Hidden(Child(parent, WC_EDITW, id, text, bounds,
+                          kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE)))
+{
+    Reframe(SWP_SHOWWINDOW);
 }
 
 bool Edit::CentresItsLine() const
@@ -164,10 +183,10 @@ bool Edit::CentresItsLine() const
 
 // A field of one line draws its text at the top. With a frame that takes the room above and below the line, the text
 // stands in the middle, where that of a label or a list beside it stands.
-void Edit::Reframe()
+void Edit::Reframe(UINT flags)
 {
     SetWindowPos(Handle(), nullptr, 0, 0, 0, 0,
-                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+                 SWP_FRAMECHANGED | SWP_NOMOVE | SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE | flags);
 }
 
 void Edit::FitFrame(RECT& client) const
@@ -288,7 +307,8 @@ Answer Edit::OnMessage(const Message& message)
     case WM_ENABLE:
     case EM_SETREADONLY: {
         const LRESULT result = Default(message);
-        RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
+        if (IsWindowVisible(Handle())) // else it is drawn in full as it is shown
+            RedrawWindow(Handle(), nullptr, nullptr, RDW_FRAME | RDW_INVALIDATE);
         return result;
     }
     case WM_GETDLGCODE:

@@ -57,6 +57,9 @@ protected:
 class RadioButton : public CheckBox {
 public:
     RadioButton(Window& parent, int id, std::wstring_view text = {}, const Rect& bounds = {}, DWORD style = 0);
+
+    // Checks or clears this button alone: the others of its group keep their state, as a click clears them.
+    void SetChecked(bool checked);
 };
 
 class Edit : public Window {
@@ -87,7 +90,7 @@ protected:
 private:
     const Event* HandlerOf(WPARAM key) const;
     bool CentresItsLine() const;
-    void Reframe();
+    void Reframe(UINT flags = 0);
     void FitFrame(RECT& client) const;
     void PaintFrame() const;
 

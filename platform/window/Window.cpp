@@ -263,9 +263,11 @@ bool Window::HasFocus() const
     return m_handle && GetFocus() == m_handle;
 }
 
+// A window that isn't on the screen, such as one of a page that is being built, is drawn in full when it is shown:
+// asking the system to redraw it would cost a call to the window server for nothing.
 void Window::Invalidate()
 {
-    if (m_handle)
+    if (m_handle && IsWindowVisible(m_handle))
         RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 

@@ -67,6 +67,13 @@ void CPage::OnNotification(UpdateCode code, std::wstring_view text)
     m_requests->OnNotification(code, text);
 }
 
+win::Answer CPage::OnMessage(const win::Message& message)
+{
+    if (const win::Answer answer = m_requests->OnMessage(message))
+        return answer;
+    return CParameterView::OnMessage(message);
+}
+
 void CPage::UpdateControlsAccess()
 {
     CParameterView::UpdateControlsAccess();

@@ -112,6 +112,7 @@ public:
     void SetTip(const win::Window& window, std::wstring_view tip);
 
 protected:
+    win::Answer OnMessage(const win::Message& message) override;
     virtual void OnActivate() {}
     // May still Post, or Send up to one command; the timers, requests and locks go afterwards.
     virtual void OnDeactivate() {}

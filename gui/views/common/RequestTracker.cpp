@@ -16,7 +16,7 @@ using Kind = Request::Kind;
 // The core ends every request and speaks at least once an exchange, so this only guards against a core that is stuck.
 constexpr std::chrono::seconds kLongestSilence{90};
 
-constexpr UINT kDeferredWork = WM_APP;
+constexpr UINT kDeferredWork = WM_APP; // posted to the page
 
 std::wstring BulkRequest(BulkFrame frame, const Request& request)
 {
@@ -88,14 +88,16 @@ CoreCommand::CoreCommand(const Request& request)
 }
 
 CRequestTracker::CRequestTracker(CPage& page)
-    : m_page(page), m_ticketPrefix(com::NewUuid() + L"/"), m_silence(page, [this] { OnSilence(); }),
-      m_deferred([this](const win::Message& message) -> win::Answer {
-          if (message.id != kDeferredWork)
-              return {};
-          DoDeferredWork();
-          return 0;
-      })
+    : m_page(page), m_ticketPrefix(com::NewUuid() + L"/"), m_silence(page, [this] { OnSilence(); })
 {}
+
+win::Answer CRequestTracker::OnMessage(const win::Message& message)
+{
+    if (message.id != kDeferredWork)
+        return {};
+    DoDeferredWork();
+    return 0;
+}
 
 void CRequestTracker::Send(Requests requests, ResultHandler onResult, ProgressHandler onProgress, bool later)
 {
@@ -105,7 +107,7 @@ void CRequestTracker::Send(Requests requests, ResultHandler onResult, ProgressHa
     if (!later)
         Proceed(job);
     if (job.phase != Phase::Queued)
-        m_deferred.Post(kDeferredWork);
+        m_page.win::Window::Post(kDeferredWork); // the window's own, not that of a request
 }
 
 void CRequestTracker::Cancel()

@@ -33,6 +33,8 @@ public:
     std::vector<std::wstring> WritesUnderWay() const;
     bool IsBusy() const { return !m_jobs.empty(); }
     void OnNotification(UpdateCode code, std::wstring_view text);
+    // The page hands on its own messages: the deferred work comes back through them, and so ends with the page.
+    win::Answer OnMessage(const win::Message& message);
 
 private:
     enum class Phase { Waiting, Queued, Running, Ended };
@@ -69,5 +71,4 @@ private:
     const std::wstring m_ticketPrefix;
     unsigned m_tickets = 0;
     win::Timer m_silence;
-    win::MessageWindow m_deferred;
 };

@@ -84,9 +84,17 @@ win::ImageList LoadImageList(int iconId)
 
 } // namespace
 
+// Loaded once for all headers of a control: each load of an icon costs the window system more than a button does. They
+// outlive every header, as the control's shared records outlive its views.
+struct HeaderImages {
+    win::Icon back = win::LoadSmallIcon(win::ThisModule(), kBackIcon);
+    // In lists, which the button doesn't copy: given as images, each would leave a copy behind in some common controls.
+    win::ImageList soundOff = LoadImageList(kSoundOffIcon);
+    win::ImageList soundOn = LoadImageList(kSoundOnIcon);
+};
+
 CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
-    : m_page(page), m_backIcon(win::LoadSmallIcon(win::ThisModule(), kBackIcon)),
-      m_soundOffImage(LoadImageList(kSoundOffIcon)), m_soundOnImage(LoadImageList(kSoundOnIcon)),
+    : m_page(page), m_images(page.Context().shared.Get<HeaderImages>()),
       m_alarm(page.Context().shared.Get<CurrentAlarm>()), m_namesFirstAlarm(options.namesFirstAlarm),
       m_lamp(page.Add<instruments::Lamp>(header_id::kLamp, kLamp)),
       m_count(AddDisplay(page, header_id::kCount, kCount, ES_RIGHT, L"{DISP_NUMBER_OF_ACITVE_ALARMS}")),
@@ -120,7 +128,7 @@ CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
     m_lamp.SetOffColor(kGreen);
     m_limpHome.SetText(L"F M");
     m_limpHome.SetBackground(instruments::palette::kWarning);
-    m_back.Send(BM_SETIMAGE, IMAGE_ICON, m_backIcon.get());
+    m_back.Send(BM_SETIMAGE, IMAGE_ICON, m_images.back.get());
     m_back.Show(options.back != ViewId::None);
     m_dashboard.Show(options.dashboardButton);
 }
@@ -194,7 +202,7 @@ void CViewHeader::ShowSound()
 {
     const bool on = m_page.Device().soundOn;
     m_sound.SetText(on ? L"Sound On" : L"Sound Off");
-    BUTTON_IMAGELIST image{.himl = (on ? m_soundOnImage : m_soundOffImage).get(),
+    BUTTON_IMAGELIST image{.himl = (on ? m_images.soundOn : m_images.soundOff).get(),
                            .uAlign = BUTTON_IMAGELIST_ALIGN_LEFT};
     m_sound.Send(BCM_SETIMAGELIST, 0, &image);
 }

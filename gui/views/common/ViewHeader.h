@@ -10,6 +10,7 @@
 #include <string_view>
 
 class CDevicePage;
+struct HeaderImages;
 
 namespace instruments {
 class Lamp;
@@ -53,10 +54,7 @@ private:
     void ShowSound();
 
     CDevicePage& m_page;
-    win::Icon m_backIcon;
-    // In lists, which the button doesn't copy: given as images, each would leave a copy behind in some common controls.
-    win::ImageList m_soundOffImage;
-    win::ImageList m_soundOnImage;
+    const HeaderImages& m_images; // those of all headers of the control
     CurrentAlarm& m_alarm;
     bool m_namesFirstAlarm;
     std::wstring m_inServiceText;

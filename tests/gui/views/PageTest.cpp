@@ -210,6 +210,16 @@ TEST_F(PageTest, LeavingEndsRequestsTimersAndLocks)
     EXPECT_TRUE(Controller().IsCloseAllowed());
 }
 
+// A request that ends at once leaves its handler for later, which must not outlive the page.
+TEST_F(PageTest, WorkLeftForLaterGoesWithThePage)
+{
+    page->Send(Request::Set(Param::ClosingTime, 60), [](const RequestResult&) { ADD_FAILURE(); });
+    page = nullptr;
+    Controller().RemoveView(kPage);
+    bench.Settle();
+    EXPECT_EQ(Controller().FindView(kPage), nullptr);
+}
+
 TEST_F(PageTest, TheHeaderOutlivesOddAlarmDescriptions)
 {
     const auto tell = [&](const std::wstring& text) { page->OnNotification(UpdateCode::AlarmDescription, text); };
