@@ -121,7 +121,9 @@ protected:
 private:
     void WidenList();
     void FitList();
-    void FitHeight(int height);
+    void FitHeight(const Rect& bounds);
+
+    Rect m_bounds; // as last given
 };
 
 class ListBox : public Window {
