@@ -347,33 +347,39 @@ void Edit::OnCommand(int code, int)
 
 ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
     : Window(Child(parent, WC_COMBOBOXW, id, {}, bounds,
-                   kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | style))
+                   kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | style)),
+      m_bounds(bounds)
 {
-    FitHeight(bounds.height);
+    FitHeight(bounds);
 }
 
+// Above 96 dots per inch several heights in pixels read as one height in units, so the box is left alone only when it
+// was given these very bounds and is still where they put it.
 void ComboBox::SetBounds(const Rect& bounds)
 {
-    if (bounds == Bounds())
+    if (bounds == m_bounds && bounds == Bounds())
         return;
-    FitHeight(bounds.height);
+    FitHeight(bounds);
     Window::SetBounds(bounds);
+    m_bounds = bounds;
 }
 
 // The system makes the closed box as high as its font needs, which is a little lower than an edit field: it takes the
 // height that it is given instead, and lines up with the fields beside it. How the height of the field inside adds up
 // to that of the box differs between systems (and the height that the box reports of its field isn't always the one it
 // was given), so the box is measured and corrected. Each correction lays the box out again, and so the field that
-// fitted is kept for the next box of the same font and height.
-void ComboBox::FitHeight(int height)
+// fitted is kept for the next box of the same font and height. The height in pixels is the one that the edges of the
+// bounds give, as for every other window in the row.
+void ComboBox::FitHeight(const Rect& bounds)
 {
-    const int wanted = ToPixels(height);
+    const RECT edges = ToPixels(bounds);
+    const int wanted = edges.bottom - edges.top;
     const auto miss = [&] {
         RECT closed{};
         return GetWindowRect(Handle(), &closed) ? wanted - (closed.bottom - closed.top) : 0;
     };
     LRESULT field = Send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));
-    for (int attempt = 0; attempt < 3 && height > 0 && field != CB_ERR; ++attempt) {
+    for (int attempt = 0; attempt < 3 && bounds.height > 0 && field != CB_ERR; ++attempt) {
         const int missing = miss();
         if (missing == 0) {
             if (attempt > 0)

@@ -124,7 +124,9 @@ protected:
 private:
     void WidenList();
     void FitList();
-    void FitHeight(int height);
+    void FitHeight(const Rect& bounds);
+
+    Rect m_bounds; // as last given
 };
 
 class ListBox : public Window {

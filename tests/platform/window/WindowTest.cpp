@@ -119,6 +119,17 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
         const win::ComboBox next(panel, 3, {88, 60, 100, height});
         EXPECT_EQ(heightOf(next), heightOf(edit)) << height;
     }
+
+    // Above 96 dots per inch the edges of a row fall between pixels, and several heights in pixels read as one height.
+    for (const int top : {11, 13, 91}) {
+        for (const int height : {21, 22, 23}) {
+            edit.SetBounds({0, top, 80, height});
+            const win::ComboBox next(panel, 3, {88, top, 100, height});
+            EXPECT_EQ(heightOf(next), heightOf(edit)) << top << ", " << height;
+            list.SetBounds({88, top, 100, height});
+            EXPECT_EQ(heightOf(list), heightOf(edit)) << top << ", " << height;
+        }
+    }
 }
 
 // A handle that is gone may come back for a new window, which must not inherit the old tip.
