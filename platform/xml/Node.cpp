@@ -75,9 +75,23 @@ Node FirstAttribute(const Node& element, Predicate matches)
     return {};
 }
 
-// MSXML's own lookups by name do not treat prefixes alike on every system.
+// MSXML's own lookups by name do not treat prefixes alike on every system. A name without one, which isn't a
+// namespace declaration, is one attribute of no namespace, and the element finds it by itself: far faster than a walk
+// through its attributes, each a call and a copy of its name.
+com::Ptr<IXMLDOMElement> ElementForPlainName(const Node& element, std::wstring_view name)
+{
+    if (!PrefixOf(name).empty() || IsDeclaration(name) || !element.IsElement())
+        return nullptr;
+    return com::Ptr<IXMLDOMNode>(Dom::Of(element)).As<IXMLDOMElement>();
+}
+
 Node FindAttribute(const Node& element, std::wstring_view name)
 {
+    if (const com::Ptr<IXMLDOMElement> plain = ElementForPlainName(element, name)) {
+        com::Ptr<IXMLDOMAttribute> attribute;
+        com::Check(plain->getAttributeNode(com::Bstr(name), attribute.Put()));
+        return Dom::Wrap(com::Ptr<IXMLDOMNode>(attribute.Get()));
+    }
     return FirstAttribute(element, [&](const Node& attribute) { return attribute.Name() == name; });
 }
 
@@ -339,6 +353,10 @@ std::wstring Node::AttributeOr(std::wstring_view name, std::wstring_view fallbac
 
 const Node& Node::SetAttribute(std::wstring_view name, std::wstring_view value) const
 {
+    if (const com::Ptr<IXMLDOMElement> plain = ElementForPlainName(*this, name)) {
+        com::Check(plain->setAttribute(com::Bstr(name), com::Variant(Printable(value))));
+        return *this;
+    }
     if (const Node existing = FindAttribute(*this, name)) {
         existing.SetText(value);
         return *this;
@@ -353,6 +371,10 @@ const Node& Node::SetAttribute(std::wstring_view name, std::wstring_view value) 
 
 void Node::RemoveAttribute(std::wstring_view name) const
 {
+    if (const com::Ptr<IXMLDOMElement> plain = ElementForPlainName(*this, name)) {
+        com::Check(plain->removeAttribute(com::Bstr(name)));
+        return;
+    }
     const com::Ptr<IXMLDOMNamedNodeMap> attributes = AttributeMap(*this);
     if (const Node attribute = FindAttribute(*this, name)) {
         com::Ptr<IXMLDOMNode> removed;
