@@ -13,19 +13,22 @@ public:
     template <class I>
     static com::GlobalPtr<I> RegisterInterface(I* object, std::source_location where = std::source_location::current())
     {
-        try {
-            return com::GlobalPtr<I>(object);
-        } catch (const com::Error&) {
-            throw CBaseException(ErrorCode::CannotRegisterInterface, {}, where);
-        }
+        return Register<com::GlobalPtr<I>>(object, where);
     }
 
     // A com::HomeObject of the object. The entry is revoked when the result is destroyed.
     template <class HomeObject>
     static HomeObject RegisterObject(IUnknown* object, std::source_location where = std::source_location::current())
     {
+        return Register<HomeObject>(object, where);
+    }
+
+private:
+    template <class Entry, class Object>
+    static Entry Register(Object* object, const std::source_location& where)
+    {
         try {
-            return HomeObject(object);
+            return Entry(object);
         } catch (const com::Error&) {
             throw CBaseException(ErrorCode::CannotRegisterInterface, {}, where);
         }

@@ -13,7 +13,9 @@ namespace win {
 namespace {
 
 constexpr int kListPadding = 8;
-constexpr int kMostVisibleItems = 30; // of a drop-down list, unless the system says otherwise
+constexpr int kMostVisibleItems = 30;                     // of a drop-down list, unless the system says otherwise
+constexpr auto kSelectionField = static_cast<WPARAM>(-1); // the item index by which a drop-down box names its field
+constexpr int kMostHeightCorrections = 3;                 // a learned field height, then up to two measured ones
 constexpr int kMaxTipWidth = 300;
 constexpr int kMaxTipLength = 1024;
 
@@ -162,7 +164,7 @@ void RadioButton::SetChecked(bool checked)
 {
     if (!checked)
         return CheckBox::SetChecked(false);
-    const auto style = static_cast<WPARAM>(GetWindowLongW(Handle(), GWL_STYLE) & 0xFFFF);
+    const auto style = static_cast<WPARAM>(LOWORD(GetWindowLongW(Handle(), GWL_STYLE))); // a button's own styles
     Send(BM_SETSTYLE, (style & ~WPARAM{BS_TYPEMASK}) | BS_RADIOBUTTON, FALSE);
     CheckBox::SetChecked(true);
     Send(BM_SETSTYLE, style, FALSE);
@@ -378,8 +380,8 @@ void ComboBox::FitHeight(const Rect& bounds)
         RECT closed{};
         return GetWindowRect(Handle(), &closed) ? wanted - (closed.bottom - closed.top) : 0;
     };
-    LRESULT field = Send(CB_GETITEMHEIGHT, static_cast<WPARAM>(-1));
-    for (int attempt = 0; attempt < 3 && bounds.height > 0 && field != CB_ERR; ++attempt) {
+    LRESULT field = Send(CB_GETITEMHEIGHT, kSelectionField);
+    for (int attempt = 0; attempt < kMostHeightCorrections && bounds.height > 0 && field != CB_ERR; ++attempt) {
         const int missing = miss();
         if (missing == 0) {
             if (attempt > 0)
@@ -388,7 +390,7 @@ void ComboBox::FitHeight(const Rect& bounds)
         }
         const std::optional<LRESULT> fitted = attempt == 0 ? TheFieldHeights().Find(GetFont(), wanted) : std::nullopt;
         field = fitted.value_or(field + missing);
-        Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), field);
+        Send(CB_SETITEMHEIGHT, kSelectionField, field);
     }
 }
 
