@@ -46,11 +46,9 @@ void Panel::SetContentSize(Size size)
 void Panel::FitContent(int margin)
 {
     Size size;
-    for (HWND handle = GetWindow(Handle(), GW_CHILD); handle; handle = GetWindow(handle, GW_HWNDNEXT)) {
-        if (const Window* child = From(handle)) {
-            const Rect bounds = child->Bounds();
-            size = {std::max(size.width, bounds.Right() + margin), std::max(size.height, bounds.Bottom() + margin)};
-        }
+    for (const Window* child : Children()) {
+        const Rect bounds = child->Bounds();
+        size = {std::max(size.width, bounds.Right() + margin), std::max(size.height, bounds.Bottom() + margin)};
     }
     SetContentSize(size);
 }

@@ -68,6 +68,18 @@ public:
         return found != m_objects.end() ? found->second : nullptr;
     }
 
+    // Asks the system nothing, where walking the children would cost a call for each.
+    std::vector<Window*> ChildrenOf(HWND parent)
+    {
+        const std::scoped_lock lock(m_mutex);
+        std::vector<Window*> children;
+        for (const auto& [handle, object] : m_objects) {
+            if (GetAncestor(handle, GA_PARENT) == parent)
+                children.push_back(object);
+        }
+        return children;
+    }
+
 private:
     std::mutex m_mutex;
     std::unordered_map<HWND, Window*> m_objects;
@@ -126,6 +138,11 @@ Window::~Window()
 Window* Window::From(HWND handle)
 {
     return handle ? TheObjects().Find(handle) : nullptr;
+}
+
+std::vector<Window*> Window::Children() const
+{
+    return TheObjects().ChildrenOf(m_handle);
 }
 
 int Window::Id() const

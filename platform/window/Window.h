@@ -48,6 +48,8 @@ public:
 
     // The object of a window that this module created, else null.
     static Window* From(HWND handle);
+    // Its children that are objects of this module, in no particular order.
+    std::vector<Window*> Children() const;
 
     HWND Handle() const { return m_handle; }
     int Id() const;
