@@ -3,34 +3,13 @@
 #include "platform/xml/Xml.h"
 
 #include <algorithm>
-#include <mutex>
 #include <ranges>
 #include <utility>
-
-namespace {
-
-// One tooltip serves all the pages in a parent window: making a tooltip's window costs a page more than most of its
-// controls do.
-std::shared_ptr<win::ToolTip> ToolTipIn(HWND parent)
-{
-    static std::mutex mutex;
-    static std::map<HWND, std::weak_ptr<win::ToolTip>> shared;
-    const std::scoped_lock lock(mutex);
-    std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
-    std::weak_ptr<win::ToolTip>& entry = shared[parent];
-    if (std::shared_ptr<win::ToolTip> existing = entry.lock())
-        return existing;
-    auto made = std::make_shared<win::ToolTip>(parent);
-    entry = made;
-    return made;
-}
-
-} // namespace
 
 CApplicationViewBase::CApplicationViewBase(ViewId viewId, IUIController& controller, const ITextResource& texts)
     : Panel(controller.GetViewParentWindow(), static_cast<int>(viewId), {}, false), m_site{*this, viewId, controller,
                                                                                            texts},
-      m_tipOwner(Handle()), m_toolTip(ToolTipIn(controller.GetViewParentWindow()))
+      m_tipOwner(Handle()), m_toolTip(win::ToolTip::SharedIn(controller.GetViewParentWindow()))
 {}
 
 CApplicationViewBase::~CApplicationViewBase()

@@ -104,11 +104,11 @@ private:
 } // namespace
 
 PlotToolbar::PlotToolbar(win::Window& plot, std::function<void(PlotCommand)> onCommand)
-    : m_plot(plot), m_toolTip(plot.Handle())
+    : m_plot(plot), m_toolTip(win::ToolTip::SharedIn(GetAncestor(plot.Handle(), GA_PARENT)))
 {
     for (const ButtonRow& row : kButtons) {
         m_buttons.push_back(std::make_unique<ToolButton>(plot, row, onCommand));
-        m_toolTip.Set(m_buttons.back()->Handle(), row.name);
+        m_toolTip->Set(m_buttons.back()->Handle(), row.name, plot.Handle());
     }
     ShowFileButtons(false);
 }

@@ -25,7 +25,7 @@ private:
     int Width() const;
 
     win::Window& m_plot;
-    win::ToolTip m_toolTip;
+    std::shared_ptr<win::ToolTip> m_toolTip; // that of every plot beside this one
     std::vector<std::unique_ptr<win::Window>> m_buttons;
 };
 

@@ -652,6 +652,20 @@ ToolTip::ToolTip(HWND owner)
     Send(TTM_SETMAXTIPWIDTH, 0, ToPixels(kMaxTipWidth));
 }
 
+std::shared_ptr<ToolTip> ToolTip::SharedIn(HWND owner)
+{
+    static std::mutex mutex;
+    static std::map<HWND, std::weak_ptr<ToolTip>> shared;
+    const std::scoped_lock lock(mutex);
+    std::erase_if(shared, [](const auto& entry) { return entry.second.expired(); });
+    std::weak_ptr<ToolTip>& entry = shared[owner];
+    if (std::shared_ptr<ToolTip> existing = entry.lock())
+        return existing;
+    auto made = std::make_shared<ToolTip>(owner);
+    entry = made;
+    return made;
+}
+
 ToolTip::~ToolTip()
 {
     while (!m_tools.empty())

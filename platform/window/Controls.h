@@ -5,6 +5,7 @@
 #include <chrono>
 #include <functional>
 #include <map>
+#include <memory>
 #include <span>
 #include <string>
 
@@ -217,6 +218,10 @@ class ToolTip : public Window {
 public:
     explicit ToolTip(HWND owner);
     ~ToolTip() override;
+
+    // The one tooltip of all the windows inside an owner, made when first asked for. Making a tooltip's window costs
+    // more than most controls do.
+    static std::shared_ptr<ToolTip> SharedIn(HWND owner);
 
     // Adds or replaces the tip of a window inside the owner, by default the tooltip's own; an empty text removes it.
     void Set(HWND tool, std::wstring_view text, HWND owner = nullptr);

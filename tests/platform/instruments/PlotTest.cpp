@@ -4,6 +4,7 @@
 #include "platform/system/File.h"
 #include "tests/support/TemporaryFolder.h"
 
+#include <commctrl.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -54,6 +55,46 @@ TEST_F(PlotTest, SavesEveryChannelAsATableAndLoadsTheSamePoints)
     EXPECT_THAT(plot.Channel(0).points, ElementsAre(PlotPoint{0, 45.5}, PlotPoint{0.1, -0.01}));
     EXPECT_THAT(plot.Channel(1).points, ElementsAre(PlotPoint{2, 1.0 / 3}));
     EXPECT_FALSE(plot.SaveData(file + L"\\no folder\\plot"));
+}
+
+std::vector<HWND> TipWindows()
+{
+    std::vector<HWND> found;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND window, LPARAM list) WINAPI -> BOOL {
+            wchar_t name[64]{};
+            GetClassNameW(window, name, 64);
+            if (std::wstring_view(name) == TOOLTIPS_CLASSW)
+                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+std::wstring TipOf(const Plot& plot, PlotCommand command)
+{
+    wchar_t text[256]{};
+    TTTOOLINFOW tool{.cbSize = offsetof(TTTOOLINFOW, lpReserved),
+                     .hwnd = plot.Handle(),
+                     .uId = reinterpret_cast<UINT_PTR>(GetDlgItem(plot.Handle(), static_cast<int>(command))),
+                     .lpszText = text};
+    for (const HWND tips : TipWindows())
+        SendMessageW(tips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
+    return text;
+}
+
+TEST_F(PlotTest, PlotsBesideEachOtherShareOneTipWindowAndKeepTheirOwnTips)
+{
+    auto other = std::make_unique<Plot>(window, 2, L"Other", win::Rect{0, 300, 501, 300});
+    EXPECT_EQ(TipWindows().size(), 1u);
+    EXPECT_EQ(TipOf(plot, PlotCommand::ZoomOut), L"Zoom out");
+    EXPECT_EQ(TipOf(*other, PlotCommand::ZoomOut), L"Zoom out");
+
+    other.reset();
+    EXPECT_EQ(TipWindows().size(), 1u);
+    EXPECT_EQ(TipOf(plot, PlotCommand::ZoomOut), L"Zoom out");
 }
 
 TEST_F(PlotTest, ABadFileChangesNothing)
