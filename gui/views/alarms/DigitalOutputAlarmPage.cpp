@@ -67,8 +67,8 @@ CDigitalOutputAlarmPage::Box CDigitalOutputAlarmPage::AddBox(std::size_t index)
     const win::Rect output{left.x + kLimitLabelWidth, left.y, kOutputWidth, kFieldHeight};
 
     const Box box{alarm,
-                  Add<win::CheckBox>(alarm.ids.on, L"On/Off:", on, BS_LEFTTEXT),
-                  Add<win::CheckBox>(alarm.ids.output, L"Alarm Output:", output, BS_LEFTTEXT),
+                  Add<win::CheckBox>(alarm.ids.on, L"On/Off:", on, BS_LEFTTEXT | kStartsDisabled),
+                  Add<win::CheckBox>(alarm.ids.output, L"Alarm Output:", output, BS_LEFTTEXT | kStartsDisabled),
                   AddLimits(alarm, left),
                   AddList(alarm.ids.valveAction, L"Valve Action:", Row(right, 0), L"{ALARM_VALVE_HELP}"),
                   AddList(alarm.ids.category, L"Category:", Row(right, 1), L"{HELP_ALARM_CATEGORY}"),
@@ -93,7 +93,7 @@ std::vector<CDigitalOutputAlarmPage::LimitField> CDigitalOutputAlarmPage::AddLim
         const RowPlaces places = SplitRow(Row(area, row++), kLimitLabelWidth, kLimitWidth);
         AddLabel(limit.label, places.label, SS_CENTERIMAGE);
         fields.push_back({limit, Add<win::Picture>(limit.iconId, places.icon),
-                          Add<win::Edit>(limit.id, L"", places.input, ES_RIGHT),
+                          Add<win::Edit>(limit.id, L"", places.input, ES_RIGHT | kStartsDisabled),
                           AddLabel(limit.unit, places.rest, SS_CENTERIMAGE, limit.temperatureUnitId)});
         fields.back().input.SetMaxLength(kMaxEntryLength);
         SetTip(fields.back().input, Describe(DescribedBy(limit)).GetTooltip());
@@ -105,8 +105,8 @@ win::ComboBox& CDigitalOutputAlarmPage::AddList(int id, std::wstring_view label,
                                                 std::wstring_view tip)
 {
     AddLabel(label, {row.x, row.y, kListLabelWidth, row.height}, SS_CENTERIMAGE);
-    auto& list =
-        Add<win::ComboBox>(id, win::Rect{row.x + kListLabelWidth, row.y, row.width - kListLabelWidth, row.height});
+    auto& list = Add<win::ComboBox>(
+        id, win::Rect{row.x + kListLabelWidth, row.y, row.width - kListLabelWidth, row.height}, kStartsDisabled);
     SetTip(list, tip);
     return list;
 }

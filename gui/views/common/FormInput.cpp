@@ -64,7 +64,7 @@ private:
     DWORD Style() const
     {
         const bool isNumber = field.kind == FieldKind::Number || field.kind == FieldKind::Tenths;
-        return (isNumber ? ES_RIGHT : 0) | (field.readOnly ? ES_READONLY : 0);
+        return (isNumber ? ES_RIGHT : 0) | (field.readOnly ? ES_READONLY : 0) | CPage::kStartsDisabled;
     }
 
     std::wstring Format(const std::wstring& value) const
@@ -102,7 +102,8 @@ protected:
 class ListInput final : public ChoiceInput {
 public:
     ListInput(CPage& page, const FormField& description, const win::Rect& bounds, win::Picture* statusIcon)
-        : ChoiceInput(description, statusIcon), m_list(page.Add<win::ComboBox>(field.id, bounds))
+        : ChoiceInput(description, statusIcon),
+          m_list(page.Add<win::ComboBox>(field.id, bounds, CPage::kStartsDisabled))
     {
         for (const std::wstring_view entry : field.entries)
             m_list.AddItem(entry);
@@ -126,8 +127,9 @@ public:
     {
         for (std::size_t i = 0; i < field.entries.size(); ++i) {
             bounds.width = std::max(kOptionWidth, win::MeasureText(field.entries[i]).width + 3 * layout::kGap);
-            auto& option = page.Add<win::RadioButton>(i < field.optionIds.size() ? field.optionIds[i] : win::kNoId,
-                                                      field.entries[i], bounds, i == 0 ? WS_GROUP : 0);
+            auto& option =
+                page.Add<win::RadioButton>(i < field.optionIds.size() ? field.optionIds[i] : win::kNoId,
+                                           field.entries[i], bounds, (i == 0 ? WS_GROUP : 0) | CPage::kStartsDisabled);
             option.onClick = [this] { onEntry(); };
             page.SetTip(option, field.tip);
             m_options.push_back(&option);

@@ -52,6 +52,10 @@ public:
 // all pages have a header as well: see CDevicePage for an example.
 class CPage : public CParameterView {
 public:
+    // The style of an input that the page enables by its state as it starts. One that began enabled would at once
+    // cost a round of messages to disable, a drop-down list a dozen calls to the window system.
+    static constexpr DWORD kStartsDisabled = WS_DISABLED;
+
     explicit CPage(const ViewContext& context);
     ~CPage() override;
 
