@@ -97,8 +97,10 @@ public:
         const std::scoped_lock lock(m_mutex);
         if (!m_accepting)
             return false;
+        const bool wasEmpty = m_items.empty();
         m_items.insert(std::find_if(m_items.rbegin(), m_items.rend(), matches).base(), std::move(item));
-        m_wake.Set();
+        if (wasEmpty) // else the thread takes this item after the others without waiting, and a wake costs a call
+            m_wake.Set();
         return true;
     }
 

@@ -1,4 +1,5 @@
 #include "core/fdt/WorkerQueue.h"
+#include "tests/support/Waiting.h"
 
 #include <gmock/gmock.h>
 
@@ -45,6 +46,18 @@ TEST_F(WorkerQueue, StopHandlesAllThatWaitsInItsOrder)
     proceed.Set();
     queue.Stop();
     EXPECT_THAT(handled, ElementsAre(0, 7, 1, -3, 5));
+}
+
+TEST_F(WorkerQueue, AnItemIsHandledWhetherItQueuesBehindOthersOrAlone)
+{
+    StartAndHold();
+    queue.PushBack(1);
+    queue.PushBack(2);
+    proceed.Set();
+    ASSERT_TRUE(WaitUntil([&] { return queue.IsIdle(); }));
+    queue.PushFront(3);
+    ASSERT_TRUE(WaitUntil([&] { return queue.IsIdle(); }));
+    EXPECT_THAT(handled, ElementsAre(0, 1, 2, 3));
 }
 
 TEST_F(WorkerQueue, AcceptsItemsOnlyBetweenStartAndStop)
