@@ -127,10 +127,12 @@ public:
         }
     }
 
-    // Every page opens, has its requests answered and lets the user go on.
+    // Every page opens, has its requests answered and lets the user go on. These are the pages of the tree as it
+    // stands: a control that started on a bad line may not have learned of the device's faster commands, and then
+    // shows the standard pages in place of the optimised ones.
     void Inspect(frame::DialogResponder& dialogs)
     {
-        for (const int page : m_pages) {
+        for (const int page : m_bench.Start().TreePages()) {
             Doing("inspecting page " + std::to_string(page));
             m_bench.ShowPage(page);
             m_bench.Advance(3s, 3s);
@@ -143,7 +145,7 @@ public:
             m_run.Count("pages inspected");
         }
         m_run.Require(m_bench.CloseView(), "the control can't be closed");
-        m_bench.Start();
+        m_pages = m_bench.Start().TreePages();
     }
 
     frame::DialogResponder& Dialogs() { return m_bench.dialogs; }
