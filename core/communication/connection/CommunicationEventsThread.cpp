@@ -31,13 +31,16 @@ struct Mailbox {
 
     void Post(Delivery delivery)
     {
+        bool wasEmpty = false;
         {
             const std::scoped_lock lock(mutex);
             if (closed)
                 return;
+            wasEmpty = deliveries.empty();
             deliveries.push_back(std::move(delivery));
         }
-        arrived.Set();
+        if (wasEmpty) // else the thread takes it after the others, as with a worker queue
+            arrived.Set();
     }
 
     // Null once closed.

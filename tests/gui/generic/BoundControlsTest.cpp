@@ -212,19 +212,7 @@ TEST(PageTipsTest, ArePutInOneWindowAndGoWithTheirPage)
     auto& button = other->Add<win::Button>(1, L"Go", win::Rect{0, 0, 50, 20});
     page.view.SetToolTip(page.edit.Handle(), L"first");
     other->SetToolTip(button.Handle(), L"second");
-    const auto tipWindows = [] {
-        struct Counter {
-            static BOOL CALLBACK Visit(HWND window, LPARAM count)
-            {
-                *reinterpret_cast<int*>(count) += frame::IsOfClass(window, TOOLTIPS_CLASSW);
-                return TRUE;
-            }
-        };
-        int count = 0;
-        EnumThreadWindows(GetCurrentThreadId(), Counter::Visit, reinterpret_cast<LPARAM>(&count));
-        return count;
-    };
-    EXPECT_EQ(tipWindows(), 1);
+    EXPECT_EQ(frame::ToolTipWindows().size(), 1u);
     EXPECT_EQ(frame::TipOf(page.edit.Handle()), L"first");
     EXPECT_EQ(frame::TipOf(button.Handle()), L"second");
 

@@ -3,8 +3,8 @@
 #include "platform/instruments/BitmapFile.h"
 #include "platform/system/File.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tools/frame/ui/Windows.h"
 
-#include <commctrl.h>
 #include <gmock/gmock.h>
 
 #include <cmath>
@@ -57,43 +57,20 @@ TEST_F(PlotTest, SavesEveryChannelAsATableAndLoadsTheSamePoints)
     EXPECT_FALSE(plot.SaveData(file + L"\\no folder\\plot"));
 }
 
-std::vector<HWND> TipWindows()
-{
-    std::vector<HWND> found;
-    EnumThreadWindows(
-        GetCurrentThreadId(),
-        [](HWND window, LPARAM list) WINAPI -> BOOL {
-            wchar_t name[64]{};
-            GetClassNameW(window, name, 64);
-            if (std::wstring_view(name) == TOOLTIPS_CLASSW)
-                reinterpret_cast<std::vector<HWND>*>(list)->push_back(window);
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&found));
-    return found;
-}
-
 std::wstring TipOf(const Plot& plot, PlotCommand command)
 {
-    wchar_t text[256]{};
-    TTTOOLINFOW tool{.cbSize = offsetof(TTTOOLINFOW, lpReserved),
-                     .hwnd = plot.Handle(),
-                     .uId = reinterpret_cast<UINT_PTR>(GetDlgItem(plot.Handle(), static_cast<int>(command))),
-                     .lpszText = text};
-    for (const HWND tips : TipWindows())
-        SendMessageW(tips, TTM_GETTEXTW, std::size(text), reinterpret_cast<LPARAM>(&tool));
-    return text;
+    return frame::TipOf(GetDlgItem(plot.Handle(), static_cast<int>(command)));
 }
 
 TEST_F(PlotTest, PlotsBesideEachOtherShareOneTipWindowAndKeepTheirOwnTips)
 {
     auto other = std::make_unique<Plot>(window, 2, L"Other", win::Rect{0, 300, 501, 300});
-    EXPECT_EQ(TipWindows().size(), 1u);
+    EXPECT_EQ(frame::ToolTipWindows().size(), 1u);
     EXPECT_EQ(TipOf(plot, PlotCommand::ZoomOut), L"Zoom out");
     EXPECT_EQ(TipOf(*other, PlotCommand::ZoomOut), L"Zoom out");
 
     other.reset();
-    EXPECT_EQ(TipWindows().size(), 1u);
+    EXPECT_EQ(frame::ToolTipWindows().size(), 1u);
     EXPECT_EQ(TipOf(plot, PlotCommand::ZoomOut), L"Zoom out");
 }
 

@@ -74,22 +74,6 @@ void AddPanes(HWND statusBar, std::vector<std::wstring>& texts)
     }
 }
 
-// Those of this thread. A walk along the desktop's windows would end wherever another program closes one.
-std::vector<HWND> ToolTipWindows()
-{
-    struct Callbacks {
-        static BOOL CALLBACK Visit(HWND window, LPARAM found)
-        {
-            if (IsOfClass(window, TOOLTIPS_CLASSW))
-                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
-            return TRUE;
-        }
-    };
-    std::vector<HWND> windows;
-    EnumThreadWindows(GetCurrentThreadId(), Callbacks::Visit, reinterpret_cast<LPARAM>(&windows));
-    return windows;
-}
-
 void AddTexts(HWND window, std::vector<std::wstring>& texts)
 {
     texts.push_back(TextOf(window));
@@ -108,6 +92,22 @@ void AddTexts(HWND window, std::vector<std::wstring>& texts)
 }
 
 } // namespace
+
+// A walk along the desktop's windows would end wherever another program closes one.
+std::vector<HWND> ToolTipWindows()
+{
+    struct Callbacks {
+        static BOOL CALLBACK Visit(HWND window, LPARAM found)
+        {
+            if (IsOfClass(window, TOOLTIPS_CLASSW))
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
+            return TRUE;
+        }
+    };
+    std::vector<HWND> windows;
+    EnumThreadWindows(GetCurrentThreadId(), Callbacks::Visit, reinterpret_cast<LPARAM>(&windows));
+    return windows;
+}
 
 std::vector<HWND> Children(HWND window)
 {

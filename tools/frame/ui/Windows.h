@@ -14,6 +14,8 @@ std::vector<HWND> Descendants(HWND window);
 bool IsOfClass(HWND window, const wchar_t* name);
 std::wstring TextOf(HWND window);
 
+// The tooltip windows of this thread.
+std::vector<HWND> ToolTipWindows();
 // The tooltip that the parent keeps for the window; empty when there is none.
 std::wstring TipOf(HWND window);
 
