@@ -4,6 +4,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/GlobalPtr.h"
+#include "platform/com/ModuleLock.h"
 #include "platform/com/Object.h"
 #include "platform/system/Event.h"
 #include "platform/system/Thread.h"
@@ -17,8 +18,6 @@
 #include <optional>
 
 namespace {
-
-constexpr std::chrono::seconds kStartTimeout{10};
 
 using Delivery = std::function<void(CommunicationEvents&)>;
 
@@ -144,6 +143,8 @@ struct CCommunicationEventsThread::State {
         sink = {};
     }
 
+    // The thread shares the state with its owner, and a thread that starts too late may be the last to hold it.
+    const com::ModuleLock moduleLock;
     const std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
     sys::Event ready;
     sys::Event stop;
@@ -153,11 +154,15 @@ struct CCommunicationEventsThread::State {
     sys::Thread thread;
 };
 
-CCommunicationEventsThread::CCommunicationEventsThread(CommunicationEvents& target) : m_state(std::make_unique<State>())
+CCommunicationEventsThread::CCommunicationEventsThread(CommunicationEvents& target,
+                                                       std::chrono::milliseconds startTimeout)
+    : m_state(std::make_shared<State>())
 {
-    m_state->thread = sys::Thread([state = m_state.get(), &target] { Guard([&] { state->Run(target); }); });
-    if (sys::WaitAny({m_state->ready.Get(), m_state->thread.Get()}, kStartTimeout) != 0) {
-        Stop();
+    m_state->thread = sys::Thread([state = m_state, &target] { Guard([&] { state->Run(target); }); });
+    if (sys::WaitAny({m_state->ready.Get(), m_state->thread.Get()}, startTimeout) != 0) {
+        // A thread that is not ready in time is told to stop, and not awaited: it may never get to run while this one
+        // waits. Nobody has had its sink, so when it does run it ends without calling the target.
+        TellToStop();
         throw CBaseException(ErrorCode::CannotCreateThread);
     }
 }
@@ -175,10 +180,15 @@ com::Ptr<IFdtCommunicationEvents> CCommunicationEventsThread::GetEventSink() con
 
 void CCommunicationEventsThread::Stop()
 {
+    TellToStop();
+    m_state->thread.Join();
+}
+
+void CCommunicationEventsThread::TellToStop()
+{
     {
         const std::scoped_lock lock(m_state->mutex);
         m_state->stopped = true;
     }
     m_state->stop.Set();
-    m_state->thread.Join();
 }

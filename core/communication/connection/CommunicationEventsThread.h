@@ -3,6 +3,7 @@
 #include "platform/com/Ptr.h"
 #include "platform/idl/Fdt.h"
 
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,8 +26,11 @@ protected:
 // that asked is blocked. The channel's call leaves the event there and returns at once.
 class CCommunicationEventsThread {
 public:
-    // Throws when the thread cannot take events.
-    explicit CCommunicationEventsThread(CommunicationEvents& target);
+    static constexpr std::chrono::milliseconds kStartTimeout{10'000};
+
+    // Throws when the thread cannot take events, or isn't ready to within the time.
+    explicit CCommunicationEventsThread(CommunicationEvents& target,
+                                        std::chrono::milliseconds startTimeout = kStartTimeout);
     ~CCommunicationEventsThread();
 
     // The object to pass with a connect request, for the caller's apartment; null once the thread has stopped.
@@ -36,6 +40,8 @@ public:
     void Stop();
 
 private:
+    void TellToStop();
+
     struct State;
-    std::unique_ptr<State> m_state;
+    std::shared_ptr<State> m_state; // and the thread's, as long as it runs
 };

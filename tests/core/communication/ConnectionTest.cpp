@@ -1,4 +1,6 @@
+#include "core/communication/connection/CommunicationEventsThread.h"
 #include "platform/com/Apartment.h"
+#include "platform/com/ModuleLock.h"
 #include "platform/system/Thread.h"
 #include "tests/core/communication/CommunicationFixture.h"
 
@@ -227,6 +229,53 @@ TEST_F(Connection, HartAccessIsRecursiveAndKeepsOtherThreadsOut)
     EXPECT_FALSE(othersGetIt());
     outer.Release();
     EXPECT_TRUE(othersGetIt());
+}
+
+// Holds the loader's lock, which a new thread needs before it runs its body.
+class LoaderLock {
+public:
+    LoaderLock() { Call<Lock>("LdrLockLoaderLock")(0, nullptr, &m_cookie); }
+    LoaderLock(const LoaderLock&) = delete;
+    LoaderLock& operator=(const LoaderLock&) = delete;
+    ~LoaderLock() { Call<Unlock>("LdrUnlockLoaderLock")(0, m_cookie); }
+
+private:
+    using Lock = LONG(WINAPI*)(ULONG, ULONG*, ULONG_PTR*);
+    using Unlock = LONG(WINAPI*)(ULONG, ULONG_PTR);
+
+    template <typename Function>
+    static Function Call(const char* name)
+    {
+        return reinterpret_cast<Function>(
+            reinterpret_cast<void*>(GetProcAddress(GetModuleHandleW(L"ntdll.dll"), name)));
+    }
+
+    ULONG_PTR m_cookie = 0;
+};
+
+TEST(EventsThread, ALateStartFailsInTimeAndTheThreadEndsByItselfWithoutCallingTheTarget)
+{
+    struct Target : CommunicationEvents {
+        void OnAbort(const std::wstring&) override { ++calls; }
+        void OnConnectResponse(const std::wstring&, const std::optional<std::wstring>&, const std::wstring&) override
+        {
+            ++calls;
+        }
+        void OnDisconnectResponse(const std::wstring&, const std::wstring&) override { ++calls; }
+        void OnTransactionResponse(const std::wstring&, const std::wstring&) override { ++calls; }
+
+        std::atomic<int> calls = 0;
+    } target;
+    ASSERT_FALSE(com::ModuleLock::IsHeld());
+
+    {
+        const LoaderLock lock; // so the thread can't start while the constructor waits for it
+        EXPECT_THAT(ErrorOf([&] { CCommunicationEventsThread events(target, 100ms); }),
+                    IsError(ErrorCode::CannotCreateThread));
+    }
+    // Its state, and the DLL with it, stay held until the thread has run and ended.
+    EXPECT_TRUE(WaitUntil([] { return !com::ModuleLock::IsHeld(); }));
+    EXPECT_EQ(target.calls, 0);
 }
 
 TEST(HartDocuments, ReadsAResponseWhateverItsPrefixes)
