@@ -22,9 +22,14 @@ void CommunicationQualityState::Update(const Statistics& now, Counts counts)
         else if (value < last.*statistic && (!bounded || score <= kFullScore))
             score += kScoreStep;
     };
-    rate(&Statistics::reemissions, 1, counts == Counts::Bounded);
-    rate(&Statistics::lostAlarmExchanges, 1, counts == Counts::Bounded);
-    rate(&Statistics::queued, 10, counts == Counts::Bounded);
+    // At a bound of the score the order tells: the information page rates the queue first, as it lists it.
+    const bool bounded = counts == Counts::Bounded;
+    if (bounded)
+        rate(&Statistics::queued, 10, true);
+    rate(&Statistics::reemissions, 1, bounded);
+    rate(&Statistics::lostAlarmExchanges, 1, bounded);
+    if (!bounded)
+        rate(&Statistics::queued, 10, false);
     rate(&Statistics::transactionTime, 3001, true);
     rate(&Statistics::alarmTransactionTime, 5001, true);
     largestQueue = std::max(largestQueue, now.queued);

@@ -20,7 +20,7 @@ struct CommunicationQualityState {
     };
 
     // A statistic that changes at or above its threshold moves the score by a step. The times leave a score of 0 or of
-    // more than 100 where it is; the dashboards let the counts move it on.
+    // more than 100 where it is; the dashboards let the counts move it on. Bounded is the information page's way.
     enum class Counts { Unbounded, Bounded };
     void Update(const Statistics& now, Counts counts);
 

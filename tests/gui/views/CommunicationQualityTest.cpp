@@ -34,4 +34,19 @@ TEST(CommunicationQualityTest, OnlyChangesAboveAThresholdMoveTheScore)
     EXPECT_THAT(Scores(&Statistics::lostAlarmExchanges, {1, 2}, 10, Counts::Unbounded), ElementsAre(0, -10));
 }
 
+// At a bound of the score, the order in which the statistics are rated decides: the information page rates the queue
+// first, the dashboards after the two counts.
+TEST(CommunicationQualityTest, EachPageRatesTheStatisticsInItsOwnOrder)
+{
+    const auto score = [](int start, Counts counts) {
+        CommunicationQualityState quality{.score = start, .last = {.reemissions = 5}};
+        quality.Update({.reemissions = 4, .queued = 12}, counts);
+        return quality.score;
+    };
+    EXPECT_EQ(score(0, Counts::Bounded), 10);
+    EXPECT_EQ(score(110, Counts::Bounded), 110);
+    EXPECT_EQ(score(0, Counts::Unbounded), 0);
+    EXPECT_EQ(score(110, Counts::Unbounded), 110);
+}
+
 } // namespace
