@@ -14,7 +14,10 @@ constexpr int kOn = 1;
 } // namespace
 
 CFailureModeView::CFailureModeView(const ViewContext& context)
-    : CDevicePage(context, {.title = L"FAILURE MODE", .back = ViewId::Wizards, .backTip = L"{REDIRECT_MAINWIZARD}"})
+    : CDevicePage(context, {.title = L"FAILURE MODE",
+                            .back = ViewId::Wizards,
+                            .backTip = L"{REDIRECT_MAINWIZARD}",
+                            .namesFirstAlarm = true})
 {
     const win::Rect statusBox = Band(kContentTop, GroupHeight(kFieldHeight));
     m_status = &AddLabel({}, AddGroup(L"Failure Mode Status", statusBox), SS_CENTER | SS_CENTERIMAGE, 785);

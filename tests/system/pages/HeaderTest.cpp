@@ -1,4 +1,5 @@
 #include "gui/views/common/HeaderIds.h"
+#include "tests/support/UnlistedPage.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
 #include "tools/frame/ui/Inspection.h"
@@ -18,6 +19,8 @@ constexpr int kDiagnostics = 2007;
 constexpr int kRampTest = 2080;
 constexpr int kStepTest = 2070;
 constexpr int kDashboardPage = 3003;
+constexpr int kAlarmEnabling = 6666;
+constexpr int kFailureMode = 4001;
 
 // The lamp, the count and the name, after the next polls.
 std::array<std::wstring, 3> Alarms(frame::Bench& bench)
@@ -39,6 +42,28 @@ TEST(Header, NamesTheGravestAlarmWhileItIsActive)
     EXPECT_THAT(Alarms(bench), ElementsAre(L"on #FF8000", L"1", L"Sticky valve"));
     bench.device.ClearAlarm(37);
     EXPECT_THAT(Alarms(bench), ElementsAre(L"off #00FF00", L"0", L""));
+}
+
+// Of several alarms in the gravest category, two pages name the first that the positioner lists, the others the last.
+TEST(Header, NamesTheFirstOrTheLastOfEquallyGraveAlarmsAsItsPageDoes)
+{
+    constexpr struct {
+        int view;
+        std::wstring_view named;
+    } kPages[] = {
+        {kRampTest, L"Broken stem"},
+        {kAlarmEnabling, L"Loose vavle actuator intf."},
+        {kFailureMode, L"Loose vavle actuator intf."},
+    };
+    for (const auto& page : kPages) {
+        SCOPED_TRACE(page.view);
+        frame::Bench bench;
+        bench.device.RaiseAlarm(61, 3);
+        bench.device.RaiseAlarm(37, 1);
+        bench.device.RaiseAlarm(64, 3);
+        SelectUnlistedPage(bench.Start().Tree(), page.view);
+        EXPECT_THAT(Alarms(bench), ElementsAre(L"on #FF0A0A", L"3", page.named));
+    }
 }
 
 TEST(Header, CarriesItsStateFromPageToPage)
