@@ -83,6 +83,26 @@ TEST(DeviceModel, EntriesAreCheckedAndUnitsRescale)
     EXPECT_EQ(dtm.Set(Online, Param::PressureUnit, L"1"), L"");
     EXPECT_EQ(dtm.Get(Online, Param::SupplyCalibrationUpper), L"101.5");
     EXPECT_EQ(dtm.Get(Offline, Param::SupplyCalibrationUpper), L"7.0");
+
+    // The temperature alarm keeps its span, -40 to 118 and -38 to 120 degrees Celsius, in every unit.
+    const struct {
+        const wchar_t* unit;
+        Param limit;
+        const wchar_t *last, *beyond;
+    } limits[] = {
+        {L"0", Param::TemperatureAlarmMin, L"-40", L"-40.1"},
+        {L"0", Param::TemperatureAlarmMax, L"120", L"120.1"},
+        {L"1", Param::TemperatureAlarmMin, L"-40", L"-40.1"},
+        {L"1", Param::TemperatureAlarmMax, L"248", L"248.1"},
+        {L"2", Param::TemperatureAlarmMin, L"233.15", L"233.1"},
+        {L"2", Param::TemperatureAlarmMax, L"393.15", L"393.2"},
+    };
+    for (const auto& [unit, limit, last, beyond] : limits) {
+        EXPECT_EQ(dtm.Set(Online, Param::TemperatureUnit, unit), L"");
+        EXPECT_EQ(dtm.Set(Online, limit, last), L"") << unit << L" " << last;
+        EXPECT_THAT(dtm.Set(Online, limit, beyond), HasSubstr(L"outside the permitted range"))
+            << unit << L" " << beyond;
+    }
 }
 
 TEST(DeviceModel, AnOfflineValueSurvivesSaveAndLoadOnlyAfterApply)

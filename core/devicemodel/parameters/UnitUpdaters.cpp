@@ -53,13 +53,14 @@ constexpr UnitRule kPressure[] = {
 };
 constexpr Param kPressureAnnounced[] = {Param::SupplyCalibrationUpper};
 
+// The same limits in each unit: -40 to 118 degrees Celsius for the minimum, -38 to 120 for the maximum.
 constexpr UnitRule kTemperature[] = {
     {.code = kCelsius, .dependent = Param::TemperatureAlarmMin, .range = {-40, 118}, .defaultValue = -30},
     {.code = kCelsius, .dependent = Param::TemperatureAlarmMax, .range = {-38, 120}, .defaultValue = 80},
     {.code = kFahrenheit, .dependent = Param::TemperatureAlarmMin, .range = {-40, 244.4}, .defaultValue = -22},
     {.code = kFahrenheit, .dependent = Param::TemperatureAlarmMax, .range = {-36.4, 248}, .defaultValue = 176},
-    {.code = kKelvin, .dependent = Param::TemperatureAlarmMin, .range = {233, 391.15}, .defaultValue = 243.15},
-    {.code = kKelvin, .dependent = Param::TemperatureAlarmMax, .range = {235.15, 373}, .defaultValue = 353.15},
+    {.code = kKelvin, .dependent = Param::TemperatureAlarmMin, .range = {233.15, 391.15}, .defaultValue = 243.15},
+    {.code = kKelvin, .dependent = Param::TemperatureAlarmMax, .range = {235.15, 393.15}, .defaultValue = 353.15},
 };
 constexpr Param kTemperatureAnnounced[] = {Param::TemperatureAlarmMin, Param::TemperatureAlarmMax};
 
