@@ -131,10 +131,14 @@ void CAutomaticCalibrationView::OnDeactivate()
         StopSteps();
 }
 
-// While the page switches, the data set holds the mode that it has asked for.
+// While the page switches, the data set holds the mode that it has asked for. A mode that is neither in nor out of
+// service tells nothing, and must not make the page offer a calibration.
 void CAutomaticCalibrationView::OnParameter(Param parameter)
 {
-    if (parameter == Param::ServiceMode && m_state != State::SwitchingService) {
+    if (parameter != Param::ServiceMode || m_state == State::SwitchingService)
+        return;
+    const int mode = IntegerOf(parameter);
+    if (mode == 0 || mode == 1 || mode == kInService || mode == kOutOfService) {
         NoteServiceMode();
         ShowState();
     }

@@ -258,6 +258,15 @@ TEST_F(AutomaticCalibration, ShowsTheActuatorAndStartsNothingInService)
     EXPECT_THAT(Buttons(), IsEmpty());
     EXPECT_EQ(device.Get("ServiceMode"), 240);
 
+    // A mode that means neither tells nothing: the valve may still be in service.
+    device.Set("ServiceMode", 2);
+    VARIANT_BOOL accepted = VARIANT_FALSE; // another view reads the mode
+    dtm.Object().Query<IDTMParameterAccess>()->ExecuteCommand(2, 4, com::Bstr(L"69"), &accepted);
+    Settle();
+    EXPECT_EQ(Text(kService), L"IN SERVICE");
+    EXPECT_THAT(Buttons(), IsEmpty());
+    device.Set("ServiceMode", 240);
+
     device.Set("ActuatorType", 0);
     Click(header_id::kBack);
     Click(598);
