@@ -54,7 +54,7 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
 {
     Open(kPartialStroke, kInService);
     Click(page.apply);
-    bench.device.Inject(fault::ResponseCode(32), kTestControl);
+    bench.device.Inject(fault::ResponseCode(32), kTestControl, {.times = 4});
     bench.channel->TakeTraffic();
     Click(page.start);
     Pass(10s);
@@ -62,6 +62,14 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
     EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0104..")).Times(4));
     EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0204..")).Times(1));
     EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started."));
+
+    // The start arrives, but its answer doesn't, and the abort is refused: the valve moves in service.
+    bench.device.Inject(fault::GarbledAnswer(), kTestControl, {.times = 1});
+    bench.device.Inject(fault::ResponseCode(32), kTestControl);
+    Click(page.start);
+    EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
+    EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started, but may be running."));
+    bench.device.ClearFaults();
     EXPECT_TRUE(bench.CloseView());
 }
 

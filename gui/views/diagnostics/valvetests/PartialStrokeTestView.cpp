@@ -230,10 +230,7 @@ void CPartialStrokeTestView::Start()
             AwaitEnd();
             return Enter(State::Running);
         }
-        // Perhaps only the answer was lost, and the valve is moving.
-        PostAbort(*this, kType);
-        m_status.SetError(L"The test could not be started. " + result.message);
-        EndTest(TestLamp::None, State::Ready);
+        WithdrawStart(*this, kType, m_status, result.message, [this](bool) { EndTest(TestLamp::None, State::Ready); });
     });
 }
 

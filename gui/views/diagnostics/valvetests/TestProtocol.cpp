@@ -44,6 +44,17 @@ void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function
     });
 }
 
+void WithdrawStart(CPage& page, TestType type, CTestStatusBox& status, std::wstring reason,
+                   std::function<void(bool aborted)> onResult)
+{
+    SendAbort(page, type,
+              [&status, reason = std::move(reason), onResult = std::move(onResult)](const RequestResult& result) {
+                  const std::wstring doubt = result ? L"" : L", but may be running";
+                  status.SetError(L"The test could not be started" + doubt + L". " + reason);
+                  onResult(static_cast<bool>(result));
+              });
+}
+
 void PostAbort(const CPage& page, TestType type)
 {
     PostAll(page, CommandRequests(TestCommand::Abort, type));

@@ -19,7 +19,11 @@ void SendAbort(CPage& page, TestType type, ResultHandler onResult);
 // The user's abort, which the status box tells of. The handler learns whether the positioner has taken it. If it
 // hasn't, the test goes on, but a positioner that is out of reach must not keep the user on the page.
 void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function<void(bool aborted)> onResult);
-// An abort whose end nobody waits for: when the page is left, or when it isn't known whether a start has arrived.
+// After a start that failed: perhaps only its answer was lost, and the valve is moving. The status box tells whether
+// the test may be running; the handler learns whether the positioner has taken the abort.
+void WithdrawStart(CPage& page, TestType type, CTestStatusBox& status, std::wstring reason,
+                   std::function<void(bool aborted)> onResult);
+// An abort whose end nobody waits for, when the page is left.
 void PostAbort(const CPage& page, TestType type);
 
 // CPage::Send, but after a failure all is repeated from the beginning, at most so often.

@@ -134,12 +134,8 @@ void CValveTestView::Start()
             m_readStatus.StartOnce(m_kind.statusPeriod);
             return Enter(State::Running);
         }
-        // Perhaps only the answer was lost, and the valve is moving.
-        SendAbort(*this, m_kind.type, [this, reason = result.message](const RequestResult& abort) {
-            const std::wstring doubt = abort ? L"" : L", but may be running";
-            m_status.SetError(L"The test could not be started" + doubt + L". " + reason);
-            EndTest(abort ? TestLamp::Aborted : TestLamp::None, State::Ready);
-        });
+        WithdrawStart(*this, m_kind.type, m_status, result.message,
+                      [this](bool aborted) { EndTest(aborted ? TestLamp::Aborted : TestLamp::None, State::Ready); });
     });
 }
 
