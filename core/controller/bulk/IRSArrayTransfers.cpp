@@ -59,6 +59,8 @@ BulkResult CIRSUploadArray::Execute(BulkArray array) const
             return {};
 
         const CIRSUploadArrayAnswerFrame answer(std::move(response.data));
+        if (!answer.IsAbout(BulkFrame::UploadArrayAnswer, ToNumber(array)))
+            continue;
         if (totalSize == 0)
             totalSize = answer.GetDataSize();
         const ByteSpan chunk = answer.GetData();

@@ -35,6 +35,16 @@ CIRSAnswerFrameBase::CIRSAnswerFrameBase(Bytes frame) : m_frame(std::move(frame)
         throw CBaseException(ErrorCode::InvalidArgument, L"frame data must be within 3 - 28 bytes.");
 }
 
+bool IsAnswerAbout(ByteSpan answer, BulkFrame frame, std::uint8_t dataId)
+{
+    return answer.size() >= kIrsHeaderSize && answer[0] == ToNumber(frame) && answer[2] == dataId;
+}
+
+bool CIRSAnswerFrameBase::IsAbout(BulkFrame frame, std::uint8_t dataId) const
+{
+    return IsAnswerAbout(m_frame, frame, dataId);
+}
+
 bool ConfirmsWrite(ByteSpan answer)
 {
     return answer.size() > kIrsHeaderSize && answer.size() <= kIrsMaxFrameSize && answer[kIrsHeaderSize] == kWritten;

@@ -15,12 +15,17 @@ Bytes CreateUploadArrayRequest(std::uint8_t sequence, BulkArray array);
 // Throws when the chunk does not fit.
 Bytes CreateDownloadArrayRequest(std::uint8_t sequence, BulkArray array, std::size_t totalSize, ByteSpan chunk);
 
+// Whether an answer is one of this frame id about this group or array: the device repeats the data id it was asked
+// about, so bytes that say otherwise are not the answer to the request, whatever their length.
+bool IsAnswerAbout(ByteSpan answer, BulkFrame frame, std::uint8_t dataId);
+
 class CIRSAnswerFrameBase {
 public:
     // Throws unless there are 3 to 28 bytes.
     explicit CIRSAnswerFrameBase(Bytes frame);
 
     std::uint8_t GetSequenceId() const { return m_frame[1]; }
+    bool IsAbout(BulkFrame frame, std::uint8_t dataId) const;
     std::uint8_t GetDataId() const { return m_frame[2]; }
 
 protected:

@@ -62,7 +62,7 @@ BulkResult CIRSUploadGroup::Execute(Group group)
         try {
             const HARTResponse answer = m_communication.ExecuteRawCommand(*transaction);
             if (answer.status.kind == HARTResponseStatus::Kind::CommandResponse)
-                return TakeAnswer(answer, *transaction);
+                return TakeAnswer(answer, *transaction, group);
         } catch (...) {
             connectionLost = true;
             if (CountFailure() == Failure::CommunicationError)
@@ -72,7 +72,8 @@ BulkResult CIRSUploadGroup::Execute(Group group)
     return connectionLost ? LoseConnection() : BulkResult{};
 }
 
-BulkResult CIRSUploadGroup::TakeAnswer(const HARTResponse& answer, const CommandIdentifier& transaction) const
+BulkResult CIRSUploadGroup::TakeAnswer(const HARTResponse& answer, const CommandIdentifier& transaction,
+                                       Group group) const
 {
     if (!answer.status.IsSuccess())
         return Refusal(answer.status);
@@ -80,6 +81,8 @@ BulkResult CIRSUploadGroup::TakeAnswer(const HARTResponse& answer, const Command
     CCommandAssembler& assembler = m_communication.GetCommandAssembler();
     if (answer.data.size() != assembler.GetResponseSize(transaction))
         return {answer.data.empty() ? UpdateCode::BulkRefused : UpdateCode::BulkWrongLength};
+    if (!IsAnswerAbout(answer.data, BulkFrame::ReadGroupAnswer, ToNumber(group)))
+        return {UpdateCode::BulkFailed};
 
     assembler.DistributeResponse(answer.data, transaction);
     return {UpdateCode::GroupRead, BulkResponse{answer.data[0], answer.data[1], answer.data[2]}.ToXml()};

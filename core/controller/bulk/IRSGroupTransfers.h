@@ -35,7 +35,7 @@ public:
     BulkResult Execute(Group group);
 
 private:
-    BulkResult TakeAnswer(const HARTResponse& answer, const CommandIdentifier& transaction) const;
+    BulkResult TakeAnswer(const HARTResponse& answer, const CommandIdentifier& transaction, Group group) const;
 };
 
 // A write is never repeated: the device may have carried it out although its answer was lost.

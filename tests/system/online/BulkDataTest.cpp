@@ -84,6 +84,8 @@ TEST_F(BulkData, AGroupThatIsNotMovedSaysWhy)
         {BulkFrame::ReadGroup, fault::ResponseCode(16), 457, 1},
         {BulkFrame::ReadGroup, fault::Answer({}), 460, 1},
         {BulkFrame::ReadGroup, fault::Answer({6, 0, 13, 9, 9}), 459, 1},
+        {BulkFrame::ReadGroup, fault::GarbledAnswer(), 457, 1},
+        {BulkFrame::ReadGroup, fault::Answer({6, 0, 14, 1, 1, 1}), 457, 1},
         {BulkFrame::ReadGroup, fault::CommunicationStatus(), 457, 3},
         {BulkFrame::WriteGroup, fault::ResponseCode(2), 460, 1},
         {BulkFrame::WriteGroup, fault::ResponseCode(7), 457, 1},
@@ -164,7 +166,7 @@ TEST_F(BulkData, OddRequestsRunAsAGroupRead)
     EXPECT_THAT(TakeResults(), ElementsAre(Code(452), Code(452), Code(457), Code(457)));
 }
 
-TEST_F(BulkData, AnArrayArrivesFrameByFrameAndALostFrameIsAskedForAgain)
+TEST_F(BulkData, AnArrayArrivesFrameByFrameAndALostOrGarbledFrameIsAskedForAgain)
 {
     device.SetArrayData(212, Counting(32));
     const auto bothFrames = ElementsAre(FieldsAre(453, Response(8, 0, 212, Hex(Counting(23)), 32, 23, 23)),
@@ -178,6 +180,14 @@ TEST_F(BulkData, AnArrayArrivesFrameByFrameAndALostFrameIsAskedForAgain)
     Bulk(BulkFrame::UploadArray, 212);
     EXPECT_THAT(TakeTraffic(), ElementsAre("250 0700D4", "250 0701D4", "250 0701D4"));
     EXPECT_THAT(TakeResults(), bothFrames);
+
+    for (const int garbled : {0, 1}) {
+        device.ClearFaults();
+        device.Inject(fault::GarbledAnswer(), positioner::Array(212), {.after = garbled, .times = 1});
+        Bulk(BulkFrame::UploadArray, 212);
+        EXPECT_THAT(TakeTraffic(), SizeIs(3)) << garbled;
+        EXPECT_THAT(TakeResults(), bothFrames) << garbled;
+    }
 }
 
 TEST_F(BulkData, AnArrayIsWrittenInChunksUnderItsSizeModulo256)
