@@ -97,10 +97,16 @@ void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
         Acknowledge(request);
 }
 
+// Whatever the device answers counts, but a communication error means that it has not heard the request, and the
+// exchange has failed as if no answer had come.
 Bytes CIRSAlarmService::Exchange(const AlarmRequest& request) const
 {
     const Communicating communicating(&m_views);
-    return m_access.DataExchange(CommandNumber::Alarms, MakeAlarmRequest(request)).data;
+    HARTResponse response = m_access.DataExchange(CommandNumber::Alarms, MakeAlarmRequest(request));
+    if (response.status.kind == HARTResponseStatus::Kind::CommunicationStatus && response.status.value != 0)
+        throw CBaseException(ErrorCode::InvalidCommunicationData,
+                             L"Communication error " + std::to_wstring(response.status.value));
+    return std::move(response.data);
 }
 
 void CIRSAlarmService::Acknowledge(const AlarmRequest& request)

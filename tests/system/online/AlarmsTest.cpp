@@ -114,6 +114,15 @@ TEST_F(Alarms, TheTimeOutFallsWithQuickPollsAndRisesWithFailures)
     channel->options.exchange = frame::HartChannel::Handling::Serve;
     Tick();
     EXPECT_THAT(TakeLists(), SizeIs(1));
+
+    // The device heard no poll: it is a loss like a silence, and no list seems to be new.
+    device.Inject(fault::CommunicationStatus(), positioner::Command(249), {.times = 2});
+    Tick();
+    Tick();
+    Settle();
+    EXPECT_THAT(TakeLists(), IsEmpty());
+    EXPECT_EQ(Item(L"NbrComLost_AlarmService").ToLong(), 2);
+    EXPECT_EQ(Item(L"Time_out_AS").ToLong(), 14000);
 }
 
 TEST_F(Alarms, TicksDoNotPileUpWhileTheWorkerIsBusy)
