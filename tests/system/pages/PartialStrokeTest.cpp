@@ -50,6 +50,17 @@ TEST_F(PartialStrokeTest, AStuckValveIsNotOk)
     EXPECT_TRUE(bench.CloseView());
 }
 
+TEST_F(PartialStrokeTest, AGarbledStatusIsAskedForAgainAndTheTestKeepsItsVerdict)
+{
+    Open(kPartialStroke, kInService);
+    Click(kDefault);
+    ApplyAndStart();
+    bench.device.Inject(fault::GarbledAnswer(), kTestControl, {.times = 1});
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Lamps(), "OK");
+    EXPECT_TRUE(bench.CloseView());
+}
+
 TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
 {
     Open(kPartialStroke, kInService);
