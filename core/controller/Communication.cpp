@@ -9,15 +9,17 @@ namespace {
 
 constexpr std::chrono::milliseconds kProgressInterval{500};
 constexpr int kProgressStep = 10;
-// How long the release waits for the worker. The frame may have released the DTM from inside a call of the worker's,
-// which then waits for the frame's thread in vain: the release goes on without waiting, and is confirmed later.
+// How long the frame's thread waits for the worker, or for the thread that ends the communication. The frame may be
+// calling from inside a call that one of them makes, which then waits for the frame's thread in vain: a release goes on
+// without waiting and is confirmed later, and a new line is refused until the old one has been let go.
 constexpr std::chrono::milliseconds kWorkerPatience{500};
 
 } // namespace
 
 bool CDTMCoreImpl::Callback_SetCommunication()
 {
-    m_shutdownThread.Join(); // The frame may not have waited for the confirmation.
+    if (!m_shutdownThread.Join(kWorkerPatience)) // The frame may not have waited for the confirmation.
+        throw CBaseException(ErrorCode::Busy, L"The communication is still being shut down");
     if (m_device)
         m_device->alarms.PrepareTimer(); // the device is polled only through a channel
     m_provider.Initialize();
@@ -110,17 +112,20 @@ void CDTMCoreImpl::CloseConnection()
 bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)
 {
     m_shuttingDown = true;
-    m_shutdownThread.Join();
-    if (StopDeviceWork(kWorkerPatience)) {
+    const bool shutDown = m_shutdownThread.Join(kWorkerPatience);
+    if (shutDown && StopDeviceWork(kWorkerPatience)) {
         FinishRelease();
         return true;
     }
 
-    // The object stays alive until the confirmation, which comes from the frame's thread, as the frame expects.
+    // The object stays alive until the confirmation, which comes from the frame's thread, as the frame expects. An end
+    // of the communication that still runs is awaited first, on the thread below: it stops the worker itself.
     completesLater = true;
     if (!m_frameThread)
         m_frameThread.emplace(nullptr);
-    m_shutdownThread = sys::Thread([this] {
+    auto shutdown = std::make_shared<sys::Thread>(std::move(m_shutdownThread));
+    m_shutdownThread = sys::Thread([this, shutdown] {
+        shutdown->Join();
         Guard([this] { m_queue.Stop(); });
         m_frameThread->Post([this] {
             m_shutdownThread.Join();

@@ -147,4 +147,47 @@ INSTANTIATE_TEST_SUITE_P(
            Trouble{"DisconnectFails", fault::ResponseCode(16), Handling::Serve, Handling::Fail}),
     [](const TestParamInfo<Trouble>& info) { return info.param.name; });
 
+struct GoingOn {
+    const char* name;
+    bool lineLost; // or let go of by the frame
+    bool release;  // or a new line, which waits until the old one has been let go
+};
+
+class GoingOnWhenOffline : public OnlineDtm, public WithParamInterface<GoingOn> {};
+
+// As a frame that goes on as soon as it hears that the DTM is offline, before any confirmation: the thread that tells
+// it is still in that call, and the end of the communication waits for that thread.
+TEST_P(GoingOnWhenOffline, FromInsideTheNewsIsConfirmed)
+{
+    const GoingOn& step = GetParam();
+    GoOnline();
+    bool handled = false;
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name != L"OnOnlineStateChanged" || call.arguments.back() != L"0" || std::exchange(handled, true))
+            return;
+        EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+        if (step.release)
+            EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToRelease));
+        else
+            EXPECT_FALSE(dtm.Ask(&IDtm::SetCommunication, channel.Get()));
+    };
+    if (step.lineLost)
+        channel->AbortConnection();
+    else
+        ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+
+    const wchar_t* confirmation = step.release ? L"OnPreparedToRelease" : L"OnPreparedToReleaseCommunication";
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(confirmation) == 1; }));
+    EXPECT_TRUE(handled);
+    if (!step.release) {
+        EXPECT_TRUE(dtm.Ask(&IDtm::SetCommunication, channel.Get()));
+        Read(Param::Tag);
+        EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "13"));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, GoingOnWhenOffline,
+                         Values(GoingOn{"LetGoThenReleased", false, true}, GoingOn{"LetGoThenSetAgain", false, false}),
+                         [](const TestParamInfo<GoingOn>& info) { return info.param.name; });
+
 } // namespace
