@@ -113,7 +113,9 @@ bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)
 {
     m_shuttingDown = true;
     const bool shutDown = m_shutdownThread.Join(kWorkerPatience);
-    if (shutDown && StopDeviceWork(kWorkerPatience)) {
+    // Ending the communication waits for a thread that tells the DTM of a change, and that may be in the call to the
+    // frame from which the frame has come back here.
+    if (shutDown && StopDeviceWork(kWorkerPatience) && !m_provider.IsAnnouncingElsewhere()) {
         FinishRelease();
         return true;
     }
@@ -127,6 +129,7 @@ bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)
     m_shutdownThread = sys::Thread([this, shutdown] {
         shutdown->Join();
         Guard([this] { m_queue.Stop(); });
+        Guard([this] { FinishDeviceWork(); });
         m_frameThread->Post([this] {
             m_shutdownThread.Join();
             FinishRelease();

@@ -182,6 +182,12 @@ bool CCommunicationProvider::IsInitialized() const
     return m_events != nullptr;
 }
 
+bool CCommunicationProvider::IsAnnouncingElsewhere() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_announcer != 0 && m_announcer != GetCurrentThreadId();
+}
+
 bool CCommunicationProvider::IsOnline() const
 {
     return GetConnectionState() == ConnectionState::Connected;

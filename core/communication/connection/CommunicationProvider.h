@@ -68,6 +68,8 @@ public:
     std::wstring GetSupportedProtocols();
 
     bool IsInitialized() const;
+    // Whether another thread is telling the DTM of a change, which calls the frame. Terminate waits for it.
+    bool IsAnnouncingElsewhere() const;
     bool IsOnline() const;
     ConnectionState GetConnectionState() const;
     std::wstring GetCommunicationReference() const;

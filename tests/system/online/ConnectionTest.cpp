@@ -187,7 +187,8 @@ TEST_P(GoingOnWhenOffline, FromInsideTheNewsIsConfirmed)
 }
 
 INSTANTIATE_TEST_SUITE_P(, GoingOnWhenOffline,
-                         Values(GoingOn{"LetGoThenReleased", false, true}, GoingOn{"LetGoThenSetAgain", false, false}),
+                         Values(GoingOn{"LetGoThenReleased", false, true}, GoingOn{"LetGoThenSetAgain", false, false},
+                                GoingOn{"LostThenReleased", true, true}),
                          [](const TestParamInfo<GoingOn>& info) { return info.param.name; });
 
 } // namespace
