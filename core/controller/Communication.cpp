@@ -128,8 +128,11 @@ bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)
     auto shutdown = std::make_shared<sys::Thread>(std::move(m_shutdownThread));
     m_shutdownThread = sys::Thread([this, shutdown] {
         shutdown->Join();
-        Guard([this] { m_queue.Stop(); });
-        Guard([this] { FinishDeviceWork(); });
+        Guard([this] {
+            const com::Apartment apartment; // ending the communication tells the channel and the frame
+            Guard([this] { m_queue.Stop(); });
+            FinishDeviceWork();
+        });
         m_frameThread->Post([this] {
             m_shutdownThread.Join();
             FinishRelease();
