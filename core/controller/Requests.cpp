@@ -6,6 +6,9 @@
 #include "core/infrastructure/XMLLoader.h"
 #include "core/infrastructure/XMLUtilities.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 // How long the writes that wait may hold the end of the communication up. One that has begun runs to its end.
@@ -95,8 +98,8 @@ void CDTMCoreImpl::Submit(ViewRequest request)
     m_queue.PushBack(std::move(request));
 }
 
-// A write overtakes everything but the writes of the same HART command, whose older values would otherwise be the
-// ones that stay in the device.
+// A write overtakes everything but the writes of the same HART command and the requests that carry values of the same
+// parameters: their older values would otherwise be the ones that stay in the device.
 void CDTMCoreImpl::SubmitWrite(ViewRequest request)
 {
     CCommunicationService& communication = m_device->model.GetCommunication();
@@ -110,11 +113,17 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
             carrier->writePresets.empty() ? assembler.CaptureValues(*carrier) : assembler.CaptureValue(parameter);
     }
 
-    const auto sharesCarrier = [carrier = request.carrier](const CommandRequest& waiting) {
+    std::vector<Param> carried;
+    for (const auto& [id, value] : request.values)
+        carried.push_back(id);
+    const auto mustStayBehind = [carrier = request.carrier, carried](const CommandRequest& waiting) {
         const auto* view = std::get_if<ViewRequest>(&waiting);
-        return view && carrier && view->carrier == carrier;
+        if (!view || !MayChangeTheDevice(*view))
+            return false;
+        return (carrier && view->carrier == carrier) ||
+               std::ranges::any_of(carried, [&](Param id) { return view->values.contains(id); });
     };
-    m_queue.PushBehind(std::move(request), sharesCarrier);
+    m_queue.PushBehind(std::move(request), mustStayBehind);
 }
 
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)

@@ -70,6 +70,21 @@ TEST_F(ViewCommands, EachQueuedWriteCarriesItsOwnValuesAndTheLastOneStays)
         Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='186' commandTransaction='0'/>");
     }
     EXPECT_THAT(TakeTraffic(), ElementsAre("187 00", "186 003F800000", "186 0040000000"));
+
+    // A write doesn't overtake a command or a group that carries an older value of its parameter.
+    HoldWorker();
+    SetValue(Param::CutOffLow, L"3");
+    Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='186' commandTransaction='0'/>");
+    Write(Param::CutOffLow, L"4");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("186 0040400000", "186 0040800000"));
+    EXPECT_EQ(device.Get("CutOffLow"), 4);
+
+    HoldWorker();
+    SetValue(Param::TransferFunction, L"1");
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::ValveData));
+    Write(Param::TransferFunction, L"2");
+    Settle();
+    EXPECT_EQ(device.Get("TransferFunction"), 2);
 }
 
 TEST_F(ViewCommands, AUnitThatIsAddressedThroughAPresetCarriesItsOwnValueToo)
