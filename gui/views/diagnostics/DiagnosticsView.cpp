@@ -64,6 +64,13 @@ void CDiagnosticsView::OnActivate()
     m_poll.Start(kPollPeriod);
 }
 
+// What the user has asked for must still reach the positioner.
+void CDiagnosticsView::OnDeactivate()
+{
+    if (m_state == State::Waiting && Post(Request::Set(Param::ServiceMode, RequestedMode())))
+        Post(Request::Write(Param::ServiceMode));
+}
+
 void CDiagnosticsView::OnAccessChanged()
 {
     Enter(m_state == State::Confirming ? State::Idle : m_state);
@@ -124,8 +131,7 @@ void CDiagnosticsView::SwitchMode()
         return Enter(State::Waiting);
 
     Enter(State::Writing);
-    const int mode = Device().inService ? kOutOfService : kInService;
-    Send({Request::Set(Param::ServiceMode, mode), Request::Write(Param::ServiceMode)},
+    Send({Request::Set(Param::ServiceMode, RequestedMode()), Request::Write(Param::ServiceMode)},
          [this](const RequestResult& result) {
              // After a failure too: the write may have arrived although its answer didn't.
              m_poll.Start(kPollPeriodAfterWrite);
@@ -135,6 +141,11 @@ void CDiagnosticsView::SwitchMode()
              else
                  m_status.SetError(L"The service status could not be changed. " + result.message);
          });
+}
+
+int CDiagnosticsView::RequestedMode() const
+{
+    return Device().inService ? kOutOfService : kInService;
 }
 
 void CDiagnosticsView::TakeMode()

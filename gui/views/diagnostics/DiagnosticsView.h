@@ -16,12 +16,14 @@ private:
     };
 
     void OnActivate() override;
+    void OnDeactivate() override;
     void OnAccessChanged() override;
 
     void Enter(State state);
     void ReadMode();
     void OnServiceButton();
     void SwitchMode();
+    int RequestedMode() const;
     void TakeMode();
 
     State m_state = State::Idle;

@@ -69,6 +69,15 @@ TEST_F(DiagnosticsTest, AReadUnderWayDoesNotSwallowTheWrite)
     Click(kYes);
     EXPECT_EQ(Mode(), kOutOfService);
     EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+
+    // Nor does leaving the page while the write waits for that read.
+    bench.device.Inject(fault::Delay(200ms), kReadMode, {.times = 1});
+    win::AdvanceTimers(bench.GetView().Page(), 8s);
+    frame::Click(bench[kSwitch]);
+    EXPECT_THAT(Text(kService), StrCaseEq(L"Request in Progress..."));
+    Click(410);
+    EXPECT_EQ(bench.GetView().PageId(), kHistogram);
+    EXPECT_EQ(Mode(), kInService);
 }
 
 TEST_F(DiagnosticsTest, AFailureIsToldAndLeavesTheTrueState)
