@@ -9,7 +9,7 @@ Requests CDigitalOutputAlarmConfigurationView::ReadRequests(const OutputAlarm& a
 Requests CDigitalOutputAlarmConfigurationView::WriteRequests(const OutputAlarm& alarm,
                                                              const Classification& classification) const
 {
-    return Requests{Request::Run(alarm.commands.write)} + WriteClassification(alarm.code, classification) +
+    return Requests{Request::RunWrite(alarm.commands.write)} + WriteClassification(alarm.code, classification) +
            Requests{Request::Run(alarm.commands.read), Request::ReadGroup(Group::AlarmClassification)};
 }
 

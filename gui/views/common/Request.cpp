@@ -30,6 +30,13 @@ Request Request::Run(CommandNumber command, int transaction)
     return {Kind::Run, ToNumber(command), transaction};
 }
 
+Request Request::RunWrite(CommandNumber command, int transaction)
+{
+    Request request = Run(command, transaction);
+    request.writes = true;
+    return request;
+}
+
 Request Request::ReadGroup(Group group)
 {
     return {Kind::ReadGroup, ToNumber(group)};
@@ -48,6 +55,11 @@ Request Request::ReadArray(BulkArray array)
 Request Request::WriteArray(BulkArray array, ByteSpan data)
 {
     return {.kind = Kind::WriteArray, .id = ToNumber(array), .value = CConversions::to_hex_string(data)};
+}
+
+bool Request::ChangesDevice() const
+{
+    return kind == Kind::Write || kind == Kind::WriteGroup || kind == Kind::WriteArray || (kind == Kind::Run && writes);
 }
 
 Requests SetClockRequests()

@@ -23,8 +23,9 @@ struct Request {
 
     static Request Read(Param parameter);
     static Request Write(Param parameter); // overtakes what waits in the core
-    // The core tells no response code for this one, so a refusal counts as a failure.
+    // The core tells no response code for these, so a refusal counts as a failure.
     static Request Run(CommandNumber command, int transaction = 0);
+    static Request RunWrite(CommandNumber command, int transaction = 0); // a command that changes the positioner
     static Request ReadGroup(Group group);
     static Request WriteGroup(Group group);
     static Request ReadArray(BulkArray array);
@@ -34,6 +35,9 @@ struct Request {
     int id = 0; // of the parameter, command, group or array
     int transaction = 0;
     std::wstring value;
+    bool writes = false; // of a Run
+
+    bool ChangesDevice() const;
 };
 
 using Requests = std::vector<Request>;

@@ -120,8 +120,7 @@ std::vector<std::wstring> CRequestTracker::WritesUnderWay() const
 {
     std::vector<std::wstring> tickets;
     for (const Job& job : m_jobs) {
-        const Kind kind = job.phase == Phase::Queued || job.phase == Phase::Running ? job.Current().kind : Kind::Read;
-        if (kind == Kind::Write || kind == Kind::WriteGroup || kind == Kind::WriteArray) // a Run may be a read
+        if ((job.phase == Phase::Queued || job.phase == Phase::Running) && job.Current().ChangesDevice())
             tickets.push_back(job.ticket);
     }
     return tickets;

@@ -32,12 +32,12 @@ const ThresholdPair* PairOf(Param parameter)
 }
 
 // Transaction 0 of these commands is for the low end, 1 for the high end.
-Requests ForBothEnds(std::initializer_list<CommandNumber> commands)
+Requests ForBothEnds(std::initializer_list<CommandNumber> commands, Request (*run)(CommandNumber, int) = Request::Run)
 {
     Requests requests;
     for (const CommandNumber command : commands) {
-        requests.push_back(Request::Run(command, 0));
-        requests.push_back(Request::Run(command, 1));
+        requests.push_back(run(command, 0));
+        requests.push_back(run(command, 1));
     }
     return requests;
 }
@@ -109,7 +109,8 @@ CPositionerView::CPositionerView(const ViewContext& context)
                  .ids = {.read = 584, .defaults = 583, .apply = 582, .status = kStatusId},
                  .read = ReadRequests(),
                  .write = ForBothEnds(
-                     {CommandNumber::WriteTravelControl, CommandNumber::WriteCutOff, CommandNumber::WriteLimit}),
+                     {CommandNumber::WriteTravelControl, CommandNumber::WriteCutOff, CommandNumber::WriteLimit},
+                     Request::RunWrite),
                  .sections = Sections()})
 {}
 

@@ -310,6 +310,25 @@ TEST_F(Configuration, PositionerFieldsReachTheirBytes)
     EXPECT_TRUE(IsOn(form.apply));
 }
 
+TEST_F(Configuration, ACommandThatFailsAfterThePageIsLeftIsStillTold)
+{
+    Open(kPositioner);
+    const positioner::Fault slowRefusal = [](const std::function<positioner::Reply()>& serve) {
+        positioner::Reply reply = fault::ResponseCode(kRestricted)(serve);
+        reply.delay = 300ms;
+        return reply;
+    };
+    Device().Inject(slowRefusal, form.firstWrite, {.times = 1});
+    Click(Field(form.apply));
+    bench->GetView().SelectPage(kUnits.view); // while the first command is on its way
+    bench->Advance(2s, 1s);
+    EXPECT_THAT(bench->channel->Traffic(), Contains(StartsWith("188 01"))); // what was still to be written went
+
+    wchar_t status[200]{};
+    SendMessageW(FindById(bench->GetView().Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
+    EXPECT_THAT(status, HasSubstr(L"did not reach the device"));
+}
+
 TEST_F(Configuration, TheCharacteristicStaysWhileTheValveIsInService)
 {
     Device().Set("TransferFunction", 1);
