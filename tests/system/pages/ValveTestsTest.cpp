@@ -40,6 +40,22 @@ TEST_F(ValveTestsTest, TheMultiStepTestRunsFromApplyToItsCurveAndResults)
     EXPECT_TRUE(bench.CloseView());
 }
 
+TEST_F(ValveTestsTest, ApplyLeavesASettingThatWasNotTouchedAsThePositionerHasIt)
+{
+    constexpr int kStepSize = 520, kStepLength = 212;
+    bench.device.Set("MultiStepLength", 2250);
+    Open(kMultiStep);
+    EXPECT_EQ(Text(kStepLength), L"2.2");
+    frame::Type(bench[kStepSize], L"12.5");
+    Click(page.apply);
+    EXPECT_EQ(bench.device.Get("MultiStepAmplitude"), 125);
+    EXPECT_EQ(bench.device.Get("MultiStepLength"), 2250);
+
+    frame::Type(bench[kStepLength], L"2.3");
+    Click(page.apply);
+    EXPECT_EQ(bench.device.Get("MultiStepLength"), 2300);
+}
+
 TEST_F(ValveTestsTest, TheSmallStepTestIgnoresSurplusPositionsAndRepeatsItsResultsUpload)
 {
     constexpr int kStepSize = 921, kSteps = 925, kCycles = 924, kVariable = 904, kList = 905;

@@ -120,11 +120,13 @@ int CTestSettings::Chosen(Param list) const
     return field.setting.firstCode + field.list->Selection();
 }
 
+// An untouched field leaves the core's value alone, which may have more digits than are shown.
 std::optional<std::wstring> CTestSettings::Store() const
 {
     for (const Field& field : m_fields) {
         const std::wstring value = field.Value();
-        if (value.empty())
+        const bool untouched = field.control && !field.control->IsModified() && value == field.control->GetValueText();
+        if (value.empty() || untouched)
             continue;
         if (const std::optional<std::wstring> refusal = m_page.SetValue(field.setting.parameter, value))
             return std::wstring(field.setting.label) + L" " + *refusal;

@@ -55,7 +55,8 @@ public:
     bool AreValid() const;
     // The value of the selected entry; below that of the first when there is none.
     int Chosen(Param list) const;
-    // Gives the data set what the fields hold, and leaves out those that are empty. Answers the core's first objection.
+    // Gives the data set what the fields hold, and leaves out those that are empty or untouched. Answers the core's
+    // first objection.
     std::optional<std::wstring> Store() const;
 
 private:
