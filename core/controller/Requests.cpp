@@ -40,6 +40,11 @@ bool MayChangeTheDevice(const ViewRequest& request)
     return request.command == ViewCommand::WriteParameter || request.command == ViewCommand::RunHartCommand;
 }
 
+bool EndsEdits(const ViewRequest& request)
+{
+    return request.command == ViewCommand::Apply || request.command == ViewCommand::Close;
+}
+
 void RegisterUserDocumentation(CDocumentationService& documentation, const std::wstring& text)
 {
     const xml::Document document = CGlobals::GetXMLLoader().LoadFromString(text, true);
@@ -139,12 +144,14 @@ void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>
     }
 }
 
-// Writes stay: the last one of a page may be what stops the valve.
+// Writes stay: the last one of a page may be what stops the valve. So do the Apply and the Close of edits: a page
+// flushes as it closes, and the edits would otherwise be lost, or be applied with the next page's.
 void CDTMCoreImpl::FlushQueue()
 {
     DropRequests([](const CommandRequest& request) {
         const auto* view = std::get_if<ViewRequest>(&request);
-        return view ? !MayChangeTheDevice(*view) : !std::holds_alternative<CloseConnectionRequest>(request);
+        return view ? !MayChangeTheDevice(*view) && !EndsEdits(*view)
+                    : !std::holds_alternative<CloseConnectionRequest>(request);
     });
 }
 

@@ -1,4 +1,5 @@
 #include "common/ToNumber.h"
+#include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
 
 #include <algorithm>
@@ -337,6 +338,34 @@ TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
 
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"), ElementsAre(Contains(HasSubstr(L"APPLIED"))));
     EXPECT_EQ(DtmInfo(L"dataSetState"), L"validModified");
+}
+
+// The page's Close flushes the queue: an Apply or a Close that still waits there must end its edits all the same.
+TEST_F(ViewCommands, TheEndOfAnEditOutlivesAFlush)
+{
+    const auto stored = [&] {
+        frame::Dtm restored;
+        restored.StartFrom(dtm.Save());
+        long kind = 0;
+        return xml::Document::Parse(restored.Ask(&IDTMParameterAccess::GetParameterControlData,
+                                                 ToNumber(DataSet::Offline), ToNumber(Param::Descriptor), &kind))
+            .Select(L"//@value")
+            .Text();
+    };
+    const auto editAndLeave = [&](const wchar_t* text, ViewCommand command) {
+        HoldWorker();
+        SetValue(Param::Descriptor, text, DataSet::Offline);
+        Execute(command, {}, DataSet::Offline);
+        SetItem(L"FlushQueue");
+        Settle();
+    };
+
+    editAndLeave(L"applied", ViewCommand::Apply);
+    EXPECT_EQ(stored(), L"APPLIED         ");
+    editAndLeave(L"discarded", ViewCommand::Close);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    EXPECT_EQ(stored(), L"APPLIED         ");
 }
 
 TEST_F(ViewCommands, FunctionsHaveTheirDataSets)
