@@ -102,9 +102,14 @@ HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR va
 HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VARIANT_BOOL* accepted)
 {
     return Answer(accepted, [&] {
-        if (m_shuttingDown || m_queue.GetCount() >= m_queueLimit)
+        if (m_shuttingDown)
             return false;
-        Submit(ReadViewRequest(category, ViewCommand{command}, com::Text(text)));
+        ViewRequest request = ReadViewRequest(category, ViewCommand{command}, com::Text(text));
+        // The limit holds device work back. The end of an edit is none, and its page would not learn of a refusal.
+        const bool endsEdits = request.command == ViewCommand::Apply || request.command == ViewCommand::Close;
+        if (!endsEdits && m_queue.GetCount() >= m_queueLimit)
+            return false;
+        Submit(std::move(request));
         return true;
     });
 }

@@ -13,6 +13,18 @@ namespace {
 
 using ViewCommands = OnlineDtm;
 
+// The offline descriptor of the project that the DTM saves.
+std::wstring StoredDescriptor(const frame::Dtm& dtm)
+{
+    frame::Dtm restored;
+    restored.StartFrom(dtm.Save());
+    long kind = 0;
+    return xml::Document::Parse(restored.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Offline),
+                                             ToNumber(Param::Descriptor), &kind))
+        .Select(L"//@value")
+        .Text();
+}
+
 TEST_F(ViewCommands, TheFirstRequestConnectsAndTheViewsFollowTheStates)
 {
     EXPECT_THAT(TakeTraffic(), IsEmpty());
@@ -177,6 +189,13 @@ TEST_F(ViewCommands, AFullQueueRefuses)
     SetItem(L"MaxNumberOfWorkerQueueItems", L"21");
     EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
     EXPECT_FALSE(Execute(ViewCommand::EditModelStarted));
+
+    // The end of an edit is no device work, and the page would not learn that it was refused.
+    SetValue(Param::Descriptor, L"applied", DataSet::Offline);
+    EXPECT_TRUE(Execute(ViewCommand::Apply, {}, DataSet::Offline));
+    EXPECT_TRUE(Execute(ViewCommand::Close, {}, DataSet::Offline));
+    Settle();
+    EXPECT_EQ(StoredDescriptor(dtm), L"APPLIED         ");
 }
 
 TEST_F(ViewCommands, NonsenseFailsOrIsDroppedAndTheWorkerGoesOn)
@@ -343,15 +362,7 @@ TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
 // The page's Close flushes the queue: an Apply or a Close that still waits there must end its edits all the same.
 TEST_F(ViewCommands, TheEndOfAnEditOutlivesAFlush)
 {
-    const auto stored = [&] {
-        frame::Dtm restored;
-        restored.StartFrom(dtm.Save());
-        long kind = 0;
-        return xml::Document::Parse(restored.Ask(&IDTMParameterAccess::GetParameterControlData,
-                                                 ToNumber(DataSet::Offline), ToNumber(Param::Descriptor), &kind))
-            .Select(L"//@value")
-            .Text();
-    };
+    const auto stored = [&] { return StoredDescriptor(dtm); };
     const auto editAndLeave = [&](const wchar_t* text, ViewCommand command) {
         HoldWorker();
         SetValue(Param::Descriptor, text, DataSet::Offline);
