@@ -25,6 +25,8 @@ struct ViewRequest {
     IRSFrameRequest bulk = {};                     // of a bulk request: what its text says
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
+    // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.
+    bool EndsEdits() const { return command == ViewCommand::Apply || command == ViewCommand::Close; }
 };
 
 // An upload or a download that the frame has asked for. Copies share the abort flag.

@@ -106,8 +106,7 @@ HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VAR
             return false;
         ViewRequest request = ReadViewRequest(category, ViewCommand{command}, com::Text(text));
         // The limit holds device work back. The end of an edit is none, and its page would not learn of a refusal.
-        const bool endsEdits = request.command == ViewCommand::Apply || request.command == ViewCommand::Close;
-        if (!endsEdits && m_queue.GetCount() >= m_queueLimit)
+        if (!request.EndsEdits() && m_queue.GetCount() >= m_queueLimit)
             return false;
         Submit(std::move(request));
         return true;

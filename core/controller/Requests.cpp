@@ -40,11 +40,6 @@ bool MayChangeTheDevice(const ViewRequest& request)
     return request.command == ViewCommand::WriteParameter || request.command == ViewCommand::RunHartCommand;
 }
 
-bool EndsEdits(const ViewRequest& request)
-{
-    return request.command == ViewCommand::Apply || request.command == ViewCommand::Close;
-}
-
 void RegisterUserDocumentation(CDocumentationService& documentation, const std::wstring& text)
 {
     const xml::Document document = CGlobals::GetXMLLoader().LoadFromString(text, true);
@@ -150,7 +145,7 @@ void CDTMCoreImpl::FlushQueue()
 {
     DropRequests([](const CommandRequest& request) {
         const auto* view = std::get_if<ViewRequest>(&request);
-        return view ? !MayChangeTheDevice(*view) && !EndsEdits(*view)
+        return view ? !MayChangeTheDevice(*view) && !view->EndsEdits()
                     : !std::holds_alternative<CloseConnectionRequest>(request);
     });
 }
