@@ -56,6 +56,27 @@ TEST_F(ValveTestsTest, ApplyLeavesASettingThatWasNotTouchedAsThePositionerHasIt)
     EXPECT_EQ(bench.device.Get("MultiStepLength"), 2300);
 }
 
+// After an Apply that the positioner refused, a setting typed back to what it was, or reset by Default, is what the
+// next Apply writes: not the value of the refused one.
+TEST_F(ValveTestsTest, ApplyWritesWhatIsShownAfterARefusedApply)
+{
+    constexpr int kStepLength = 212, kDefault = 467;
+    for (const bool byDefault : {false, true}) {
+        bench.device.Set("MultiStepLength", 2000);
+        Open(kMultiStep);
+        frame::Type(bench[kStepLength], L"3.0");
+        bench.device.Inject(fault::ResponseCode(16), positioner::Group(10), {.times = 1});
+        Click(page.apply);
+        EXPECT_NE(Text(page.status), L"");
+        byDefault ? Click(kDefault) : frame::Type(bench[kStepLength], L"2.0");
+        EXPECT_EQ(Text(kStepLength), L"2.0");
+        Click(page.apply);
+        EXPECT_EQ(Text(page.status), L"");
+        EXPECT_EQ(bench.device.Get("MultiStepLength"), 2000) << (byDefault ? "Default" : "typed back");
+        ASSERT_TRUE(bench.CloseView());
+    }
+}
+
 TEST_F(ValveTestsTest, TheSmallStepTestIgnoresSurplusPositionsAndRepeatsItsResultsUpload)
 {
     constexpr int kStepSize = 921, kSteps = 925, kCycles = 924, kVariable = 904, kList = 905;

@@ -68,9 +68,10 @@ CTestSettings::Field CTestSettings::AddEdit(const TestSetting& setting, const wi
 
 void CTestSettings::ShowValues()
 {
-    for (const Field& field : m_fields) {
+    for (Field& field : m_fields) {
         if (field.control) {
             field.control->RequestValue();
+            field.shownFrom = m_page.TextOf(field.setting.parameter);
             continue;
         }
         const int index = m_page.IntegerOf(field.setting.parameter) - field.setting.firstCode;
@@ -81,8 +82,9 @@ void CTestSettings::ShowValues()
 
 void CTestSettings::ShowDefaults()
 {
-    for (const Field& field : m_fields) {
+    for (Field& field : m_fields) {
         const TestSetting& setting = field.setting;
+        field.shownFrom.reset();
         if (field.list) {
             field.list->Select(std::ranges::find(setting.entries, setting.initial) - setting.entries.begin());
         } else {
@@ -120,13 +122,14 @@ int CTestSettings::Chosen(Param list) const
     return field.setting.firstCode + field.list->Selection();
 }
 
-// An untouched field leaves the core's value alone, which may have more digits than are shown.
+// An untouched field leaves the core's value alone, which may have more digits than are shown. A field that Default
+// filled, or whose value in the core has changed since it was shown (as by an Apply that the positioner refused), is
+// not untouched.
 std::optional<std::wstring> CTestSettings::Store() const
 {
     for (const Field& field : m_fields) {
         const std::wstring value = field.Value();
-        const bool untouched = field.control && !field.control->IsModified() && value == field.control->GetValueText();
-        if (value.empty() || untouched)
+        if (value.empty() || field.IsUntouched(m_page, value))
             continue;
         if (const std::optional<std::wstring> refusal = m_page.SetValue(field.setting.parameter, value))
             return std::wstring(field.setting.label) + L" " + *refusal;
@@ -137,6 +140,12 @@ std::optional<std::wstring> CTestSettings::Store() const
 const CTestSettings::Field& CTestSettings::Find(Param parameter) const
 {
     return *std::ranges::find(m_fields, parameter, [](const Field& field) { return field.setting.parameter; });
+}
+
+bool CTestSettings::Field::IsUntouched(const CPage& page, const std::wstring& value) const
+{
+    return control && !control->IsModified() && value == control->GetValueText() && shownFrom &&
+           *shownFrom == page.TextOf(setting.parameter);
 }
 
 std::wstring CTestSettings::Field::Value() const

@@ -2,6 +2,7 @@
 
 #include "gui/views/common/Page.h"
 
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -65,8 +66,10 @@ private:
         win::Window& window;
         win::ComboBox* list = nullptr;
         CFdtTextControl* control = nullptr;
+        std::optional<std::wstring> shownFrom = {}; // the core's value when the edit was last given it
 
         std::wstring Value() const;
+        bool IsUntouched(const CPage& page, const std::wstring& value) const;
     };
 
     Field AddList(const TestSetting& setting, const win::Rect& row, const win::Event& onChange);
