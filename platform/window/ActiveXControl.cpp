@@ -231,10 +231,16 @@ STDMETHODIMP ActiveXControl::GetExtent(DWORD aspect, SIZEL* extent)
     return aspect == DVASPECT_CONTENT ? Give(extent, Extent()) : DV_E_DVASPECT;
 }
 
+IOleAdviseHolder& ActiveXControl::Advisers()
+{
+    if (!m_advisers)
+        com::Check(CreateOleAdviseHolder(m_advisers.Put()));
+    return *m_advisers;
+}
+
 STDMETHODIMP ActiveXControl::Advise(IAdviseSink* sink, DWORD* cookie)
 {
-    const HRESULT result = m_advisers ? S_OK : CreateOleAdviseHolder(m_advisers.Put());
-    return SUCCEEDED(result) ? m_advisers->Advise(sink, cookie) : result;
+    return com::Guard([&] { return Advisers().Advise(sink, cookie); });
 }
 
 STDMETHODIMP ActiveXControl::Unadvise(DWORD cookie)
@@ -242,9 +248,13 @@ STDMETHODIMP ActiveXControl::Unadvise(DWORD cookie)
     return m_advisers ? m_advisers->Unadvise(cookie) : OLE_E_NOCONNECTION;
 }
 
+// Even before the first connection the container gets a list, an empty one.
 STDMETHODIMP ActiveXControl::EnumAdvise(IEnumSTATDATA** connections)
 {
-    return m_advisers ? m_advisers->EnumAdvise(connections) : Give(connections, nullptr);
+    if (!connections)
+        return E_POINTER;
+    *connections = nullptr;
+    return com::Guard([&] { return Advisers().EnumAdvise(connections); });
 }
 
 STDMETHODIMP ActiveXControl::GetMiscStatus(DWORD aspect, DWORD* status)

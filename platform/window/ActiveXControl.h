@@ -149,6 +149,8 @@ private:
     struct InPlaceContext;
 
     HRESULT InPlaceActivate();
+    // The holder of the container's sinks, made at the first use.
+    IOleAdviseHolder& Advisers();
     SIZEL Extent() const;
 
     com::Ptr<IOleClientSite> m_site;

@@ -1,4 +1,5 @@
 #include "platform/com/Bstr.h"
+#include "platform/com/Object.h"
 #include "platform/com/Registry.h"
 #include "platform/idl/Dtm.h"
 #include "tests/support/AxWindow.h"
@@ -68,6 +69,43 @@ TEST(GuiModule, IsRegisteredAsAControlWithAllItsInterfaces)
     com::Check((control.Query<IProvideClassInfo>()->GetClassInfo)(info.Put()));
     EXPECT_EQ(NameOf(info), L"GenericView");
     EXPECT_NE(FindResourceW(GetModuleHandleW(L"ZarnDTMGUI.dll"), MAKEINTRESOURCEW(102), RT_BITMAP), nullptr);
+}
+
+// A container that is told when the control closes.
+class AdviseSink : public com::Object<IAdviseSink> {
+public:
+    STDMETHODIMP_(void) OnDataChange(FORMATETC*, STGMEDIUM*) override {}
+    STDMETHODIMP_(void) OnViewChange(DWORD, LONG) override {}
+    STDMETHODIMP_(void) OnRename(IMoniker*) override {}
+    STDMETHODIMP_(void) OnSave() override {}
+    STDMETHODIMP_(void) OnClose() override { ++closes; }
+
+    int closes = 0;
+};
+
+std::size_t CountConnections(const com::Ptr<IOleObject>& control)
+{
+    com::Ptr<IEnumSTATDATA> connections;
+    com::Check(control->EnumAdvise(connections.Put()));
+    std::size_t count = 0;
+    for (STATDATA connection{}; connections->Next(1, &connection, nullptr) == S_OK; ++count)
+        com::Ptr<IAdviseSink>::Adopt(connection.pAdvSink);
+    return count;
+}
+
+TEST(GuiModule, ListsItsConnectionsBeforeTheFirstAndAfterTheLast)
+{
+    const auto control = CreateControl().Query<IOleObject>();
+    EXPECT_EQ(CountConnections(control), 0u);
+
+    const auto sink = com::Make<AdviseSink>();
+    DWORD cookie = 0;
+    ASSERT_EQ(control->Advise(sink.Get(), &cookie), S_OK);
+    EXPECT_EQ(CountConnections(control), 1u);
+    EXPECT_EQ(control->Close(OLECLOSE_NOSAVE), S_OK);
+    EXPECT_EQ(sink->closes, 1);
+    EXPECT_EQ(control->Unadvise(cookie), S_OK);
+    EXPECT_EQ(CountConnections(control), 0u);
 }
 
 // A DTM whose control is open in a container.
