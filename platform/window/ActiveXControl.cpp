@@ -128,6 +128,14 @@ STDMETHODIMP ActiveXControl::DoVerb(LONG verb, MSG*, IOleClientSite*, LONG, HWND
     });
 }
 
+STDMETHODIMP ActiveXControl::EnumVerbs(IEnumOLEVERB** verbs)
+{
+    if (!verbs)
+        return E_POINTER;
+    *verbs = nullptr;
+    return OleRegEnumVerbs(ClassId(), verbs);
+}
+
 HRESULT ActiveXControl::InPlaceActivate()
 {
     const auto site = m_site.As<IOleInPlaceSite>();

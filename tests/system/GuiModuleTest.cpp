@@ -11,6 +11,7 @@
 #include <ocidl.h>
 
 #include <array>
+#include <functional>
 #include <optional>
 
 namespace {
@@ -106,6 +107,44 @@ TEST(GuiModule, ListsItsConnectionsBeforeTheFirstAndAfterTheLast)
     EXPECT_EQ(sink->closes, 1);
     EXPECT_EQ(control->Unadvise(cookie), S_OK);
     EXPECT_EQ(CountConnections(control), 0u);
+}
+
+// COM wants every output pointer null after a failure, whatever the caller left in it.
+TEST(GuiModule, WhatTheControlLacksLeavesNullBehind)
+{
+    const auto control = CreateControl();
+    const auto object = control.Query<IOleObject>();
+    const auto data = control.Query<IDataObject>();
+    const auto view = control.Query<IViewObjectEx>();
+    const auto inPlace = control.Query<IOleInPlaceObjectWindowless>();
+    const struct {
+        const char* name;
+        std::function<HRESULT(void** result)> call;
+    } cases[] = {
+        {"GetMoniker",
+         [&](void** result) {
+             return object->GetMoniker(OLEGETMONIKER_ONLYIFTHERE, OLEWHICHMK_OBJFULL,
+                                       reinterpret_cast<IMoniker**>(result));
+         }},
+        {"EnumVerbs", [&](void** result) { return object->EnumVerbs(reinterpret_cast<IEnumOLEVERB**>(result)); }},
+        {"GetClipboardData",
+         [&](void** result) { return object->GetClipboardData(0, reinterpret_cast<IDataObject**>(result)); }},
+        {"EnumFormatEtc",
+         [&](void** result) { return data->EnumFormatEtc(DATADIR_GET, reinterpret_cast<IEnumFORMATETC**>(result)); }},
+        {"EnumDAdvise", [&](void** result) { return data->EnumDAdvise(reinterpret_cast<IEnumSTATDATA**>(result)); }},
+        {"GetColorSet",
+         [&](void** result) {
+             return view->GetColorSet(DVASPECT_CONTENT, -1, nullptr, nullptr, nullptr,
+                                      reinterpret_cast<LOGPALETTE**>(result));
+         }},
+        {"GetDropTarget",
+         [&](void** result) { return inPlace->GetDropTarget(reinterpret_cast<IDropTarget**>(result)); }},
+    };
+    for (const auto& [name, call] : cases) {
+        void* result = reinterpret_cast<void*>(0x1234);
+        EXPECT_TRUE(FAILED(call(&result))) << name;
+        EXPECT_EQ(result, nullptr) << name;
+    }
 }
 
 // A DTM whose control is open in a container.
