@@ -73,6 +73,7 @@ Bytes Device::Encode(std::string_view layout) const
 
 void Device::Write(Subject subject, std::string_view layout, std::span<const std::uint8_t> data)
 {
+    writes.push_back(subject);
     const std::vector<std::string_view> names = Names(layout);
     std::vector<Variable> before;
     std::vector<std::string_view> changed;
@@ -108,6 +109,7 @@ Bytes Device::ReadArray(int id)
 
 void Device::WriteArray(int id, Bytes data)
 {
+    writes.push_back(Array(id));
     arrays.at(id).swap(data);
     try {
         Run(m_writeHooks, Array(id));

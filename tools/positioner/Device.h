@@ -54,6 +54,9 @@ public:
     Alarms alarms;
     // The variables to which the host has written a new value, each once, in the order of their first change
     std::vector<std::string> changes;
+    // Every write that the host asked for, in order, also one of the same values, or one that was refused; but not
+    // one that only selects what the next read answers
+    std::vector<Subject> writes;
 
 private:
     using SubjectHooks = std::vector<std::pair<Subject, Hook>>;

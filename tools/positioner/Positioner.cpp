@@ -80,6 +80,11 @@ std::vector<std::string> Positioner::TakeChanges()
     return With([](Device& device) { return std::exchange(device.changes, {}); });
 }
 
+std::vector<Subject> Positioner::TakeWrites()
+{
+    return With([](Device& device) { return std::exchange(device.writes, {}); });
+}
+
 void Positioner::RaiseAlarm(std::uint8_t code, std::uint8_t category, std::uint8_t priority)
 {
     With([&](Device& device) { device.alarms.Raise(code, category, priority); });

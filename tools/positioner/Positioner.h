@@ -32,6 +32,8 @@ public:
 
     // The variables to which the host has written a new value since the last call
     std::vector<std::string> TakeChanges();
+    // Every write that the host has asked for since the last call, refused ones too
+    std::vector<Subject> TakeWrites();
 
     void RaiseAlarm(std::uint8_t code, std::uint8_t category = 0, std::uint8_t priority = 0);
     void ClearAlarm(std::uint8_t code);

@@ -36,12 +36,14 @@ int SelectedAlarm(const Device& device)
     return code;
 }
 
-// A negative category only selects the alarm for the next read.
+// A negative category only selects the alarm for the next read, which changes no setting.
 void StoreClassification(Device& device)
 {
     const int code = SelectedAlarm(device);
-    if (device.Code("AlarmCategory") < 0)
+    if (device.Code("AlarmCategory") < 0) {
+        device.writes.pop_back();
         return;
+    }
     if (device.Code("AlarmCategory") > kHighestLevel || device.Code("AlarmPriority") > kHighestLevel)
         throw Refusal{kInvalidSelection};
 
