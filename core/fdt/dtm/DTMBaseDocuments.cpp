@@ -84,8 +84,11 @@ HRESULT CDTMBase::_SetParameters(BSTR /*path*/, BSTR parameters, VARIANT_BOOL* a
     return EntryPoint(kAnyState, accepted, [&] {
         const std::wstring text = com::Text(parameters);
         LogTagged(LogLevel::LibraryTrace, text);
+        // The frame is told when the user may not change the data, as it is when the data set is locked.
         if (GetUserInfo().GetUserLevel() == UserLevel::Observer) {
-            LogTagged(LogLevel::Warning, L"SetParameters not accepted. (User level = observer)");
+            constexpr wchar_t kObserver[] = L"SetParameters not accepted. (User level = observer)";
+            LogTagged(LogLevel::Warning, kObserver);
+            SignalError(kObserver);
             return false;
         }
         VerifyCondition(FdtFunction::DtmParameter);
@@ -99,8 +102,10 @@ bool CDTMBase::TakeParameters(const std::wstring& text)
     incoming.LoadFromXML(text);
 
     const CDataSetLock lock(GetPersistenceManager());
-    if (!lock)
+    if (!lock) {
+        SignalError(L"Locking data set failed. SetParameters not accepted.");
         return false;
+    }
 
     const xml::Document validated = CGlobals::GetXMLLoader().LoadFromString(text, true);
     CXMLLoader::CheckNamespace(validated, L"x-schema:DTMParameterSchema.xml");

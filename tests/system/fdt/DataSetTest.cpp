@@ -341,7 +341,10 @@ TEST_F(DataSet, AnotherInstancesLockShutsThisOneOut)
     ASSERT_EQ(dtm.Object().Query<IFdtEvents>()->OnLockDataSet(nullptr, nullptr), S_OK);
     EXPECT_FALSE(Lock());
     EXPECT_FALSE(Set(dtm, WithTagAndAddress(dtm, L"FV-1", L"3")));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(ElementsAre(L"DTM-1", L"Locking data set failed. SetParameters not accepted.")));
     EXPECT_THAT(TakeDataSetCalls(dtm), IsEmpty());
+    EXPECT_EQ(TagAndAddress(dtm), L"Zarn HART@0");
 
     EXPECT_FALSE(dtm.Ask(&IFdtEvents::OnUnlockDataSet, L"DTM-1", L"somebody"));
     EXPECT_TRUE(Lock() && Unlock());
@@ -392,6 +395,8 @@ TEST_F(DataSet, AnObserverMayNotSetParameters)
     observed.StartFrom(project, L"observer");
     EXPECT_FALSE(Set(observed, WithTagAndAddress(observed, L"FV-1", L"3")));
     EXPECT_EQ(TagAndAddress(observed), L"Zarn HART@0");
+    EXPECT_THAT(observed.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(ElementsAre(L"DTM-1", L"SetParameters not accepted. (User level = observer)")));
     EXPECT_THAT(TakeDataSetCalls(observed), IsEmpty());
 }
 
