@@ -13,13 +13,16 @@ struct Way {
     UpdateCode finished;
     void (IDTMNotification::*signalFinished)(const std::wstring& invokeId, bool success);
     const wchar_t* notLocked;
+    const wchar_t* notAllowed;
 };
 
 constexpr Way kUpload{UpdateCode::UploadQueued, UpdateCode::UploadFinished, &IDTMNotification::SignalUploadFinished,
-                      L"Locking data set failed. Uploading parameters can not be performed."};
+                      L"Locking data set failed. Uploading parameters can not be performed.",
+                      L"Uploading parameters can not be performed. (User level = observer)"};
 constexpr Way kDownload{UpdateCode::DownloadQueued, UpdateCode::DownloadFinished,
                         &IDTMNotification::SignalDownloadFinished,
-                        L"Locking data set failed. Downloading parameters can not be performed."};
+                        L"Locking data set failed. Downloading parameters can not be performed.",
+                        L"Downloading parameters can not be performed. (User level = observer)"};
 
 bool IsUpload(const TransferRequest& request)
 {
@@ -68,8 +71,13 @@ HRESULT CDTMCoreImpl::CancelAction(BSTR invokeId, VARIANT_BOOL* result)
     });
 }
 
+// An upload replaces the project's data set and a download the positioner's: an observer may change neither.
 bool CDTMCoreImpl::RequestTransfer(const TransferRequest& request)
 {
+    if (GetUserInfo().GetUserLevel() == UserLevel::Observer) {
+        SignalError(WayOf(request).notAllowed);
+        return false;
+    }
     GetUIManager().BroadcastNotification(WayOf(request).queued);
     VerifyCondition(FdtFunction::DtmOnlineParameter);
     if (m_shuttingDown)

@@ -19,9 +19,9 @@ bool IsMarker(const frame::Call& call)
 
 } // namespace
 
-OnlineDtm::OnlineDtm()
+OnlineDtm::OnlineDtm(std::wstring_view userLevel)
 {
-    dtm.StartNew();
+    dtm.StartNew(userLevel);
     dtm.Connect(channel.Get());
     EXPECT_TRUE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", kInvokeId, view.Get(), VARIANT_FALSE));
 }

@@ -15,6 +15,7 @@
 #include <gmock/gmock.h>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A new DTM in the frame, with a channel to a simulated positioner and a view that records what it is told.
@@ -22,7 +23,7 @@ class OnlineDtm : public testing::Test {
 protected:
     using Updates = std::vector<RecordingView::Update>;
 
-    OnlineDtm();
+    explicit OnlineDtm(std::wstring_view userLevel = L"planningEngineer");
     ~OnlineDtm() override;
 
     // What a view does

@@ -7,7 +7,7 @@ namespace {
 
 class Transfer : public OnlineDtm {
 protected:
-    Transfer() { GoOnline(); }
+    explicit Transfer(std::wstring_view userLevel = L"planningEngineer") : OnlineDtm(userLevel) { GoOnline(); }
 
     bool Upload(const wchar_t* id = L"up") { return dtm.Ask(&IDtmOnlineParameter::UploadRequest, id, L"FDT"); }
     bool Download(const wchar_t* id = L"down") { return dtm.Ask(&IDtmOnlineParameter::DownloadRequest, id, L"FDT"); }
@@ -120,6 +120,26 @@ TEST_F(Transfer, WithoutTheLockNothingIsTransferred)
     EXPECT_THAT(Uploads(), ElementsAre(L"up 0"));
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
                 ElementsAre(Contains(L"Locking data set failed. Uploading parameters can not be performed.")));
+}
+
+class ObserverTransfer : public Transfer {
+protected:
+    ObserverTransfer() : Transfer(L"observer") {}
+};
+
+TEST_F(ObserverTransfer, IsRefusedEitherWay)
+{
+    EXPECT_FALSE(Upload());
+    EXPECT_FALSE(Download());
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(Contains(L"Uploading parameters can not be performed. (User level = observer)"),
+                            Contains(L"Downloading parameters can not be performed. (User level = observer)")));
+    EXPECT_THAT(TakeNews(), IsEmpty());
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+    EXPECT_THAT(Uploads(), IsEmpty());
+    EXPECT_THAT(Downloads(), IsEmpty());
+    EXPECT_NE(DtmInfo(L"dataSetState"), L"allDataLoaded");
+    EXPECT_THAT(device.Text("Tag"), StartsWith("FV-101"));
 }
 
 TEST_F(Transfer, ACancelledUploadLeavesTheDataAndTheNextOneAlone)
