@@ -2,6 +2,7 @@
 
 #include "common/Conversions.h"
 #include "common/ToNumber.h"
+#include "gui/base/AlarmWatch.h"
 #include "gui/shell/NavigationLayout.h"
 #include "gui/shell/ViewFactory.h"
 #include "platform/com/Bstr.h"
@@ -42,10 +43,14 @@ CEditModel::CEditModel(IUIController& controller, ITextResource& texts, const Co
       m_descriptions(m_core ? std::make_unique<CParameterDescriptionFactory>(*m_core) : nullptr)
 {}
 
+// The views have gone already. Those of another control on the same DTM may still show its alarms.
 CEditModel::~CEditModel()
 {
     m_category = DataSet::Online;
-    com::Guard([&] { Execute(ViewCommand::StopAlarmPolling); });
+    com::Guard([&] {
+        if (!CAlarmWatch::IsWatched(Core()))
+            Execute(ViewCommand::StopAlarmPolling);
+    });
 }
 
 void CEditModel::Start()

@@ -3,6 +3,7 @@
 #include "gui/views/common/AlarmNames.h"
 #include "gui/views/common/DevicePage.h"
 #include "gui/views/common/HeaderIds.h"
+#include "platform/idl/Dtm.h"
 #include "platform/instruments/Lamp.h"
 
 #include <algorithm>
@@ -135,6 +136,8 @@ CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
 
 void CViewHeader::Activate()
 {
+    if (!m_watch)
+        m_watch.emplace(m_page.Context().core);
     if (!m_page.Execute(ViewCommand::StartAlarmPolling))
         OnAlarmServiceBusy();
     m_beat.Start(kBeatPeriod);
@@ -145,7 +148,9 @@ void CViewHeader::Activate()
 
 void CViewHeader::Deactivate()
 {
-    m_page.Execute(ViewCommand::StopAlarmPolling);
+    m_watch.reset();
+    if (!CAlarmWatch::IsWatched(m_page.Context().core))
+        m_page.Execute(ViewCommand::StopAlarmPolling);
 }
 
 void CViewHeader::OnAlarmServiceBusy()

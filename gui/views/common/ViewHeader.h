@@ -1,11 +1,13 @@
 #pragma once
 
 #include "gui/base/AlarmsDescription.h"
+#include "gui/base/AlarmWatch.h"
 #include "gui/base/ViewId.h"
 #include "platform/window/Controls.h"
 #include "platform/window/ImageList.h"
 #include "platform/window/Timer.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -32,7 +34,8 @@ struct CurrentAlarm {
 };
 
 // The strip at the top of a page: the alarms, the modes, the title and the ways out. While its page is active it keeps
-// the core polling the alarms, and it follows the shared device state by itself.
+// the core polling the alarms, also for the other controls on the DTM, and it follows the shared device state by
+// itself.
 class CViewHeader {
 public:
     CViewHeader(CDevicePage& page, const HeaderOptions& options);
@@ -69,4 +72,5 @@ private:
     win::Button& m_sound;
     win::Timer& m_beat;
     win::Timer& m_resumePolling;
+    std::optional<CAlarmWatch> m_watch; // while the page is active
 };

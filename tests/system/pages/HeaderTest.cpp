@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 using namespace std::chrono_literals;
 using namespace header_id;
@@ -102,6 +103,46 @@ TEST(Header, TwoDtmsKeepTheirAlarmsApartWhicheverClosesFirst)
         benches[closing].reset();
         benches[1 - closing]->ShowPage(kStepTest);
         EXPECT_EQ(Alarms(*benches[1 - closing])[2], names[1 - closing]);
+    }
+}
+
+// The core polls the alarms for the DTM as a whole. A control that closes leaves them polled for another one on the
+// same DTM, and the last to close stops the polling.
+TEST(Header, TwoControlsOnOneDtmKeepTheAlarmsPolledUntilBothHaveClosed)
+{
+    for (const bool firstCloses : {false, true}) {
+        SCOPED_TRACE(firstCloses ? "the first closes" : "the second closes");
+        frame::Bench bench;
+        bench.ShowPage(kRampTest);
+        std::optional<frame::View> second(std::in_place, bench.dtm, GetParent(bench.GetView().Window()));
+        ASSERT_TRUE(
+            bench.AdvanceUntil([&] { return IsWindowVisible(second->Tree()) && !second->TreePages().empty(); }));
+        second->SelectPage(kStepTest);
+        bench.Settle();
+        ASSERT_EQ(second->PageId(), kStepTest);
+
+        const auto closeSecond = [&] {
+            ASSERT_TRUE(second->PrepareToRelease());
+            second.reset();
+        };
+        if (firstCloses)
+            ASSERT_TRUE(bench.CloseView());
+        else
+            closeSecond();
+        const HWND left = firstCloses ? second->Page() : bench.GetView().Page();
+
+        bench.device.RaiseAlarm(37);
+        bench.Advance(9s, 1s);
+        EXPECT_EQ(frame::TextOf(frame::FindById(left, kAlarmName)), L"Sticky valve");
+
+        if (firstCloses)
+            closeSecond();
+        else
+            ASSERT_TRUE(bench.CloseView());
+        bench.Settle();
+        bench.channel->TakeTraffic();
+        bench.Advance(9s, 1s);
+        EXPECT_THAT(bench.channel->Traffic(), IsEmpty());
     }
 }
 
