@@ -123,6 +123,7 @@ bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)
     // The object stays alive until the confirmation, which comes from the frame's thread, as the frame expects. An end
     // of the communication that still runs is awaited first, on the thread below: it stops the worker itself.
     completesLater = true;
+    RunWaitingEndsOfEdits();
     if (!m_frameThread)
         m_frameThread.emplace(nullptr);
     auto shutdown = std::make_shared<sys::Thread>(std::move(m_shutdownThread));

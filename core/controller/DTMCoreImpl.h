@@ -105,6 +105,7 @@ private:
     void SubmitWrite(ViewRequest request);
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     void FlushQueue();
+    void RunWaitingEndsOfEdits();
     void RequireTimeForLastWrite();
     void HandleCommandRequest(const CommandRequest& request);
     void Report(const ViewRequest& request, UpdateCode progress);

@@ -150,6 +150,23 @@ void CDTMCoreImpl::FlushQueue()
     });
 }
 
+// The frame saves nothing once the release is through, and the worker would get to the Apply or the Close of a page's
+// edits only after that: the release that can't wait for the worker carries them out on its own thread, before it
+// saves.
+void CDTMCoreImpl::RunWaitingEndsOfEdits()
+{
+    const auto endsEdits = [](const CommandRequest& request) {
+        const auto* view = std::get_if<ViewRequest>(&request);
+        return view && view->EndsEdits();
+    };
+    for (const CommandRequest& taken : m_queue.TakeIf(endsEdits)) {
+        const auto& request = std::get<ViewRequest>(taken);
+        Report(request, UpdateCode::RequestStarted);
+        const bool done = Guard(false, [&] { return HandleViewRequest(request); });
+        Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
+    }
+}
+
 void CDTMCoreImpl::RequireTimeForLastWrite()
 {
     const auto now = std::chrono::steady_clock::now();

@@ -179,6 +179,46 @@ TEST(LifeCycle, TheFrameMayReleaseTheDtmFromInsideACallOfTheWorker)
     }
 }
 
+// The frame saves no more once the release is through. It may release the DTM from inside a call of the worker, with a
+// page's Apply still waiting or under way: the edits reach the project all the same.
+TEST(LifeCycle, AnApplyThatTheWorkerHasNotEndedAtTheReleaseReachesTheProject)
+{
+    for (const bool auditAhead : {true, false}) {
+        SCOPED_TRACE(auditAhead ? "waiting behind an audit event" : "under way");
+        frame::Dtm dtm;
+        dtm.StartNew();
+        frame::ProjectData project = dtm.Save();
+        dtm.Frame().onCall = [&](const frame::Call& made) {
+            if (made.name == L"SaveRequest") {
+                project = dtm.Save();
+            } else if (made.name == L"OnStartTransaction" && dtm.Frame().Count(made.name) == 1) {
+                EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToRelease));
+            }
+        };
+        if (auditAhead) {
+            EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online),
+                                ToNumber(ViewCommand::AuditEvent), L"<Event/>"));
+        }
+        EXPECT_EQ(dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(DataSet::Offline),
+                          ToNumber(Param::Descriptor), L"applied"),
+                  L"");
+        EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Offline),
+                            ToNumber(ViewCommand::Apply), L""));
+        ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToRelease") == 1; }));
+        EXPECT_EQ(dtm.Frame().Count(L"LockDataSet"), dtm.Frame().Count(L"UnlockDataSet"));
+        dtm.Release();
+
+        frame::Dtm restored;
+        restored.StartFrom(project);
+        long kind = 0;
+        EXPECT_EQ(xml::Document::Parse(restored.Ask(&IDTMParameterAccess::GetParameterControlData,
+                                                    ToNumber(DataSet::Offline), ToNumber(Param::Descriptor), &kind))
+                      .Select(L"//@value")
+                      .Text(),
+                  L"APPLIED         ");
+    }
+}
+
 TEST(LifeCycle, ACreationThatFailsLeavesNothing)
 {
     const TemporaryFolder withoutTexts;
