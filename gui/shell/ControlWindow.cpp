@@ -5,6 +5,20 @@
 #include "platform/com/Bstr.h"
 #include "platform/xml/Xml.h"
 
+#include <algorithm>
+#include <map>
+
+namespace {
+
+// The controls of this process whose user interface runs, by the identity of their core.
+std::multimap<IUnknown*, CUIController*>& RunningControls()
+{
+    static std::multimap<IUnknown*, CUIController*> controls;
+    return controls;
+}
+
+} // namespace
+
 CControlWindow::CControlWindow(HWND parent) : Panel(parent, shell_id::kControl, {}, false)
 {
     ModifyStyle(0, WS_CLIPCHILDREN);
@@ -15,6 +29,7 @@ CControlWindow::CControlWindow(HWND parent) : Panel(parent, shell_id::kControl, 
 CControlWindow::~CControlWindow()
 {
     Destroy();
+    LeaveCore();
 }
 
 void CControlWindow::CreateUI(const CoreConnection& connection)
@@ -25,7 +40,10 @@ void CControlWindow::CreateUI(const CoreConnection& connection)
     else
         m_texts.SetBaseServices(connection.core.As<IDTMBaseServices>().Get());
 
+    LeaveCore();
     m_controller.Shutdown();
+    m_core = connection.core;
+    RunningControls().emplace(m_core.Get(), &m_controller);
     m_editModel = std::make_unique<CEditModel>(m_controller, m_texts, connection);
     m_controller.SetEditEnabled(connection.editAllowed);
     m_controller.SetEditModel(m_editModel.get());
@@ -59,6 +77,23 @@ void CControlWindow::Disconnect()
     if (m_editModel)
         com::Guard([&] { m_editModel->Shutdown(); });
     m_controller.SetEditEnabled(false);
+    LeaveCore();
+}
+
+// The writes that the pages of this control have left run on without it. Another control on the same core tells the
+// user if one fails, as this one would have: otherwise nobody would, since the core leaves it to the open controls.
+void CControlWindow::LeaveCore() noexcept
+{
+    if (!m_core)
+        return;
+    auto& controls = RunningControls();
+    const auto [first, last] = controls.equal_range(m_core.Get());
+    if (const auto own = std::find_if(first, last, [&](const auto& entry) { return entry.second == &m_controller; });
+        own != last)
+        controls.erase(own);
+    if (const auto heir = controls.find(m_core.Get()); heir != controls.end())
+        m_controller.HandOverLeftWrites(*heir->second);
+    m_core.Reset();
 }
 
 std::array<HWND, 3> CControlWindow::GetKeyboardAreas() const
@@ -68,9 +103,11 @@ std::array<HWND, 3> CControlWindow::GetKeyboardAreas() const
 
 win::Answer CControlWindow::OnMessage(const win::Message& message)
 {
-    if (message.id == WM_DESTROY)
+    if (message.id == WM_DESTROY) {
         m_controller.Stop();
-    else if (message.id == WM_MOUSEACTIVATE)
+        LeaveCore();
+    } else if (message.id == WM_MOUSEACTIVATE) {
         Raise(onMouseActivate);
+    }
     return Panel::OnMessage(message);
 }

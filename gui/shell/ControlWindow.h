@@ -31,6 +31,7 @@ private:
     win::Answer OnMessage(const win::Message& message) override;
     void OnResize() override { m_areas.Layout(); }
     void ReadDTMInfo(const com::Ptr<IUnknown>& core);
+    void LeaveCore() noexcept;
 
     com::ModuleLock m_moduleLock; // it may outlive the control
     CTextProvider m_texts;
@@ -38,4 +39,5 @@ private:
     std::unique_ptr<CEditModel> m_editModel; // outlives the views, which the controller owns
     CUIController m_controller{m_areas, m_texts};
     CKeyboardHook m_keyboardHook;
+    com::Ptr<IUnknown> m_core; // while the user interface runs on it
 };

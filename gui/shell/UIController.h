@@ -70,6 +70,8 @@ public:
     void SetNavigationLock(bool locked) override { m_navigationLocked = locked; }
     bool IsNavigationLocked() const override { return m_navigationLocked; }
     void FollowLeftWrites(std::vector<std::wstring> tickets) override;
+    // Another control on the same DTM, which hears of their ends as well, takes over the writes that were left.
+    void HandOverLeftWrites(CUIController& heir) noexcept { heir.m_leftWrites.merge(m_leftWrites); }
 
 private:
     void OnDtmInfo(std::wstring_view document);

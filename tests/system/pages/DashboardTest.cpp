@@ -400,6 +400,22 @@ TEST_F(DashboardTest, AWriteThatFailsAfterThePageIsLeftIsStillTold)
     EXPECT_THAT(status, HasSubstr(L"did not reach the device"));
 }
 
+// A control that is closed leaves the writes that are under way to run. Another control on the same DTM hears of their
+// end, and so tells of a failure when nobody else can.
+TEST_F(DashboardTest, AWriteThatFailsAfterItsControlHasClosedIsToldByAnotherOne)
+{
+    OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}});
+    frame::View other(bench->dtm, GetParent(bench->GetView().Window()));
+    BeginSlowRead(fault::Delay(0ms));
+    DragSetpointTo(8);
+    bench->device.Inject(fault::ResponseCode(kAccessRestricted), Command(142));
+    ASSERT_TRUE(bench->CloseView());
+    EXPECT_THAT(Sent(), Contains("142 42DC0000"));
+    wchar_t status[200]{};
+    SendMessageW(FindById(other.Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
+    EXPECT_THAT(status, HasSubstr(L"did not reach the device"));
+}
+
 TEST_F(DashboardTest, AnOverdueReadGreysItsValuesAndIsNotRepeated)
 {
     OpenAndFill(kFullOptimized);
