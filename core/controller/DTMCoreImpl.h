@@ -104,7 +104,7 @@ private:
     void Submit(ViewRequest request);
     void SubmitWrite(ViewRequest request);
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
-    void FlushQueue();
+    bool FlushQueue(); // true when it took a poll of the alarms
     void RunWaitingEndsOfEdits();
     void RequireTimeForLastWrite();
     void HandleCommandRequest(const CommandRequest& request);

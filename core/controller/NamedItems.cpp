@@ -115,7 +115,10 @@ bool CDTMCoreImpl::Callback_SetItem(const std::wstring& name, const com::Variant
         else
             CUserDialog(*this).ShowDialog(MessageType::Information, kNotAvailable, L"No parameter to print");
     } else if (name == L"FlushQueue") {
-        FlushQueue();
+        // The page of another control may still show the alarms: a poll that the flush takes leaves the timer to go on,
+        // as the poll would have done.
+        if (FlushQueue())
+            Device().alarms.ResumePolling();
     } else if (name == L"MaxNumberOfWorkerQueueItems") {
         m_queueLimit = CConversions::to_uint(value.ToText());
     } else {

@@ -141,13 +141,17 @@ void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>
 
 // Writes stay: the last one of a page may be what stops the valve. So do the Apply and the Close of edits: a page
 // flushes as it closes, and the edits would otherwise be lost, or be applied with the next page's.
-void CDTMCoreImpl::FlushQueue()
+bool CDTMCoreImpl::FlushQueue()
 {
-    DropRequests([](const CommandRequest& request) {
-        const auto* view = std::get_if<ViewRequest>(&request);
-        return view ? !MayChangeTheDevice(*view) && !view->EndsEdits()
-                    : !std::holds_alternative<CloseConnectionRequest>(request);
+    bool pollTaken = false;
+    DropRequests([&pollTaken](const CommandRequest& request) {
+        if (const auto* view = std::get_if<ViewRequest>(&request))
+            return !MayChangeTheDevice(*view) && !view->EndsEdits();
+        if (const auto* alarm = std::get_if<AlarmRequest>(&request))
+            pollTaken |= alarm->kind == AlarmRequest::Kind::Poll || alarm->kind == AlarmRequest::Kind::PollAll;
+        return !std::holds_alternative<CloseConnectionRequest>(request);
     });
+    return pollTaken;
 }
 
 // The frame saves nothing once the release is through, and the worker would get to the Apply or the Close of a page's

@@ -59,6 +59,12 @@ void CIRSAlarmService::StopPolling()
         timer->Stop();
 }
 
+void CIRSAlarmService::ResumePolling()
+{
+    if (CPollTimer* const timer = m_timer)
+        timer->Start(m_period);
+}
+
 void CIRSAlarmService::SetPollingPeriod(milliseconds period)
 {
     if (m_period.exchange(period) != period)

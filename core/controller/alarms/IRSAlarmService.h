@@ -24,6 +24,8 @@ public:
     void StartPolling();
     void PollAll();
     void StopPolling();
+    // Starts the timer, as a poll does when it ends: for a poll that was taken from the queue before it ran.
+    void ResumePolling();
     void AcknowledgeAlarm(std::uint8_t code) { Queue(AlarmRequest::Kind::Acknowledge, code); }
 
     // Takes effect with the next poll.

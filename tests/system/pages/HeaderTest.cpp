@@ -1,4 +1,8 @@
+#include "common/DataSet.h"
+#include "common/ToNumber.h"
+#include "common/ViewCommand.h"
 #include "gui/views/common/HeaderIds.h"
+#include "platform/idl/Dtm.h"
 #include "tests/support/UnlistedPage.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
@@ -144,6 +148,45 @@ TEST(Header, TwoControlsOnOneDtmKeepTheAlarmsPolledUntilBothHaveClosed)
         bench.Advance(9s, 1s);
         EXPECT_THAT(bench.channel->Traffic(), IsEmpty());
     }
+}
+
+// A page that is left flushes the queue. Another control's page that has just announced itself must keep its alarms
+// polled even when its first poll was still waiting then.
+TEST(Header, AFlushOfAnotherControlLeavesTheAlarmsPolled)
+{
+    frame::Bench bench;
+    bench.ShowPage(kRampTest);
+    std::optional<frame::View> second(std::in_place, bench.dtm, GetParent(bench.GetView().Window()));
+    ASSERT_TRUE(bench.AdvanceUntil([&] { return IsWindowVisible(second->Tree()) && !second->TreePages().empty(); }));
+    second->SelectPage(kDashboardPage);
+    bench.Settle();
+
+    // The first control's page announces itself again, as its header does when the alarm service was busy, while the
+    // worker waits in a call to the frame. Its poll is queued behind the next such call, in which the other control
+    // closes, and its dashboard flushes the queue.
+    const auto execute = [&](ViewCommand command, const wchar_t* text) {
+        EXPECT_TRUE(
+            bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online), ToNumber(command), text));
+    };
+    const std::size_t started = bench.dtm.Frame().Count(L"OnStartTransaction");
+    bench.dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name != L"OnStartTransaction")
+            return;
+        if (const std::size_t count = bench.dtm.Frame().Count(call.name); count == started + 1) {
+            execute(ViewCommand::StartAlarmPolling, L"");
+            execute(ViewCommand::AuditEvent, L"<Event/>");
+        } else if (count == started + 2) {
+            EXPECT_TRUE(second->PrepareToRelease());
+            second.reset();
+        }
+    };
+    execute(ViewCommand::AuditEvent, L"<Event/>");
+    bench.Settle();
+    ASSERT_FALSE(second);
+    bench.dtm.Frame().onCall = nullptr;
+
+    bench.device.RaiseAlarm(37);
+    EXPECT_EQ(Alarms(bench)[2], L"Sticky valve");
 }
 
 } // namespace
