@@ -82,6 +82,40 @@ TEST_F(DataLoggerTest, HiddenCurvesAreRecordedAndAxesFollowTheirCurves)
     EXPECT_THAT(SavedRows(), Each(SizeIs(2 * 7)));
 }
 
+// Curves keep the units that they were recorded in, until a new recording begins.
+TEST_F(DataLoggerTest, TheAxesTellTheUnitsOfTheCurvesThatTheyShow)
+{
+    constexpr int kUnits = 2062;
+    constexpr int kPercent = 1;
+    constexpr int kMillimetres = 2;
+    const auto positionAxis = [&] {
+        const std::wstring chart = Text(kChart);
+        const std::size_t title = chart.find(L"Position / Setpoint / Deviation");
+        return chart.substr(title, chart.find(L':', title) - title);
+    };
+    bench.ShowPage(kDataLogger);
+    Click(kStart);
+    Click(kStop);
+    EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [%]");
+
+    bench.device.Set("PositionUnit", kMillimetres);
+    bench.ShowPage(kUnits);
+    Pass(2s);
+    bench.ShowPage(kDataLogger);
+    EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [%]");
+    EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 point"));
+
+    Click(kStart);
+    EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [mm]");
+    Click(kStop);
+    Click(kReset);
+    bench.device.Set("PositionUnit", kPercent);
+    bench.ShowPage(kUnits);
+    Pass(2s);
+    bench.ShowPage(kDataLogger);
+    EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [%]");
+}
+
 TEST_F(DataLoggerTest, WithoutSensorsThereAreNoPressuresAndABrokenOneCostsOnlyItsCurve)
 {
     bench.device.Set("PressureBoardAvailable", 0);

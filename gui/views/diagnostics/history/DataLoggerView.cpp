@@ -142,8 +142,10 @@ void CDataLoggerView::AddActions()
     m_reset = &AddButton(kResetId, L"Reset", place(2), L"{DATALOGGER_RESET_HELP}", [this] { Reset(); });
     m_save = &AddButton(kSaveId, L"Save", place(3), L"{DATALOGGER_SAVE_HELP}",
                         [this] { SaveChart(*this, *m_chart, kLogFile); });
-    m_load = &AddButton(kLoadId, L"Load", place(4), L"{DATALOGGER_LOAD_HELP}",
-                        [this] { LoadChart(*this, *m_chart, kLogFile); });
+    m_load = &AddButton(kLoadId, L"Load", place(4), L"{DATALOGGER_LOAD_HELP}", [this] {
+        if (LoadChart(*this, *m_chart, kLogFile)) // the file doesn't tell its units
+            m_recordedUnits.reset();
+    });
 }
 
 void CDataLoggerView::AddChart()
@@ -166,7 +168,7 @@ void CDataLoggerView::OnActivate()
     m_chart->ShowFileButtons(Controller().IsPrivateDialogEnabled());
     m_status->SetText({});
     Enter(m_state == State::Recording || m_state == State::Interrupted ? State::Interrupted : State::Opened);
-    ShowAxisTitles();
+    ShowAxisTitles(m_recordedUnits.value_or(Units()));
     ShowCurves();
     Send(Request::ReadGroup(Group::ActuatorSetup), [this](const RequestResult& result) {
         if (!result)
@@ -237,9 +239,9 @@ void CDataLoggerView::ShowCurves()
         m_chart->YAxis(axis).visible = used[axis];
 }
 
-void CDataLoggerView::ShowAxisTitles()
+// Units changed elsewhere must not relabel what was recorded before.
+void CDataLoggerView::ShowAxisTitles(const CUnits& units)
 {
-    const CUnits& units = Units();
     m_chart->YAxis(kPositionAxis).title = WithUnit(L"Position / Setpoint / Deviation", UnitText(units.position));
     m_chart->YAxis(kTemperatureAxis).title = WithUnit(L"Temperature", UnitText(units.temperature));
     m_chart->YAxis(kPressureAxis).title = WithUnit(L"Pressure / Friction", UnitText(units.pressure));
@@ -252,6 +254,8 @@ void CDataLoggerView::Start()
     m_length = m_duration->Value() * kDurationUnits[m_durationUnit->Selection()];
     m_nextSample = 0s;
     m_chart->XAxis().span = static_cast<double>(m_length.count());
+    m_recordedUnits = Units();
+    ShowAxisTitles(*m_recordedUnits);
     Enter(State::Recording);
     m_sampler.Start(m_period);
     TakeSample();
@@ -268,6 +272,8 @@ void CDataLoggerView::Reset()
 {
     Stop();
     m_chart->ClearData();
+    m_recordedUnits.reset();
+    ShowAxisTitles(Units());
     m_status->SetText({});
 }
 

@@ -5,6 +5,7 @@
 #include "platform/instruments/SpinEdit.h"
 
 #include <chrono>
+#include <optional>
 #include <vector>
 
 // Records the positioner's live values at regular intervals and draws them as up to eight curves.
@@ -33,7 +34,7 @@ private:
     void Enter(State state);
     bool IsMeasured(std::size_t curve) const;
     void ShowCurves();
-    void ShowAxisTitles();
+    void ShowAxisTitles(const CUnits& units);
 
     void Start();
     void Stop();
@@ -42,6 +43,8 @@ private:
     void AddSample(std::chrono::seconds time);
 
     State m_state = State::Opened;
+    // Those of the curves that were recorded here; none while the chart shows no curves, or loaded ones.
+    std::optional<CUnits> m_recordedUnits;
     bool m_doubleActing = Device().doubleActing;
     std::chrono::seconds m_period{};
     std::chrono::seconds m_length{};
