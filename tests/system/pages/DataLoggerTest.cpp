@@ -82,7 +82,7 @@ TEST_F(DataLoggerTest, HiddenCurvesAreRecordedAndAxesFollowTheirCurves)
     EXPECT_THAT(SavedRows(), Each(SizeIs(2 * 7)));
 }
 
-// Curves keep the units that they were recorded in, until a new recording begins.
+// Curves keep the units that they were recorded in. A loaded file doesn't tell its units: it gets the current ones.
 TEST_F(DataLoggerTest, TheAxesTellTheUnitsOfTheCurvesThatTheyShow)
 {
     constexpr int kUnits = 2062;
@@ -93,15 +93,17 @@ TEST_F(DataLoggerTest, TheAxesTellTheUnitsOfTheCurvesThatTheyShow)
         const std::size_t title = chart.find(L"Position / Setpoint / Deviation");
         return chart.substr(title, chart.find(L':', title) - title);
     };
+    const auto comeBackWith = [&](int unit) {
+        bench.device.Set("PositionUnit", unit);
+        bench.ShowPage(kUnits);
+        Pass(2s);
+        bench.ShowPage(kDataLogger);
+    };
     bench.ShowPage(kDataLogger);
     Click(kStart);
     Click(kStop);
-    EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [%]");
-
-    bench.device.Set("PositionUnit", kMillimetres);
-    bench.ShowPage(kUnits);
-    Pass(2s);
-    bench.ShowPage(kDataLogger);
+    Save(file);
+    comeBackWith(kMillimetres);
     EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [%]");
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 point"));
 
@@ -109,11 +111,15 @@ TEST_F(DataLoggerTest, TheAxesTellTheUnitsOfTheCurvesThatTheyShow)
     EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [mm]");
     Click(kStop);
     Click(kReset);
-    bench.device.Set("PositionUnit", kPercent);
-    bench.ShowPage(kUnits);
-    Pass(2s);
-    bench.ShowPage(kDataLogger);
+    comeBackWith(kPercent);
     EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [%]");
+
+    Click(kStart);
+    Click(kStop);
+    comeBackWith(kMillimetres);
+    EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [%]");
+    ClickWithFile(kLoad, file);
+    EXPECT_EQ(positionAxis(), L"Position / Setpoint / Deviation [mm]");
 }
 
 TEST_F(DataLoggerTest, WithoutSensorsThereAreNoPressuresAndABrokenOneCostsOnlyItsCurve)

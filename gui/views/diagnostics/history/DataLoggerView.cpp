@@ -143,8 +143,10 @@ void CDataLoggerView::AddActions()
     m_save = &AddButton(kSaveId, L"Save", place(3), L"{DATALOGGER_SAVE_HELP}",
                         [this] { SaveChart(*this, *m_chart, kLogFile); });
     m_load = &AddButton(kLoadId, L"Load", place(4), L"{DATALOGGER_LOAD_HELP}", [this] {
-        if (LoadChart(*this, *m_chart, kLogFile)) // the file doesn't tell its units
-            m_recordedUnits.reset();
+        if (!LoadChart(*this, *m_chart, kLogFile))
+            return;
+        m_recordedUnits.reset(); // the file doesn't tell its units
+        ShowAxisTitles(Units());
     });
 }
 
