@@ -9,20 +9,41 @@ bool CAlarmTable::Take(const CAlarmProtocolFrame& answer)
     using EndFlag = CAlarmProtocolFrame::EndFlag;
 
     m_alarmsInDevice = answer.alarmsInDevice;
+    bool begins = false;
     if (m_alarmsInDevice <= CAlarmProtocolFrame::kMaxAlarms) {
         m_nextOrder = m_alarmsInDevice;
+        begins = true;
     } else if (answer.endFlag == EndFlag::More) {
-        if (std::exchange(m_expectingFirstFrame, false))
+        if (std::exchange(m_expectingFirstFrame, false)) {
             m_nextOrder = m_alarmsInDevice;
+            begins = true;
+        }
     } else if (answer.endFlag == EndFlag::Last) {
         m_expectingFirstFrame = true;
     } else {
         return false;
     }
 
+    if (begins) {
+        ++m_cycle;
+        m_cycleBegun = true;
+    }
     for (const CAlarmFrame& alarm : answer.alarms)
-        m_records[alarm.code] = {alarm, m_nextOrder--};
+        m_records[alarm.code] = {alarm, m_nextOrder--, m_cycle};
+    // Every place of the cycle must have come here: another master may have been given some of its frames.
+    if (answer.endFlag == EndFlag::Last && std::exchange(m_cycleBegun, false) && m_nextOrder == 0)
+        ForgetUnreported();
     return true;
+}
+
+// A whole cycle brings every alarm that the device holds. One that it didn't bring has ended without this DTM seeing
+// its end: another master has confirmed it, or the device was restarted or replaced.
+void CAlarmTable::ForgetUnreported()
+{
+    for (AlarmRecord& record : m_records) {
+        if (record.order != kNeverReported && record.cycle != m_cycle)
+            record = {.alarm = {.code = record.alarm.code, .status = kAlarmGone}};
+    }
 }
 
 // One alarm for each place of the cycle. Records of earlier cycles can claim the same place: the highest code gets it.

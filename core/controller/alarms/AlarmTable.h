@@ -25,9 +25,12 @@ private:
     struct AlarmRecord {
         CAlarmFrame alarm;
         int order = kNeverReported; // counts down within a cycle, from the number of alarms in the device to 1
+        unsigned cycle = 0;         // the last that reported it
 
         bool IsListed() const { return alarm.status != kAlarmCleared && alarm.status != kAlarmGone; }
     };
+
+    void ForgetUnreported();
 
     std::wstring Describe(std::span<const CAlarmFrame> alarms) const;
 
@@ -35,4 +38,6 @@ private:
     std::uint8_t m_alarmsInDevice = 0;
     int m_nextOrder = 0;
     bool m_expectingFirstFrame = true;
+    unsigned m_cycle = 0;
+    bool m_cycleBegun = false; // the current cycle's first frame has been taken
 };

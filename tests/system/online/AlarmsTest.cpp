@@ -79,6 +79,32 @@ TEST_F(Alarms, MoreThanFiveArriveInOneCycleAndKeepTheOrderOfTheDevice)
     EXPECT_THAT(TakeLists(), ElementsAre(all, all));
 }
 
+// Another master may confirm the end of an alarm before this DTM has seen it end. A cycle that the positioner has
+// finished without the alarm tells that it is gone; until then, its place in a long cycle is kept.
+TEST_F(Alarms, AnAlarmThatTheCycleNoLongerBringsIsNoLongerListed)
+{
+    const auto endElsewhere = [&](std::uint8_t code) {
+        device.ClearAlarm(code);
+        device.Exchange(249, std::vector<std::uint8_t>{0, code, 1, 0, 0});
+    };
+    device.RaiseAlarm(40);
+    Execute(ViewCommand::StartAlarmPolling);
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1: 40/2"));
+    endElsewhere(40);
+    device.RaiseAlarm(12);
+    Tick();
+    Execute(ViewCommand::AcknowledgeAlarm, L"12");
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/2", L"1: 12/3"));
+
+    for (const std::uint8_t code : {7, 63, 2, 86, 19, 33})
+        device.RaiseAlarm(code);
+    Tick();
+    TakeLists();
+    endElsewhere(12);
+    Tick();
+    EXPECT_THAT(TakeLists(), ElementsAre(L"6: 33/2 19/2 86/2 2/2 63/2 12/3", L"6: 33/2 19/2 86/2 2/2 63/2 7/2"));
+}
+
 TEST_F(Alarms, AMalformedAnswerKeepsTheListAndIsNoLoss)
 {
     device.RaiseAlarm(5);
