@@ -347,12 +347,66 @@ void Edit::OnCommand(int code, int)
         Raise(onFocusLost);
 }
 
+// The box draws its items itself: the system draws the text of the closed box at the top of its field, which is
+// higher than the field beside it on screens above 96 dots per inch.
 ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
     : Window(Child(parent, WC_COMBOBOXW, id, {}, bounds,
-                   kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_NOINTEGRALHEIGHT | style)),
+                   kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT |
+                       style)),
       m_bounds(bounds)
 {
+    FitItems();
     FitHeight(bounds);
+}
+
+Answer ComboBox::OnMessage(const Message& message)
+{
+    if (message.id != WM_SETFONT)
+        return {};
+    const LRESULT result = Default(message);
+    FitItems();
+    FitHeight(m_bounds);
+    return result;
+}
+
+// An item of the list is as high as a line of its font, as the system makes those that it draws.
+void ComboBox::FitItems()
+{
+    TEXTMETRICW metrics{};
+    const MemoryDc dc;
+    const win::Selection font(dc, GetFont());
+    if (GetTextMetricsW(dc, &metrics))
+        Send(CB_SETITEMHEIGHT, 0, metrics.tmHeight);
+}
+
+// The field, or an item of the dropped list. The text stands in the middle, one pixel in from the left as the system
+// draws it.
+Answer ComboBox::OnDrawItem(const DRAWITEMSTRUCT& item)
+{
+    if (item.itemAction == ODA_FOCUS) {
+        DrawFocusRect(item.hDC, &item.rcItem);
+        return TRUE;
+    }
+    const bool selected = item.itemState & ODS_SELECTED;
+    const COLORREF background = selected ? GetSysColor(COLOR_HIGHLIGHT) : GetBkColor(item.hDC);
+    const COLORREF text = selected                        ? GetSysColor(COLOR_HIGHLIGHTTEXT)
+                          : item.itemState & ODS_DISABLED ? GetSysColor(COLOR_GRAYTEXT)
+                                                          : GetTextColor(item.hDC);
+    Fill(item.hDC, item.rcItem, background);
+    if (item.itemID != static_cast<UINT>(-1)) {
+        const std::wstring shown = ItemText(static_cast<int>(item.itemID));
+        RECT area = item.rcItem;
+        area.left += 1;
+        const COLORREF textBefore = ::SetTextColor(item.hDC, text);
+        const int modeBefore = SetBkMode(item.hDC, TRANSPARENT);
+        DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &area,
+                  DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+        SetBkMode(item.hDC, modeBefore);
+        ::SetTextColor(item.hDC, textBefore);
+    }
+    if (item.itemState & ODS_FOCUS)
+        DrawFocusRect(item.hDC, &item.rcItem);
+    return TRUE;
 }
 
 // Above 96 dots per inch several heights in pixels read as one height in units, so the box is left alone only when it

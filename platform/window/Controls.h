@@ -120,11 +120,14 @@ public:
     Event onCloseUp;
 
 protected:
+    Answer OnMessage(const Message& message) override;
     void OnCommand(int code, int id) override;
+    Answer OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:
     void WidenList();
     void FitList();
+    void FitItems();
     void FitHeight(const Rect& bounds);
 
     Rect m_bounds; // as last given

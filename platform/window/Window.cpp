@@ -392,6 +392,12 @@ Answer Window::Reflect(const Message& message)
                 return child->OnNotify(*header);
         break;
     }
+    case WM_DRAWITEM:
+        if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.lParam);
+            item && item->CtlType != ODT_MENU)
+            if (Window* child = From(static_cast<HWND>(item->hwndItem)))
+                return child->OnDrawItem(*item);
+        break;
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLOREDIT:

@@ -91,9 +91,10 @@ public:
 protected:
     virtual Answer OnMessage(const Message&) { return {}; }
     virtual void OnResize() {}
-    // This window's own WM_COMMAND and WM_NOTIFY, handed back by its parent.
+    // This window's own WM_COMMAND, WM_NOTIFY and WM_DRAWITEM, handed back by its parent.
     virtual void OnCommand(int /*code*/, int /*id*/) {}
     virtual Answer OnNotify(NMHDR&) { return {}; }
+    virtual Answer OnDrawItem(const DRAWITEMSTRUCT&) { return {}; }
     // How far the content is scrolled, in pixels.
     virtual POINT ScrollOffset() const { return {}; }
     // A window whose tips this one shows is being destroyed.

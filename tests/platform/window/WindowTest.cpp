@@ -132,6 +132,54 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     }
 }
 
+// The rows of the window's picture, counted from its top, that hold dark pixels between its borders.
+std::pair<int, int> InkRows(HWND window)
+{
+    RECT outer{};
+    GetWindowRect(window, &outer);
+    const int width = outer.right - outer.left;
+    const int height = outer.bottom - outer.top;
+    const win::Bitmap picture = win::MakeBitmap({width, height});
+    const win::MemoryDc copy;
+    const win::Selection selected(copy, picture.get());
+    const HDC shown = GetWindowDC(window);
+    BitBlt(copy, 0, 0, width, height, shown, 0, 0, SRCCOPY);
+    ReleaseDC(window, shown);
+
+    constexpr int kBorder = 3;
+    constexpr int kDark = 3 * 128;
+    std::pair rows{height, -1};
+    for (int y = kBorder; y < height - kBorder; ++y) {
+        for (int x = kBorder; x < width / 2; ++x) {
+            const COLORREF pixel = GetPixel(copy, x, y);
+            if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < kDark)
+                rows = {std::min(rows.first, y), std::max(rows.second, y)};
+        }
+    }
+    return rows;
+}
+
+// The system draws the text of a closed list at the top of its field, which stands out on screens above 96 dots per
+// inch.
+TEST_F(WindowTest, AClosedListCentresItsTextAsTheFieldBesideIt)
+{
+    for (const int height : {22, 30}) {
+        const win::Edit edit(panel, 1, L"Hg", {0, 0, 80, height});
+        win::ComboBox list(panel, 2, {88, 0, 100, height});
+        list.AddItem(L"Hg");
+        list.Select(0);
+        SetFocus(nullptr);
+        RedrawWindow(top.Handle(), nullptr, nullptr,
+                     RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+
+        const auto [fieldTop, fieldBottom] = InkRows(edit.Handle());
+        const auto [listTop, listBottom] = InkRows(list.Handle());
+        ASSERT_LT(fieldTop, fieldBottom) << height;
+        EXPECT_EQ(listBottom - listTop, fieldBottom - fieldTop) << height;
+        EXPECT_LE(std::abs(listTop - fieldTop), 1) << height;
+    }
+}
+
 // A handle that is gone may come back for a new window, which must not inherit the old tip.
 TEST_F(WindowTest, AToolTipLetsGoOfEachWindowThatGoes)
 {
