@@ -2,6 +2,8 @@
 
 #include "platform/window/Controls.h"
 
+#include <commctrl.h>
+
 #include <gmock/gmock.h>
 
 using namespace testing;
@@ -35,6 +37,26 @@ TEST(Inspection, FindsEachKindOfDefect)
     EXPECT_THAT(defects(), ElementsAre(L"window 1 \"Valve\" overlaps window 3 \"Read\""));
     button.Show(false);
     EXPECT_THAT(defects(), IsEmpty());
+
+    // The system draws the text of a closed drop-down box at the top of its field, however high that is.
+    win::ComboBox list(page, 4, {10, 40, 120, 36});
+    win::Window systemList({.parent = page.Handle(),
+                            .systemClass = WC_COMBOBOXW,
+                            .style = WS_CHILD | CBS_DROPDOWNLIST,
+                            .id = 5,
+                            .bounds = {150, 40, 120, 100}});
+    list.AddItem(L"Linear");
+    list.Select(0);
+    systemList.Send(CB_ADDSTRING, 0, L"Linear");
+    systemList.Send(CB_SETCURSEL, 0);
+    systemList.Send(CB_SETITEMHEIGHT, static_cast<WPARAM>(-1), win::ToPixels(30));
+    const auto shown = [&] {
+        RedrawWindow(page.Handle(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+        return defects();
+    };
+    EXPECT_THAT(shown(), IsEmpty());
+    systemList.Show();
+    EXPECT_THAT(shown(), ElementsAre(L"the text of window 5 \"Linear\" is off the middle of its field"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 
 namespace frame {
@@ -95,6 +96,68 @@ bool TextFits(HWND window)
     return needed.right <= room.right && needed.bottom <= room.bottom;
 }
 
+constexpr int kFocusMargin = 2; // from the edge of a drop-down box's field to the inside of its focus rectangle
+
+// The first and last rows of the area that hold a pixel of another colour than its lower left corner, or nothing.
+std::optional<std::pair<int, int>> InkRows(HDC dc, const RECT& area)
+{
+    const COLORREF background = GetPixel(dc, area.left, area.bottom - 1);
+    std::optional<std::pair<int, int>> rows;
+    for (int y = area.top; y < area.bottom; ++y) {
+        for (int x = area.left; x < area.right; ++x) {
+            if (GetPixel(dc, x, y) != background) {
+                rows = {rows ? rows->first : y, y};
+                break;
+            }
+        }
+    }
+    return rows;
+}
+
+// Whether the text of a closed drop-down box stands in the middle of its field, where it would if drawn there in its
+// font. The box is compared as it is on the screen, and so only when it is all in view. The rows next to the edges of
+// the field are left out, for a focus rectangle.
+bool TextIsCentred(HWND box)
+{
+    COMBOBOXINFO info{.cbSize = sizeof info};
+    const std::wstring text = TextOf(box);
+    if (text.empty() || !GetComboBoxInfo(box, &info) || info.hwndItem || IsRectEmpty(&info.rcItem))
+        return true;
+    const RECT& item = info.rcItem;
+    RECT field{0, 0, item.right - item.left, item.bottom - item.top};
+    const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
+
+    const win::Bitmap shown = win::MakeBitmap({field.right, field.bottom});
+    const win::MemoryDc shownDc;
+    const win::Selection shownPicture(shownDc, shown.get());
+    const HDC screen = GetDC(box);
+    RECT client{};
+    RECT visible{};
+    RECT both{};
+    GetClientRect(box, &client);
+    const bool inView =
+        GetClipBox(screen, &visible) != NULLREGION && UnionRect(&both, &visible, &client) && EqualRect(&both, &visible);
+    BitBlt(shownDc, 0, 0, field.right, field.bottom, screen, item.left, item.top, SRCCOPY);
+    ReleaseDC(box, screen);
+    if (!inView)
+        return true;
+
+    const win::Bitmap expected = win::MakeBitmap({field.right, field.bottom});
+    const win::MemoryDc expectedDc;
+    const win::Selection expectedPicture(expectedDc, expected.get());
+    const win::Selection selectedFont(expectedDc, font);
+    win::Fill(expectedDc, field, RGB(255, 255, 255));
+    SetBkMode(expectedDc, TRANSPARENT);
+    RECT room = field;
+    room.left += kFocusMargin + 1;
+    DrawTextW(expectedDc, text.c_str(), -1, &room, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
+
+    InflateRect(&field, -kFocusMargin, -kFocusMargin);
+    const auto actual = InkRows(shownDc, field);
+    const auto wanted = InkRows(expectedDc, field);
+    return !actual || !wanted || std::abs(actual->first - wanted->first) <= 1;
+}
+
 // The tooltips of the visible windows inside this one.
 std::vector<std::wstring> TipsIn(HWND window)
 {
@@ -113,6 +176,8 @@ void InspectChildren(HWND parent, std::vector<std::wstring>& defects)
     for (auto child = children.begin(); child != children.end(); ++child) {
         if (!TextFits(*child))
             defects.push_back(L"the text of " + Describe(*child) + L" doesn't fit");
+        if (IsOfClass(*child, WC_COMBOBOXW) && !TextIsCentred(*child))
+            defects.push_back(L"the text of " + Describe(*child) + L" is off the middle of its field");
         for (auto other = child + 1; other != children.end(); ++other) {
             if (Overlap(*child, *other))
                 defects.push_back(Describe(*child) + L" overlaps " + Describe(*other));
