@@ -13,7 +13,8 @@ namespace win {
 namespace {
 
 constexpr int kListPadding = 8;
-constexpr int kMostVisibleItems = 30;                     // of a drop-down list, unless the system says otherwise
+constexpr int kTextIndent = 3;        // from the inside of the border of a field or a closed box to its text
+constexpr int kMostVisibleItems = 30; // of a drop-down list, unless the system says otherwise
 constexpr auto kSelectionField = static_cast<WPARAM>(-1); // the item index by which a drop-down box names its field
 constexpr int kMostHeightCorrections = 3;                 // a learned field height, then up to two measured ones
 constexpr int kMaxTipWidth = 300;
@@ -175,7 +176,15 @@ Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, D
     : Window(Hidden(Child(parent, WC_EDITW, id, text, bounds,
                           kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE)))
 {
+    Indent();
     Reframe(SWP_SHOWWINDOW);
+}
+
+// The system sets the margin from the font, which a closed drop-down box doesn't know: both take this one, and their
+// texts line up in a column.
+void Edit::Indent()
+{
+    Send(EM_SETMARGINS, EC_LEFTMARGIN, MAKELPARAM(ToPixels(kTextIndent), 0));
 }
 
 bool Edit::CentresItsLine() const
@@ -303,6 +312,7 @@ Answer Edit::OnMessage(const Message& message)
         break;
     case WM_SETFONT: {
         const LRESULT result = Default(message);
+        Indent();
         Reframe();
         return result;
     }
@@ -379,8 +389,8 @@ void ComboBox::FitItems()
         Send(CB_SETITEMHEIGHT, 0, metrics.tmHeight);
 }
 
-// The field, or an item of the dropped list. The text stands in the middle, one pixel in from the left as the system
-// draws it.
+// The field, or an item of the dropped list. The text stands in the middle, and as far in from the left edge of the box
+// as that of a field.
 Answer ComboBox::OnDrawItem(const DRAWITEMSTRUCT& item)
 {
     if (item.itemAction == ODA_FOCUS) {
@@ -395,8 +405,12 @@ Answer ComboBox::OnDrawItem(const DRAWITEMSTRUCT& item)
     Fill(item.hDC, item.rcItem, background);
     if (item.itemID != static_cast<UINT>(-1)) {
         const std::wstring shown = ItemText(static_cast<int>(item.itemID));
+        RECT box{};
+        GetWindowRect(Handle(), &box);
+        POINT indent{box.left + GetSystemMetrics(SM_CXEDGE) + ToPixels(kTextIndent), 0};
+        ScreenToClient(WindowFromDC(item.hDC), &indent);
         RECT area = item.rcItem;
-        area.left += 1;
+        area.left = std::max(area.left + 1, indent.x);
         const COLORREF textBefore = ::SetTextColor(item.hDC, text);
         const int modeBefore = SetBkMode(item.hDC, TRANSPARENT);
         DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &area,

@@ -91,6 +91,7 @@ protected:
 private:
     const Event* HandlerOf(WPARAM key) const;
     bool CentresItsLine() const;
+    void Indent();
     void Reframe(UINT flags = 0);
     void FitFrame(RECT& client) const;
     void PaintFrame() const;

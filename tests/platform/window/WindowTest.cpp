@@ -132,8 +132,8 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     }
 }
 
-// The rows of the window's picture, counted from its top, that hold dark pixels between its borders.
-std::pair<int, int> InkRows(HWND window)
+// Where the window's picture holds dark pixels, between its borders and in its left half.
+RECT InkOf(HWND window)
 {
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -148,20 +148,21 @@ std::pair<int, int> InkRows(HWND window)
 
     constexpr int kBorder = 3;
     constexpr int kDark = 3 * 128;
-    std::pair rows{height, -1};
+    RECT ink{width, height, -1, -1};
     for (int y = kBorder; y < height - kBorder; ++y) {
         for (int x = kBorder; x < width / 2; ++x) {
             const COLORREF pixel = GetPixel(copy, x, y);
             if (GetRValue(pixel) + GetGValue(pixel) + GetBValue(pixel) < kDark)
-                rows = {std::min(rows.first, y), std::max(rows.second, y)};
+                ink = {std::min(ink.left, LONG{x}), std::min(ink.top, LONG{y}), std::max(ink.right, LONG{x}),
+                       std::max(ink.bottom, LONG{y})};
         }
     }
-    return rows;
+    return ink;
 }
 
-// The system draws the text of a closed list at the top of its field, which stands out on screens above 96 dots per
-// inch.
-TEST_F(WindowTest, AClosedListCentresItsTextAsTheFieldBesideIt)
+// The system draws the text of a closed list at the top of its field and nearer its left edge, which stands out on
+// screens above 96 dots per inch.
+TEST_F(WindowTest, AClosedListPlacesItsTextAsTheFieldBesideIt)
 {
     for (const int height : {22, 30}) {
         const win::Edit edit(panel, 1, L"Hg", {0, 0, 80, height});
@@ -172,11 +173,12 @@ TEST_F(WindowTest, AClosedListCentresItsTextAsTheFieldBesideIt)
         RedrawWindow(top.Handle(), nullptr, nullptr,
                      RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
 
-        const auto [fieldTop, fieldBottom] = InkRows(edit.Handle());
-        const auto [listTop, listBottom] = InkRows(list.Handle());
-        ASSERT_LT(fieldTop, fieldBottom) << height;
-        EXPECT_EQ(listBottom - listTop, fieldBottom - fieldTop) << height;
-        EXPECT_LE(std::abs(listTop - fieldTop), 1) << height;
+        const RECT field = InkOf(edit.Handle());
+        const RECT box = InkOf(list.Handle());
+        ASSERT_LT(field.top, field.bottom) << height;
+        EXPECT_EQ(box.bottom - box.top, field.bottom - field.top) << height;
+        EXPECT_LE(std::abs(box.top - field.top), 1) << height;
+        EXPECT_LE(std::abs(box.left - field.left), 1) << height;
     }
 }
 
