@@ -57,6 +57,15 @@ TEST(Inspection, FindsEachKindOfDefect)
     EXPECT_THAT(shown(), IsEmpty());
     systemList.Show();
     EXPECT_THAT(shown(), ElementsAre(L"the text of window 5 \"Linear\" is off the middle of its field"));
+    systemList.Show(false);
+
+    // The texts of a column of fields line up.
+    win::Edit field(page, 6, L"Linear", {10, 10, 120, 22});
+    label.Show(false);
+    EXPECT_THAT(shown(), IsEmpty());
+    field.Send(EM_SETMARGINS, EC_LEFTMARGIN, MAKELPARAM(win::ToPixels(8), 0));
+    EXPECT_THAT(shown(),
+                ElementsAre(L"the text of window 4 \"Linear\" doesn't line up with that of window 6 \"Linear\""));
 }
 
 } // namespace

@@ -98,31 +98,36 @@ bool TextFits(HWND window)
 
 constexpr int kFocusMargin = 2; // from the edge of a drop-down box's field to the inside of its focus rectangle
 
-// The first and last rows of the area that hold a pixel of another colour than its lower left corner, or nothing.
-std::optional<std::pair<int, int>> InkRows(HDC dc, const RECT& area)
+// The bounds of the pixels of the area that have another colour than its lower left corner, or nothing.
+std::optional<RECT> InkIn(HDC dc, const RECT& area)
 {
     const COLORREF background = GetPixel(dc, area.left, area.bottom - 1);
-    std::optional<std::pair<int, int>> rows;
+    std::optional<RECT> ink;
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
-            if (GetPixel(dc, x, y) != background) {
-                rows = {rows ? rows->first : y, y};
-                break;
-            }
+            if (GetPixel(dc, x, y) == background)
+                continue;
+            ink = ink ? RECT{std::min<LONG>(ink->left, x), ink->top, std::max<LONG>(ink->right, x + 1), y + 1}
+                      : RECT{x, y, x + 1, y + 1};
         }
     }
-    return rows;
+    return ink;
 }
 
-// Whether the text of a closed drop-down box stands in the middle of its field, where it would if drawn there in its
-// font. The box is compared as it is on the screen, and so only when it is all in view. The rows next to the edges of
-// the field are left out, for a focus rectangle.
-bool TextIsCentred(HWND box)
+// Where the text of a closed drop-down box stands on the screen.
+struct TextPlace {
+    int rowsOff = 0; // below the middle of its field, in pixels
+    int origin = 0;  // the left of the text, from the left of the box
+};
+
+// The text is compared with the same text that is drawn in the middle of the field, in the box's font. The box must be
+// all in view, and the edges of the field are left out, for a focus rectangle.
+std::optional<TextPlace> PlaceOfText(HWND box)
 {
     COMBOBOXINFO info{.cbSize = sizeof info};
     const std::wstring text = TextOf(box);
     if (text.empty() || !GetComboBoxInfo(box, &info) || info.hwndItem || IsRectEmpty(&info.rcItem))
-        return true;
+        return {};
     const RECT& item = info.rcItem;
     RECT field{0, 0, item.right - item.left, item.bottom - item.top};
     const auto font = reinterpret_cast<HFONT>(SendMessageW(box, WM_GETFONT, 0, 0));
@@ -140,7 +145,7 @@ bool TextIsCentred(HWND box)
     BitBlt(shownDc, 0, 0, field.right, field.bottom, screen, item.left, item.top, SRCCOPY);
     ReleaseDC(box, screen);
     if (!inView)
-        return true;
+        return {};
 
     const win::Bitmap expected = win::MakeBitmap({field.right, field.bottom});
     const win::MemoryDc expectedDc;
@@ -153,9 +158,54 @@ bool TextIsCentred(HWND box)
     DrawTextW(expectedDc, text.c_str(), -1, &room, DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
 
     InflateRect(&field, -kFocusMargin, -kFocusMargin);
-    const auto actual = InkRows(shownDc, field);
-    const auto wanted = InkRows(expectedDc, field);
-    return !actual || !wanted || std::abs(actual->first - wanted->first) <= 1;
+    const auto actual = InkIn(shownDc, field);
+    const auto wanted = InkIn(expectedDc, field);
+    if (!actual || !wanted)
+        return {};
+    return TextPlace{static_cast<int>(actual->top - wanted->top),
+                     static_cast<int>(item.left + room.left + actual->left - wanted->left)};
+}
+
+// Where the text of a field of one line starts, from the left of the field; nothing if it doesn't start on the left.
+std::optional<int> OriginOfText(HWND field)
+{
+    const DWORD style = StyleOf(field);
+    if (!IsOfClass(field, WC_EDITW) || (style & (ES_MULTILINE | ES_RIGHT | ES_CENTER)) != 0 || TextOf(field).empty())
+        return {};
+    RECT outer{};
+    POINT client{};
+    GetWindowRect(field, &outer);
+    ClientToScreen(field, &client);
+    return client.x - outer.left + static_cast<short>(LOWORD(SendMessageW(field, EM_POSFROMCHAR, 0, 0)));
+}
+
+bool SharesColumn(HWND first, HWND second)
+{
+    RECT a{};
+    RECT b{};
+    GetWindowRect(first, &a);
+    GetWindowRect(second, &b);
+    return a.left == b.left;
+}
+
+// Drop-down boxes whose text stands off the middle of their field, or not in line with that of the fields of one line
+// in their column.
+void InspectBoxes(const std::vector<HWND>& siblings, std::vector<std::wstring>& defects)
+{
+    constexpr int kTolerance = 1; // in pixels, as glyphs are placed
+    for (const HWND box : siblings) {
+        const auto place = IsOfClass(box, WC_COMBOBOXW) ? PlaceOfText(box) : std::nullopt;
+        if (!place)
+            continue;
+        if (std::abs(place->rowsOff) > kTolerance)
+            defects.push_back(L"the text of " + Describe(box) + L" is off the middle of its field");
+        for (const HWND field : siblings) {
+            const auto origin = SharesColumn(box, field) ? OriginOfText(field) : std::nullopt;
+            if (origin && std::abs(place->origin - *origin) > kTolerance)
+                defects.push_back(L"the text of " + Describe(box) + L" doesn't line up with that of " +
+                                  Describe(field));
+        }
+    }
 }
 
 // The tooltips of the visible windows inside this one.
@@ -176,14 +226,13 @@ void InspectChildren(HWND parent, std::vector<std::wstring>& defects)
     for (auto child = children.begin(); child != children.end(); ++child) {
         if (!TextFits(*child))
             defects.push_back(L"the text of " + Describe(*child) + L" doesn't fit");
-        if (IsOfClass(*child, WC_COMBOBOXW) && !TextIsCentred(*child))
-            defects.push_back(L"the text of " + Describe(*child) + L" is off the middle of its field");
         for (auto other = child + 1; other != children.end(); ++other) {
             if (Overlap(*child, *other))
                 defects.push_back(Describe(*child) + L" overlaps " + Describe(*other));
         }
         InspectChildren(*child, defects);
     }
+    InspectBoxes(children, defects);
 }
 
 } // namespace
