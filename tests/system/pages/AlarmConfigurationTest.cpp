@@ -309,6 +309,22 @@ TEST_P(OutputAlarm, ShowsAndWritesSwitchesAndClassification)
     EXPECT_THAT(settingsOf("Difference"), ElementsAre(1, 1, 2, 3, 0));
 }
 
+TEST_P(OutputAlarm, ATemperatureLimitAtTheEndOfItsRangeStaysInsideItAfterTheWrite)
+{
+    bench.device.Set("TemperatureUnit", 2);
+    AlarmPage::Show(2062); // the units page tells the core and the pages of the unit
+    Show();
+    ASSERT_EQ(TextOf(bench[822]), L"K");
+    Type(bench[217], L"233.15"); // -40 degrees Celsius, the lowest that is allowed
+    Type(bench[223], L"235.15");
+    Type(bench[218], L"0");
+    Push(512);
+    EXPECT_NEAR(bench.device.Get("TemperatureAlarmMin"), 233.15, 1e-4);
+    EXPECT_NEAR(bench.device.Get("TemperatureAlarmMax"), 235.15, 1e-4);
+    EXPECT_EQ(TextOf(bench[217]) + L" " + TextOf(bench[223]), L"233.2 235.2");
+    EXPECT_TRUE(IsEnabled(512));
+}
+
 TEST_P(OutputAlarm, AnInvalidEntryHoldsBackItsOwnAlarmOnly)
 {
     Show();

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <charconv>
 #include <climits>
 #include <cmath>
 #include <limits>
@@ -21,6 +22,24 @@ double AbsorbScalingError(double value)
     constexpr double kRelativeError = 1e-14;
     const double nearest = std::round(value);
     return std::abs(value - nearest) <= std::abs(nearest) * kRelativeError ? nearest : value;
+}
+
+// A float stands for the shortest decimal that it is nearest to: 233.15 entered is stored as 233.149994, which one
+// decimal would show as 233.1, below the 233.15 that the range allowed.
+double AsDecimal(float value)
+{
+    if (!std::isfinite(value))
+        return value;
+    std::array<char, std::numeric_limits<float>::max_digits10 + 8> text{};
+    const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
+    double decimal = value;
+    std::from_chars(text.data(), end, decimal);
+    return decimal;
+}
+
+double AsDecimal(double value)
+{
+    return value;
 }
 
 std::optional<double> ParseNumber(std::wstring_view text)
@@ -171,23 +190,31 @@ std::wstring RealParameter<Real, kType>::GetDisplayValue() const
         return L"-/-";
     if (HasOptions() && GetEngineeringValue() == kInfinity)
         return L">>>";
+    if (!HasOptions()) // the stored value itself, with all its digits
+        return CConversions::to_string(static_cast<double>(GetStored()));
     return CNumericParameter::GetDisplayValue();
 }
 
 template <class Real, ValueType kType>
 double RealParameter<Real, kType>::GetDouble() const
 {
-    std::array<std::uint8_t, sizeof(Real)> bytes{};
-    std::ranges::copy(GetValueWrapper().GetBytes(), bytes.begin());
-    return std::bit_cast<Real>(bytes);
+    return AsDecimal(GetStored());
 }
 
 template <class Real, ValueType kType>
 void RealParameter<Real, kType>::SetDouble(double raw)
 {
     const auto value = static_cast<Real>(raw);
-    if (value != GetDouble())
+    if (value != GetStored())
         GetValueWrapper().SetBytes(std::bit_cast<std::array<std::uint8_t, sizeof(Real)>>(value));
+}
+
+template <class Real, ValueType kType>
+Real RealParameter<Real, kType>::GetStored() const
+{
+    std::array<std::uint8_t, sizeof(Real)> bytes{};
+    std::ranges::copy(GetValueWrapper().GetBytes(), bytes.begin());
+    return std::bit_cast<Real>(bytes);
 }
 
 template <class Real, ValueType kType>

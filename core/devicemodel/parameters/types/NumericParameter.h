@@ -100,11 +100,13 @@ public:
     {}
 
     std::wstring GetDisplayValue() const override;
+    // A float as the decimal that it stands for
     double GetDouble() const override;
     void SetDouble(double raw) override;
     bool ValidateCurrentValue() const override;
 
 private:
+    Real GetStored() const;
     CNumericRange GetTypeLimits() const override;
     bool CanStore(double) const override { return true; }
     std::wstring_view GetDefaultFormat() const override { return L"%01.2f"; }
