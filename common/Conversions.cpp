@@ -66,6 +66,24 @@ int ParseHexDigit(wchar_t digit)
     return static_cast<int>(value);
 }
 
+// The decimal number with its exponent raised by `places`, which moves the point without a rounding.
+std::string ShiftedExponent(const std::string& number, int places)
+{
+    const std::size_t mark = number.find_first_of("eE");
+    int exponent = 0;
+    if (mark != number.npos) {
+        std::string_view digits = std::string_view(number).substr(mark + 1);
+        if (digits.starts_with('+') && !digits.starts_with("+-"))
+            digits.remove_prefix(1);
+        const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), exponent);
+        if (error == std::errc::result_out_of_range)
+            throw std::runtime_error(kOutOfRange);
+        if (error != std::errc{} || end != digits.data() + digits.size())
+            throw std::runtime_error(kInvalidFormat);
+    }
+    return number.substr(0, mark) + 'e' + std::to_string(static_cast<long long>(exponent) + places);
+}
+
 // Not printf and strtod: their decimal point follows a locale that the frame may set for the whole process.
 std::wstring FormatDouble(double value, std::chars_format format, int precision)
 {
@@ -160,6 +178,11 @@ std::uint8_t CConversions::to_byte(std::wstring_view text, int base)
 
 double CConversions::to_double(std::wstring_view text)
 {
+    return to_shifted_double(text, 0);
+}
+
+double CConversions::to_shifted_double(std::wstring_view text, int places)
+{
     std::wstring_view number = NumberOf(text);
     // Also keeps out "nan", which would pass every range check.
     if (number.find_first_not_of(L"0123456789.eE+-") != number.npos || number.starts_with(L"+-"))
@@ -167,7 +190,9 @@ double CConversions::to_double(std::wstring_view text)
     if (number.starts_with(L'+'))
         number.remove_prefix(1);
 
-    const std::string ascii(number.begin(), number.end());
+    std::string ascii(number.begin(), number.end());
+    if (places != 0)
+        ascii = ShiftedExponent(ascii, places);
     const char* last = ascii.data() + ascii.size();
     double value = 0;
     const auto [end, error] = std::from_chars(ascii.data(), last, value);

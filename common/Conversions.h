@@ -44,6 +44,9 @@ public:
     static std::uint8_t to_byte(std::wstring_view text, int base = 10);
     static std::uint8_t to_uchar(std::wstring_view text, int base = 10) { return to_byte(text, base); }
     static double to_double(std::wstring_view text);
+    // The number with its decimal point moved by so many places to the right: "0.145" and 2 give exactly 14.5, where
+    // 0.145 times 100 is 14.499999999999998.
+    static double to_shifted_double(std::wstring_view text, int places);
 
     // The same parsers, answering nothing where those throw.
     static std::optional<long> try_long(std::wstring_view text) noexcept;

@@ -20,6 +20,12 @@ double Integer(std::wstring_view text)
     return Parse(text, Base);
 }
 
+template <int Places>
+double Shifted(std::wstring_view text)
+{
+    return C::to_shifted_double(text, Places);
+}
+
 TEST(Conversions, ParseNumbersUpToTheirLimits)
 {
     const struct {
@@ -37,6 +43,10 @@ TEST(Conversions, ParseNumbersUpToTheirLimits)
         {C::to_double, L" +1.5e3", 1500},
         {C::to_double, L"-.5", -0.5},
         {C::to_double, L"0.100000000000000006", 0.1},
+        {Shifted<2>, L" -0.145", -14.5},
+        {Shifted<3>, L"+5.005E-1", 500.5},
+        {Shifted<1>, L"1e+3", 10000},
+        {Shifted<-2>, L"12", 0.12},
     };
     for (const auto& [parse, text, value] : cases)
         EXPECT_EQ(parse(text), value) << testing::PrintToString(text);
@@ -65,6 +75,8 @@ TEST(Conversions, RefuseWhatIsNoNumberOfTheType)
     expectRefused(Integer<C::to_char>, {L"128"}, kRange);
     expectRefused(Integer<C::to_byte>, {L"256"}, kRange);
     expectRefused(C::to_double, {L"1e999", L"1e-999"}, kRange);
+    expectRefused(Shifted<2>, {L"1e", L"e2", L".", L"1e+-2", L"1e2e2", L"1e2.5"}, kFormat);
+    expectRefused(Shifted<2>, {L"1e307", L"1e99999999999"}, kRange);
 }
 
 TEST(Conversions, TryingAnswersNothingForAnyRefusal)

@@ -142,8 +142,11 @@ void CFdtScaledTextControl::SetRange(long minimum, long maximum)
 std::wstring CFdtScaledTextControl::GetValueText() const
 {
     std::wstring text = GetText();
+    int places = 0;
+    for (int factor = m_factor; factor >= 10; factor /= 10)
+        ++places;
     try {
-        return CConversions::to_string(std::floor(CConversions::to_double(text) * m_factor + 0.5)); // halves go up
+        return CConversions::to_string(std::floor(CConversions::to_shifted_double(text, places) + 0.5)); // halves go up
     } catch (const std::exception&) {
         return text; // for the validator or the core to refuse
     }

@@ -101,7 +101,7 @@ constexpr DiagnosticLimit kLimits[] = {
 };
 
 // The positioner's number for an entry, which may be out of any range.
-double ToWhole(double entry, LimitKind kind, PressureUnit unit)
+double ToWhole(std::wstring_view text, double entry, LimitKind kind, PressureUnit unit)
 {
     if (kind == Years)
         return std::trunc(entry * kTicksPerYear);
@@ -109,7 +109,14 @@ double ToWhole(double entry, LimitKind kind, PressureUnit unit)
         return std::trunc(entry);
     if (kind == Pressure && unit == PressureUnit::Psi)
         return std::floor(entry / kPsiPerKilopascal + 0.5);
-    return kind == Plain || kind == Count ? entry : std::floor(entry * 100 + 0.5); // a bar is 100 kPa
+    if (kind == Plain || kind == Count)
+        return entry;
+    // Hundredths, and a bar is 100 kPa. Moving the point keeps a half a half: 0.145 times 100 is below 14.5.
+    try {
+        return std::floor(CConversions::to_shifted_double(text, 2) + 0.5);
+    } catch (const std::exception&) {
+        return std::numeric_limits<double>::quiet_NaN(); // an exponent beyond every number, which no range takes
+    }
 }
 
 } // namespace
@@ -136,7 +143,7 @@ std::optional<std::uint32_t> DiagnosticLimit::Parse(std::wstring_view entry, Pre
     const std::optional<double> number = ParseNumber(entry);
     if (!number || ((kind == Plain || kind == Count) && entry.find_first_of(L".eE") != entry.npos))
         return {};
-    const double whole = ToWhole(*number, kind, unit);
+    const double whole = ToWhole(entry, *number, kind, unit);
     if (!(whole >= 0 && whole <= std::numeric_limits<std::uint32_t>::max()))
         return {};
     const auto value = static_cast<std::uint32_t>(whole);

@@ -81,7 +81,8 @@ TEST_F(BoundControlsTest, AThousandthsFieldKeepsThePagesRangeAgainstControlData)
     EXPECT_EQ(Tip(), L"Numeric value must be between 0.0 and 2.5");
 
     Enter(edit, L"1.2345");
-    EXPECT_THAT(shell.log, ElementsAre(L"7=1235"));
+    Enter(edit, L"0.5005"); // 0.5005 times 1000 is 500.49999999999994
+    EXPECT_THAT(shell.log, ElementsAre(L"7=1235", L"7=501"));
 
     control.SetValidatorReplaceable(true);
     Update(L"value='12345' visible='0'", wider);

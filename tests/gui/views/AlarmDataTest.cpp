@@ -42,6 +42,8 @@ TEST(AlarmData, LimitsConvertBetweenEntriesAndThePositionersNumbers)
     } cases[] = {
         {hundredths, Bar, L"12.346", 1235, L"12.35"},
         {hundredths, Bar, L"0.004", 0, L"0.00"},
+        {hundredths, Bar, L"0.145", 15, L"0.15"}, // 0.145 times 100 is 14.499999999999998
+        {hundredths, Bar, L"1.005e1", 1005, L"10.05"},
         {hundredths, Bar, L"650.01", {}},
         {hundredths, Bar, L"700", {}},
         {hundredths, Bar, L"-1", {}},
@@ -57,6 +59,7 @@ TEST(AlarmData, LimitsConvertBetweenEntriesAndThePositionersNumbers)
         {pressure, Psi, L"101.5", 700, L"101.5"},
         {pressure, Kilopascal, L"700.9", 700, L"700"},
         {pressure, PressureUnit{3}, L"7", 700, L"7.00"},
+        {pressure, Bar, L"1.005", 101, L"1.01"},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(c.limit.Parse(c.entry, c.unit), c.value) << c.entry;
