@@ -201,6 +201,19 @@ TEST_F(Configuration, ActuatorFieldsReachTheirBytes)
     EXPECT_EQ(Text(485) + L" " + Text(486), L"43.5 psi");
 }
 
+TEST_F(Configuration, ATextFieldSendsOnlyWhatItsBytesCanHold)
+{
+    Open(kActuator);
+    const std::string stored = "Gr\xF6\xDF"
+                               "e 7";
+    ExpectToChangeOnlyTheirVariables({{214, L"Gr\u00F6\u00DFe 7", "ActuatorModelNumber", stored}});
+    Type(Field(214), L"\u0141\u00F3d\u017A"); // its first and last letters would reach the device as "A" and "z"
+    Push(form.apply);
+    EXPECT_THAT(Text(form.status), HasSubstr(L"Western European"));
+    EXPECT_THAT(Device().TakeChanges(), IsEmpty());
+    EXPECT_EQ(Device().Text("ActuatorModelNumber"), stored);
+}
+
 TEST_F(Configuration, ANewUnitConvertsTheEntryUnlessItWasMeantForThatUnit)
 {
     Open(kActuator);

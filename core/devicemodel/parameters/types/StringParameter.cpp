@@ -105,8 +105,12 @@ std::wstring CStringAsciiParameter::GetDisplayValue() const
 
 EntryResult CStringAsciiParameter::SetFromText(std::wstring_view text)
 {
+    // One byte a character, which reads back as the character of that code; a byte 0xFF isn't shown.
+    constexpr wchar_t kLastCharacter = 0xFE;
     if (text.size() > GetLength())
         return RefuseLength();
+    if (!std::ranges::all_of(text, [](wchar_t character) { return character != 0 && character <= kLastCharacter; }))
+        return EntryResult::Refused(LanguageText(L"EDMERROR_INVALID_ASCII_STRING"));
     if (text != GetDisplayValue())
         GetValueWrapper().WriteBytes(ToField(text));
     return EntryResult::Accepted();
