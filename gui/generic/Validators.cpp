@@ -5,6 +5,8 @@
 #include "common/ToNumber.h"
 #include "gui/base/TextProvider.h"
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <stdexcept>
@@ -40,10 +42,34 @@ std::wstring RangeText(const ITextResource& texts, std::wstring_view minimum, st
     return CStringUtilities::Replace(CStringUtilities::Replace(text, L"{min}", minimum), L"{max}", maximum);
 }
 
+template <class Number>
+std::wstring Shortest(Number number)
+{
+    std::array<char, 32> digits{};
+    char* end = std::to_chars(digits.data(), digits.data() + digits.size(), number).ptr;
+    return std::wstring(digits.data(), end);
+}
+
+// One decimal, unless that names another number than the bound, or one that the range refuses: a low limit of 233.15
+// would be 233.1. Then the fewest digits that name it, as a float if the range takes that too.
+std::wstring BoundText(double bound, bool isMinimum)
+{
+    const auto takes = [&](const std::wstring& text) {
+        const std::optional<double> number = CConversions::try_double(text);
+        return number && (isMinimum ? *number >= bound : *number <= bound);
+    };
+    const auto narrowed = static_cast<float>(bound);
+    const std::wstring oneDecimal = CConversions::to_string(narrowed, 1);
+    const std::optional<double> shown = CConversions::try_double(oneDecimal); // none for an infinity
+    if (!shown || (static_cast<float>(*shown) == narrowed && takes(oneDecimal)))
+        return oneDecimal;
+    const std::wstring single = Shortest(narrowed);
+    return takes(single) ? single : Shortest(bound);
+}
+
 std::wstring RangeText(const ITextResource& texts, double minimum, double maximum)
 {
-    return RangeText(texts, CConversions::to_string(static_cast<float>(minimum), 1),
-                     CConversions::to_string(static_cast<float>(maximum), 1));
+    return RangeText(texts, BoundText(minimum, true), BoundText(maximum, false));
 }
 
 double DecimalBound(const xml::Node& validator, std::wstring_view attribute, double fallback)

@@ -323,6 +323,11 @@ TEST_P(OutputAlarm, ATemperatureLimitAtTheEndOfItsRangeStaysInsideItAfterTheWrit
     EXPECT_NEAR(bench.device.Get("TemperatureAlarmMax"), 235.15, 1e-4);
     EXPECT_EQ(TextOf(bench[217]) + L" " + TextOf(bench[223]), L"233.2 235.2");
     EXPECT_TRUE(IsEnabled(512));
+
+    Type(bench[217], L"233.1"); // the error names the limits that it holds to
+    EXPECT_EQ(TextOf(bench[816]), L"Numeric value must be between 233.15 and 391.15");
+    Type(bench[223], L"394");
+    EXPECT_EQ(TextOf(bench[817]), L"Numeric value must be between 235.15 and 393.15");
 }
 
 TEST_P(OutputAlarm, AnInvalidEntryHoldsBackItsOwnAlarmOnly)
