@@ -131,6 +131,16 @@ TEST_F(ParameterTypes, FloatsShowTheirFormatAndMarkWhatIsNoNumber)
     number.SetRawData(CConversions::to_byte_array(L"0000A07F"));
     EXPECT_EQ(number.GetDisplayValue(), L"-/-");
     EXPECT_FALSE(number.ValidateCurrentValue());
+
+    // A float counts as the decimal that it stands for, but never beyond the largest float.
+    number.SetScalingFactor(1);
+    number.SetDisplayFormat(L"%.1f");
+    number.SetRange(233.15, 391.15);
+    ExpectStored(number, L"233.15", L"66266943", L"233.2");
+    EXPECT_TRUE(number.ValidateCurrentValue());
+    number.SetRange(0, std::numeric_limits<float>::max());
+    ExpectStored(number, L"3.4028234663852886e38", L"FFFF7F7F", L"340282346638528859811704183484516925440.0");
+    EXPECT_TRUE(number.ValidateCurrentValue());
 }
 
 TEST(FormatNumbers, SurvivesWrongPlaceholders)

@@ -34,7 +34,8 @@ double AsDecimal(float value)
     const char* end = std::to_chars(text.data(), text.data() + text.size(), value).ptr;
     double decimal = value;
     std::from_chars(text.data(), end, decimal);
-    return decimal;
+    // The largest float's decimal, 3.4028235e38, lies beyond the float: the limit of the type would refuse it.
+    return std::abs(decimal) <= std::numeric_limits<float>::max() ? decimal : value;
 }
 
 double AsDecimal(double value)
