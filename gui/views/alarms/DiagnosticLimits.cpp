@@ -103,8 +103,13 @@ constexpr DiagnosticLimit kLimits[] = {
 // The positioner's number for an entry, which may be out of any range.
 double ToWhole(std::wstring_view text, double entry, LimitKind kind, PressureUnit unit)
 {
-    if (kind == Years)
-        return std::trunc(entry * kTicksPerYear);
+    if (kind == Years) {
+        // 0.41 times the ticks comes out a hair below 64648800, which truncation would turn into 64648799.
+        constexpr double kRelativeError = 1e-14;
+        const double ticks = entry * kTicksPerYear;
+        const double nearest = std::round(ticks);
+        return std::abs(ticks - nearest) <= nearest * kRelativeError ? nearest : std::trunc(ticks);
+    }
     if (kind == Pressure && unit == PressureUnit::Kilopascal)
         return std::trunc(entry);
     if (kind == Pressure && unit == PressureUnit::Psi)

@@ -49,6 +49,8 @@ TEST(AlarmData, LimitsConvertBetweenEntriesAndThePositionersNumbers)
         {hundredths, Bar, L"-1", {}},
         {hundredths, Bar, L"1x", {}},
         {years, Bar, L"1", 2406 * 65536 + 384, L"1.00"},
+        {years, Bar, L"0.41", 64648800, L"0.41"}, // 0.41 times 157680000 is 64648799.99999999
+        {years, Bar, L"0.4100001", 64648815, L"0.41"},
         {years, Bar, L"28", {}},
         {plain, Bar, L"65000", 65000, L"65000"},
         {plain, Bar, L"1.5", {}},
