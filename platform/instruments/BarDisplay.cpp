@@ -1,7 +1,6 @@
 #include "platform/instruments/BarDisplay.h"
 
 #include <algorithm>
-#include <cwchar>
 
 namespace instruments {
 namespace {
@@ -20,13 +19,6 @@ constexpr int kValueSteps = 4;
 constexpr COLORREF kFieldColor = RGB(250, 251, 252);
 constexpr COLORREF kBarColor = RGB(65, 105, 225);
 
-std::wstring Shortest(double value)
-{
-    wchar_t text[32];
-    std::swprintf(text, std::size(text), L"%g", value);
-    return text;
-}
-
 } // namespace
 
 BarDisplay::BarDisplay(win::Window& parent, int id, const win::Rect& bounds, BarOptions options)
@@ -44,7 +36,7 @@ void BarDisplay::SetValues(std::span<const double> values)
     m_values.clear();
     for (std::size_t bar = 0; bar < m_options.count; ++bar) {
         m_values.push_back(bar < values.size() ? scale.At(scale.ClampedFraction(values[bar])) : scale.minimum);
-        text += (bar == 0 ? L"" : L" ") + Shortest(m_values.back());
+        text += (bar == 0 ? L"" : L" ") + FormatGeneral(m_values.back());
     }
     SetText(text);
 }
@@ -69,7 +61,7 @@ void BarDisplay::DrawValueScale(Painter& painter, const RectF& field) const
         const double y = field.Bottom() - fraction * field.height;
         painter.HorizontalLine(field.x, field.Right(), y, palette::kGrid);
         painter.HorizontalLine(field.x - kTickLength, field.x, y, palette::kFrame);
-        painter.Text(Shortest(m_options.values.At(fraction)), {field.x - kLabelOffset, y}, Anchor::Right,
+        painter.Text(FormatGeneral(m_options.values.At(fraction)), {field.x - kLabelOffset, y}, Anchor::Right,
                      palette::kScale);
     }
     painter.VerticalText(m_options.valueTitle, {kMargin + kLineHeight / 2, field.Centre().y}, palette::kText);
@@ -82,7 +74,7 @@ void BarDisplay::DrawBandScale(Painter& painter, const RectF& field) const
         const double fraction = static_cast<double>(limit) / m_values.size();
         const double x = field.x + fraction * field.width;
         painter.VerticalLine(x, field.Bottom(), field.Bottom() + kTickLength, palette::kFrame);
-        painter.Text(Shortest(m_options.bands.At(fraction)), {x, labelTop}, Anchor::Top, palette::kScale);
+        painter.Text(FormatGeneral(m_options.bands.At(fraction)), {x, labelTop}, Anchor::Top, palette::kScale);
     }
     painter.Text(m_options.bandTitle, {field.Centre().x, labelTop + kLineHeight + 2}, Anchor::Top, palette::kText);
 }

@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cwchar>
 
 namespace instruments {
 namespace {
@@ -52,9 +51,8 @@ void Include(std::optional<Range>& range, double value)
 
 std::wstring AxisLine(const PlotAxis& axis)
 {
-    wchar_t range[64];
-    std::swprintf(range, std::size(range), L": %g to %g\n", axis.minimum, axis.minimum + axis.span);
-    return axis.visible ? axis.title + range : L"";
+    const std::wstring range = L": " + FormatGeneral(axis.minimum) + L" to " + FormatGeneral(axis.minimum + axis.span);
+    return axis.visible ? axis.title + range + L"\n" : L"";
 }
 
 } // namespace

@@ -79,4 +79,13 @@ std::wstring FormatNumber(double value, int decimals)
     return {text.begin(), text.end()};
 }
 
+std::wstring FormatGeneral(double value)
+{
+    constexpr int kSignificantDigits = 6;
+    char buffer[64];
+    const auto [end, error] =
+        std::to_chars(buffer, std::end(buffer), value, std::chars_format::general, kSignificantDigits);
+    return error == std::errc{} ? std::wstring(buffer, end) : L"---";
+}
+
 } // namespace instruments

@@ -33,5 +33,7 @@ Range RoundOutward(Range range, int maxSteps);
 
 // With a decimal point and never as "-0.0"; "---" for what is no number.
 std::wstring FormatNumber(double value, int decimals);
+// As printf's %g, but with a point in every locale
+std::wstring FormatGeneral(double value);
 
 } // namespace instruments

@@ -2,6 +2,8 @@
 #include "platform/window/Gdi.h"
 #include "tests/system/pages/HistoryBench.h"
 
+#include <clocale>
+
 namespace {
 
 using namespace testing;
@@ -31,6 +33,15 @@ TEST_F(HistogramTest, ShowsSixteenBarsWithinTheScaleAndNoneAfterAFailure)
     EXPECT_THAT(Text(kStatus), StartsWith(L"Upload Failed"));
     EXPECT_EQ(Text(kBars), kNoBars);
     EXPECT_THAT(Enabled({kUpload, kSave}), SizeIs(2));
+}
+
+TEST_F(HistogramTest, ShowsItsNumbersWithAPointInTheFramesLocale)
+{
+    ASSERT_TRUE(std::setlocale(LC_ALL, "German"));
+    SetWords(kArray, {0x0271, 0x0101, 7});
+    Click(kUpload);
+    EXPECT_EQ(Text(kBars), L"62.5 25.7 0.7 0 0 0 0 0 0 0 0 0 0 0 0 0");
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST_F(HistogramTest, SavesAPictureOfTheBarsIfTheFrameAllowsDialogs)
