@@ -408,7 +408,7 @@ Answer ComboBox::OnDrawItem(const DRAWITEMSTRUCT& item)
         RECT box{};
         GetWindowRect(Handle(), &box);
         POINT indent{box.left + GetSystemMetrics(SM_CXEDGE) + ToPixels(kTextIndent), 0};
-        ScreenToClient(WindowFromDC(item.hDC), &indent);
+        ScreenToClient(DrawnIn(item), &indent);
         RECT area = item.rcItem;
         area.left = std::max(area.left + 1, indent.x);
         const COLORREF textBefore = ::SetTextColor(item.hDC, text);
@@ -421,6 +421,16 @@ Answer ComboBox::OnDrawItem(const DRAWITEMSTRUCT& item)
     if (item.itemState & ODS_FOCUS)
         DrawFocusRect(item.hDC, &item.rcItem);
     return TRUE;
+}
+
+// The window whose client area the item is drawn in: the box for its field, else its dropped list. The device context
+// doesn't tell, when it is that of a picture that the box is asked to print.
+HWND ComboBox::DrawnIn(const DRAWITEMSTRUCT& item) const
+{
+    COMBOBOXINFO info{.cbSize = sizeof info};
+    if (item.itemState & ODS_COMBOBOXEDIT || !GetComboBoxInfo(Handle(), &info))
+        return Handle();
+    return info.hwndList;
 }
 
 // Above 96 dots per inch several heights in pixels read as one height in units, so the box is left alone only when it

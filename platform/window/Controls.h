@@ -130,6 +130,7 @@ private:
     void FitList();
     void FitItems();
     void FitHeight(const Rect& bounds);
+    HWND DrawnIn(const DRAWITEMSTRUCT& item) const;
 
     Rect m_bounds; // as last given
 };

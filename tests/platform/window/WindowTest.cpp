@@ -132,8 +132,9 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     }
 }
 
-// Where the window's picture holds dark pixels, between its borders and in its left half.
-RECT InkOf(HWND window)
+// Where the window's picture holds dark pixels, between its borders and in its left half: the picture on the screen,
+// or the one that the window draws of itself when asked to print, as for a snapshot.
+RECT InkOf(HWND window, bool printed = false)
 {
     RECT outer{};
     GetWindowRect(window, &outer);
@@ -142,9 +143,15 @@ RECT InkOf(HWND window)
     const win::Bitmap picture = win::MakeBitmap({width, height});
     const win::MemoryDc copy;
     const win::Selection selected(copy, picture.get());
-    const HDC shown = GetWindowDC(window);
-    BitBlt(copy, 0, 0, width, height, shown, 0, 0, SRCCOPY);
-    ReleaseDC(window, shown);
+    if (printed) {
+        win::Fill(copy, {0, 0, width, height}, RGB(255, 255, 255));
+        SendMessageW(window, WM_PRINT, reinterpret_cast<WPARAM>(HDC{copy}),
+                     PRF_NONCLIENT | PRF_CLIENT | PRF_ERASEBKGND);
+    } else {
+        const HDC shown = GetWindowDC(window);
+        BitBlt(copy, 0, 0, width, height, shown, 0, 0, SRCCOPY);
+        ReleaseDC(window, shown);
+    }
 
     constexpr int kBorder = 3;
     constexpr int kDark = 3 * 128;
@@ -179,6 +186,10 @@ TEST_F(WindowTest, AClosedListPlacesItsTextAsTheFieldBesideIt)
         EXPECT_EQ(box.bottom - box.top, field.bottom - field.top) << height;
         EXPECT_LE(std::abs(box.top - field.top), 1) << height;
         EXPECT_LE(std::abs(box.left - field.left), 1) << height;
+
+        const RECT printed = InkOf(list.Handle(), true);
+        EXPECT_TRUE(EqualRect(&printed, &box))
+            << height << ": printed from " << printed.left << ", shown from " << box.left;
     }
 }
 
