@@ -320,14 +320,17 @@ void CDTMCoreImpl::ApplyOfflineEdits()
 {
     CParameters& parameters = m_device->model.GetParameters();
     CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Offline);
+    CAuditService& audit = m_device->model.GetAudit();
     std::unique_lock lock(parameters.GetLock());
     const bool changed = dataSet.HasChanges();
     dataSet.CommitEdit();
+    // The events of the edits go with them. A Close may come while the frame is called below, and an edit may be
+    // typed: neither is to touch what has been applied.
+    const std::vector<std::wstring> events = audit.TakeCachedEvents();
     lock.unlock();
 
-    CAuditService& audit = m_device->model.GetAudit();
     audit.BeginTransaction();
-    audit.CommitCachedEvents();
+    audit.CommitEvents(events);
     audit.EndTransaction();
 
     SetDataSetState(DataSetState::ValidModified);
@@ -340,8 +343,7 @@ void CDTMCoreImpl::ApplyOfflineEdits()
 void CDTMCoreImpl::DiscardEdits(DataSet category)
 {
     CParameters& parameters = m_device->model.GetParameters();
-    std::unique_lock lock(parameters.GetLock());
+    const std::scoped_lock lock(parameters.GetLock());
     parameters.GetDataSet(category).DiscardEdit();
-    lock.unlock();
     m_device->model.GetAudit().DiscardCachedEvents();
 }

@@ -55,11 +55,10 @@ void CAuditService::LogChange(const CParameterBase& parameter, const std::wstrin
     });
 }
 
-void CAuditService::CommitCachedEvents()
+void CAuditService::CommitEvents(const std::vector<std::wstring>& events)
 {
     constexpr std::wstring_view kFailure =
         L"Fail to commit cached audit trail event: service not started yet. They are discarded.";
-    const std::vector<std::wstring> events = TakeCachedEvents();
     if (!m_started)
         return CDeviceModelLogger::LogError(kFailure);
     Attempt(kFailure, [&] {
@@ -67,11 +66,6 @@ void CAuditService::CommitCachedEvents()
         for (const std::wstring& event : events)
             m_frame.SignalAuditTrailEvent(event);
     });
-}
-
-void CAuditService::DiscardCachedEvents()
-{
-    TakeCachedEvents();
 }
 
 bool CAuditService::SignalTransaction(bool start, std::wstring_view failure)

@@ -28,14 +28,16 @@ public:
     void LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to, bool cached);
 
     // Needs an open transaction; without one the events are lost.
-    void CommitCachedEvents();
-    void DiscardCachedEvents();
+    void CommitCachedEvents() { CommitEvents(TakeCachedEvents()); }
+    void CommitEvents(const std::vector<std::wstring>& events);
+    void DiscardCachedEvents() { TakeCachedEvents(); }
+    // Those of the edits so far, to go with them when they are applied.
+    std::vector<std::wstring> TakeCachedEvents();
 
 private:
     bool SignalTransaction(bool start, std::wstring_view failure);
     void Send(const std::wstring& event, std::wstring_view failure);
     void EnsureAuditTransactionStarted() const;
-    std::vector<std::wstring> TakeCachedEvents();
 
     IDTMNotification& m_frame;
     std::atomic<bool> m_started = false;

@@ -180,11 +180,21 @@ TEST(LifeCycle, TheFrameMayReleaseTheDtmFromInsideACallOfTheWorker)
 }
 
 // The frame saves no more once the release is through. It may release the DTM from inside a call of the worker, with a
-// page's Apply still waiting or under way: the edits reach the project all the same.
+// page's Apply still waiting or under way: the edits reach the project all the same, and so does their audit trail,
+// also when the page's Close waits behind the Apply.
 TEST(LifeCycle, AnApplyThatTheWorkerHasNotEndedAtTheReleaseReachesTheProject)
 {
-    for (const bool auditAhead : {true, false}) {
-        SCOPED_TRACE(auditAhead ? "waiting behind an audit event" : "under way");
+    const struct {
+        const char* name;
+        bool auditAhead;
+        bool closeBehind;
+    } cases[] = {
+        {"waiting behind an audit event", true, false},
+        {"under way", false, false},
+        {"under way, with the Close behind it", false, true},
+    };
+    for (const auto& [name, auditAhead, closeBehind] : cases) {
+        SCOPED_TRACE(name);
         frame::Dtm dtm;
         dtm.StartNew();
         frame::ProjectData project = dtm.Save();
@@ -195,17 +205,20 @@ TEST(LifeCycle, AnApplyThatTheWorkerHasNotEndedAtTheReleaseReachesTheProject)
                 EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToRelease));
             }
         };
-        if (auditAhead) {
-            EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online),
-                                ToNumber(ViewCommand::AuditEvent), L"<Event/>"));
-        }
+        const auto execute = [&](DataSet category, ViewCommand command, const wchar_t* text) {
+            EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(category), ToNumber(command), text));
+        };
+        if (auditAhead)
+            execute(DataSet::Online, ViewCommand::AuditEvent, L"<Event/>");
         EXPECT_EQ(dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(DataSet::Offline),
                           ToNumber(Param::Descriptor), L"applied"),
                   L"");
-        EXPECT_TRUE(dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Offline),
-                            ToNumber(ViewCommand::Apply), L""));
+        execute(DataSet::Offline, ViewCommand::Apply, L"");
+        if (closeBehind)
+            execute(DataSet::Offline, ViewCommand::Close, L"");
         ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToRelease") == 1; }));
         EXPECT_EQ(dtm.Frame().Count(L"LockDataSet"), dtm.Frame().Count(L"UnlockDataSet"));
+        EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"), Contains(Contains(HasSubstr(L"APPLIED"))));
         dtm.Release();
 
         frame::Dtm restored;
