@@ -37,11 +37,12 @@ bool CAlarmTable::Take(const CAlarmProtocolFrame& answer)
 }
 
 // A whole cycle brings every alarm that the device holds. One that it didn't bring has ended without this DTM seeing
-// its end: another master has confirmed it, or the device was restarted or replaced.
+// its end: another master has confirmed it, or the device was restarted or replaced. Its order may be anything: a cycle
+// that this DTM took for the rest of the one before counts on below zero.
 void CAlarmTable::ForgetUnreported()
 {
     for (AlarmRecord& record : m_records) {
-        if (record.order != kNeverReported && record.cycle != m_cycle)
+        if (record.IsListed() && record.cycle != m_cycle)
             record = {.alarm = {.code = record.alarm.code, .status = kAlarmGone}};
     }
 }

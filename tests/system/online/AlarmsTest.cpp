@@ -105,6 +105,28 @@ TEST_F(Alarms, AnAlarmThatTheCycleNoLongerBringsIsNoLongerListed)
     EXPECT_THAT(TakeLists(), ElementsAre(L"6: 33/2 19/2 86/2 2/2 63/2 12/3", L"6: 33/2 19/2 86/2 2/2 63/2 7/2"));
 }
 
+// Another master takes the end of a cycle, and this DTM counts the next cycle on as the rest of the one before. Its
+// alarms are forgotten all the same once a whole cycle no longer brings them.
+TEST_F(Alarms, AnAlarmOfACycleThatAnotherMasterCutIsForgottenOnceItIsGone)
+{
+    for (const std::uint8_t code : {40, 7, 63, 2, 86, 19, 33})
+        device.RaiseAlarm(code);
+    const auto takenByAnotherMaster = [](const std::function<positioner::Reply()>& serve) {
+        serve();
+        return serve();
+    };
+    device.Inject(takenByAnotherMaster, positioner::Command(249), {.after = 1, .times = 1});
+    Execute(ViewCommand::StartAlarmPolling);
+    Settle();
+    device.ClearAlarm(2);
+    device.Exchange(249, std::vector<std::uint8_t>{0, 2, 1, 0, 0});
+    Tick();
+    TakeLists();
+
+    Execute(ViewCommand::AcknowledgeAlarm, L"33");
+    EXPECT_THAT(TakeLists(), ElementsAre(L"6: 7/2 19/2 33/3 40/2 63/2 86/2"));
+}
+
 TEST_F(Alarms, AMalformedAnswerKeepsTheListAndIsNoLoss)
 {
     device.RaiseAlarm(5);
