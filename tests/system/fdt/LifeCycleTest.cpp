@@ -17,6 +17,7 @@
 
 #include <gmock/gmock.h>
 #include <ocidl.h>
+#include <optional>
 #include <tlhelp32.h>
 
 using namespace testing;
@@ -181,27 +182,29 @@ TEST(LifeCycle, TheFrameMayReleaseTheDtmFromInsideACallOfTheWorker)
 
 // The frame saves no more once the release is through. It may release the DTM from inside a call of the worker, with a
 // page's Apply still waiting or under way: the edits reach the project all the same, and so does their audit trail,
-// also when the page's Close waits behind the Apply.
+// also when the page's Close or another Apply waits behind the Apply.
 TEST(LifeCycle, AnApplyThatTheWorkerHasNotEndedAtTheReleaseReachesTheProject)
 {
     const struct {
         const char* name;
         bool auditAhead;
-        bool closeBehind;
+        std::optional<ViewCommand> behind;
+        const wchar_t* releasedIn;
     } cases[] = {
-        {"waiting behind an audit event", true, false},
-        {"under way", false, false},
-        {"under way, with the Close behind it", false, true},
+        {"waiting behind an audit event", true, {}, L"OnStartTransaction"},
+        {"under way", false, {}, L"OnStartTransaction"},
+        {"under way, with the Close behind it", false, ViewCommand::Close, L"OnStartTransaction"},
+        {"telling the audit trail, with another Apply behind it", false, ViewCommand::Apply, L"OnAuditTrailEvent"},
     };
-    for (const auto& [name, auditAhead, closeBehind] : cases) {
+    for (const auto& [name, auditAhead, behind, releasedIn] : cases) {
         SCOPED_TRACE(name);
         frame::Dtm dtm;
         dtm.StartNew();
         frame::ProjectData project = dtm.Save();
-        dtm.Frame().onCall = [&](const frame::Call& made) {
+        dtm.Frame().onCall = [&, releasedIn = std::wstring(releasedIn)](const frame::Call& made) {
             if (made.name == L"SaveRequest") {
                 project = dtm.Save();
-            } else if (made.name == L"OnStartTransaction" && dtm.Frame().Count(made.name) == 1) {
+            } else if (made.name == releasedIn && dtm.Frame().Count(made.name) == 1) {
                 EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToRelease));
             }
         };
@@ -210,15 +213,18 @@ TEST(LifeCycle, AnApplyThatTheWorkerHasNotEndedAtTheReleaseReachesTheProject)
         };
         if (auditAhead)
             execute(DataSet::Online, ViewCommand::AuditEvent, L"<Event/>");
-        EXPECT_EQ(dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(DataSet::Offline),
-                          ToNumber(Param::Descriptor), L"applied"),
-                  L"");
+        for (const auto& [parameter, value] :
+             {std::pair(Param::Descriptor, L"applied"), std::pair(Param::Tag, L"FV-9")})
+            EXPECT_EQ(dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(DataSet::Offline), ToNumber(parameter),
+                              value),
+                      L"");
         execute(DataSet::Offline, ViewCommand::Apply, L"");
-        if (closeBehind)
-            execute(DataSet::Offline, ViewCommand::Close, L"");
+        if (behind)
+            execute(DataSet::Offline, *behind, L"");
         ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToRelease") == 1; }));
         EXPECT_EQ(dtm.Frame().Count(L"LockDataSet"), dtm.Frame().Count(L"UnlockDataSet"));
-        EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"), Contains(Contains(HasSubstr(L"APPLIED"))));
+        EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"),
+                    AllOf(Contains(Contains(HasSubstr(L"APPLIED"))), Contains(Contains(HasSubstr(L"FV-9")))));
         dtm.Release();
 
         frame::Dtm restored;
