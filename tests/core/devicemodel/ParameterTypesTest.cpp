@@ -138,6 +138,9 @@ TEST_F(ParameterTypes, FloatsShowTheirFormatAndMarkWhatIsNoNumber)
     number.SetRange(233.15, 391.15);
     ExpectStored(number, L"233.15", L"66266943", L"233.2");
     EXPECT_TRUE(number.ValidateCurrentValue());
+    number.SetDisplayFormat(L"%x"); // with no place for a number, the float as it is stored
+    EXPECT_EQ(number.GetDisplayValue(), L"233.149993896484375");
+    number.SetDisplayFormat(L"%.1f");
     number.SetRange(0, std::numeric_limits<float>::max());
     ExpectStored(number, L"3.4028234663852886e38", L"FFFF7F7F", L"340282346638528859811704183484516925440.0");
     EXPECT_TRUE(number.ValidateCurrentValue());

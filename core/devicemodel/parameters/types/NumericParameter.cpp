@@ -63,6 +63,11 @@ std::wstring CNumericParameter::GetDisplayValue() const
         if (format.find_first_of(L"fd", 1) != format.npos)
             return FormatNumbers(format, {GetEngineeringValue()});
     }
+    return GetStoredText();
+}
+
+std::wstring CNumericParameter::GetStoredText() const
+{
     return CConversions::to_string(GetDouble());
 }
 
@@ -191,9 +196,13 @@ std::wstring RealParameter<Real, kType>::GetDisplayValue() const
         return L"-/-";
     if (HasOptions() && GetEngineeringValue() == kInfinity)
         return L">>>";
-    if (!HasOptions()) // the stored value itself, with all its digits
-        return CConversions::to_string(static_cast<double>(GetStored()));
     return CNumericParameter::GetDisplayValue();
+}
+
+template <class Real, ValueType kType>
+std::wstring RealParameter<Real, kType>::GetStoredText() const
+{
+    return CConversions::to_string(static_cast<double>(GetStored()));
 }
 
 template <class Real, ValueType kType>

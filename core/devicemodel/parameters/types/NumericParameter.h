@@ -69,6 +69,8 @@ private:
     virtual bool CanStore(double raw) const = 0;
     // For a parameter that has options but no display format.
     virtual std::wstring_view GetDefaultFormat() const = 0;
+    // Shown without options, or with a format that has no place for a number.
+    virtual std::wstring GetStoredText() const;
 
     CNumericOptions& GetNumericOptions();
     double GetScalingFactor() const;
@@ -107,6 +109,8 @@ public:
 
 private:
     Real GetStored() const;
+    // The stored value itself, with all its digits
+    std::wstring GetStoredText() const override;
     CNumericRange GetTypeLimits() const override;
     bool CanStore(double) const override { return true; }
     std::wstring_view GetDefaultFormat() const override { return L"%01.2f"; }
