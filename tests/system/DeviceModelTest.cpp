@@ -143,18 +143,29 @@ TEST(DeviceModel, TheParameterDocumentCarriesTheVariablesAndTheProcessChannels)
 TEST(DeviceModel, AnUnknownVariableChangesNothingAndAKnownOneGoesOnline)
 {
     const ModelDtm dtm;
+    const std::wstring before = StoredModel(dtm.Save()).Xml();
+
+    // Wherever the frame puts a variable that was never exported, the whole document is refused.
+    for (const auto& [wholeSection, parent] :
+         {std::pair{false, L"//fdt:DtmVariables"}, {false, L"//ExportedVariables"}, {true, L"/FDT"}}) {
+        const xml::Document document = dtm.Parameters();
+        const xml::Node variable = document.SelectWhere(L"//fdt:DtmVariable", L"name", L"aux_value");
+        variable.Select(L"fdt:StatusInformation").SetAttribute(L"writeAccess", L"1");
+        variable.Select(L".//fdt:NumberData").SetAttribute(L"number", L"42");
+        variable.SetAttribute(L"name", L"reset_ps");
+        document.Select(parent).Append(wholeSection ? document.Select(L"//ExportedVariables") : variable);
+
+        EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml())) << document.Xml();
+        EXPECT_EQ(StoredModel(dtm.Save()).Xml(), before);
+        EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                    ElementsAre(Contains(HasSubstr(L"Unknown exported variable"))));
+        dtm.Frame().calls.clear();
+    }
+
     const xml::Document document = dtm.Parameters();
     const xml::Node variable = document.SelectWhere(L"//fdt:DtmVariable", L"name", L"aux_value");
     variable.Select(L"fdt:StatusInformation").SetAttribute(L"writeAccess", L"1");
     variable.Select(L".//fdt:NumberData").SetAttribute(L"number", L"42");
-    const std::wstring before = StoredModel(dtm.Save()).Xml();
-
-    variable.SetAttribute(L"name", L"nonsense");
-    EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml()));
-    EXPECT_EQ(StoredModel(dtm.Save()).Xml(), before);
-    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"Unknown exported variable"))));
-
-    variable.SetAttribute(L"name", L"aux_value");
     EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml()));
     EXPECT_EQ(dtm.Get(Online, Param::AuxValue), L"42.0");
     EXPECT_EQ(dtm.Get(Offline, Param::AuxValue), L"1.0");

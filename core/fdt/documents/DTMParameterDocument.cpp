@@ -189,8 +189,3 @@ void CDTMParameterDocumentImpl::SetBusInformation(const CBusInformation& bus)
     RemoveIfPresent(m_document.Select(L"//BusInformation"));
     CXMLUtilities::InsertNodeInOrder(m_document.Select(L"//DtmDevice"), element, {L"fdt:ChannelReferences"});
 }
-
-bool CDTMParameterDocumentImpl::HasExportedVariables() const
-{
-    return CXMLUtilities::NodeExists(m_document, L"/FDT/DtmDevice/ExportedVariables");
-}

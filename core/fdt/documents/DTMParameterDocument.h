@@ -47,7 +47,6 @@ public:
     void SetModifiedInDevice(bool modified);
     void GetBusInformation(CBusInformation& bus) const;
     void SetBusInformation(const CBusInformation& bus);
-    bool HasExportedVariables() const;
 
 private:
     void FillDeviceType(const CDeviceType& deviceType);

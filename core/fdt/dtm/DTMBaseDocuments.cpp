@@ -109,8 +109,7 @@ bool CDTMBase::TakeParameters(const std::wstring& text)
 
     const xml::Document validated = CGlobals::GetXMLLoader().LoadFromString(text, true);
     CXMLLoader::CheckNamespace(validated, L"x-schema:DTMParameterSchema.xml");
-    if (incoming.HasExportedVariables())
-        VerifyExportedVariables(validated);
+    VerifyExportedVariables(validated);
 
     bool changed = false;
     try {
@@ -126,15 +125,17 @@ bool CDTMBase::TakeParameters(const std::wstring& text)
     return true;
 }
 
-// The frame may only write what GetParameters has exported.
+// The frame may only write what GetParameters has exported. The import takes every variable of a document that has
+// exported variables anywhere, so each of them is checked, wherever it stands.
 void CDTMBase::VerifyExportedVariables(const xml::Document& incoming)
 {
+    if (!incoming.Select(L"//ExportedVariables"))
+        return;
     std::set<std::wstring> exported;
     for (const xml::Node& variable : m_parameterDocument.GetDocument().SelectAll(L"//fdt:DtmVariable"))
         exported.insert(variable.AttributeOr(L"name"));
 
-    for (const xml::Node& variable :
-         incoming.SelectAll(L"/FDT/DtmDevice/ExportedVariables/fdt:DtmVariables//fdt:DtmVariable")) {
+    for (const xml::Node& variable : incoming.SelectAll(L"//fdt:DtmVariable")) {
         if (!exported.contains(variable.AttributeOr(L"name"))) {
             SignalError(L"Error: Unknown exported variable detected in parameters document. Reject!");
             throw CBaseException(ErrorCode::UnknownParameter,
