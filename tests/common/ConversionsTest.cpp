@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include <clocale>
+#include <tuple>
 
 using testing::ElementsAre;
 using testing::ThrowsMessage;
@@ -100,6 +101,16 @@ TEST(Conversions, UseThePointInEveryLocale)
     EXPECT_EQ(C::to_string(100.0), L"100");
     EXPECT_EQ(C::to_string(2.5, 3), L"2.500");
     EXPECT_EQ(C::to_string(-std::numeric_limits<double>::max(), 2).size(), 313U);
+}
+
+TEST(Conversions, RoundTheHalvesOfADecimalAwayFromZero)
+{
+    const std::tuple<double, int, const wchar_t*> cases[] = {
+        {0.15, 1, L"0.2"}, {1.05, 1, L"1.1"},  {-0.15, 1, L"-0.2"}, {2.25, 1, L"2.3"},
+        {2.5, 0, L"3"},    {0.149, 1, L"0.1"}, {1.45, 2, L"1.45"},  {14.499999999999998, 0, L"14"},
+    };
+    for (const auto& [number, decimals, shown] : cases)
+        EXPECT_EQ(C::to_string(number, decimals), shown) << number;
 }
 
 TEST(Conversions, KeepFlagsAndSmallNumbersApart)

@@ -111,7 +111,7 @@ TEST_F(DataSets, PressureUnitGivesAllThreeCalibrationPointsTheSameDefault)
 TEST_F(DataSets, TemperatureLimitsFollowEveryChangeOfUnit)
 {
     for (const auto& [code, limits] :
-         {std::pair{L"01", L"-22.0 176.0"}, {L"02", L"243.2 353.1"}, {L"00", L"-30.0 80.0"}}) {
+         {std::pair{L"01", L"-22.0 176.0"}, {L"02", L"243.2 353.2"}, {L"00", L"-30.0 80.0"}}) {
         Receive(online, Param::TemperatureUnit, code);
         EXPECT_EQ(Shown(online, Param::TemperatureAlarmMin) + L' ' + Shown(online, Param::TemperatureAlarmMax), limits);
     }

@@ -7,6 +7,7 @@
 #include <gmock/gmock.h>
 
 #include <clocale>
+#include <tuple>
 
 namespace {
 
@@ -160,6 +161,18 @@ TEST(FormatNumbers, SurvivesWrongPlaceholders)
         EXPECT_EQ(FormatNumbers(format, {1.5, 2.5}), text);
     EXPECT_EQ(FormatNumbers(L"%d", {1e300}), L"1e+300");
     EXPECT_EQ(FormatNumbers(L"%99.99f", {-1e308}).size(), 410u);
+}
+
+TEST(FormatNumbers, RoundsTheHalvesOfADecimalAwayFromZero)
+{
+    const std::tuple<const wchar_t*, double, const wchar_t*> cases[] = {
+        {L"%.1f", 0.15, L"0.2"},         {L"%.1f", 1.05, L"1.1"},    {L"%.1f", -0.15, L"-0.2"},
+        {L"%.1f", 0.25, L"0.3"},         {L"%.0f", 2.5, L"3"},       {L"%.2f", 0.145, L"0.15"},
+        {L"%.1f", 233.15, L"233.2"},     {L"%.1f", 0.149, L"0.1"},   {L"%.0f", 14.499999999999998, L"14"},
+        {L"%f", 0.0000005, L"0.000001"}, {L"%5.1f", 7.25, L"  7.3"},
+    };
+    for (const auto& [format, number, shown] : cases)
+        EXPECT_EQ(FormatNumbers(format, {number}), shown) << format << ' ' << number;
 }
 
 TEST_F(ParameterTypes, WhatIsShownCanBeEnteredAgainInTheFramesLocale)

@@ -208,7 +208,7 @@ TEST_P(FullDashboardTest, EachTravelUnitScalesValueRangeAndSetpoint)
         {0, L"12.0 mA (2 to 22)", L"25", 112.5, 112.5},
         {2, L"78.5 mm (-20 to 170)", L"39.25", 25, 108.28},
         {3, GetParam() == kFullPlain ? L"3.1 inch (-1 to 7)" : L"3.09 inch (-1 to 7)", L"1,5", 24.27, 113.25},
-        {4, GetParam() == kFullPlain ? L"7.8 cm (-2 to 18)" : L"7.85 cm (-2 to 18)", L"-9", -12.74, 114.65},
+        {4, GetParam() == kFullPlain ? L"7.9 cm (-2 to 18)" : L"7.85 cm (-2 to 18)", L"-9", -12.74, 114.65},
         {5, L"45.0 deg (-10 to 100)", L"9", 10, 111.98},
     };
     Open(GetParam(), {{"SetpointMode", kDtm}, {"StrokeLength", 1570}, {"PositionPercent", 50}, {"LagSeconds", 1e9}});

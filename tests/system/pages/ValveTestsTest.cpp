@@ -45,15 +45,15 @@ TEST_F(ValveTestsTest, ApplyLeavesASettingThatWasNotTouchedAsThePositionerHasIt)
     constexpr int kStepSize = 520, kStepLength = 212;
     bench.device.Set("MultiStepLength", 2250);
     Open(kMultiStep);
-    EXPECT_EQ(Text(kStepLength), L"2.2");
+    EXPECT_EQ(Text(kStepLength), L"2.3");
     frame::Type(bench[kStepSize], L"12.5");
     Click(page.apply);
     EXPECT_EQ(bench.device.Get("MultiStepAmplitude"), 125);
     EXPECT_EQ(bench.device.Get("MultiStepLength"), 2250);
 
-    frame::Type(bench[kStepLength], L"2.3");
+    frame::Type(bench[kStepLength], L"2.4");
     Click(page.apply);
-    EXPECT_EQ(bench.device.Get("MultiStepLength"), 2300);
+    EXPECT_EQ(bench.device.Get("MultiStepLength"), 2400);
 }
 
 // After an Apply that the positioner refused, a setting typed back to what it was, or reset by Default, is what the

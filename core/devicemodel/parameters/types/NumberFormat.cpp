@@ -1,5 +1,7 @@
 #include "core/devicemodel/parameters/types/NumberFormat.h"
 
+#include "common/Conversions.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -35,11 +37,26 @@ std::optional<Placeholder> ReadPlaceholder(std::wstring_view text)
     return Placeholder{layout, text[position - 1], position};
 }
 
+// The digits after the point that the placeholder shows: printf's six when it names none.
+int PlacesOf(const Placeholder& placeholder)
+{
+    constexpr int kPrintfPlaces = 6;
+    const std::size_t point = placeholder.layout.find(L'.');
+    if (point == std::wstring_view::npos)
+        return kPrintfPlaces;
+    int places = 0;
+    for (const wchar_t digit : placeholder.layout.substr(point + 1))
+        places = places * 10 + (digit - L'0');
+    return places;
+}
+
 std::wstring Format(const Placeholder& placeholder, double number)
 {
     constexpr double kLongLongLimit = 0x1p63;
     std::array<wchar_t, 512> buffer{};
     const std::wstring layout(placeholder.layout);
+    if (placeholder.conversion == L'f')
+        number = CConversions::halves_away(number, PlacesOf(placeholder));
     if (std::wstring_view(L"diu").find(placeholder.conversion) == std::wstring_view::npos)
         std::swprintf(buffer.data(), buffer.size(), (layout + placeholder.conversion).c_str(), number);
     else if (std::abs(number) < kLongLongLimit)
