@@ -7,13 +7,6 @@
 #include <algorithm>
 #include <utility>
 
-namespace {
-
-// Every failure adds a second to the wait that the services ask for, and the DTM cannot go offline during a wait.
-constexpr std::chrono::milliseconds kLongestExchangeWait{30'000};
-
-} // namespace
-
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
 {
     const std::scoped_lock lock(m_mutex);

@@ -23,6 +23,8 @@ inline constexpr std::chrono::milliseconds kHartAccessTimeout{10'000};
 class CHartAccessSynchron {
 public:
     static constexpr std::chrono::milliseconds kDefaultWait{10'000};
+    // Every failure adds a second to the wait that the services ask for, and the DTM cannot go offline during a wait.
+    static constexpr std::chrono::milliseconds kLongestExchangeWait{30'000};
 
     struct WaitTimes {
         std::chrono::milliseconds connect = kDefaultWait;

@@ -1,5 +1,9 @@
 #include "core/communication/services/ExchangeStatistics.h"
 
+#include "core/communication/connection/HartAccessSynchron.h"
+
+#include <algorithm>
+
 namespace {
 
 constexpr std::int32_t kTimeoutPerFailure = 1000;
@@ -16,7 +20,18 @@ ExchangeStatistics& ExchangeStatistics::Instance()
 std::chrono::milliseconds ExchangeStatistics::CountFailure()
 {
     ++reemissions;
-    return std::chrono::milliseconds(dataTimeout += kTimeoutPerFailure);
+    return std::chrono::milliseconds(ChangeTimeout(dataTimeout, kTimeoutPerFailure));
+}
+
+std::int32_t ExchangeStatistics::ChangeTimeout(std::atomic<std::int32_t>& timeout, std::int32_t difference)
+{
+    constexpr auto kLongest = static_cast<std::int64_t>(CHartAccessSynchron::kLongestExchangeWait.count());
+    std::int32_t value = timeout.load();
+    std::int32_t changed = 0;
+    do {
+        changed = static_cast<std::int32_t>(std::min(std::int64_t{value} + difference, kLongest));
+    } while (!timeout.compare_exchange_weak(value, changed));
+    return changed;
 }
 
 void ExchangeStatistics::AddTransactionTime(std::chrono::milliseconds sample)

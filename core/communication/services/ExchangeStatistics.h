@@ -20,6 +20,11 @@ public:
     // All but the transaction time and the alarm time-out.
     void Reset();
 
+    // Changes a time-out by so many milliseconds, and returns it. It rises no further than the longest wait that an
+    // exchange is given: beyond that a failure changes no wait, and a DTM that fails for months would see the figure
+    // wrap to a negative wait, which fails every exchange at once.
+    static std::int32_t ChangeTimeout(std::atomic<std::int32_t>& timeout, std::int32_t difference);
+
     std::atomic<std::int32_t> reemissions = 0;     // "NbreOfReemission"
     std::atomic<std::int32_t> dataTimeout = 0;     // "Time_out_Data"
     std::atomic<std::int32_t> transactionTime = 0; // "Transaction_Time"

@@ -12,7 +12,8 @@ namespace {
 
 using std::chrono::milliseconds;
 
-// The time-out of a poll follows the time that polls take, in steps and within these bounds. Failures raise it further.
+// The time-out of a poll follows the time that polls take, in steps and within these bounds. Failures raise it further,
+// up to the longest wait of an exchange.
 constexpr std::int32_t kTimeoutStep = 1000;
 constexpr std::int32_t kShortestTimeout = 2000;
 constexpr std::int32_t kLongestTimeout = 10000;
@@ -191,5 +192,7 @@ void CIRSAlarmService::AdaptTimeout(milliseconds elapsed)
 
 void CIRSAlarmService::ChangeTimeout(std::int32_t difference) const
 {
-    m_access.SetWaitTimes({.dataExchange = milliseconds(ExchangeStatistics::Instance().alarmTimeout += difference)});
+    const std::int32_t timeout =
+        ExchangeStatistics::ChangeTimeout(ExchangeStatistics::Instance().alarmTimeout, difference);
+    m_access.SetWaitTimes({.dataExchange = milliseconds(timeout)});
 }

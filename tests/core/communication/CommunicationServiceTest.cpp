@@ -3,6 +3,8 @@
 #include "platform/idl/Dtm.h"
 #include "tests/core/communication/ServiceFixture.h"
 
+#include <limits>
+
 namespace communication_test {
 namespace {
 
@@ -190,9 +192,13 @@ TEST_F(CommunicationService, FailuresSetTheExchangeWaitAndLeaveTheOthersLimited)
     EXPECT_EQ(statistics.dataTimeout, 2000);
     EXPECT_THAT(log.Take(), HasSubstr("Error during communication with synchronizer!"));
 
-    statistics.dataTimeout = 500'000;
-    EXPECT_TRUE(OnWorker([&] { service.DataExchange({kRead}); }));
-    EXPECT_EQ(access.GetWaitTimes().dataExchange, 30s);
+    // Failures past the longest wait, and near the end of the figure's range, change it no more.
+    for (const std::int32_t figure : {29'500, 500'000, std::numeric_limits<std::int32_t>::max() - 500}) {
+        statistics.dataTimeout = figure;
+        EXPECT_TRUE(OnWorker([&] { service.DataExchange({kRead}); }));
+        EXPECT_EQ(access.GetWaitTimes().dataExchange, 30s) << figure;
+        EXPECT_EQ(statistics.dataTimeout, 30'000) << figure;
+    }
 }
 
 TEST_F(CommunicationService, ARawCommandStoresNothingAndKeepsTheCodeOfItsFailure)

@@ -171,6 +171,18 @@ TEST_F(Alarms, TheTimeOutFallsWithQuickPollsAndRisesWithFailures)
     EXPECT_THAT(TakeLists(), IsEmpty());
     EXPECT_EQ(Item(L"NbrComLost_AlarmService").ToLong(), 2);
     EXPECT_EQ(Item(L"Time_out_AS").ToLong(), 14000);
+
+    // A long outage raises it up to the longest wait of an exchange, and no further: from there it falls again.
+    channel->options.exchange = frame::HartChannel::Handling::CommunicationError;
+    for (int poll = 0; poll < 20; ++poll)
+        Tick();
+    Settle();
+    EXPECT_EQ(Item(L"Time_out_AS").ToLong(), 30000);
+    channel->options.exchange = frame::HartChannel::Handling::Serve;
+    for (int poll = 0; poll < 6; ++poll)
+        Tick();
+    Settle();
+    EXPECT_EQ(Item(L"Time_out_AS").ToLong(), 29000);
 }
 
 TEST_F(Alarms, TicksDoNotPileUpWhileTheWorkerIsBusy)
