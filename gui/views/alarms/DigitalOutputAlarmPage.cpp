@@ -5,7 +5,9 @@
 #include "gui/views/common/FormInput.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
+#include <string_view>
 
 using namespace layout;
 
@@ -245,11 +247,31 @@ void CDigitalOutputAlarmPage::ShowBoxState(const Box& box)
     box.apply.Enable(editable && valid && !IsBusy());
 }
 
+// Whether the text is a bound of the limit's range as shown with the text's decimals.
+bool CDigitalOutputAlarmPage::ShowsABound(const OutputAlarmLimit& limit, std::wstring_view text) const
+{
+    const std::size_t point = text.find(L'.');
+    const int decimals = point == std::wstring_view::npos ? 0 : static_cast<int>(text.size() - point - 1);
+    const auto& description = Describe<CNumericParameterDescriptor>(DescribedBy(limit));
+    return std::ranges::any_of(std::array{description.GetMinimum(), description.GetMaximum()}, [&](const auto& bound) {
+        const std::optional<double> number = ParseNumber(bound);
+        return number && CConversions::to_string(*number, decimals) == text;
+    });
+}
+
 std::optional<std::wstring> CDigitalOutputAlarmPage::FindError(const Box& box, std::size_t limit) const
 {
+    // An untouched limit is judged by what Apply makes of it, not by a text whose last place may round past the end of
+    // the range, as 393.15 K shows as 393.2: a summarized one by the value that Apply keeps, another by its bound.
     const LimitField& field = box.limits[limit];
-    if (std::optional<std::wstring> error = field.range.value().FindError(field.input.Text()))
-        return error;
+    const std::wstring entry = field.input.Text();
+    const bool untouched =
+        field.summarized ? entry == OneDecimal(*field.summarized) : entry == TextOf(field.limit.parameter);
+    const std::wstring judged = untouched && field.summarized ? CConversions::to_string(*field.summarized) : entry;
+    if (std::optional<std::wstring> error = field.range.value().FindError(judged)) {
+        if (!untouched || field.summarized || !ShowsABound(field.limit, entry))
+            return error;
+    }
 
     if (box.limits.size() == 3 && limit < 2) {
         const std::optional<double> low = ParseNumber(box.limits[0].input.Text());

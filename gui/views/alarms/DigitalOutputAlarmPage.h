@@ -62,6 +62,7 @@ private:
     void Apply(Box& box);
     void ShowBoxState(const Box& box);
     std::optional<std::wstring> FindError(const Box& box, std::size_t limit) const;
+    bool ShowsABound(const OutputAlarmLimit& limit, std::wstring_view text) const;
 
     const std::size_t m_alarmsPerRead;
     std::vector<Box> m_boxes;

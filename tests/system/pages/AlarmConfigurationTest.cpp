@@ -330,6 +330,31 @@ TEST_P(OutputAlarm, ATemperatureLimitAtTheEndOfItsRangeStaysInsideItAfterTheWrit
     EXPECT_EQ(TextOf(bench[817]), L"Numeric value must be between 235.15 and 393.15");
 }
 
+// Shown with one decimal, a limit at the top of its range rounds past it; untouched, it is not what Apply writes.
+TEST_P(OutputAlarm, AnUntouchedLimitAtTheEndOfItsRangeLetsApplyThrough)
+{
+    bench.device.Set("TemperatureUnit", 2);
+    bench.device.Set("TemperatureAlarmMin", 391.15);
+    bench.device.Set("TemperatureAlarmMax", 393.15);
+    bench.device.Set("TemperatureAlarmHysteresis", 0);
+    AlarmPage::Show(2062);
+    Show();
+    ASSERT_EQ(TextOf(bench[217]) + L" " + TextOf(bench[223]), L"391.2 393.2");
+    EXPECT_EQ(TextOf(bench[816]) + TextOf(bench[817]), L"");
+    ASSERT_TRUE(IsEnabled(512));
+
+    Choose(bench[537], L"Go to Close");
+    Push(512);
+    EXPECT_EQ(bench.device.Get("TemperatureAlarmValveAction"), 2);
+    EXPECT_NEAR(bench.device.Get("TemperatureAlarmMin"), 391.15, 1e-4);
+    EXPECT_NEAR(bench.device.Get("TemperatureAlarmMax"), 393.15, 1e-4);
+
+    bench.device.Set("TemperatureAlarmMax", 393.25); // beyond the range however it is rounded
+    Push(kRead);
+    EXPECT_EQ(TextOf(bench[817]), L"Numeric value must be between 235.15 and 393.15");
+    EXPECT_FALSE(IsEnabled(512));
+}
+
 TEST_P(OutputAlarm, AnInvalidEntryHoldsBackItsOwnAlarmOnly)
 {
     Show();
