@@ -1,9 +1,9 @@
 #include "common/Conversions.h"
 
+#include "platform/system/Decimals.h"
+
 #include <algorithm>
-#include <array>
 #include <charconv>
-#include <cmath>
 #include <cwchar>
 #include <limits>
 #include <stdexcept>
@@ -132,18 +132,7 @@ std::wstring CConversions::to_string(double value)
 std::wstring CConversions::to_string(double value, int decimals)
 {
     decimals = std::max(decimals, 0);
-    return FormatDouble(halves_away(value, decimals), std::chars_format::fixed, decimals);
-}
-
-double CConversions::halves_away(double value, int places)
-{
-    std::array<char, 400> text{}; // the shortest fixed decimal of any double
-    const auto [end, error] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    const std::string_view decimal(text.data(), error == std::errc{} ? end : text.data());
-    const std::size_t point = decimal.find('.');
-    const bool half = point != std::string_view::npos && places >= 0 &&
-                      decimal.size() - point - 1 == static_cast<std::size_t>(places) + 1 && decimal.back() == '5';
-    return half ? std::nextafter(value, std::copysign(HUGE_VAL, value)) : value;
+    return FormatDouble(sys::HalvesAway(value, decimals), std::chars_format::fixed, decimals);
 }
 
 std::wstring CConversions::variant_bool_to_string(VARIANT_BOOL value)

@@ -47,10 +47,6 @@ public:
     // The number with its decimal point moved by so many places to the right: "0.145" and 2 give exactly 14.5, where
     // 0.145 times 100 is 14.499999999999998.
     static double to_shifted_double(std::wstring_view text, int places);
-    // The number, one step further from zero when its decimal is a half of the last of so many places: a rounding of
-    // the binary number then takes that half away from zero, as on paper. 0.15 lies a little below its decimal and
-    // 1.05 a little above, and printf shows them as 0.1 and 1.1.
-    static double halves_away(double value, int places);
 
     // The same parsers, answering nothing where those throw.
     static std::optional<long> try_long(std::wstring_view text) noexcept;

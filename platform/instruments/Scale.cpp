@@ -1,5 +1,7 @@
 #include "platform/instruments/Scale.h"
 
+#include "platform/system/Decimals.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -70,7 +72,8 @@ Range RoundOutward(Range range, int maxSteps)
 std::wstring FormatNumber(double value, int decimals)
 {
     char buffer[64];
-    const auto [end, error] = std::to_chars(buffer, std::end(buffer), value, std::chars_format::fixed, decimals);
+    const auto [end, error] =
+        std::to_chars(buffer, std::end(buffer), sys::HalvesAway(value, decimals), std::chars_format::fixed, decimals);
     if (!std::isfinite(value) || error != std::errc{})
         return L"---";
     std::string_view text(buffer, end);

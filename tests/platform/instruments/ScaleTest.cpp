@@ -23,6 +23,8 @@ TEST(ScaleTest, TicksLieAtRoundValuesInsideTheRange)
     for (const Range range : {Range{5, 5}, Range{0, INFINITY}, Range{NAN, 1}})
         EXPECT_THAT(RoundTicks(range, 5).major, IsEmpty());
     EXPECT_EQ(FormatNumber(-0.04, 1), L"0.0");
+    EXPECT_EQ(FormatNumber(12.25, 1), L"12.3"); // a half goes up, as the number fields show it
+    EXPECT_EQ(FormatNumber(0.15, 1), L"0.2");
     EXPECT_EQ(FormatNumber(1e300, 1), L"---");
 }
 

@@ -1,6 +1,6 @@
 #include "core/devicemodel/parameters/types/NumberFormat.h"
 
-#include "common/Conversions.h"
+#include "platform/system/Decimals.h"
 
 #include <algorithm>
 #include <array>
@@ -56,7 +56,7 @@ std::wstring Format(const Placeholder& placeholder, double number)
     std::array<wchar_t, 512> buffer{};
     const std::wstring layout(placeholder.layout);
     if (placeholder.conversion == L'f')
-        number = CConversions::halves_away(number, PlacesOf(placeholder));
+        number = sys::HalvesAway(number, PlacesOf(placeholder));
     if (std::wstring_view(L"diu").find(placeholder.conversion) == std::wstring_view::npos)
         std::swprintf(buffer.data(), buffer.size(), (layout + placeholder.conversion).c_str(), number);
     else if (std::abs(number) < kLongLongLimit)
