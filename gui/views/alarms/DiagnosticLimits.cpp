@@ -2,6 +2,7 @@
 
 #include "common/Conversions.h"
 #include "gui/views/common/FormInput.h"
+#include "platform/system/Decimals.h"
 
 #include <algorithm>
 #include <array>
@@ -15,6 +16,7 @@ using enum LimitKind;
 
 constexpr std::uint32_t kMaxWord = 65000;
 constexpr double kTicksPerYear = 157'680'000; // of a fifth of a second
+constexpr int kHundredthsPlaces = 2;
 constexpr double kPsiPerKilopascal = 0.14503773801;
 
 constexpr int kUnconfigurableAlarms[] = {7,  19, 20, 21, 24, 25, 26, 27, 32, 35, 37, 38, 41, 42,
@@ -103,13 +105,8 @@ constexpr DiagnosticLimit kLimits[] = {
 // The positioner's number for an entry, which may be out of any range.
 double ToWhole(std::wstring_view text, double entry, LimitKind kind, PressureUnit unit)
 {
-    if (kind == Years) {
-        // 0.41 times the ticks comes out a hair below 64648800, which truncation would turn into 64648799.
-        constexpr double kRelativeError = 1e-14;
-        const double ticks = entry * kTicksPerYear;
-        const double nearest = std::round(ticks);
-        return std::abs(ticks - nearest) <= nearest * kRelativeError ? nearest : std::trunc(ticks);
-    }
+    if (kind == Years) // 0.41 times the ticks comes out a hair below 64648800, which truncation would cut
+        return std::trunc(sys::WholeIfWithinRounding(entry * kTicksPerYear));
     if (kind == Pressure && unit == PressureUnit::Kilopascal)
         return std::trunc(entry);
     if (kind == Pressure && unit == PressureUnit::Psi)
@@ -118,7 +115,7 @@ double ToWhole(std::wstring_view text, double entry, LimitKind kind, PressureUni
         return entry;
     // Hundredths, and a bar is 100 kPa. Moving the point keeps a half a half: 0.145 times 100 is below 14.5.
     try {
-        return std::floor(CConversions::to_shifted_double(text, 2) + 0.5);
+        return std::floor(CConversions::to_shifted_double(text, kHundredthsPlaces) + 0.5);
     } catch (const std::exception&) {
         return std::numeric_limits<double>::quiet_NaN(); // an exponent beyond every number, which no range takes
     }

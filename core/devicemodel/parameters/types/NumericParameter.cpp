@@ -3,6 +3,7 @@
 #include "common/Conversions.h"
 #include "core/devicemodel/parameters/types/NumberFormat.h"
 #include "core/infrastructure/LanguageSupport.h"
+#include "platform/system/Decimals.h"
 
 #include <algorithm>
 #include <array>
@@ -15,14 +16,6 @@
 namespace {
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
-
-// Scaling leaves 2.3 / 0.01 at 229.99999999999997, which would be cut to 229 or miss the limit of a range.
-double AbsorbScalingError(double value)
-{
-    constexpr double kRelativeError = 1e-14;
-    const double nearest = std::round(value);
-    return std::abs(value - nearest) <= std::abs(nearest) * kRelativeError ? nearest : value;
-}
 
 // A float stands for the shortest decimal that it is nearest to: 233.15 entered is stored as 233.149994, which one
 // decimal would show as 233.1, below the 233.15 that the range allowed.
@@ -87,13 +80,13 @@ void CNumericParameter::SetToDefault()
 double CNumericParameter::GetEngineeringValue() const
 {
     const double factor = GetScalingFactor();
-    return factor == 1.0 ? GetDouble() : AbsorbScalingError(GetDouble() * factor);
+    return factor == 1.0 ? GetDouble() : sys::WholeIfWithinRounding(GetDouble() * factor);
 }
 
 bool CNumericParameter::SetEngineeringValue(double engineering)
 {
     const double factor = GetScalingFactor();
-    const double raw = factor == 1.0 ? engineering : AbsorbScalingError(engineering / factor);
+    const double raw = factor == 1.0 ? engineering : sys::WholeIfWithinRounding(engineering / factor);
     if (!IsInRange(raw) || !CanStore(raw))
         return false;
     SetDouble(raw);
