@@ -142,13 +142,19 @@ TransferResult CUploadService::Transfer(const std::stop_token& abort)
 {
     CParameters& parameters = m_environment.parameters;
     CVirtualMemory& dataSet = parameters.GetActiveDataSet();
+    CPersistenceManager& persistence = m_environment.persistence;
 
+    const std::uint32_t saves = persistence.GetSaveCount();
     std::unique_lock lock(parameters.GetLock());
     const CVirtualMemory::Snapshot backup = dataSet.TakeSnapshot();
     lock.unlock();
     const auto restore = [&] {
-        const std::scoped_lock restoring(parameters.GetLock());
+        std::unique_lock restoring(parameters.GetLock());
         dataSet.Restore(backup);
+        restoring.unlock();
+        // The frame may have saved half the upload meanwhile: its project holds values that are taken back here.
+        if (persistence.GetSaveCount() != saves)
+            persistence.SetModified();
     };
 
     try {

@@ -74,8 +74,10 @@ void CPersistenceManager::WriteToStream(IStream* stream, bool clearDirty)
         throw CBaseException::FromCurrent();
     }
 
-    if (clearDirty)
+    if (clearDirty) {
+        ++m_saveCount;
         m_frame.SignalParameterChanged();
+    }
     Announce(LibraryNotification::AfterWrite);
 }
 

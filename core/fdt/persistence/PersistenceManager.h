@@ -35,6 +35,9 @@ public:
 
     bool IsModified() const;
     void SetModified() { m_modified = true; }
+    // Grows with every save that takes the marks down, so that whoever takes a change back can tell whether a save
+    // has stored it meanwhile.
+    std::uint32_t GetSaveCount() const { return m_saveCount; }
 
     // Only the first lock and the last unlock reach the frame. The last unlock asks for a save first.
     bool Lock();
@@ -67,6 +70,7 @@ private:
     CRepository m_parameterBlock;
     std::atomic<bool> m_modified = true;
     std::atomic<bool> m_foreignLock = false;
+    std::atomic<std::uint32_t> m_saveCount = 0;
     bool m_hasReadStream = false; // a whole stream has been accepted
 
     mutable std::mutex m_mutex; // Guards the count, and is never held across a call to the frame.

@@ -156,6 +156,27 @@ TEST_F(Transfer, ACancelledUploadLeavesTheDataAndTheNextOneAlone)
     EXPECT_THAT(Uploads(), ElementsAre(L"job-a 1"));
 }
 
+// The user saved the project while an upload was on its way, and then cancelled the upload. The frame saves again
+// only what says it is dirty.
+TEST_F(Transfer, ACancelledUploadDoesNotLeaveHalfOfItselfInTheProject)
+{
+    const frame::ProjectData before = dtm.Save();
+    frame::ProjectData project, halfway;
+    const auto persist = dtm.Object().Query<IPersistStreamInit>();
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name == L"SaveRequest" && persist->IsDirty() == S_OK)
+            project = dtm.Save();
+    };
+    device.Inject([&](const auto& serve) { return project = halfway = dtm.Save(), Cancel(L"up"), serve(); },
+                  positioner::Command(13), {.times = 1});
+    Upload(L"up");
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Canceled"));
+    ASSERT_FALSE(halfway == before) << "the save came before the upload had changed anything";
+
+    EXPECT_TRUE(project == before) << "the project keeps what the cancel took back";
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+}
+
 TEST_F(Transfer, ACancelledDownloadWritesNothingMore)
 {
     CancelDuring(0, L"down");
