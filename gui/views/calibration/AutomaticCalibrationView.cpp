@@ -29,6 +29,9 @@ enum ControlId {
 
 constexpr wchar_t kMayBeRunning[] = L"THE CALIBRATION MAY STILL BE RUNNING. ";
 
+// The first of a step's start requests only sets the value that the next one sends.
+constexpr std::size_t kStartWrite = 1;
+
 constexpr auto kFirstReadDelay = 2s;
 constexpr auto kPollPeriod = 3s;
 
@@ -218,7 +221,9 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
             m_poll.Start(kPollPeriod);
             return Enter(State::Running);
         }
-        if (result.outcome != RequestOutcome::Refused) { // only the answer may have been lost
+        // Once the start has gone out, even an answer that reads as a refusal may be a spoilt confirmation of a start
+        // that the positioner took.
+        if (result.step >= kStartWrite) {
             Send(StopRequests(kSteps[step]), [this](const RequestResult& stop) {
                 if (!stop && m_state == State::Ended)
                     Log(kMayBeRunning + stop.message);

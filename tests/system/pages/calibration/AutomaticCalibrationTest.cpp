@@ -246,6 +246,20 @@ TEST_F(AutomaticCalibration, NoFailedExchangePassesForSuccessOrLeavesThePageDead
     EXPECT_TRUE(RunUntil(L"CALIBRATION ABORTED"));
 }
 
+// The positioner has taken the start and answered with code 0, but what came back doesn't confirm it.
+TEST_F(AutomaticCalibration, AStartWhoseConfirmationIsSpoiltIsWithdrawn)
+{
+    OpenOutOfService();
+    for (const Fault& spoilt : {fault::GarbledAnswer(), fault::ShortAnswer()}) {
+        device.Inject(spoilt, Group(30), {.times = 1});
+        Click(kStart);
+        EXPECT_EQ(Text(kPrompt), kErrorPrompt);
+        EXPECT_THAT(TakeGroupWrites(), ElementsAre("1E01", "1E02"));
+        EXPECT_FALSE(IsValveDriven());
+        Click(kOk);
+    }
+}
+
 TEST_F(AutomaticCalibration, ShowsTheActuatorAndStartsNothingInService)
 {
     device.Set("ActuatorFunction", 1);
