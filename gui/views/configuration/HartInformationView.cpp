@@ -107,6 +107,14 @@ void CHartInformationView::OnActivate()
     m_statistics.Start(3s);
 }
 
+// The DTM takes its tag from the core, and the frame shows and saves it: the core must not keep texts that were
+// refused.
+void CHartInformationView::OnApplyFailed()
+{
+    Post(Request::Read(Param::Tag));
+    Post(Request::Read(Param::Message));
+}
+
 void CHartInformationView::ShowStatistics()
 {
     auto& quality = Context().shared.Get<CommunicationQualityState>();

@@ -394,6 +394,23 @@ TEST_F(Configuration, HartTextsReachTheirBytesAloneOrTogether)
     EXPECT_EQ(Device().Text("Descriptor"), "DEVICE_MODIFIED");
 }
 
+// The DTM takes its own tag from the core, and the frame shows and saves it.
+TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
+{
+    Open(kHart);
+    Type(Field(640), L"PV-7");
+    Device().Inject(fault::ResponseCode(kRestricted), Command(18), {.times = 1});
+    Push(form.apply);
+    EXPECT_NE(Text(form.status), L"");
+    bench->Settle();
+    EXPECT_EQ(Text(640), L"PV-7");
+    EXPECT_THAT(InCore(144), StartsWith(L"FV-101"));
+    const std::wstring info = bench->dtm.Ask(&IDTMBaseServices::GetDTMInfo);
+    EXPECT_THAT(xml::Document::Parse(info).Root().AttributeOr(L"tag"), StartsWith(L"FV-101"));
+
+    EXPECT_THAT(Apply(), UnorderedElementsAre("Tag"));
+}
+
 TEST_F(Configuration, TheHartPageCountsRepeatedRequestsAgainstTheQuality)
 {
     Open(kHart);
