@@ -186,14 +186,33 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
     const std::wstring tag = document.GetTag();
     CSlaveAddressInfo address = m_slaveAddress;
     document.GetBusInformation(address);
+    const bool moved = !address.IsEqual(m_slaveAddress);
+    // With a line set, the next connection goes to the new address at once: it must be one.
+    const bool hasLine = m_provider.IsInitialized();
+    const std::uint8_t shortAddress = hasLine ? address.GetSlaveAddress() : 0;
 
     // Whatever can refuse the document comes before this line.
-    const bool changed = tag != m_tag.GetString() || !address.IsEqual(m_slaveAddress);
+    const bool changed = tag != m_tag.GetString() || moved;
     m_tag.SetString(tag);
     m_slaveAddress = address;
     if (m_device)
         m_device->model.GetExport().ImportParameters(document.GetDocument());
+    if (hasLine && changed)
+        FollowNewAddress(moved, shortAddress);
     return changed;
+}
+
+// A connection reaches the device at the address that it was made to. After a move another device may answer there,
+// so a connection that is open is closed first, before any request that waits.
+void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
+{
+    m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
+    if (!moved || m_shuttingDown || !m_access.IsConnected())
+        return;
+    Guard([this] {
+        m_queue.Start(); // A method on another thread may have connected without the worker.
+        m_queue.PushFront(CloseConnectionRequest{});
+    });
 }
 
 HRESULT CDTMCoreImpl::GetDocumentation(BSTR functionCall, BSTR* documentation)

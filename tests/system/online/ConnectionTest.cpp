@@ -1,4 +1,5 @@
 #include "platform/window/Timer.h"
+#include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
 
 using namespace testing;
@@ -22,6 +23,45 @@ TEST_F(Connection, IsMadeAgainAfterTheChannelHasAbortedIt)
     Read(Param::Tag);
     EXPECT_THAT(TakeTraffic(), ElementsAre("13", "connect", "13"));
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnOnlineStateChanged"), ElementsAre(Contains(L"0"), Contains(L"1")));
+}
+
+// The polling addresses to which the DTM has connected, in order.
+std::vector<std::wstring> ConnectedAddresses(const frame::HartChannel& channel)
+{
+    std::vector<std::wstring> addresses;
+    for (const frame::HartRequest& request : channel.Requests()) {
+        if (request.kind == frame::HartRequest::Kind::Connect) {
+            const xml::Document document = xml::Document::Parse(request.document);
+            addresses.push_back(document.Select(L"//ShortAddress").AttributeOr(L"shortAddress"));
+        }
+    }
+    return addresses;
+}
+
+// Another device may answer at the address that the frame has just moved this one away from.
+TEST_F(Connection, GoesToTheAddressThatTheFrameHasSetLast)
+{
+    const struct {
+        bool online;
+        const wchar_t* address;
+        std::vector<std::string> traffic;
+    } cases[] = {
+        {false, L"4", {"connect", "13"}},
+        {true, L"9", {"disconnect", "connect", "13"}},
+    };
+    for (const auto& [online, address, traffic] : cases) {
+        SCOPED_TRACE(online ? "online" : "not yet connected");
+        if (online)
+            GoOnline();
+        const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", address);
+        ASSERT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+
+        Read(Param::Tag);
+        Settle();
+        EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(address));
+        EXPECT_EQ(TakeTraffic(), traffic);
+    }
 }
 
 TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
