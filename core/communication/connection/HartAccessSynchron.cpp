@@ -7,6 +7,17 @@
 #include <algorithm>
 #include <utility>
 
+bool CHartAccessSynchron::Identity::IsGivenBy(std::span<const std::uint8_t> uniqueIdentifier) const
+{
+    return uniqueIdentifier.size() > 2 && uniqueIdentifier[1] == manufacturer && uniqueIdentifier[2] == deviceType;
+}
+
+void CHartAccessSynchron::ExpectIdentity(Identity identity)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_expected = identity;
+}
+
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
 {
     const std::scoped_lock lock(m_mutex);
@@ -35,6 +46,7 @@ void CHartAccessSynchron::Reconnect()
 {
     Traced([&] {
         std::unique_lock lock(m_mutex);
+        m_confirmed = false;
         const std::wstring request = CHartXMLBuilder::ConnectRequest(m_arguments.tag, m_arguments.shortAddress,
                                                                      m_arguments.systemTag, m_arguments.schemaVersion);
         lock.unlock();
@@ -66,14 +78,38 @@ void CHartAccessSynchron::Disconnect()
 HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<const std::uint8_t> request)
 {
     return Traced([&] {
-        const std::wstring document = CHartXMLBuilder::DataExchangeRequest(
-            static_cast<std::uint8_t>(command), m_provider.GetCommunicationReference(), request);
-        const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
-
-        const std::scoped_lock lock(m_mutex);
-        m_extractor.LoadXML(response);
-        return m_extractor.GetResponse();
+        if (command != CommandNumber::ReadUniqueIdentifier)
+            ConfirmIdentity();
+        return Exchange(command, request);
     });
+}
+
+HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<const std::uint8_t> request)
+{
+    const std::wstring document = CHartXMLBuilder::DataExchangeRequest(static_cast<std::uint8_t>(command),
+                                                                       m_provider.GetCommunicationReference(), request);
+    const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
+
+    const std::scoped_lock lock(m_mutex);
+    m_extractor.LoadXML(response);
+    HARTResponse answer = m_extractor.GetResponse();
+    if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
+        m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data);
+    return answer;
+}
+
+// A device-specific command means something else to a device of another maker or type, if anything.
+void CHartAccessSynchron::ConfirmIdentity()
+{
+    std::unique_lock lock(m_mutex);
+    if (!m_expected || m_confirmed)
+        return;
+    lock.unlock();
+
+    Exchange(CommandNumber::ReadUniqueIdentifier, {});
+    lock.lock();
+    if (!m_confirmed)
+        throw CBaseException(ErrorCode::DeviceTypeNotSupported, L"The connected device is not the expected one");
 }
 
 void CHartAccessSynchron::Abort() noexcept

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -41,7 +42,19 @@ public:
         SchemaVersion schemaVersion = {};
     };
 
+    // What a device answers to command 0 to say who made it and what it is.
+    struct Identity {
+        std::uint8_t manufacturer = 0;
+        std::uint8_t deviceType = 0;
+
+        bool IsGivenBy(std::span<const std::uint8_t> uniqueIdentifier) const;
+    };
+
     explicit CHartAccessSynchron(CCommunicationProvider& provider) : m_provider(provider) {}
+
+    // From then on, a connection carries no command but 0 until an answer to 0 has shown this identity: the line may
+    // have been made again to another device at the same address.
+    void ExpectIdentity(Identity identity);
 
     // From any thread, for the next request.
     void SetWaitTimes(const WaitTimes& waits);
@@ -67,6 +80,8 @@ public:
 
 private:
     void ValidateResponseXML(const std::wstring& response);
+    HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request);
+    void ConfirmIdentity();
 
     CCommunicationProvider& m_provider;
 
@@ -74,6 +89,8 @@ private:
     WaitTimes m_waits;
     ConnectArguments m_arguments;
     CHartXMLExtractor m_extractor;
+    std::optional<Identity> m_expected;
+    bool m_confirmed = false; // that the device of this connection has shown the expected identity
 };
 
 // Holds HART access, if it could be had in time, until it is released or destroyed.

@@ -5,10 +5,14 @@
 
 namespace {
 
-constexpr std::uint8_t kManufacturerId = 155;
-constexpr std::uint8_t kDeviceType = 211;
+constexpr CHartAccessSynchron::Identity kPositioner{.manufacturer = 155, .deviceType = 211};
 
 } // namespace
+
+CHARTIdentificationService::CHARTIdentificationService(CHartAccessSynchron& access) : m_access(access)
+{
+    m_access.ExpectIdentity(kPositioner);
+}
 
 bool CHARTIdentificationService::Identify()
 {
@@ -18,6 +22,6 @@ bool CHARTIdentificationService::Identify()
             return false;
         m_access.EnsureConnected();
         const std::vector<std::uint8_t> identity = m_access.DataExchange(CommandNumber::ReadUniqueIdentifier).data;
-        return identity.size() > 2 && identity[1] == kManufacturerId && identity[2] == kDeviceType;
+        return kPositioner.IsGivenBy(identity);
     });
 }

@@ -7,7 +7,8 @@ class CHartAccessSynchron;
 // Asks the connected device for its manufacturer and type with HART command 0.
 class CHARTIdentificationService final : public IIdentificationService {
 public:
-    explicit CHARTIdentificationService(CHartAccessSynchron& access) : m_access(access) {}
+    // Every connection of the access must first show that it reaches such a device.
+    explicit CHARTIdentificationService(CHartAccessSynchron& access);
 
     bool Identify() override;
 

@@ -113,10 +113,10 @@ TEST_F(BulkData, ALostConnectionIsAbortedOnceAndMadeAgain)
 
     // A later refusal is no more than that.
     SetItem(L"AlarmPollingPeriod", L"20000");
-    device.Inject(fault::ResponseCode(7));
+    device.Inject(fault::ResponseCode(7), positioner::Group(47));
     Bulk(BulkFrame::WriteGroup, 47);
     EXPECT_THAT(TakeResults(), ElementsAre(Code(457)));
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", StartsWith("250 03012F")));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", StartsWith("250 03012F")));
 }
 
 TEST_F(BulkData, AChannelThatFailsStillGivesTheViewsAResult)

@@ -21,7 +21,7 @@ TEST_F(Connection, IsMadeAgainAfterTheChannelHasAbortedIt)
 
     SetItem(L"AlarmPollingPeriod", L"20000");
     Read(Param::Tag);
-    EXPECT_THAT(TakeTraffic(), ElementsAre("13", "connect", "13"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("13", "connect", "0", "13"));
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnOnlineStateChanged"), ElementsAre(Contains(L"0"), Contains(L"1")));
 }
 
@@ -46,8 +46,8 @@ TEST_F(Connection, GoesToTheAddressThatTheFrameHasSetLast)
         const wchar_t* address;
         std::vector<std::string> traffic;
     } cases[] = {
-        {false, L"4", {"connect", "13"}},
-        {true, L"9", {"disconnect", "connect", "13"}},
+        {false, L"4", {"connect", "0", "13"}},
+        {true, L"9", {"disconnect", "connect", "0", "13"}},
     };
     for (const auto& [online, address, traffic] : cases) {
         SCOPED_TRACE(online ? "online" : "not yet connected");
@@ -61,6 +61,32 @@ TEST_F(Connection, GoesToTheAddressThatTheFrameHasSetLast)
         Settle();
         EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(address));
         EXPECT_EQ(TakeTraffic(), traffic);
+    }
+}
+
+// While the line was down, the positioner may have been replaced by one of another type or maker.
+TEST_F(Connection, MadeAgainCarriesNothingToAnotherDevice)
+{
+    const std::pair<const char*, double> others[] = {{"DeviceType", 210}, {"ManufacturerId", 42}};
+    for (const auto& [variable, value] : others) {
+        SCOPED_TRACE(variable);
+        GoOnline();
+        channel->AbortConnection();
+        const double own = device.Get(variable);
+        device.Set(variable, value);
+        device.TakeWrites();
+        Write(Param::CutOffLow, L"1");
+        Bulk(BulkFrame::WriteGroup, 13);
+        Settle();
+        EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "0"));
+        EXPECT_THAT(device.TakeWrites(), IsEmpty());
+        EXPECT_THAT(TakeUpdates(UpdateCode::BulkResponse, UpdateCode::RequestFailed), ElementsAre(FieldsAre(457, _)));
+        EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                    ElementsAre(Contains(HasSubstr(L"could not be written")), Contains(HasSubstr(L"group 13"))));
+
+        device.Set(variable, own);
+        Write(Param::CutOffLow, L"1");
+        EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("186 ")));
     }
 }
 
@@ -84,7 +110,7 @@ TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
     dtm.Connect(channel.Get());
     Read(Param::Tag);
     win::AdvanceMessageWindowTimers(1min);
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "13"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
 }
 
 // A process has room for calls into only so many apartments in its life: the DTM must not use up one for each line.
@@ -222,7 +248,7 @@ TEST_P(GoingOnWhenOffline, FromInsideTheNewsIsConfirmed)
     if (!step.release) {
         EXPECT_TRUE(dtm.Ask(&IDtm::SetCommunication, channel.Get()));
         Read(Param::Tag);
-        EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "13"));
+        EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", "13"));
     }
 }
 

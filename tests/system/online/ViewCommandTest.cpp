@@ -33,7 +33,7 @@ TEST_F(ViewCommands, TheFirstRequestConnectsAndTheViewsFollowTheStates)
     device.Set("DeviationAlarmDistance", 7.5);
     Read(Param::DeviationAlarmDistance);
 
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "221"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "221"));
     EXPECT_THAT(
         TakeUpdates(UpdateCode::DtmInfo, UpdateCode::DtmInfo),
         ElementsAre(FieldsAre(1, L"<DTMInfo isCommunicating='1' />"), FieldsAre(1, L"<DTMInfo state='GoingOnline' />"),
@@ -46,7 +46,7 @@ TEST_F(ViewCommands, TheFirstRequestConnectsAndTheViewsFollowTheStates)
 TEST_F(ViewCommands, AWriteSendsTheWholeCommandOfItsParameter)
 {
     Write(Param::DeviationAlarmDistance, L"10");
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "220 00412000003F8000000000"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "220 00412000003F8000000000"));
     EXPECT_EQ(device.Get("DeviationAlarmTime"), 1);
 
     Write(Param::LimitHigh, L"90");
@@ -159,8 +159,8 @@ TEST(ViewCommandsWithoutChannel, AReadIsSkippedAndHoldsNoLaterOneBack)
 
     dtm.Connect(channel.Get());
     execute(4, L"117");
-    ASSERT_TRUE(WaitUntil([&] { return channel->Requests().size() >= 2; }));
-    EXPECT_THAT(channel->Traffic(), ElementsAre("connect", "221"));
+    ASSERT_TRUE(WaitUntil([&] { return channel->Requests().size() >= 3; }));
+    EXPECT_THAT(channel->Traffic(), ElementsAre("connect", "0", "221"));
 }
 
 TEST_F(ViewCommands, DroppingTakesOnlyTheRequestsOfItsSort)
@@ -207,7 +207,7 @@ TEST_F(ViewCommands, NonsenseFailsOrIsDroppedAndTheWorkerGoesOn)
     EXPECT_TRUE(Execute(ViewCommand::WriteParameter, L"999999"));
     EXPECT_TRUE(Execute(ViewCommand::ReadParameter, L"999999"));
     Read(Param::Tag);
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "13"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
 }
 
 TEST_F(ViewCommands, ATagFromTheDeviceBecomesTheDtmsAndIsSaved)
