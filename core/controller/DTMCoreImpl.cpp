@@ -124,7 +124,7 @@ bool CDTMCoreImpl::Callback_IsDeviceTypeSupported(const CDeviceType& deviceType)
 
 void CDTMCoreImpl::Callback_InitializeDeviceModel(const CDeviceType& /*deviceType*/)
 {
-    ExchangeStatistics::Instance().Reset();
+    m_access.Statistics().Reset();
     m_device = std::make_unique<DevicePart>(*this, m_access, m_queue, m_installationFolder);
     TagParameter().AddObserver(*this);
 

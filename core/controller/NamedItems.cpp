@@ -76,7 +76,7 @@ com::Variant CDTMCoreImpl::Callback_GetItem(const std::wstring& name)
     if (const NamedText* key = Find(kLanguageKeys, name))
         return com::Variant(LanguageText(key->text));
     if (const NamedStatistic* statistic = Find(kStatistics, name))
-        return Number((ExchangeStatistics::Instance().*statistic->figure).load(), statistic->type);
+        return Number((m_access.Statistics().*statistic->figure).load(), statistic->type);
     if (name == L"NbreComLost") // Nothing counts it.
         return Number(0, VT_INT);
     if (name == L"AlarmPollingPeriod")

@@ -3,6 +3,7 @@
 #include "common/CommandNumber.h"
 #include "core/communication/connection/HartDocuments.h"
 #include "core/communication/connection/HARTResponse.h"
+#include "core/communication/services/ExchangeStatistics.h"
 #include "core/fdt/documents/SchemaVersion.h"
 
 #include <chrono>
@@ -78,12 +79,16 @@ public:
     bool ObtainOwnership(std::chrono::milliseconds timeout);
     void ReleaseOwnership();
 
+    // Of the exchanges of this line alone: another positioner, on another line, has figures of its own.
+    ExchangeStatistics& Statistics() { return m_statistics; }
+
 private:
     void ValidateResponseXML(const std::wstring& response);
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request);
     void ConfirmIdentity();
 
     CCommunicationProvider& m_provider;
+    ExchangeStatistics m_statistics;
 
     mutable std::mutex m_mutex; // guards all that follows
     WaitTimes m_waits;

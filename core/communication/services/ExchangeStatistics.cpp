@@ -11,12 +11,6 @@ constexpr int kSamplesPerMean = 5;
 
 } // namespace
 
-ExchangeStatistics& ExchangeStatistics::Instance()
-{
-    static ExchangeStatistics instance;
-    return instance;
-}
-
 std::chrono::milliseconds ExchangeStatistics::CountFailure()
 {
     ++reemissions;

@@ -5,11 +5,9 @@
 #include <cstdint>
 #include <mutex>
 
-// The figures that the views can ask for by name. All DTMs of the process share them. Times are in milliseconds.
+// The figures of one DTM's line that the views can ask for by name. Times are in milliseconds.
 class ExchangeStatistics {
 public:
-    static ExchangeStatistics& Instance();
-
     // Counts a failed data exchange and returns how long the next ones are to wait: a second for each failure so far.
     std::chrono::milliseconds CountFailure();
 

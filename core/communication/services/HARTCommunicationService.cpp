@@ -54,7 +54,7 @@ CHARTCommunicationService::CHARTCommunicationService(CParameters& parameters, co
                                                      CHartAccessSynchron& access, CUIManager* views)
     : CCommunicationService(parameters, names, views), m_access(access)
 {
-    ExchangeStatistics::Instance().ResetTransactionTime();
+    m_access.Statistics().ResetTransactionTime();
 }
 
 bool CHARTCommunicationService::ReadCommand(Param parameter)
@@ -97,7 +97,7 @@ HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifi
 {
     const Communicating communicating(m_views);
     const Bytes request = m_assembler.BuildRequest(command, values);
-    ExchangeStatistics& statistics = ExchangeStatistics::Instance();
+    ExchangeStatistics& statistics = m_access.Statistics();
     try {
         Clock::time_point start;
         const HARTResponse response = Exchange(command.command, request, kHartAccessTimeout, start);

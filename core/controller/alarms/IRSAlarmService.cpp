@@ -24,7 +24,7 @@ constexpr int kSamplesPerMean = 5;
 CIRSAlarmService::CIRSAlarmService(CHartAccessSynchron& access, CUIManager& views, CommandQueue& queue)
     : m_access(access), m_views(views), m_queue(queue)
 {
-    ExchangeStatistics::Instance().alarmTimeout = kLongestTimeout;
+    m_access.Statistics().alarmTimeout = kLongestTimeout;
 }
 
 void CIRSAlarmService::PrepareTimer()
@@ -129,7 +129,7 @@ void CIRSAlarmService::Acknowledge(const AlarmRequest& request)
 
 void CIRSAlarmService::Poll(const AlarmRequest& request)
 {
-    ExchangeStatistics& statistics = ExchangeStatistics::Instance();
+    ExchangeStatistics& statistics = m_access.Statistics();
     bool more = false;
     const bool answered = Guard([&] {
         const auto start = std::chrono::steady_clock::now();
@@ -178,7 +178,7 @@ void CIRSAlarmService::AdaptTimeout(milliseconds elapsed)
         return;
     }
 
-    ExchangeStatistics& statistics = ExchangeStatistics::Instance();
+    ExchangeStatistics& statistics = m_access.Statistics();
     const auto mean = static_cast<std::int32_t>(std::exchange(m_sampleSum, {}).count() / std::exchange(m_samples, 0));
     statistics.alarmTransactionTime = mean;
 
@@ -192,7 +192,6 @@ void CIRSAlarmService::AdaptTimeout(milliseconds elapsed)
 
 void CIRSAlarmService::ChangeTimeout(std::int32_t difference) const
 {
-    const std::int32_t timeout =
-        ExchangeStatistics::ChangeTimeout(ExchangeStatistics::Instance().alarmTimeout, difference);
+    const std::int32_t timeout = ExchangeStatistics::ChangeTimeout(m_access.Statistics().alarmTimeout, difference);
     m_access.SetWaitTimes({.dataExchange = milliseconds(timeout)});
 }

@@ -34,7 +34,7 @@ std::optional<CommandIdentifier> CIRSGroupActionBase::PrepareFrame(Group group, 
 CIRSGroupActionBase::Failure CIRSGroupActionBase::CountFailure() const
 {
     m_access.SetWaitTimes({.connect = kConnectionWaitAfterFailure,
-                           .dataExchange = ExchangeStatistics::Instance().CountFailure(),
+                           .dataExchange = m_access.Statistics().CountFailure(),
                            .disconnect = kConnectionWaitAfterFailure});
     return ClassifyFailure();
 }

@@ -53,7 +53,7 @@ protected:
     }
 
     com::Ptr<RecordingView> view = com::Make<RecordingView>();
-    ExchangeStatistics& statistics = ExchangeStatistics::Instance();
+    ExchangeStatistics& statistics = access.Statistics();
 };
 
 TEST_F(CommunicationService, AReadConnectsStoresAndTellsTheViews)

@@ -44,6 +44,34 @@ TEST_F(NamedItems, HaveTheirTypesAndFirstValues)
         EXPECT_TRUE(std::filesystem::exists(Item(file).ToText())) << file;
 }
 
+// Each positioner has its own line: another DTM of the frame's process neither shares nor resets its figures.
+TEST_F(NamedItems, TheFiguresOfTheLineAreThisDtmsOwn)
+{
+    const auto figures = [](const frame::Dtm& of) {
+        std::vector<std::wstring> texts;
+        for (const wchar_t* name : {L"NbreOfReemission", L"Time_out_Data", L"Time_out_AS"}) {
+            com::Variant value;
+            com::Check(of.Object().Query<IDTMBaseServices>()->GetItem(com::Bstr(name), value.Put()));
+            texts.push_back(value.ToText());
+        }
+        return texts;
+    };
+    const auto fail = [this] {
+        device.Inject(positioner::fault::Silence(), positioner::Group(47), {.times = 1});
+        Bulk(BulkFrame::WriteGroup, 47);
+        Settle();
+    };
+    ShortenTheWait();
+    fail();
+    ASSERT_THAT(figures(dtm), ElementsAre(L"1", L"1000", _));
+
+    frame::Dtm neighbour;
+    neighbour.StartNew();
+    fail();
+    EXPECT_THAT(figures(dtm), ElementsAre(L"2", L"2000", _));
+    EXPECT_THAT(figures(neighbour), ElementsAre(L"0", L"0", L"10000"));
+}
+
 TEST_F(NamedItems, UnknownNamesAndBadNumbersFailAndChangeNothing)
 {
     const auto itemNotFound = Throws<com::Error>(Property(&com::Error::Result, static_cast<HRESULT>(0x8004020C)));
