@@ -104,6 +104,12 @@ BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
 
     if (!answer.status.IsSuccess())
         return Refusal(answer.status);
+    // Only an answer about this write, with its status, says whether the device has taken it. Other bytes tell
+    // nothing: the device may well have carried the write out, and started a test or a calibration.
+    const bool isAnswer = IsAnswerAbout(answer.data, BulkFrame::WriteGroupAnswer, ToNumber(group)) &&
+                          answer.data.size() > kIrsHeaderSize && answer.data.size() <= kIrsMaxFrameSize;
+    if (!answer.data.empty() && !isAnswer)
+        return {UpdateCode::BulkFailed};
     if (!ConfirmsWrite(answer.data))
         return {UpdateCode::BulkRefused};
     return {UpdateCode::GroupWritten, BulkResponse{ToNumber(BulkFrame::WriteGroupAnswer), 1, ToNumber(group)}.ToXml()};
