@@ -89,7 +89,7 @@ BulkResult CIRSDownloadArray::Execute(BulkArray array, const std::wstring& hexDa
     for (std::uint8_t sequence = 0;; ++sequence) {
         const ByteSpan chunk = ByteSpan(data).subspan(written, std::min(kIrsMaxChunkSize, data.size() - written));
         written += chunk.size();
-        BulkResult result = WriteChunk(CreateDownloadArrayRequest(sequence, array, data.size(), chunk),
+        BulkResult result = WriteChunk(array, CreateDownloadArrayRequest(sequence, array, data.size(), chunk),
                                        DescribeChunk(BulkFrame::DownloadArrayAnswer, chunk, data.size(), written));
         if (!result.Succeeded() || written == data.size())
             return result;
@@ -97,14 +97,16 @@ BulkResult CIRSDownloadArray::Execute(BulkArray array, const std::wstring& hexDa
     }
 }
 
-BulkResult CIRSDownloadArray::WriteChunk(ByteSpan request, const BulkResponse& chunk) const
+// An answer about another array confirms nothing of this one.
+BulkResult CIRSDownloadArray::WriteChunk(BulkArray array, ByteSpan request, const BulkResponse& chunk) const
 {
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
             const HARTResponse response = Exchange(request);
             if (response.status.value != 0 || response.status.deviceStatus != 0)
                 continue;
-            if (const CIRSAnswerFrameBase answer(response.data); ConfirmsWrite(response.data))
+            if (const CIRSAnswerFrameBase answer(response.data);
+                answer.IsAbout(BulkFrame::DownloadArrayAnswer, ToNumber(array)) && ConfirmsWrite(response.data))
                 return {UpdateCode::ArrayWritten, AnsweredBy(chunk, answer)};
         } catch (...) {
             LogCurrentException();

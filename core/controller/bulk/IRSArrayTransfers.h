@@ -33,5 +33,5 @@ public:
 
 private:
     // Repeats the request until the device has stored the chunk, which it then reports under the ids of the answer.
-    BulkResult WriteChunk(ByteSpan request, const BulkResponse& chunk) const;
+    BulkResult WriteChunk(BulkArray array, ByteSpan request, const BulkResponse& chunk) const;
 };

@@ -224,6 +224,7 @@ TEST_F(BulkData, AnArrayThatIsNotMovedSaysWhy)
         std::size_t requests;
     } cases[] = {
         {BulkFrame::DownloadArray, fault::Answer({10, 0, 225, 2}), cannotWrite, 3},
+        {BulkFrame::DownloadArray, fault::Answer({10, 0, 224, 1}), cannotWrite, 3}, // about another array
         {BulkFrame::DownloadArray, fault::ResponseCode(7), cannotWrite, 3},
         {BulkFrame::DownloadArray, fault::Answer({10}), L"Device cannot write data. unknown error.", 3},
         {BulkFrame::UploadArray, fault::Answer({8, 0, 225, 0, 11}), cannotSend, 3},
