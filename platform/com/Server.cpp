@@ -33,6 +33,20 @@ private:
     const Class& m_class;
 };
 
+// A module with a static runtime takes an index of thread-local storage from the process each time it is loaded, and
+// never gives it back. A frame that frees unused libraries whenever a control or a DTM has gone would load it again and
+// again, and the process ends when the indexes run out, after about a thousand loads. So once the module has served a
+// class, it stays loaded for the life of the process.
+void KeepLoaded()
+{
+    static const bool kept = [] {
+        HMODULE module = nullptr;
+        return GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_PIN,
+                                  reinterpret_cast<const wchar_t*>(&KeepLoaded), &module) != 0;
+    }();
+    static_cast<void>(kept);
+}
+
 // The module's own type library, read without registering it.
 class TypeLibrary {
 public:
@@ -145,7 +159,10 @@ HRESULT Server::GetClassObject(REFCLSID clsid, REFIID iid, void** result) const 
     const auto found = std::ranges::find_if(classes, [&](const Class& creatable) { return creatable.id == clsid; });
     if (found == classes.end())
         return CLASS_E_CLASSNOTAVAILABLE;
-    return Guard([&] { return Make<ClassFactory>(*found)->QueryInterface(iid, result); });
+    return Guard([&] {
+        KeepLoaded();
+        return Make<ClassFactory>(*found)->QueryInterface(iid, result);
+    });
 }
 
 HRESULT Server::CanUnloadNow() const noexcept

@@ -4,6 +4,7 @@
 #include "platform/idl/Dtm.h"
 #include "tests/support/AxWindow.h"
 #include "tests/support/Waiting.h"
+#include "tests/system/fdt/Server.h"
 #include "tools/frame/Dtm.h"
 
 #include <gmock/gmock.h>
@@ -192,21 +193,24 @@ TEST(GuiModule, EachControlHoldsTheLockOfItsOwnDtmUntilItIsClosed)
     }
 }
 
-TEST(GuiModule, UnloadsAfterItsLastControlAndLoadsAgain)
+// The module may be unloaded once its last control has gone, but it stays: each load would take an index of
+// thread-local storage that the runtime never gives back, and a frame that frees unused libraries after every control
+// would end when they run out.
+TEST(GuiModule, OutlivesItsLastControlHoweverOftenTheFrameFreesIt)
 {
-    for (int round = 0; round < 2; ++round) {
-        {
-            AxWindow container(CreateControl().Get());
-            CoFreeUnusedLibrariesEx(0, 0);
-            ASSERT_TRUE(IsWindowVisible(container.Control()));
-        }
-        const HMODULE module = GetModuleHandleW(L"ZarnDTMGUI.dll");
+    for (int round = 0; round < 1200; ++round) {
+        CreateControl();
         CoFreeUnusedLibrariesEx(0, 0);
-
-        WNDCLASSW leftOver{};
-        EXPECT_EQ(GetModuleHandleW(L"ZarnDTMGUI.dll"), nullptr);
-        EXPECT_FALSE(GetClassInfoW(module, win::kPlainWindowClass, &leftOver));
     }
+    const HMODULE module = GetModuleHandleW(L"ZarnDTMGUI.dll");
+    ASSERT_NE(module, nullptr);
+    EXPECT_EQ(CallExport(module, "DllCanUnloadNow"), S_OK);
+    const DWORD index = TlsAlloc();
+    EXPECT_NE(index, TLS_OUT_OF_INDEXES);
+    TlsFree(index);
+
+    AxWindow container(CreateControl().Get());
+    EXPECT_TRUE(IsWindowVisible(container.Control()));
 }
 
 } // namespace

@@ -182,10 +182,11 @@ void LiveAndRelease(Run& run)
         run.Require(last.heap.Total() <= mark.heap.Total() + kSlackBytes, "the heap has grown");
     }
 
-    run.Doing("unloading");
+    // Each load of a server would take an index of thread-local storage for good: once used, they stay loaded.
+    run.Doing("freeing the servers");
     CoFreeUnusedLibrariesEx(0, 0);
     for (const wchar_t* server : kServers)
-        run.Require(!GetModuleHandleW(server), Printable(server) + " is still loaded");
+        run.Require(GetModuleHandleW(server) != nullptr, Printable(server) + " was unloaded");
     Live(run, kPagesPerRound);
 }
 
