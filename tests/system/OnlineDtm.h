@@ -61,3 +61,21 @@ private:
     void AwaitWorker();
     void AwaitView();
 };
+
+// Another DTM of the process beside a test's own, on a positioner of its own.
+class OtherDtm : public OnlineDtm {
+public:
+    using OnlineDtm::Bulk;
+    using OnlineDtm::Execute;
+    using OnlineDtm::GoOnline;
+    using OnlineDtm::Item;
+    using OnlineDtm::SetItem;
+    using OnlineDtm::Settle;
+    using OnlineDtm::TakeUpdates;
+
+    using OnlineDtm::channel;
+    using OnlineDtm::device;
+
+private:
+    void TestBody() override {}
+};

@@ -185,6 +185,23 @@ TEST_F(Alarms, TheTimeOutFallsWithQuickPollsAndRisesWithFailures)
     EXPECT_EQ(Item(L"Time_out_AS").ToLong(), 29000);
 }
 
+// Each DTM waits for its own positioner's alarms as long as that one needs: a quick valve beside it shortens nothing.
+TEST_F(Alarms, TheTimeOutOfAPollIsThatOfItsOwnDtm)
+{
+    OtherDtm slow;
+    slow.GoOnline();
+    slow.SetItem(L"AlarmPollingPeriod", std::to_wstring(std::chrono::milliseconds(kPeriod).count()));
+
+    Execute(ViewCommand::StartAlarmPolling);
+    for (int poll = 1; poll < 60 && Item(L"Time_out_AS").ToLong() > 2000; ++poll)
+        Tick();
+    ASSERT_EQ(Item(L"Time_out_AS").ToLong(), 2000);
+
+    slow.device.Inject(fault::Delay(2500ms), positioner::Command(249));
+    slow.Execute(ViewCommand::StartAlarmPolling);
+    EXPECT_THAT(slow.TakeUpdates(UpdateCode::AlarmDescription, UpdateCode::AlarmDescription), SizeIs(1));
+}
+
 TEST_F(Alarms, TicksDoNotPileUpWhileTheWorkerIsBusy)
 {
     Execute(ViewCommand::StartAlarmPolling);

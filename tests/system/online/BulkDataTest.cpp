@@ -72,6 +72,24 @@ TEST_F(BulkData, AGroupReadIsRepeatedUntilItIsAnswered)
     EXPECT_EQ(Item(L"Time_out_Data").ToLong(), 2000);
 }
 
+// The failures of one DTM lengthen its own waits alone: a dead line beside it leaves them as they were.
+TEST_F(BulkData, FailuresLengthenTheWaitsOfTheirOwnDtmOnly)
+{
+    OtherDtm dead;
+    dead.GoOnline();
+    dead.channel->options.exchange = frame::HartChannel::Handling::CommunicationError;
+    for (int read = 0; read < 10; ++read)
+        dead.Bulk(BulkFrame::ReadGroup, 13);
+    dead.Settle();
+    ASSERT_EQ(dead.Item(L"Time_out_Data").ToLong(), 10000);
+
+    device.Inject(fault::Silence(), positioner::Group(13), {.times = 2});
+    ShortenTheWait();
+    Bulk(BulkFrame::ReadGroup, 13);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(452)));
+    EXPECT_EQ(Item(L"Time_out_Data").ToLong(), 2000);
+}
+
 TEST_F(BulkData, AGroupThatIsNotMovedSaysWhy)
 {
     const struct {
