@@ -20,6 +20,7 @@ enum : int {
 };
 
 constexpr int kSupportedDeviceType = 211;
+constexpr int kOwnManufacturer = 155;
 constexpr int kMostUnanswered = 15;
 constexpr auto kFirstReadDelay = 1s;
 constexpr auto kAnimationPeriod = 200ms;
@@ -87,6 +88,7 @@ void CStartUpView::Start()
 {
     CancelRequests();
     m_typeConfirmed = false;
+    m_otherMaker = false;
     m_unanswered = 0;
     m_deviceLabel.Show(false);
     m_device.Show(false);
@@ -141,8 +143,14 @@ void CStartUpView::HandOver()
 void CStartUpView::OnParameter(Param parameter)
 {
     m_unanswered = 0;
-    if (parameter == Param::DeviceType) {
-        m_typeConfirmed = IntegerOf(parameter) == kSupportedDeviceType;
+    if (parameter == Param::DeviceType || parameter == Param::ManufacturerId) {
+        // Another maker may give its device the same type. Only the device's answer of who it is brings the maker,
+        // together with the type, so a type that the start-up group brings alone still counts.
+        if (parameter == Param::DeviceType)
+            m_typeConfirmed = IntegerOf(parameter) == kSupportedDeviceType;
+        else
+            m_otherMaker = IntegerOf(parameter) != kOwnManufacturer;
+        m_typeConfirmed = m_typeConfirmed && !m_otherMaker;
         m_device.SetText(m_typeConfirmed ? L"Zarn - Confirmed" : L"Not Valid");
         m_deviceLabel.Show();
         m_device.Show();

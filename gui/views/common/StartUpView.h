@@ -36,5 +36,6 @@ private:
 
     State m_state = State::Connecting;
     bool m_typeConfirmed = false;
-    int m_unanswered = 0; // notifications of traffic since the last answer
+    bool m_otherMaker = false; // as the device has said
+    int m_unanswered = 0;      // notifications of traffic since the last answer
 };

@@ -34,21 +34,27 @@ TEST(StartUp, LeadsToTheDashboardOfThePositioner)
     }
 }
 
+// A device of another maker may well use the positioner's device type for something else.
 TEST(StartUp, StopsAtAWrongDeviceUntilRetry)
 {
+    const std::pair<const char*, double> others[] = {{"DeviceType", 210}, {"ManufacturerId", 42}};
     for (const auto& [profile, dashboard] : kProfiles) {
-        frame::Bench bench({.profile = profile});
-        bench.device.Set("DeviceType", 210);
-        const frame::View& view = bench.OpenView();
-        bench.Advance(3s);
-        ASSERT_EQ(view.PageId(), kStartUp);
-        EXPECT_THAT(frame::TextOf(bench[kMessage]), StartsWith(L"The device id is not valid"));
-        EXPECT_EQ(frame::TextOf(bench[kDeviceId]), L"Not Valid");
-        EXPECT_THAT(frame::FindDefects(view.Window()), IsEmpty());
+        for (const auto& [variable, value] : others) {
+            SCOPED_TRACE(variable);
+            frame::Bench bench({.profile = profile});
+            const double own = bench.device.Get(variable);
+            bench.device.Set(variable, value);
+            const frame::View& view = bench.OpenView();
+            bench.Advance(3s);
+            ASSERT_EQ(view.PageId(), kStartUp);
+            EXPECT_THAT(frame::TextOf(bench[kMessage]), StartsWith(L"The device id is not valid"));
+            EXPECT_EQ(frame::TextOf(bench[kDeviceId]), L"Not Valid");
+            EXPECT_THAT(frame::FindDefects(view.Window()), IsEmpty());
 
-        bench.device.Set("DeviceType", 211);
-        frame::Click(bench[kRetry]);
-        EXPECT_EQ(bench.Start().PageId(), dashboard);
+            bench.device.Set(variable, own);
+            frame::Click(bench[kRetry]);
+            EXPECT_EQ(bench.Start().PageId(), dashboard);
+        }
     }
 }
 
