@@ -65,6 +65,9 @@ void CPersistenceManager::WriteToStream(IStream* stream, bool clearDirty)
     // The marks are taken down before the write, so that one set by another thread meanwhile outlasts it. Should the
     // write fail, our own mark stands for them.
     const bool wasMarked = clearDirty && TakeMarks();
+    // Counted as it begins: a change that is taken back while the write runs may already be in the stream.
+    if (clearDirty)
+        ++m_saveCount;
     try {
         Write(stream);
     } catch (...) {
@@ -74,10 +77,8 @@ void CPersistenceManager::WriteToStream(IStream* stream, bool clearDirty)
         throw CBaseException::FromCurrent();
     }
 
-    if (clearDirty) {
-        ++m_saveCount;
+    if (clearDirty)
         m_frame.SignalParameterChanged();
-    }
     Announce(LibraryNotification::AfterWrite);
 }
 

@@ -35,8 +35,8 @@ public:
 
     bool IsModified() const;
     void SetModified() { m_modified = true; }
-    // Grows with every save that takes the marks down, so that whoever takes a change back can tell whether a save
-    // has stored it meanwhile.
+    // Grows as every save that takes the marks down begins, so that whoever takes a change back can tell whether a
+    // save may have stored it meanwhile.
     std::uint32_t GetSaveCount() const { return m_saveCount; }
 
     // Only the first lock and the last unlock reach the frame. The last unlock asks for a save first.

@@ -1,4 +1,5 @@
 #include "tests/system/OnlineDtm.h"
+#include "tests/system/WatchedStream.h"
 
 using namespace testing;
 namespace fault = positioner::fault;
@@ -175,6 +176,34 @@ TEST_F(Transfer, ACancelledUploadDoesNotLeaveHalfOfItselfInTheProject)
 
     EXPECT_TRUE(project == before) << "the project keeps what the cancel took back";
     EXPECT_EQ(persist->IsDirty(), S_FALSE);
+}
+
+// The save has written the data set, half the upload in it, but not yet ended when the cancel takes the upload back:
+// the project holds what the DTM no longer has, and its next save must put that right.
+TEST_F(Transfer, ACancelDuringASaveLeavesTheDtmDirty)
+{
+    ShortenTheWait();
+    const frame::ProjectData before = dtm.Save();
+    const frame::Container& frame = dtm.Frame();
+    const auto persist = dtm.Object().Query<IPersistStreamInit>();
+    const auto stream = com::Make<WatchedStream>();
+    stream->onWrite = [&](const frame::ProjectData& written) {
+        if (written.size() < before.size()) // the data set is the last item
+            return;
+        stream->onWrite = nullptr;
+        const std::size_t unlocks = frame.Count(L"UnlockDataSet");
+        Cancel(L"up");
+        ASSERT_TRUE(WaitUntil([&] { return frame.Count(L"UnlockDataSet") > unlocks; })) << "the upload did not end";
+    };
+    device.Inject(fault::Silence(), positioner::Command(13), {.times = 1});
+    Upload(L"up");
+    ASSERT_TRUE(WaitUntil([&] { return std::ranges::count(channel->Traffic(), "13") == 1; }));
+    EXPECT_EQ(persist->Save(stream.Get(), TRUE), S_OK);
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Canceled"));
+    ASSERT_EQ(stream->onWrite, nullptr) << "the save did not come in the middle of the upload";
+    ASSERT_FALSE(frame::StreamData(stream) == before) << "the save holds nothing of the upload";
+
+    EXPECT_EQ(persist->IsDirty(), S_OK);
 }
 
 TEST_F(Transfer, ACancelledDownloadWritesNothingMore)
