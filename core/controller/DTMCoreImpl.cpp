@@ -203,12 +203,11 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 }
 
 // A connection reaches the device at the address that it was made to. After a move another device may answer there,
-// so a connection that is open, or being made, is closed first, before any request that waits.
+// so a connection that is open is closed first, before any request that waits. One that is being made lets itself go.
 void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
-    const ConnectionState state = m_provider.GetConnectionState();
-    if (!moved || m_shuttingDown || (state != ConnectionState::Connected && state != ConnectionState::Connecting))
+    if (!moved || m_shuttingDown || !m_access.IsConnected())
         return;
     Guard([this] {
         m_queue.Start(); // A method on another thread may have connected without the worker.

@@ -42,22 +42,35 @@ bool CHartAccessSynchron::IsConnected() const
     return m_provider.IsOnline();
 }
 
+// The frame may move the DTM to another address while the connection is being made. That connection reaches the old
+// address, where another device may answer, so it is let go and made again to the new one.
 void CHartAccessSynchron::Reconnect()
 {
     Traced([&] {
-        std::unique_lock lock(m_mutex);
-        m_confirmed = false;
-        const std::wstring request = CHartXMLBuilder::ConnectRequest(m_arguments.tag, m_arguments.shortAddress,
-                                                                     m_arguments.systemTag, m_arguments.schemaVersion);
-        lock.unlock();
+        for (;;) {
+            std::unique_lock lock(m_mutex);
+            m_confirmed = false;
+            const std::uint8_t address = m_arguments.shortAddress;
+            const std::wstring request = CHartXMLBuilder::ConnectRequest(
+                m_arguments.tag, address, m_arguments.systemTag, m_arguments.schemaVersion);
+            lock.unlock();
 
-        ValidateResponseXML(m_provider.ConnectRequest(kHartProtocolId, request, GetWaitTimes().connect));
-        if (!IsConnected())
-            throw CBaseException(ErrorCode::NoConnection);
+            ValidateResponseXML(m_provider.ConnectRequest(kHartProtocolId, request, GetWaitTimes().connect));
+            if (!IsConnected())
+                throw CBaseException(ErrorCode::NoConnection);
 
-        const SchemaVersion parentVersion = m_provider.GetParentFdtVersion();
-        lock.lock();
-        m_arguments.schemaVersion = std::min(m_arguments.schemaVersion, parentVersion);
+            const SchemaVersion parentVersion = m_provider.GetParentFdtVersion();
+            lock.lock();
+            m_arguments.schemaVersion = std::min(m_arguments.schemaVersion, parentVersion);
+            if (m_arguments.shortAddress == address)
+                return;
+            lock.unlock();
+            try {
+                Disconnect();
+            } catch (const CBaseException&) {
+                Abort();
+            }
+        }
     });
 }
 

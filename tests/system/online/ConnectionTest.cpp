@@ -64,6 +64,22 @@ TEST_F(Connection, GoesToTheAddressThatTheFrameHasSetLast)
     }
 }
 
+// A connection that is being made as the frame moves the DTM reaches the old address, where another positioner may
+// answer: the write that waits for it must go to the new one.
+TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesNothingToTheOldAddress)
+{
+    Write(Param::CutOffLow, L"1");
+    ASSERT_TRUE(WaitUntil([&] { return !ConnectedAddresses(*channel).empty(); }));
+    ASSERT_FALSE(dtm.Frame().Count(L"OnOnlineStateChanged")) << "the connection was made before the move";
+    const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"7");
+    ASSERT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+
+    Settle();
+    EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"0", L"7"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "disconnect", "connect", "0", StartsWith("186 ")));
+}
+
 // While the line was down, the positioner may have been replaced by one of another type or maker.
 TEST_F(Connection, MadeAgainCarriesNothingToAnotherDevice)
 {
