@@ -158,17 +158,18 @@ void CFormPage::Apply()
         }
     }
 
-    Transfer(WriteRequests(), L"Writing to the device ...", [this] { OnApplyFailed(); });
+    Transfer(WriteRequests(), L"Writing to the device ...");
 }
 
 // After a failure the entries stay, so that the user can try again.
-void CFormPage::Transfer(Requests writes, std::wstring_view activity, win::Event onFailure)
+void CFormPage::Transfer(Requests writes, std::wstring_view activity)
 {
     const State before = std::exchange(m_state, State::Busy);
     m_status->SetText(activity);
     ShowState();
+    Requests readBack = writes.empty() ? Requests{} : ReadBackAfterFailedApply();
     m_unwritten = std::move(writes);
-    WriteAndRead([this, before, onFailure](const RequestResult& result) {
+    WriteAndRead([this, before, readBack = std::move(readBack)](const RequestResult& result) {
         m_state = result ? State::Editing : before;
         if (result) {
             m_status->SetText({});
@@ -177,8 +178,15 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity, win::Event
             OnValuesRead();
         } else {
             m_status->SetError(result.message);
-            if (onFailure)
-                onFailure();
+            // Until the old values are back, another Apply would take the entries in the core for untouched, and its
+            // later writes would carry what the read brings.
+            if (!readBack.empty()) {
+                m_state = State::Busy;
+                Send(readBack, [this, before](const RequestResult&) {
+                    m_state = before;
+                    ShowState();
+                });
+            }
         }
         ShowState();
     });

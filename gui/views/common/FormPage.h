@@ -136,7 +136,8 @@ protected:
     virtual std::optional<std::wstring> FindFieldError(Param) const { return {}; }
     virtual void OnFieldChanged(Param) {} // by the user
     virtual void OnValuesRead() {}        // all of them, and they are shown
-    virtual void OnApplyFailed() {}       // the core holds the entries, the positioner perhaps not
+    // After a failed Apply the core holds the entries, the positioner perhaps not: what to read back then.
+    virtual Requests ReadBackAfterFailedApply() const { return {}; }
     virtual Requests WriteRequests() const { return m_form.write; }
 
     // An override calls these.
@@ -151,7 +152,7 @@ private:
     void Read();
     void ShowDefaults();
     void Apply();
-    void Transfer(Requests writes, std::wstring_view activity, win::Event onFailure = {});
+    void Transfer(Requests writes, std::wstring_view activity);
     void WriteAndRead(const ResultHandler& onResult);
     void OnEntry(const CFormInput& input);
     void ShowField(Param parameter);

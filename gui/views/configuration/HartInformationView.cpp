@@ -109,10 +109,9 @@ void CHartInformationView::OnActivate()
 
 // The DTM takes its tag from the core, and the frame shows and saves it: the core must not keep texts that were
 // refused.
-void CHartInformationView::OnApplyFailed()
+Requests CHartInformationView::ReadBackAfterFailedApply() const
 {
-    Post(Request::Read(Param::Tag));
-    Post(Request::Read(Param::Message));
+    return {Request::Read(Param::Tag), Request::Read(Param::Message)};
 }
 
 void CHartInformationView::ShowStatistics()

@@ -11,7 +11,7 @@ public:
 
 private:
     void OnActivate() override;
-    void OnApplyFailed() override;
+    Requests ReadBackAfterFailedApply() const override;
     void ShowStatistics();
 
     std::map<int, win::Label*> m_figures; // by their ids

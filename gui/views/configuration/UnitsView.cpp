@@ -51,7 +51,7 @@ void CUnitsView::OnParameter(Param parameter)
 }
 
 // The core scales pressures and temperatures by the units that it holds, so it must not keep any that were refused.
-void CUnitsView::OnApplyFailed()
+Requests CUnitsView::ReadBackAfterFailedApply() const
 {
-    Post(Request::ReadGroup(Group::Units));
+    return {Request::ReadGroup(Group::Units)};
 }

@@ -9,5 +9,5 @@ public:
 
 private:
     void OnParameter(Param parameter) override;
-    void OnApplyFailed() override;
+    Requests ReadBackAfterFailedApply() const override;
 };

@@ -5,6 +5,7 @@
 #include "tests/support/UnlistedPage.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/Picture.h"
+#include "tools/frame/Pump.h"
 #include "tools/frame/ui/Inspection.h"
 
 #include <gmock/gmock.h>
@@ -409,6 +410,36 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
     EXPECT_THAT(xml::Document::Parse(info).Root().AttributeOr(L"tag"), StartsWith(L"FV-101"));
 
     EXPECT_THAT(Apply(), UnorderedElementsAre("Tag"));
+}
+
+// Until the texts are back, another Apply would take the entries in the core for untouched, and write what the read
+// brings instead.
+TEST_F(Configuration, AFailedApplyOffersApplyAgainOnlyOnceItsTextsAreReadBack)
+{
+    Open(kHart);
+    for (const positioner::Fault& answer : {fault::Delay(0ms), fault::CommunicationStatus()}) {
+        const auto slow = [answer](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = answer(serve);
+            reply.delay = 500ms;
+            return reply;
+        };
+        Type(Field(638), L"CHECKED");
+        Device().Inject(fault::ResponseCode(kRestricted), Command(17), {.times = 1});
+        Device().Inject(slow, Command(12));
+        bench->channel->TakeTraffic();
+        Click(Field(form.apply));
+        ASSERT_TRUE(WaitUntil([&] { return Matches(Contains("12"))(bench->channel->Traffic()); }));
+        EXPECT_NE(Text(form.status), L"");
+        EXPECT_FALSE(IsOn(form.apply));
+
+        bench->Settle();
+        Device().ClearFaults();
+        EXPECT_EQ(Text(638), L"CHECKED");
+        EXPECT_THAT(Apply(), ElementsAre("Message"));
+        EXPECT_EQ(Text(638), L"CHECKED");
+        Type(Field(638), L"BOILER 2 FEED WATER CONTROL");
+        EXPECT_THAT(Apply(), ElementsAre("Message"));
+    }
 }
 
 TEST_F(Configuration, TheHartPageCountsRepeatedRequestsAgainstTheQuality)
