@@ -222,11 +222,14 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
             return Enter(State::Running);
         }
         // Once the start has gone out, even an answer that reads as a refusal may be a spoilt confirmation of a start
-        // that the positioner took.
+        // that the positioner took. OK waits for the stop's answer: it would clear the log that tells of its failure.
         if (result.step >= kStartWrite) {
+            ++m_unansweredStops;
             Send(StopRequests(kSteps[step]), [this](const RequestResult& stop) {
+                --m_unansweredStops;
                 if (!stop && m_state == State::Ended)
                     Log(kMayBeRunning + stop.message);
+                ShowState();
             });
         }
         Fail(result.message);
@@ -378,7 +381,7 @@ void CAutomaticCalibrationView::ShowState()
     const bool moves = m_state == State::Starting || m_state == State::Running;
     const bool asks = m_state == State::AskingAboutLeak || m_state == State::AskingIntoService;
     m_ok->SetText(m_state == State::AskingIntoService ? L"YES" : L"OK");
-    m_ok->Enable(m_state == State::Ended || (asks && CanEdit()));
+    m_ok->Enable((m_state == State::Ended && m_unansweredStops == 0) || (asks && CanEdit()));
     m_abort->SetText(m_state == State::AskingIntoService ? L"NO" : L"Abort");
     m_abort->Enable(moves || asks || (m_state == State::Stopping && m_unansweredStops == 0));
 

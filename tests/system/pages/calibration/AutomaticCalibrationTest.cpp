@@ -2,6 +2,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/idl/Dtm.h"
 #include "tests/system/pages/calibration/CalibrationBench.h"
+#include "tools/frame/Pump.h"
 
 using namespace std::chrono_literals;
 using namespace positioner;
@@ -258,6 +259,27 @@ TEST_F(AutomaticCalibration, AStartWhoseConfirmationIsSpoiltIsWithdrawn)
         EXPECT_FALSE(IsValveDriven());
         Click(kOk);
     }
+}
+
+// OK would clear the log that is to tell whether the stop that withdraws the start has failed too.
+TEST_F(AutomaticCalibration, OkWaitsForTheAnswerToTheStopThatWithdrawsAStart)
+{
+    OpenOutOfService();
+    device.Inject(fault::ShortAnswer(), Group(30), {.times = 1});
+    const Fault slowFailure = [](const std::function<Reply()>& serve) {
+        Reply reply = fault::CommunicationStatus()(serve);
+        reply.delay = 500ms;
+        return reply;
+    };
+    device.Inject(slowFailure, Group(30)); // after the older one
+    frame::Click((*this)[kStart]);
+    ASSERT_TRUE(frame::WaitUntil([&] { return Text(kPrompt) == kErrorPrompt; }));
+    EXPECT_THAT(Buttons(), IsEmpty());
+
+    Settle();
+    EXPECT_TRUE(IsValveDriven());
+    EXPECT_TRUE(Log().back().starts_with(L"THE CALIBRATION MAY STILL BE RUNNING."));
+    EXPECT_THAT(Buttons(), ElementsAre(kOk));
 }
 
 TEST_F(AutomaticCalibration, ShowsTheActuatorAndStartsNothingInService)
