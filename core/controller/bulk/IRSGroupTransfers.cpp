@@ -104,13 +104,10 @@ BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
 
     if (!answer.status.IsSuccess())
         return Refusal(answer.status);
-    // Only an answer about this write, with its status, says whether the device has taken it. Other bytes tell
-    // nothing: the device may well have carried the write out, and started a test or a calibration.
-    const bool isAnswer = IsAnswerAbout(answer.data, BulkFrame::WriteGroupAnswer, ToNumber(group)) &&
-                          answer.data.size() > kIrsHeaderSize && answer.data.size() <= kIrsMaxFrameSize;
-    if (!answer.data.empty() && !isAnswer)
-        return {UpdateCode::BulkFailed};
-    if (!ConfirmsWrite(answer.data))
+    // Only an answer about this group with its written status confirms the write. Any other answer ends the write
+    // unconfirmed, not failed: a failure says that the device has not carried the write out, and may be sent again,
+    // whereas these bytes leave open whether it has started a test or a calibration.
+    if (!IsAnswerAbout(answer.data, BulkFrame::WriteGroupAnswer, ToNumber(group)) || !ConfirmsWrite(answer.data))
         return {UpdateCode::BulkRefused};
     return {UpdateCode::GroupWritten, BulkResponse{ToNumber(BulkFrame::WriteGroupAnswer), 1, ToNumber(group)}.ToXml()};
 }

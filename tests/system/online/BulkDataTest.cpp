@@ -110,11 +110,12 @@ TEST_F(BulkData, AGroupThatIsNotMovedSaysWhy)
         {BulkFrame::WriteGroup, fault::Answer({4, 3, 13, 2}), 460, 1},
         {BulkFrame::WriteGroup, fault::ShortAnswer(), 460, 1},
         {BulkFrame::WriteGroup, fault::Answer({}), 460, 1},
-        // Bytes that are no answer to the write tell neither that the device has refused it nor that it has taken it:
-        // cut before the write status, every bit of 04 00 0D 01 inverted, about another group.
-        {BulkFrame::WriteGroup, fault::Answer({4, 0, 13}), 457, 1},
-        {BulkFrame::WriteGroup, fault::Answer({0xFB, 0xFF, 0xF2, 0xFE}), 457, 1},
-        {BulkFrame::WriteGroup, fault::Answer({4, 0, 14, 1}), 457, 1},
+        // Bytes that are no answer to the write don't confirm it, but don't say either that the device has left it
+        // undone, which a failure says: cut before the write status, every bit of 04 00 0D 01 inverted, about another
+        // group.
+        {BulkFrame::WriteGroup, fault::Answer({4, 0, 13}), 460, 1},
+        {BulkFrame::WriteGroup, fault::Answer({0xFB, 0xFF, 0xF2, 0xFE}), 460, 1},
+        {BulkFrame::WriteGroup, fault::Answer({4, 0, 14, 1}), 460, 1},
         {BulkFrame::WriteGroup, fault::CommunicationStatus(), 457, 1},
     };
     for (const auto& [frame, fault, code, requests] : cases) {

@@ -84,6 +84,26 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The positioner has taken the start, but what came back doesn't confirm it. A second start would begin the stroke
+// anew.
+TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAgain)
+{
+    Open(kPartialStroke, kInService);
+    Click(page.apply);
+    for (const positioner::Fault& spoilt : {fault::GarbledAnswer(), fault::ShortAnswer()}) {
+        bench.device.Inject(spoilt, kTestControl, {.times = 1});
+        bench.channel->TakeTraffic();
+        Click(page.start);
+        Pass(10s);
+        const std::vector<std::string> traffic = bench.channel->TakeTraffic();
+        EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0104..")).Times(1));
+        EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0204..")).Times(1));
+        EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+        EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started."));
+    }
+    EXPECT_TRUE(bench.CloseView());
+}
+
 TEST_F(PartialStrokeTest, TheAutomaticTestOutlastsThePageAndItsLastRunCanBeUploaded)
 {
     Open(kPartialStroke, kInService);
