@@ -47,7 +47,7 @@ void ExchangeStatistics::ResetTransactionTime()
     m_samples = 0;
 }
 
-// The alarm time-out is the new alarm service's to set: at 0, even for a moment, it would fail other DTMs' polls.
+// The alarm time-out is the new alarm service's to set: at 0, even for a moment, it would fail the next poll.
 void ExchangeStatistics::Reset()
 {
     for (auto* figure : {&reemissions, &dataTimeout, &alarmConnectionsLost, &alarmTransactionTime})
