@@ -145,14 +145,52 @@ std::set<std::wstring> PrefixesIn(std::wstring_view path)
     return prefixes;
 }
 
+// The next node in document order within a tree, whose walk is `depth` levels below its top.
+Node NextInTree(const Node& node, int& depth)
+{
+    if (Node child = Follow(node, &IXMLDOMNode::get_firstChild)) {
+        ++depth;
+        return child;
+    }
+    for (Node at = node; depth > 0; --depth, at = at.Parent()) {
+        if (Node sibling = Follow(at, &IXMLDOMNode::get_nextSibling))
+            return sibling;
+    }
+    return {};
+}
+
+// The first element or attribute of the tree below `top`, in document order, whose name has this prefix. A walk that
+// stops there: a path that unites all nodes of a document costs some MSXMLs the square of their number.
+Node FirstWithPrefix(const Node& top, std::wstring_view prefix)
+{
+    const auto named = [&](const Node& node) { return PrefixOf(node.Name()) == prefix; };
+    int depth = 0;
+    for (Node node = top; node; node = NextInTree(node, depth)) {
+        if (!node.IsElement())
+            continue;
+        if (named(node))
+            return node;
+        if (Node attribute = FirstAttribute(node, named))
+            return attribute;
+    }
+    return {};
+}
+
+bool IsInDocument(const Node& node)
+{
+    Node top = node;
+    for (Node parent = node.Parent(); parent; parent = parent.Parent())
+        top = parent;
+    return TypeOf(top) == NODE_DOCUMENT;
+}
+
 // The namespace of the first name with this prefix, in the node's document or below a detached node.
 std::optional<std::wstring> FindNamespace(const Node& context, std::wstring_view prefix)
 {
-    for (const Node& node : context.SelectAll(L"//*|//@*|.|@*|.//*|.//@*")) {
-        if (PrefixOf(node.Name()) == prefix)
-            return node.NamespaceUri();
-    }
-    return std::nullopt;
+    Node found = FirstWithPrefix(context.Owner(), prefix);
+    if (!found && !IsInDocument(context))
+        found = FirstWithPrefix(context, prefix);
+    return found ? std::optional(found.NamespaceUri()) : std::nullopt;
 }
 
 // Not every MSXML takes a path's prefixes from the document: one that refuses the path is told what they mean, and

@@ -400,4 +400,24 @@ TEST_F(DataSet, AnObserverMayNotSetParameters)
     EXPECT_THAT(TakeDataSetCalls(observed), IsEmpty());
 }
 
+// The frame's thread waits for the answer, and with it the whole frame.
+TEST_F(DataSet, AHugeParameterDocumentIsTakenInTime)
+{
+    // The frame hands back what it got, with its exported variables 400 times over: 3,200 of them, in 4.7 million
+    // characters.
+    std::wstring text = Parameters(dtm).Xml();
+    const std::size_t first = text.find(L"<fdt:DtmVariable ");
+    const std::size_t end = text.rfind(L"</fdt:DtmVariables>");
+    ASSERT_NE(first, text.npos);
+    const std::wstring variables = text.substr(first, end - first);
+    std::wstring copies;
+    for (int copy = 0; copy < 400; ++copy)
+        copies += variables;
+    text.insert(end, copies);
+
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", text));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+}
+
 } // namespace
