@@ -120,9 +120,9 @@ bool Plot::SaveData(const std::filesystem::path& file) const
     return sys::WriteWholeFile(file.wstring(), FormatPlotFile(m_channels));
 }
 
-bool Plot::LoadData(const std::filesystem::path& file)
+bool Plot::LoadData(const std::filesystem::path& file, std::size_t mostRows)
 {
-    auto points = ParsePlotFile(sys::ReadWholeFile(file.wstring()).value_or(""), m_channels);
+    auto points = ParsePlotFile(sys::ReadWholeFile(file.wstring()).value_or(""), m_channels, mostRows);
     if (!points)
         return false;
     ClearData();

@@ -38,8 +38,9 @@ public:
 
     // Every channel, hidden or not. After a failure an existing file is as it was.
     [[nodiscard]] bool SaveData(const std::filesystem::path& file) const;
-    // Replaces the points of all channels. A file that can't be read, is damaged or is another plot's changes nothing.
-    [[nodiscard]] bool LoadData(const std::filesystem::path& file);
+    // Replaces the points of all channels. A file that can't be read, is damaged, is another plot's or has more rows
+    // than `mostRows` changes nothing.
+    [[nodiscard]] bool LoadData(const std::filesystem::path& file, std::size_t mostRows = kAnyRowCount);
 
     void ShowLegend(bool shown); // shown at first
     // The toolbar's two buttons that open a file dialog, to save the picture and the points. Hidden at first.

@@ -91,13 +91,20 @@ std::string FormatPlotFile(std::span<const PlotChannel> channels)
     return text;
 }
 
-std::optional<std::vector<std::vector<PlotPoint>>> ParsePlotFile(std::string_view text,
-                                                                 std::span<const PlotChannel> channels)
+std::optional<std::vector<std::vector<PlotPoint>>>
+ParsePlotFile(std::string_view text, std::span<const PlotChannel> channels, std::size_t mostRows)
 {
     if (text.starts_with(kByteOrderMark))
         text.remove_prefix(kByteOrderMark.size());
     const std::vector<std::size_t> columns = ParseHeader(TakeLine(text), channels);
     if (columns.empty())
+        return {};
+
+    // Counted first, and only as far as the limit: a file of too many rows is refused before they cost any time.
+    std::size_t rows = 0;
+    for (std::size_t start = 0; start < text.size() && rows <= mostRows; ++rows)
+        start = std::min(text.find('\n', start), text.size()) + 1;
+    if (rows > mostRows)
         return {};
 
     std::vector<std::vector<PlotPoint>> points(channels.size());

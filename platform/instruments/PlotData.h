@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <span>
 #include <string>
@@ -47,8 +48,11 @@ struct PlotLabel {
 // columns, headed "name(X)" and "name(Y)", which are empty below its last point.
 std::string FormatPlotFile(std::span<const PlotChannel> channels);
 
-// The points for each of the channels. None if the table is damaged or names another channel.
-std::optional<std::vector<std::vector<PlotPoint>>> ParsePlotFile(std::string_view text,
-                                                                 std::span<const PlotChannel> channels);
+inline constexpr std::size_t kAnyRowCount = std::numeric_limits<std::size_t>::max();
+
+// The points for each of the channels. None if the table is damaged, names another channel or has more rows than
+// `mostRows`.
+std::optional<std::vector<std::vector<PlotPoint>>>
+ParsePlotFile(std::string_view text, std::span<const PlotChannel> channels, std::size_t mostRows = kAnyRowCount);
 
 } // namespace instruments

@@ -44,7 +44,7 @@ bool SaveChart(CPage& page, const instruments::Plot& chart, const FileKind& kind
     return SaveFile(page, kind, [&](const std::filesystem::path& file) { return chart.SaveData(file); });
 }
 
-bool LoadChart(CPage& page, instruments::Plot& chart, const FileKind& kind)
+bool LoadChart(CPage& page, instruments::Plot& chart, const FileKind& kind, std::size_t mostRows)
 {
-    return LoadFile(page, kind, [&](const std::filesystem::path& file) { return chart.LoadData(file); });
+    return LoadFile(page, kind, [&](const std::filesystem::path& file) { return chart.LoadData(file, mostRows); });
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/instruments/PlotData.h"
+
 #include <filesystem>
 #include <functional>
 #include <string_view>
@@ -26,4 +28,5 @@ bool SaveFile(CPage& page, const FileKind& kind, const FileAction& save);
 bool LoadFile(CPage& page, const FileKind& kind, const FileAction& load);
 
 bool SaveChart(CPage& page, const instruments::Plot& chart, const FileKind& kind);
-bool LoadChart(CPage& page, instruments::Plot& chart, const FileKind& kind);
+bool LoadChart(CPage& page, instruments::Plot& chart, const FileKind& kind,
+               std::size_t mostRows = instruments::kAnyRowCount);

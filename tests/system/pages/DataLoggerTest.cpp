@@ -171,3 +171,40 @@ TEST_F(DataLoggerTest, LeavingThePageOrLosingTheConnectionInterruptsTheRecording
 }
 
 } // namespace
+
+// Reading and drawing each point holds up the frame, so a file may have no more rows than the longest recording: a
+// sample every 2 s for 60 hours.
+TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)
+{
+    constexpr int kMostRows = 60 * 3600 / 2 + 1;
+    bench.ShowPage(kDataLogger);
+    Click(kStart);
+    Click(kStop);
+    const std::string saved = Save(file);
+    const auto loadTime = [&](int rows, std::string_view damage = {}) {
+        std::string text = saved.substr(0, saved.find('\n') + 1);
+        for (int row = 0; row < rows; ++row) {
+            const std::string time = std::to_string(row);
+            for (int curve = 0; curve < 8; ++curve)
+                text.append(time).append(curve < 7 ? "\t50\t" : "\t50\r\n");
+        }
+        const std::wstring log = folder / (std::to_wstring(rows) + L".lgr");
+        EXPECT_TRUE(sys::WriteWholeFile(log, text.append(damage)));
+        bench.dialogs.seen.clear();
+        const auto start = std::chrono::steady_clock::now();
+        ClickWithFile(kLoad, log);
+        RedrawWindow(bench[kChart], nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        return std::chrono::steady_clock::now() - start;
+    };
+    const auto refused = ElementsAre(_, HasSubstr(L"could not be loaded"));
+
+    const auto damaged = loadTime(3, "50\r\n"); // the file dialog and the message take their time
+    EXPECT_THAT(bench.dialogs.seen, refused);
+    EXPECT_LT(loadTime(10 * kMostRows), damaged + 2s);
+    EXPECT_THAT(bench.dialogs.seen, refused);
+    EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 points\n"));
+
+    loadTime(kMostRows);
+    EXPECT_THAT(bench.dialogs.seen, SizeIs(1));
+    EXPECT_THAT(Text(kChart), HasSubstr(L"Position: " + std::to_wstring(kMostRows) + L" points\n"));
+}

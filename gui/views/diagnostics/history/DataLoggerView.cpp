@@ -63,6 +63,10 @@ constexpr Curve kCurves[] = {
 constexpr std::chrono::seconds kIntervals[] = {2s, 5s, 10s, 15s, 20s, 30s, 60s};
 constexpr std::wstring_view kDurationUnitNames[] = {L"minutes", L"hours"};
 constexpr std::chrono::seconds kDurationUnits[] = {1min, 1h};
+constexpr int kLongestDuration = 60; // of either unit
+// A sample at the start, and one after each interval. A file of more rows is no log of this page: it would hold the
+// frame up while it is read and at each drawing.
+constexpr auto kMostSamples = static_cast<std::size_t>(kLongestDuration * kDurationUnits[1] / kIntervals[0] + 1);
 constexpr double kFirstTimeSpan = 60;
 constexpr double kValueSpan = 130;
 constexpr FileKind kLogFile{L"Text Files (*.lgr)|*.lgr|All Files (*.*)|*.*|", L"lgr", L"Save Data Log as",
@@ -122,8 +126,9 @@ void CDataLoggerView::AddSettings()
 
     const RowPlaces duration = SplitRow(Row(area, 1), kSettingLabelWidth, kNumberWidth);
     AddLabel(L"Duration:", duration.label, SS_CENTERIMAGE);
-    m_duration = &Add<instruments::SpinEdit>(kDurationId, duration.input,
-                                             instruments::SpinEdit::Limits{.minimum = 1, .maximum = 60, .page = 10});
+    m_duration = &Add<instruments::SpinEdit>(
+        kDurationId, duration.input,
+        instruments::SpinEdit::Limits{.minimum = 1, .maximum = kLongestDuration, .page = 10});
     SetTip(*m_duration, L"{DATALOGGER_DURATION_HELP}");
 
     m_durationUnit = &AddListRow(kDurationUnitId, L"Duration Unit:", Row(area, 2), kDurationUnitNames,
@@ -143,7 +148,7 @@ void CDataLoggerView::AddActions()
     m_save = &AddButton(kSaveId, L"Save", place(3), L"{DATALOGGER_SAVE_HELP}",
                         [this] { SaveChart(*this, *m_chart, kLogFile); });
     m_load = &AddButton(kLoadId, L"Load", place(4), L"{DATALOGGER_LOAD_HELP}", [this] {
-        if (!LoadChart(*this, *m_chart, kLogFile))
+        if (!LoadChart(*this, *m_chart, kLogFile, kMostSamples))
             return;
         m_recordedUnits.reset(); // the file doesn't tell its units
         ShowAxisTitles(Units());
