@@ -1,11 +1,13 @@
 #include "core/devicemodel/services/IdentificationService.h"
 
+#include "common/DeviceIdentity.h"
 #include "core/communication/connection/HartAccessSynchron.h"
 #include "core/infrastructure/Guard.h"
 
 namespace {
 
-constexpr CHartAccessSynchron::Identity kPositioner{.manufacturer = 155, .deviceType = 211};
+constexpr CHartAccessSynchron::Identity kPositioner{.manufacturer = kZarnManufacturerId,
+                                                    .deviceType = kPositionerDeviceType};
 
 } // namespace
 

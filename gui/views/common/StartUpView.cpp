@@ -1,5 +1,6 @@
 #include "gui/views/common/StartUpView.h"
 
+#include "common/DeviceIdentity.h"
 #include "gui/views/common/DeviceFacts.h"
 
 #include <commctrl.h>
@@ -19,8 +20,6 @@ enum : int {
     kRetryId = 966,
 };
 
-constexpr int kSupportedDeviceType = 211;
-constexpr int kOwnManufacturer = 155;
 constexpr int kMostUnanswered = 15;
 constexpr auto kFirstReadDelay = 1s;
 constexpr auto kAnimationPeriod = 200ms;
@@ -147,9 +146,9 @@ void CStartUpView::OnParameter(Param parameter)
         // Another maker may give its device the same type. Only the device's answer of who it is brings the maker,
         // together with the type, so a type that the start-up group brings alone still counts.
         if (parameter == Param::DeviceType)
-            m_typeConfirmed = IntegerOf(parameter) == kSupportedDeviceType;
+            m_typeConfirmed = IntegerOf(parameter) == kPositionerDeviceType;
         else
-            m_otherMaker = IntegerOf(parameter) != kOwnManufacturer;
+            m_otherMaker = IntegerOf(parameter) != kZarnManufacturerId;
         m_typeConfirmed = m_typeConfirmed && !m_otherMaker;
         m_device.SetText(m_typeConfirmed ? L"Zarn - Confirmed" : L"Not Valid");
         m_deviceLabel.Show();
