@@ -7,9 +7,18 @@
 #include <algorithm>
 #include <utility>
 
+namespace {
+
+// Where the answer to command 0 names its maker and type: after the byte that opens it.
+constexpr std::size_t kManufacturerByte = 1;
+constexpr std::size_t kDeviceTypeByte = 2;
+
+} // namespace
+
 bool CHartAccessSynchron::Identity::IsGivenBy(std::span<const std::uint8_t> uniqueIdentifier) const
 {
-    return uniqueIdentifier.size() > 2 && uniqueIdentifier[1] == manufacturer && uniqueIdentifier[2] == deviceType;
+    return uniqueIdentifier.size() > kDeviceTypeByte && uniqueIdentifier[kManufacturerByte] == manufacturer &&
+           uniqueIdentifier[kDeviceTypeByte] == deviceType;
 }
 
 void CHartAccessSynchron::ExpectIdentity(Identity identity)
