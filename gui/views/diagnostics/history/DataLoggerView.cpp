@@ -4,6 +4,7 @@
 #include "gui/views/diagnostics/history/HistoryLayout.h"
 #include "platform/com/Error.h"
 
+#include <algorithm>
 #include <array>
 
 using namespace layout;
@@ -66,7 +67,8 @@ constexpr std::chrono::seconds kDurationUnits[] = {1min, 1h};
 constexpr int kLongestDuration = 60; // of either unit
 // A sample at the start, and one after each interval. A file of more rows is no log of this page: it would hold the
 // frame up while it is read and at each drawing.
-constexpr auto kMostSamples = static_cast<std::size_t>(kLongestDuration * kDurationUnits[1] / kIntervals[0] + 1);
+constexpr auto kMostSamples =
+    static_cast<std::size_t>(kLongestDuration * std::ranges::max(kDurationUnits) / std::ranges::min(kIntervals) + 1);
 constexpr double kFirstTimeSpan = 60;
 constexpr double kValueSpan = 130;
 constexpr FileKind kLogFile{L"Text Files (*.lgr)|*.lgr|All Files (*.*)|*.*|", L"lgr", L"Save Data Log as",
