@@ -56,6 +56,15 @@ Fault Delay(Milliseconds delay)
     return Afterwards([delay](Reply& reply) { reply.delay = delay; });
 }
 
+Fault Delay(Milliseconds delay, Fault outcome)
+{
+    return [delay, outcome = std::move(outcome)](const auto& serve) {
+        Reply reply = outcome(serve);
+        reply.delay = delay;
+        return reply;
+    };
+}
+
 Fault ShortAnswer(std::size_t missingBytes)
 {
     return Afterwards([missingBytes](Reply& reply) {

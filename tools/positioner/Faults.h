@@ -28,6 +28,7 @@ Fault Answer(Bytes data);
 // The request is carried out, but something happens to its answer.
 Fault LostAnswer();
 Fault Delay(Milliseconds delay);
+Fault Delay(Milliseconds delay, Fault outcome); // what the other fault brings, that much later
 Fault ShortAnswer(std::size_t missingBytes = 1);
 Fault GarbledAnswer(); // every bit inverted
 Fault DeviceStatus(std::uint8_t status);

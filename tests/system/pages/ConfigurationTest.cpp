@@ -327,12 +327,7 @@ TEST_F(Configuration, PositionerFieldsReachTheirBytes)
 TEST_F(Configuration, ACommandThatFailsAfterThePageIsLeftIsStillTold)
 {
     Open(kPositioner);
-    const positioner::Fault slowRefusal = [](const std::function<positioner::Reply()>& serve) {
-        positioner::Reply reply = fault::ResponseCode(kRestricted)(serve);
-        reply.delay = 300ms;
-        return reply;
-    };
-    Device().Inject(slowRefusal, form.firstWrite, {.times = 1});
+    Device().Inject(fault::Delay(300ms, fault::ResponseCode(kRestricted)), form.firstWrite, {.times = 1});
     Click(Field(form.apply));
     bench->GetView().SelectPage(kUnits.view); // while the first command is on its way
     bench->Advance(2s, 1s);
@@ -417,15 +412,10 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
 TEST_F(Configuration, AFailedApplyOffersApplyAgainOnlyOnceItsTextsAreReadBack)
 {
     Open(kHart);
-    for (const positioner::Fault& answer : {fault::Delay(0ms), fault::CommunicationStatus()}) {
-        const auto slow = [answer](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = answer(serve);
-            reply.delay = 500ms;
-            return reply;
-        };
+    for (const positioner::Fault& answer : {fault::Delay(500ms), fault::Delay(500ms, fault::CommunicationStatus())}) {
         Type(Field(638), L"CHECKED");
         Device().Inject(fault::ResponseCode(kRestricted), Command(17), {.times = 1});
-        Device().Inject(slow, Command(12));
+        Device().Inject(answer, Command(12));
         bench->channel->TakeTraffic();
         Click(Field(form.apply));
         ASSERT_TRUE(WaitUntil([&] { return Matches(Contains("12"))(bench->channel->Traffic()); }));

@@ -107,12 +107,7 @@ protected:
     // Starts a read of the data and returns while the positioner is still thinking about it.
     void BeginSlowRead(Fault outcome)
     {
-        const auto slowly = [outcome](const std::function<Reply()>& serve) {
-            Reply reply = outcome(serve);
-            reply.delay = 300ms;
-            return reply;
-        };
-        bench->device.Inject(slowly, DataGroup(), {.times = 1});
+        bench->device.Inject(fault::Delay(300ms, std::move(outcome)), DataGroup(), {.times = 1});
         win::AdvanceTimers(bench->GetView().Window(), 2s);
     }
 

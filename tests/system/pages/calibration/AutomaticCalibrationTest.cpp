@@ -266,12 +266,7 @@ TEST_F(AutomaticCalibration, OkWaitsForTheAnswerToTheStopThatWithdrawsAStart)
 {
     OpenOutOfService();
     device.Inject(fault::ShortAnswer(), Group(30), {.times = 1});
-    const Fault slowFailure = [](const std::function<Reply()>& serve) {
-        Reply reply = fault::CommunicationStatus()(serve);
-        reply.delay = 500ms;
-        return reply;
-    };
-    device.Inject(slowFailure, Group(30)); // after the older one
+    device.Inject(fault::Delay(500ms, fault::CommunicationStatus()), Group(30)); // after the older one
     frame::Click((*this)[kStart]);
     ASSERT_TRUE(frame::WaitUntil([&] { return Text(kPrompt) == kErrorPrompt; }));
     EXPECT_THAT(Buttons(), IsEmpty());
