@@ -73,7 +73,7 @@ private:
     std::atomic<std::uint32_t> m_saveCount = 0;
     bool m_hasReadStream = false; // a whole stream has been accepted
 
-    mutable std::mutex m_mutex; // Guards the count, and is never held across a call to the frame.
+    mutable std::mutex m_mutex; // Guards the lock count, and is never held across a call to the frame.
     unsigned m_lockCount = 0;
 };
 
