@@ -170,8 +170,6 @@ TEST_F(DataLoggerTest, LeavingThePageOrLosingTheConnectionInterruptsTheRecording
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 point"));
 }
 
-} // namespace
-
 // Reading and drawing each point holds up the frame, so a file may have no more rows than the longest recording: a
 // sample every 2 s for 60 hours.
 TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)
@@ -208,3 +206,5 @@ TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)
     EXPECT_THAT(bench.dialogs.seen, SizeIs(1));
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: " + std::to_wstring(kMostRows) + L" points\n"));
 }
+
+} // namespace
