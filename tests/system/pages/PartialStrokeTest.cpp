@@ -18,6 +18,9 @@ enum : int {
 };
 
 constexpr positioner::Subject kSettings = positioner::Group(12);
+// The writes of the test control group that start and stop the test, as the line carries them.
+constexpr char kStartWrite[] = "250 03..0D0104..";
+constexpr char kStopWrite[] = "250 03..0D0204..";
 
 using PartialStrokeTest = ValveTestBench;
 
@@ -70,8 +73,8 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
     Click(page.start);
     Pass(10s);
     const std::vector<std::string> traffic = bench.channel->TakeTraffic();
-    EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0104..")).Times(4));
-    EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0204..")).Times(1));
+    EXPECT_THAT(traffic, Contains(MatchesRegex(kStartWrite)).Times(4));
+    EXPECT_THAT(traffic, Contains(MatchesRegex(kStopWrite)).Times(1));
     EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started."));
 
     // The start arrives, but its answer doesn't, and the abort is refused: the valve moves in service.
@@ -96,8 +99,8 @@ TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAg
         Click(page.start);
         Pass(10s);
         const std::vector<std::string> traffic = bench.channel->TakeTraffic();
-        EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0104..")).Times(1));
-        EXPECT_THAT(traffic, Contains(MatchesRegex("250 03..0D0204..")).Times(1));
+        EXPECT_THAT(traffic, Contains(MatchesRegex(kStartWrite)).Times(1));
+        EXPECT_THAT(traffic, Contains(MatchesRegex(kStopWrite)).Times(1));
         EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
         EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be started."));
     }
