@@ -198,7 +198,8 @@ TEST(GuiModule, EachControlHoldsTheLockOfItsOwnDtmUntilItIsClosed)
 // would end when they run out.
 TEST(GuiModule, OutlivesItsLastControlHoweverOftenTheFrameFreesIt)
 {
-    for (int round = 0; round < 1200; ++round) {
+    constexpr int kRounds = 1200; // more loads than the process has indexes of thread-local storage
+    for (int round = 0; round < kRounds; ++round) {
         CreateControl();
         CoFreeUnusedLibrariesEx(0, 0);
     }
