@@ -47,7 +47,7 @@ Requests SetClockRequests();
 
 enum class RequestOutcome {
     Success,
-    Refused,        // the core didn't take a value, or the positioner said no
+    Refused,        // the core didn't take a value, the positioner said no, or its answer confirmed no group write
     Failed,         // no usable answer, no connection, or a full queue
     ConnectionLost, // and the core has aborted the connection
     TimedOut,       // the core itself fell silent
