@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace instruments {
 namespace {
@@ -122,7 +123,12 @@ bool Plot::SaveData(const std::filesystem::path& file) const
 
 bool Plot::LoadData(const std::filesystem::path& file, std::size_t mostRows)
 {
-    auto points = ParsePlotFile(sys::ReadWholeFile(file.wstring()).value_or(""), m_channels, mostRows);
+    std::optional<std::vector<std::vector<PlotPoint>>> points;
+    try {
+        points = ParsePlotFile(sys::ReadWholeFile(file.wstring()).value_or(""), m_channels, mostRows);
+    } catch (const std::bad_alloc&) { // the file is too big to be read into the memory that is left
+        return false;
+    }
     if (!points)
         return false;
     ClearData();
