@@ -16,6 +16,8 @@
 #include "tools/positioner/Positioner.h"
 
 #include <gmock/gmock.h>
+
+#include <filesystem>
 #include <ocidl.h>
 #include <optional>
 #include <tlhelp32.h>
@@ -240,7 +242,15 @@ TEST(LifeCycle, AnApplyThatTheWorkerHasNotEndedAtTheReleaseReachesTheProject)
 
 TEST(LifeCycle, ACreationThatFailsLeavesNothing)
 {
-    const TemporaryFolder withoutTexts;
+    // A server that has handed out a class stays loaded, so its copy can't be deleted before the process ends: the
+    // copies of earlier runs are cleared here instead.
+    constexpr std::wstring_view kFolder = L"incomplete";
+    for (const auto& earlier : std::filesystem::directory_iterator(std::filesystem::temp_directory_path())) {
+        std::error_code stillOpen;
+        if (earlier.path().filename().wstring().starts_with(kFolder))
+            std::filesystem::remove_all(earlier.path(), stillOpen);
+    }
+    const TemporaryFolder withoutTexts{std::wstring(kFolder)};
     ASSERT_TRUE(CopyFileW(ServerPath().c_str(), (withoutTexts / L"Incomplete.dll").c_str(), FALSE));
     const HMODULE server = LoadLibraryW((withoutTexts / L"Incomplete.dll").c_str());
 
