@@ -117,6 +117,9 @@ com::Variant CStreamWrapper::ReadVariant()
         if (!text.empty())
             text.pop_back(); // the terminator
         CheckStream(ChangeType(value, com::Variant(text), type));
+        // A value that can't be written back (a null, for one) would leave a project that loads but never saves.
+        com::Variant back;
+        CheckStream(ChangeType(*back.Put(), value, VT_BSTR));
     }
     return result;
 }

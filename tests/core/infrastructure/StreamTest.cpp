@@ -98,6 +98,26 @@ TEST(StreamWrapper, WritesEachVariantAsItWasRead)
     }
 }
 
+// A project that loads must save again: the frame keeps it only through the next save.
+TEST(StreamWrapper, WritesBackEveryValueItReads)
+{
+    for (unsigned type = 0; type <= 0xFFFF; ++type) {
+        for (const wchar_t* text : {L"00000000", L"04000000 3100 0000"}) {
+            const std::wstring hex = CConversions::to_hex_string(
+                                         Bytes{static_cast<std::uint8_t>(type), static_cast<std::uint8_t>(type >> 8)}) +
+                                     CConversions::remove_blanks(text);
+            com::Variant value;
+            try {
+                value = CStreamWrapper(StreamOf(hex).Get()).ReadVariant();
+            } catch (const CBaseException&) {
+                continue;
+            }
+            const auto copy = CStreamWrapper::CreateMemoryStream();
+            EXPECT_NO_THROW(CStreamWrapper(copy.Get()).WriteVariant(value)) << testing::PrintToString(hex);
+        }
+    }
+}
+
 TEST(StreamWrapper, RefusesCorruptValues)
 {
     for (const wchar_t* oddOrHugeCount : {L"03000000 41004200", L"FEFFFFFF 4100"})
