@@ -249,6 +249,11 @@ void CPersistenceManager::SignalSaveRequest()
     std::optional<CDataSetLock> ownLock;
     if (!IsLocked())
         ownLock.emplace(*this);
-    if (IsLocked())
-        m_frame.SignalSaveRequest();
+    if (!IsLocked())
+        return;
+    // The frame may have taken the data set inside the request and then failed to store it: the marks that the save
+    // took down go up again, so that the frame's next save still finds the changes.
+    const std::uint32_t saves = m_saveCount;
+    if (!m_frame.SignalSaveRequest() && m_saveCount != saves)
+        m_modified = true;
 }

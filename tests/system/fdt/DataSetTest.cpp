@@ -298,6 +298,23 @@ TEST_F(DataSet, StaysDirtyUntilASaveWithClearingHasSucceeded)
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnParameterChanged"), ElementsAre(ElementsAre(L"DTM-1", L"")));
 }
 
+// A frame may take the data set inside its save request and still fail to store it, as when its project can't be
+// written: it then answers false, and must find the DTM dirty when it tries again.
+TEST_F(DataSet, StaysDirtyWhenTheFrameRefusesTheSaveItHasTaken)
+{
+    dtm.Frame().answers.saveRequest = false;
+    ASSERT_TRUE(Set(dtm, WithTagAndAddress(dtm, L"FV-1", L"3")));
+    ASSERT_GE(dtm.Frame().Count(L"SaveRequest"), 1U);
+    EXPECT_TRUE(IsDirty(dtm));
+
+    dtm.Frame().answers.saveRequest = true;
+    ASSERT_TRUE(Set(dtm, WithTagAndAddress(dtm, L"FV-2", L"3")));
+    EXPECT_FALSE(IsDirty(dtm));
+    frame::Dtm restored;
+    restored.StartFrom(project);
+    EXPECT_EQ(TagAndAddress(restored), L"FV-2@3");
+}
+
 TEST_F(DataSet, UnsavedChangesAreSavedAtTheRelease)
 {
     const auto save = std::exchange(dtm.Frame().onCall, nullptr);
