@@ -36,10 +36,19 @@ STDMETHODIMP CGenericView::Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VAR
         if (!dtm || m_connection || com::Text(functionCall).find(kFunctionCallSchema) == std::wstring::npos)
             return;
         CoreConnection connection{com::Ptr<IDtm>(dtm).Query<IUnknown>(), com::Text(invokeId), com::Text(functionCall)};
-        *result = com::ToVariantBool(Register(connection));
+        m_registration = Registration::UnderWay;
+        const bool registered = Register(connection);
+        // Released before it started: what the registration took goes back at once, lock and all.
+        if (std::exchange(m_registration, Registration::None) == Registration::ReleasedMeanwhile) {
+            if (registered)
+                Unregister(connection);
+            return;
+        }
+        *result = com::ToVariantBool(registered);
         m_connection = std::move(connection);
         CreateUI();
     });
+    m_registration = Registration::None;
     return S_OK;
 }
 
@@ -59,12 +68,20 @@ STDMETHODIMP CGenericView::PrepareToRelease(VARIANT_BOOL* result)
     const auto window = m_window;
     const bool allowed = !ControlWindow() || window->Controller().IsCloseAllowed();
     *result = com::ToVariantBool(allowed);
+    if (allowed && m_registration == Registration::UnderWay)
+        m_registration = Registration::ReleasedMeanwhile;
     if (!allowed || !m_connection)
         return S_OK;
 
     const CoreConnection connection = *std::exchange(m_connection, std::nullopt);
     if (window)
         com::Guard([&] { window->Disconnect(); }); // the lock is given back even if this fails
+    Unregister(connection);
+    return S_OK;
+}
+
+void CGenericView::Unregister(const CoreConnection& connection)
+{
     com::Guard([&] {
         WithRegistry(connection.core, [&](auto& core) {
             VARIANT_BOOL unlocked = VARIANT_FALSE;
@@ -72,7 +89,6 @@ STDMETHODIMP CGenericView::PrepareToRelease(VARIANT_BOOL* result)
                                           &unlocked);
         });
     });
-    return S_OK;
 }
 
 STDMETHODIMP CGenericView::UpdateUI(long code, VARIANT value)

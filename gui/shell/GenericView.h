@@ -31,9 +31,14 @@ private:
     void DestroyControlWindow() override;
     HWND ControlWindow() const override;
 
+    // The registration calls the frame, which may release the control from inside that call.
+    enum class Registration { None, UnderWay, ReleasedMeanwhile };
+
     bool Register(CoreConnection& connection);
+    static void Unregister(const CoreConnection& connection);
     void CreateUI();
 
     std::optional<CoreConnection> m_connection; // from Init to PrepareToRelease
+    Registration m_registration = Registration::None;
     std::shared_ptr<CControlWindow> m_window;
 };

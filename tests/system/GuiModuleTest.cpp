@@ -193,6 +193,32 @@ TEST(GuiModule, EachControlHoldsTheLockOfItsOwnDtmUntilItIsClosed)
     }
 }
 
+// A frame may close a control from inside a call that the control's start makes, as one does that shows a message while
+// it locks the data set and lets the user close the project meanwhile. The control then leaves nothing behind.
+TEST(GuiModule, AControlThatIsClosedWhileItStartsGivesItsLockBack)
+{
+    for (const wchar_t* call : {L"LockDataSet", L"OnFunctionChanged"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(call)));
+        frame::Dtm dtm;
+        dtm.StartNew();
+        const com::Ptr<IUnknown> control = CreateControl();
+        bool closed = false;
+        dtm.Frame().onCall = [&](const frame::Call& made) {
+            if (made.name == call && !std::exchange(closed, true)) {
+                EXPECT_TRUE(frame::Ask(control, &IDtmActiveXControl::PrepareToRelease));
+            }
+        };
+        EXPECT_FALSE(frame::Ask(control, &IDtmActiveXControl::Init, L"id-1", frame::FunctionCallDocument(3),
+                                dtm.Object().Get()));
+        ASSERT_TRUE(closed);
+
+        const frame::Container& frame = dtm.Frame();
+        EXPECT_EQ(frame.Count(L"LockDataSet"), frame.Count(L"UnlockDataSet"));
+        EXPECT_EQ(frame.Count(L"OnApplicationClosed"), 1u);
+        EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete)) << "the DTM still counts the control as open";
+    }
+}
+
 // The module may be unloaded once its last control has gone, but it stays: each load would take an index of
 // thread-local storage that the runtime never gives back, and a frame that frees unused libraries after every control
 // would end when they run out.
