@@ -88,6 +88,8 @@ TEST_F(Connection, MadeAgainCarriesNothingToAnotherDevice)
         SCOPED_TRACE(variable);
         GoOnline();
         channel->AbortConnection();
+        // Until the DTM has heard of it, a write goes to the channel on the connection that has gone.
+        ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"state") != L"Online"; }));
         const double own = device.Get(variable);
         device.Set(variable, value);
         device.TakeWrites();
