@@ -14,6 +14,8 @@
 #include "platform/idl/Dtm.h"
 #include "platform/system/Module.h"
 
+#include <ProductVersion.h>
+
 namespace {
 
 constexpr wchar_t kDeviceName[] = L"Zarn HART";
@@ -109,7 +111,7 @@ void CDTMCoreImpl::Callback_GetInformation(CDTMInformationDocumentImpl& document
 {
     document.LoadTemplate(kInformationTemplate);
     document.SetFdtVersion({.major = 1, .minor = 2});
-    document.SetVersionInformation(L"Zarn HART DTM", kVendor, L"1.1.5.3", kReleaseDate);
+    document.SetVersionInformation(L"Zarn HART DTM", kVendor, std::wstring(kProductVersion), kReleaseDate);
 
     CDeviceType deviceType = document.GetDeviceType(0).value();
     deviceType.SetVersionInfo(kDeviceName, kVendor, L"10.1.2", kReleaseDate);

@@ -2,13 +2,13 @@
 
 #include <cwchar>
 #include <iterator>
+#include <ProductVersion.h>
 
 using namespace layout;
 using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::wstring_view kDtmVersion = L"1.1.5.3";
 constexpr std::wstring_view kDtmReleaseDate = L"2016-04-13";
 
 constexpr int kStatusId = 760;
@@ -32,7 +32,7 @@ CInformationView::CInformationView(const ViewContext& context)
 {
     const win::Rect dtmBox = Below(MenuBox(), GroupHeight(RowsHeight(1)));
     const win::Rect dtm = AddGroup(L"DTM Software Information", dtmBox);
-    AddFact(843, L"Software Version:", dtm, 0, 0).SetText(kDtmVersion);
+    AddFact(843, L"Software Version:", dtm, 0, 0).SetText(kProductVersion);
     AddFact(844, L"Release Date:", dtm, 1, 0).SetText(kDtmReleaseDate);
 
     const win::Rect deviceBox = Below(dtmBox, GroupHeight(RowsHeight(2)));

@@ -1,11 +1,15 @@
 #include "platform/com/Registry.h"
 #include "platform/idl/Dtm.h"
+#include "platform/xml/Xml.h"
 #include "tests/system/fdt/Server.h"
 #include "tools/frame/Dtm.h"
 
 #include <comcat.h>
+#include <cstddef>
+#include <filesystem>
 #include <gmock/gmock.h>
 #include <ocidl.h>
+#include <vector>
 
 using namespace testing;
 
@@ -87,9 +91,54 @@ TEST(Registration, WritesAndRemovesItsOwnKeysAndAnnouncesEachChange)
     EXPECT_THAT(CatalogFlag(), Optional(Ne(installed)));
 }
 
-TEST(Registration, TheFileHasAVersionResource)
+// The figures of a file's version resource, as "1.2.3.4", and the texts that repeat them.
+struct FileVersion {
+    std::wstring figures;
+    std::wstring file;
+    std::wstring product;
+};
+
+FileVersion VersionOf(const std::filesystem::path& file)
 {
-    EXPECT_GT(GetFileVersionInfoSizeW(ServerPath().c_str(), nullptr), 0u);
+    std::vector<std::byte> resource(GetFileVersionInfoSizeW(file.c_str(), nullptr));
+    if (resource.empty() || !GetFileVersionInfoW(file.c_str(), 0, static_cast<DWORD>(resource.size()), resource.data()))
+        return {};
+    const auto text = [&](const wchar_t* name) {
+        wchar_t* value = nullptr;
+        UINT length = 0;
+        const std::wstring key = std::wstring(L"\\StringFileInfo\\040904B0\\") + name;
+        return VerQueryValueW(resource.data(), key.c_str(), reinterpret_cast<void**>(&value), &length) && length
+                   ? std::wstring(value)
+                   : std::wstring();
+    };
+    VS_FIXEDFILEINFO* fixed = nullptr;
+    UINT length = 0;
+    if (!VerQueryValueW(resource.data(), L"\\", reinterpret_cast<void**>(&fixed), &length))
+        return {};
+    const std::wstring figures =
+        std::to_wstring(HIWORD(fixed->dwFileVersionMS)) + L'.' + std::to_wstring(LOWORD(fixed->dwFileVersionMS)) +
+        L'.' + std::to_wstring(HIWORD(fixed->dwFileVersionLS)) + L'.' + std::to_wstring(LOWORD(fixed->dwFileVersionLS));
+    return {figures, text(L"FileVersion"), text(L"ProductVersion")};
+}
+
+// A plant tells an installed DTM by the version that the frame's catalogue shows, and an installer replaces a file
+// by the version of its resource: the two must be one.
+TEST(Registration, EveryFileCarriesTheVersionThatTheDtmTellsTheFrame)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const std::wstring told = xml::Document::Parse(dtm.Ask(&IDtmInformation::GetInformation))
+                                  .Select(L"//DtmInfo/fdt:VersionInformation/@version")
+                                  .Text();
+    ASSERT_FALSE(told.empty());
+
+    for (const wchar_t* name : {L"ZarnHARTDTM.dll", L"ZarnDTMGUI.dll", L"Pellune.dll", L"TessalySatellite_01.dll",
+                                L"TessalySatellite_02.dll"}) {
+        const FileVersion version = VersionOf(ServerPath().replace_filename(name));
+        EXPECT_EQ(version.figures, told) << name;
+        EXPECT_EQ(version.file, told) << name;
+        EXPECT_EQ(version.product, told) << name;
+    }
 }
 
 TEST(Registration, TheObjectOffersItsInterfacesAndNoOthers)
