@@ -27,10 +27,13 @@ boot() {
     { wineserver -p && "$wine" wineboot; } </dev/null &>/dev/null
 }
 
-# Letters of the ANSI code page only: Wine's marshaller reads the path of a type library as ANSI text.
+# Letters of the ANSI code page only: Wine's marshaller reads the path of a type library as ANSI text. The second
+# folder takes an upgrade, installed beside the first before the first is removed.
 folder="$scratch/Ventile für Åsa's Anlage #1"
-mkdir "$folder" "$WINEPREFIX"
+upgrade="$scratch/Ventile für Åsa's Anlage #2"
+mkdir "$folder" "$upgrade" "$WINEPREFIX"
 cp -r "$product"/{*.dll,*.chm,*.xml,Icon,Image,XML} "$folder"
+cp -r "$folder"/. "$upgrade"
 cd "$folder"
 
 for dll in *.dll; do
@@ -43,11 +46,14 @@ done
 boot
 "$wine" "$tools/register.exe" # the FDT type library, which a frame would have brought
 "$wine" regsvr32 /s "${servers[@]}"
+(cd "$upgrade" && "$wine" regsvr32 /s "${servers[@]}")
+"$wine" regsvr32 /s /u "${servers[@]}"
 readonly information_page=2020
-"$wine" "$tools/tour.exe" "$scratch" current $information_page
+(cd "$upgrade" && "$wine" "$tools/tour.exe" "$scratch" current $information_page) ||
+    fail "Removing the first installation took away the upgrade beside it"
 [[ -n $(traces) ]] || fail "Registering left no trace, so their absence would prove nothing"
 
 boot
-"$wine" regsvr32 /s /u "${servers[@]}"
+(cd "$upgrade" && "$wine" regsvr32 /s /u "${servers[@]}")
 left=$(traces)
 [[ -z $left ]] || fail "Unregistering left behind: $left"

@@ -1,7 +1,9 @@
 #include "platform/com/Server.h"
 
+#include "platform/com/Bstr.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Registry.h"
+#include "platform/system/File.h"
 #include "platform/system/Module.h"
 
 #include <algorithm>
@@ -47,6 +49,14 @@ void KeepLoaded()
     static_cast<void>(kept);
 }
 
+// Keys that name a file are that file's. When a copy in another folder was registered later (an upgrade into a folder
+// of its own), they are the copy's, and removing this one must leave the product installed. Keys that name a file
+// which is gone are nobody's.
+bool BelongsHere(const std::optional<std::wstring>& registeredFile)
+{
+    return !registeredFile || !sys::FileExists(*registeredFile) || sys::IsSameFile(*registeredFile, sys::ModulePath());
+}
+
 // The module's own type library, read without registering it.
 class TypeLibrary {
 public:
@@ -66,8 +76,15 @@ public:
     void Unregister()
     {
         const auto& [id, locale, system, major, minor, flags] = m_attributes;
-        if (Ptr<ITypeLib> registered; LoadRegTypeLib(id, major, minor, locale, registered.Put()) == S_OK)
-            Check(UnRegisterTypeLib(id, major, minor, locale, system));
+        Bstr registered;
+        if (QueryPathOfRegTypeLib(id, major, minor, locale, registered.Put()) != S_OK ||
+            !BelongsHere(registered.Text()))
+            return;
+        // The system finds the interfaces to remove in the library that the keys name, so one whose file is gone is
+        // taken over first.
+        if (!sys::FileExists(registered.Text()))
+            Register();
+        Check(UnRegisterTypeLib(id, major, minor, locale, system));
     }
 
 private:
@@ -187,13 +204,18 @@ HRESULT Server::Register() const noexcept
 HRESULT Server::Unregister() const noexcept
 {
     return Guard([&] {
+        bool removedAll = true;
         for (const Class& creatable : classes) {
+            if (!BelongsHere(ReadRegistryValue(HKEY_CLASSES_ROOT, KeyOf(creatable) + L"\\InprocServer32"))) {
+                removedAll = false;
+                continue;
+            }
             DeleteRegistryKey(HKEY_CLASSES_ROOT, KeyOf(creatable));
             DeleteRegistryKey(HKEY_CLASSES_ROOT, CurrentProgId(creatable));
             DeleteRegistryKey(HKEY_CLASSES_ROOT, creatable.progId);
         }
         TypeLibrary().Unregister();
-        if (appId) {
+        if (appId && removedAll) {
             DeleteRegistryKey(HKEY_CLASSES_ROOT, AppKey(*this));
             DeleteRegistryKey(HKEY_CLASSES_ROOT, AppFileKey(*this));
         }

@@ -22,6 +22,20 @@ bool FileExists(const std::wstring& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
+bool IsSameFile(const std::wstring& one, const std::wstring& other)
+{
+    const auto identity = [](const std::wstring& path) -> std::optional<std::array<DWORD, 3>> {
+        constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
+        const Handle file(CreateFileW(path.c_str(), 0, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
+        BY_HANDLE_FILE_INFORMATION information{};
+        if (!file || !GetFileInformationByHandle(file.Get(), &information))
+            return std::nullopt;
+        return std::array{information.dwVolumeSerialNumber, information.nFileIndexHigh, information.nFileIndexLow};
+    };
+    const auto first = identity(one);
+    return first && first == identity(other);
+}
+
 bool CreateFolders(const std::wstring& path)
 {
     std::error_code error;

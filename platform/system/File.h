@@ -10,6 +10,9 @@ namespace sys {
 
 bool FileExists(const std::wstring& path);
 
+// Whether the two paths name one file, however each spells it. False when either can't be opened.
+bool IsSameFile(const std::wstring& one, const std::wstring& other);
+
 // Creates the folder and its missing parents; true if it exists afterwards.
 bool CreateFolders(const std::wstring& path);
 

@@ -1,6 +1,8 @@
+#include "platform/com/Bstr.h"
 #include "platform/com/Registry.h"
 #include "platform/idl/Dtm.h"
 #include "platform/xml/Xml.h"
+#include "tests/support/TemporaryFolder.h"
 #include "tests/system/fdt/Server.h"
 #include "tools/frame/Dtm.h"
 
@@ -9,6 +11,7 @@
 #include <filesystem>
 #include <gmock/gmock.h>
 #include <ocidl.h>
+#include <utility>
 #include <vector>
 
 using namespace testing;
@@ -89,6 +92,44 @@ TEST(Registration, WritesAndRemovesItsOwnKeysAndAnnouncesEachChange)
     EXPECT_FALSE(ClassValue(L"AppID\\ZarnHARTDTM.DLL", L"AppID"));
     EXPECT_EQ(ClassValue(category, L"409"), L"FDT DTM") << "other DTMs need the category";
     EXPECT_THAT(CatalogFlag(), Optional(Ne(installed)));
+}
+
+std::optional<std::wstring> RegisteredTypeLibrary()
+{
+    com::Bstr path;
+    if (FAILED(QueryPathOfRegTypeLib(LIBID_ZarnHARTDTMLib, 1, 0, LOCALE_NEUTRAL, path.Put())))
+        return std::nullopt;
+    return path.Text();
+}
+
+// An upgrade into another folder registers the new copy, and then the old one's removal unregisters the old: the DTM
+// must stay installed. Keys that name a file which is gone belong to nobody, and go.
+TEST(Registration, UnregisteringLeavesTheKeysOfACopyRegisteredFromAnotherFolder)
+{
+    const std::wstring server = L"CLSID\\{96310052-D49B-47C4-8CDB-3AEC7F7BF3E7}\\InprocServer32";
+    const TemporaryFolder folder{L"upgrade"};
+    const std::wstring upgradePath = folder / L"ZarnHARTDTM.dll";
+    ASSERT_TRUE(CopyFileW(ServerPath().c_str(), upgradePath.c_str(), FALSE));
+    const HMODULE installed = LoadLibraryW(ServerPath().c_str());
+    HMODULE upgrade = LoadLibraryW(upgradePath.c_str());
+    ASSERT_NE(upgrade, installed);
+    const PrivateRegistry registry;
+
+    ASSERT_EQ(CallExport(installed, "DllRegisterServer"), S_OK);
+    ASSERT_EQ(CallExport(upgrade, "DllRegisterServer"), S_OK);
+    ASSERT_EQ(CallExport(installed, "DllUnregisterServer"), S_OK);
+    EXPECT_EQ(ClassValue(server), upgradePath);
+    EXPECT_EQ(ClassValue(L"ZarnHARTDTM.DTMCore\\CurVer"), L"ZarnHARTDTM.DTMCore.1");
+    EXPECT_TRUE(ClassValue(L"AppID\\ZarnHARTDTM.DLL", L"AppID"));
+    EXPECT_EQ(RegisteredTypeLibrary(), upgradePath);
+
+    FreeLibrary(std::exchange(upgrade, nullptr));
+    ASSERT_TRUE(DeleteFileW(upgradePath.c_str()));
+    ASSERT_EQ(CallExport(installed, "DllUnregisterServer"), S_OK);
+    EXPECT_FALSE(ClassValue(server));
+    EXPECT_FALSE(ClassValue(L"ZarnHARTDTM.DTMCore"));
+    EXPECT_FALSE(ClassValue(L"AppID\\ZarnHARTDTM.DLL", L"AppID"));
+    EXPECT_FALSE(RegisteredTypeLibrary());
 }
 
 // The figures of a file's version resource, as "1.2.3.4", and the texts that repeat them.
