@@ -16,11 +16,15 @@ fail() {
     exit 1
 }
 
-# The keys and values of the machine's registry that name the product, its classes or its interfaces.
+# The keys and values of the machine's registry that name the product, its classes or its interfaces (an interface's
+# key names only the id of its type library).
 traces() {
+    local libraries='B1F932A5-1D64-4A3D-A5E0-1E0564D27A26|205B7026-D21D-4B51-B2D7-DEB56F4CA573'
+    libraries+='|DD211953-899F-40E4-AD06-8E63E0C6F43E|FE753552-151C-41C8-9418-CF43E8BFD219'
     wineserver -k
     wineserver -w
-    grep -aiE 'ZarnHART|ZarnDTM|Tessaly|Ventile' "$WINEPREFIX/system.reg" | grep -v '^"ModificationComment"' || true
+    grep -aiE "ZarnHART|ZarnDTM|Tessaly|Ventile|$libraries" "$WINEPREFIX/system.reg" |
+        grep -v '^"ModificationComment"' || true
 }
 
 boot() {
@@ -48,6 +52,8 @@ boot
 "$wine" regsvr32 /s "${servers[@]}"
 (cd "$upgrade" && "$wine" regsvr32 /s "${servers[@]}")
 "$wine" regsvr32 /s /u "${servers[@]}"
+[[ $(traces) != *"Anlage #1"* ]] || fail "The registry still names the installation that was removed"
+boot
 readonly information_page=2020
 (cd "$upgrade" && "$wine" "$tools/tour.exe" "$scratch" current $information_page) ||
     fail "Removing the first installation took away the upgrade beside it"

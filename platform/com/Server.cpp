@@ -7,6 +7,7 @@
 #include "platform/system/Module.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace com {
 namespace {
@@ -71,7 +72,13 @@ public:
 
     const GUID& Id() const { return m_attributes.guid; }
 
-    void Register() { Check(RegisterTypeLib(m_library.Get(), m_path.data(), nullptr)); }
+    // The folder of its help is given, because without one the system keeps that of an earlier registration: after an
+    // upgrade into another folder, the registry would go on naming the old one.
+    void Register()
+    {
+        std::wstring folder = std::filesystem::path(m_path).parent_path();
+        Check(RegisterTypeLib(m_library.Get(), m_path.data(), folder.data()));
+    }
 
     void Unregister()
     {
