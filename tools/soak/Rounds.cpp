@@ -3,18 +3,17 @@
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
 #include "tools/frame/ui/Inspection.h"
+#include "tools/frame/Usage.h"
 #include "tools/soak/Trials.h"
-
-#include <tlhelp32.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <malloc.h>
 
 namespace soak {
 namespace {
 
 using namespace std::chrono_literals;
+using frame::HeapBytes;
 
 constexpr const wchar_t* kServers[] = {L"ZarnHARTDTM.dll", L"ZarnDTMGUI.dll"};
 
@@ -30,31 +29,6 @@ constexpr double kRuntimeBytesPerRound = 256;
 // What a run too short for a slope may gain.
 constexpr std::size_t kSlackBytes = 128 * 1024;
 constexpr std::size_t kSlackGdiObjects = 4;
-
-// The bytes in use on the heaps, split between the C runtime's own heap and all others.
-struct HeapBytes {
-    std::size_t runtime = 0;
-    std::size_t system = 0;
-
-    std::size_t Total() const { return runtime + system; }
-};
-
-HeapBytes MeasureHeaps()
-{
-    // Where the runtime takes its memory from the process heap, all of it counts as the system's.
-    const auto runtimeHeap = reinterpret_cast<HANDLE>(_get_heap_handle());
-    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
-    heaps.resize(std::min<std::size_t>(heaps.size(), GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data())));
-    HeapBytes bytes;
-    for (const HANDLE heap : heaps) {
-        std::size_t& sum = heap == runtimeHeap && heap != GetProcessHeap() ? bytes.runtime : bytes.system;
-        HeapLock(heap);
-        for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
-            sum += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
-        HeapUnlock(heap);
-    }
-    return bytes;
-}
 
 // By how much the values grow from one to the next, along the line that fits them best.
 template <class Value>
@@ -75,30 +49,10 @@ double Slope(const std::vector<HeapBytes>& samples, Value value)
     return variance > 0 ? covariance / variance : 0;
 }
 
-std::size_t Threads()
-{
-    const sys::Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    THREADENTRY32 thread{.dwSize = sizeof thread};
-    std::size_t count = 0;
-    for (BOOL more = Thread32First(snapshot.Get(), &thread); more; more = Thread32Next(snapshot.Get(), &thread))
-        count += thread.th32OwnerProcessID == GetCurrentProcessId();
-    return count;
-}
-
-std::size_t Windows()
-{
-    struct Counter {
-        static BOOL CALLBACK Add(HWND, LPARAM count) { return ++*reinterpret_cast<std::size_t*>(count) != 0; }
-    };
-    std::size_t count = win::MessageWindows().size();
-    EnumThreadWindows(GetCurrentThreadId(), Counter::Add, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 struct Usage {
-    HeapBytes heap = MeasureHeaps();
-    std::size_t threads = Threads();
-    std::size_t windows = Windows();
+    HeapBytes heap = frame::MeasureHeaps();
+    std::size_t threads = frame::Threads();
+    std::size_t windows = frame::Windows();
     std::size_t gdiObjects = frame::GdiObjects();
 
     // The heap aside, which is judged by its slope.
@@ -161,10 +115,10 @@ void LiveAndRelease(Run& run)
     run.Require(mark.heap.Total() > 0 && mark.gdiObjects > 0, "nothing can be measured here");
     std::printf("rounds: at first %s\n", mark.Text().c_str());
 
-    heaps.push_back(MeasureHeaps());
+    heaps.push_back(frame::MeasureHeaps());
     while (run.Next()) {
         Live(run, kPagesPerRound);
-        heaps.push_back(MeasureHeaps());
+        heaps.push_back(frame::MeasureHeaps());
         if (run.Step() % kRoundsPerReport == 0)
             std::printf("rounds: after %d, %s\n", run.Step(), Usage().Text().c_str());
     }

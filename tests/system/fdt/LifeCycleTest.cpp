@@ -13,6 +13,7 @@
 #include "tests/system/fdt/Server.h"
 #include "tools/frame/Dtm.h"
 #include "tools/frame/HartChannel.h"
+#include "tools/frame/Usage.h"
 #include "tools/positioner/Positioner.h"
 
 #include <gmock/gmock.h>
@@ -20,43 +21,22 @@
 #include <filesystem>
 #include <ocidl.h>
 #include <optional>
-#include <tlhelp32.h>
 
 using namespace testing;
 using frame::Ask;
 
 namespace {
 
-int CountThreads()
-{
-    const sys::Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
-    THREADENTRY32 thread{.dwSize = sizeof thread};
-    int count = 0;
-    for (BOOL more = Thread32First(snapshot.Get(), &thread); more; more = Thread32Next(snapshot.Get(), &thread))
-        count += thread.th32OwnerProcessID == GetCurrentProcessId();
-    return count;
-}
-
-std::size_t CountWindows()
-{
-    std::size_t count = win::MessageWindows().size();
-    struct Counter {
-        static BOOL CALLBACK Add(HWND, LPARAM count) { return ++*reinterpret_cast<std::size_t*>(count) != 0; }
-    };
-    EnumThreadWindows(GetCurrentThreadId(), Counter::Add, reinterpret_cast<LPARAM>(&count));
-    return count;
-}
-
 // COM starts threads and windows of its own at its first use, so the first run only sets the mark.
 void ExpectNothingLeftBy(const std::function<void()>& run)
 {
     run();
-    const int threads = CountThreads();
-    const std::size_t windows = CountWindows();
+    const std::size_t threads = frame::Threads();
+    const std::size_t windows = frame::Windows();
     for (int i = 0; i < 5; ++i)
         run();
-    EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads; })) << CountThreads() << " for " << threads;
-    EXPECT_EQ(CountWindows(), windows);
+    EXPECT_TRUE(WaitUntil([&] { return frame::Threads() <= threads; })) << frame::Threads() << " for " << threads;
+    EXPECT_EQ(frame::Windows(), windows);
 }
 
 std::wstring StateOf(const frame::Dtm& dtm)
@@ -105,13 +85,13 @@ TEST(LifeCycle, ALoadedDtmHasNoWindowAndNoThreadBeforeItIsUsed)
     frame::Dtm first; // the first use of COM makes threads and windows of its own
     first.StartNew();
     const frame::ProjectData project = first.Save();
-    const int threads = CountThreads();
-    const std::size_t windows = CountWindows();
+    const std::size_t threads = frame::Threads();
+    const std::size_t windows = frame::Windows();
 
     frame::Dtm dtm(L"DTM-2");
     dtm.StartFrom(project);
-    EXPECT_EQ(CountWindows(), windows);
-    EXPECT_TRUE(WaitUntil([&] { return CountThreads() <= threads; })) << CountThreads() << " for " << threads;
+    EXPECT_EQ(frame::Windows(), windows);
+    EXPECT_TRUE(WaitUntil([&] { return frame::Threads() <= threads; })) << frame::Threads() << " for " << threads;
 }
 
 TEST(LifeCycle, ADtmThatIsReleasedAtWorkLeavesNothing)

@@ -1,0 +1,51 @@
+#include "tools/frame/Usage.h"
+
+#include "platform/system/Handle.h"
+#include "platform/window/Timer.h"
+
+#include <tlhelp32.h>
+
+#include <algorithm>
+#include <malloc.h>
+#include <vector>
+
+namespace frame {
+
+HeapBytes MeasureHeaps()
+{
+    // Where the runtime takes its memory from the process heap, all of it counts as the system's.
+    const auto runtimeHeap = reinterpret_cast<HANDLE>(_get_heap_handle());
+    std::vector<HANDLE> heaps(GetProcessHeaps(0, nullptr));
+    heaps.resize(std::min<std::size_t>(heaps.size(), GetProcessHeaps(static_cast<DWORD>(heaps.size()), heaps.data())));
+    HeapBytes bytes;
+    for (const HANDLE heap : heaps) {
+        std::size_t& sum = heap == runtimeHeap && heap != GetProcessHeap() ? bytes.runtime : bytes.system;
+        HeapLock(heap);
+        for (PROCESS_HEAP_ENTRY entry{}; HeapWalk(heap, &entry);)
+            sum += entry.wFlags & PROCESS_HEAP_ENTRY_BUSY ? entry.cbData : 0;
+        HeapUnlock(heap);
+    }
+    return bytes;
+}
+
+std::size_t Threads()
+{
+    const sys::Handle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+    THREADENTRY32 thread{.dwSize = sizeof thread};
+    std::size_t count = 0;
+    for (BOOL more = Thread32First(snapshot.Get(), &thread); more; more = Thread32Next(snapshot.Get(), &thread))
+        count += thread.th32OwnerProcessID == GetCurrentProcessId();
+    return count;
+}
+
+std::size_t Windows()
+{
+    struct Counter {
+        static BOOL CALLBACK Add(HWND, LPARAM count) { return ++*reinterpret_cast<std::size_t*>(count) != 0; }
+    };
+    std::size_t count = win::MessageWindows().size();
+    EnumThreadWindows(GetCurrentThreadId(), Counter::Add, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+} // namespace frame
