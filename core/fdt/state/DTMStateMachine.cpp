@@ -16,11 +16,11 @@ struct StateRow {
 };
 
 constexpr StateRow kStates[] = {
-    {Up, L"Up", {NewCreated, ExistingCreated}},
-    {NewCreated, L"NewCreated", {NewEnabled}},
+    {Up, L"Up", {NewCreated, ExistingCreated, Zombie}},
+    {NewCreated, L"NewCreated", {NewEnabled, Zombie}},
     {NewEnabled, L"NewEnabled", {Running, Zombie}},
-    {ExistingCreated, L"ExistingCreated", {Running}},
-    {Running, L"Running", {Configured}},
+    {ExistingCreated, L"ExistingCreated", {Running, Zombie}},
+    {Running, L"Running", {Configured, Zombie}},
     {Configured, L"Configured", {Destroyed, CommunicationSet, Zombie}},
     {GoingOffline, L"GoingOffline", {Online, CommunicationSet}},
     {Online, L"Online", {GoingOffline, CommunicationSet}},
@@ -35,6 +35,9 @@ constexpr DTMStates kCommunicating = kReachable | GoingOffline;
 constexpr DTMStates kConfigured = kCommunicating | Configured;
 constexpr DTMStates kRunning = kConfigured | Running;
 constexpr DTMStates kEnabled = kRunning | NewEnabled;
+// A DTM keeps itself alive until PrepareToRelease, so the frame must be able to release it in every state that a
+// refused step of its start leaves it in: a stream that can't be loaded leaves it Up, a refused Config Running.
+constexpr DTMStates kStarting = {Up, NewCreated, NewEnabled, ExistingCreated, Running};
 
 struct FunctionRow {
     FdtFunction id;
@@ -52,7 +55,7 @@ constexpr FunctionRow kFunctions[] = {
     {FdtFunction::SetCommunication, L"IDtm::SetCommunication", {Configured}},
     {FdtFunction::ReleaseCommunication, L"IDtm::ReleaseCommunication", {CommunicationSet}},
     {FdtFunction::PrepareToDelete, L"IDtm::PreparedToDelete", {Configured}},
-    {FdtFunction::PrepareToRelease, L"IDtm::PrepareToRelease", {NewEnabled, Configured, Destroyed}},
+    {FdtFunction::PrepareToRelease, L"IDtm::PrepareToRelease", kStarting | Configured | Destroyed},
     {FdtFunction::SetLanguage, L"IDtm::SetLanguage", {NewEnabled, Running, Configured, CommunicationSet}},
     {FdtFunction::InvokeFunctionRequest, L"IDtm::InvokeFunctionRequest", kConfigured},
     {FdtFunction::PrepareToReleaseCommunication, L"IDtm::PrepareToReleaseCommunication", kCommunicating},

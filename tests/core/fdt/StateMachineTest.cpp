@@ -16,7 +16,7 @@ TEST(StateMachine, AllowsExactlyTheTransitionsOfTheLifeCycle)
 {
     // Rows are the current state and columns the next, both in the order of DTMState.
     constexpr const char* kAllowed[] = {
-        ".1.1........", "..1.........", "....1......1", "....1.......", ".....1......", ".........111",
+        ".1.1.......1", "..1........1", "....1......1", "....1......1", ".....1.....1", ".........111",
         ".......1..1.", "......1...1.", ".......1..1.", "...........1", ".....1..1...", ".1.1........",
     };
     for (int from = 0; from < 12; ++from) {

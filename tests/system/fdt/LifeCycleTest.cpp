@@ -253,6 +253,64 @@ TEST(LifeCycle, ACreationForAnInterfaceThatTheDtmLacksLeavesNothing)
     EXPECT_EQ(CallExport(server, "DllCanUnloadNow"), S_OK);
 }
 
+// A frame gives a DTM up when a step of its start is refused, and may do so again and again, as with a project whose
+// data can't be loaded. It prepares the release of the DTM and lets go: nothing of the DTM may stay.
+TEST(LifeCycle, ADtmGivenUpAfterARefusedStepOfItsStartLeavesNothing)
+{
+    constexpr int kRounds = 20;
+    // What a round may leave in the heaps of the system; a DTM that stays keeps some 360 KB.
+    constexpr std::size_t kBytesPerRound = 2048;
+
+    frame::ProjectData project;
+    {
+        frame::Dtm dtm;
+        dtm.StartNew();
+        project = dtm.Save();
+    }
+    const frame::ProjectData cut(project.begin(), project.begin() + static_cast<long>(project.size() / 2));
+    const auto load = [](frame::Dtm& dtm, const frame::ProjectData& data) {
+        return dtm.Object().Query<IPersistStreamInit>()->Load(frame::MakeStream(data).Get());
+    };
+    const struct {
+        const char* refused;
+        std::function<void(frame::Dtm&)> start;
+    } cases[] = {
+        {"the project's data", [&](frame::Dtm& dtm) { EXPECT_EQ(load(dtm, cut), E_FAIL); }},
+        {"the environment",
+         [](frame::Dtm& dtm) {
+             dtm.Frame().answers.schemaPath.clear();
+             ASSERT_EQ(dtm.Object().Query<IPersistStreamInit>()->InitNew(), S_OK);
+             EXPECT_FALSE(dtm.Ask(&IDtm::Environment, dtm.SystemTag(), &dtm.Frame()));
+         }},
+        {"the user",
+         [&](frame::Dtm& dtm) {
+             ASSERT_EQ(load(dtm, project), S_OK);
+             dtm.GiveEnvironment();
+             EXPECT_FALSE(dtm.Ask(&IDtm::Config, L"<FDT/>"));
+         }},
+    };
+    const HMODULE server = GetModuleHandleW(L"ZarnHARTDTM.dll");
+    const auto nothingLives = [&] {
+        return WaitUntil([&] { return CallExport(server, "DllCanUnloadNow") == S_OK; }, std::chrono::seconds(10));
+    };
+    for (const auto& [refused, start] : cases) {
+        SCOPED_TRACE(refused);
+        const auto giveUp = [&] {
+            frame::Dtm dtm;
+            start(dtm);
+        };        // the frame's side of the release is in the destructor
+        giveUp(); // what the first DTM makes for the process
+        EXPECT_TRUE(nothingLives());
+
+        const std::size_t before = frame::MeasureHeaps().Total();
+        for (int i = 0; i < kRounds; ++i)
+            giveUp();
+        EXPECT_TRUE(nothingLives());
+        const std::size_t after = frame::MeasureHeaps().Total();
+        EXPECT_LE(after, before + kRounds * kBytesPerRound)
+            << (static_cast<double>(after) - static_cast<double>(before)) / kRounds << " bytes a round";
+    }
+}
 // Outside an apartment COM creates nothing: a service that was set up during the load would be missing afterwards.
 TEST(LifeCycle, TheDllNeedsNoComWhileItLoads)
 {
