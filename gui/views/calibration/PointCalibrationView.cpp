@@ -164,7 +164,7 @@ bool CPointCalibrationView::ShowPoint(const CalibrationPoint& point)
 {
     const bool current = IsOpen() && point.IsSelected();
     const std::optional<std::wstring> error = current ? FindError(point) : std::nullopt;
-    point.option->Enable(IsOpen());
+    point.option->Enable(MayChoose());
     point.value->Enable(current && !point.value->IsReadOnly());
     point.icon->SetIcon(error ? Controller().GetIcon(IconId::ValueInvalid) : nullptr);
     point.icon->SetText(error.value_or(L""));

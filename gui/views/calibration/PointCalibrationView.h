@@ -64,6 +64,8 @@ protected:
 
     // Whether there is anything to calibrate.
     virtual bool IsAvailable() const { return true; }
+    // Whether the user may pick another point now.
+    virtual bool MayChoose() const { return IsOpen(); }
     virtual Instructions GetInstructions() const = 0;
     virtual void ShowOwnState() {}
     virtual void ShowDefaultValue() = 0;

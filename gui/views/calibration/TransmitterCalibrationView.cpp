@@ -7,7 +7,8 @@ namespace {
 enum ControlId { kOnlineId = 783, kDownId = 786, kUpId = 787 };
 enum EndPoint { kOnline, kLowerEnd, kUpperEnd };
 
-// A hand clicks faster than the line answers, and the core's queue must keep room for going online again.
+// A hand clicks faster than the line answers, and a held arrow key walks through the end points faster still: the
+// core's queue must keep room for going online again.
 constexpr int kMostUnanswered = 8;
 
 constexpr std::wstring_view kProcedure[] = {
@@ -64,10 +65,17 @@ void CTransmitterCalibrationView::OnActivate()
     CCurrentCalibrationView::OnActivate();
 }
 
+bool CTransmitterCalibrationView::MayChoose() const
+{
+    return IsOpen() && m_unanswered < kMostUnanswered;
+}
+
+// An answer shows only this part of the state anew, so it takes the end points along.
 void CTransmitterCalibrationView::ShowOwnState()
 {
-    const bool canTrim = IsOpen() && !m_online->IsChecked() && !IsEditing() && m_unanswered < kMostUnanswered;
-    m_online->Enable(IsOpen());
+    const bool canTrim = MayChoose() && !m_online->IsChecked() && !IsEditing();
+    for (win::RadioButton* option : {m_online, m_lower.option, m_upper.option})
+        option->Enable(MayChoose());
     m_up->Enable(canTrim);
     m_down->Enable(canTrim);
 }

@@ -13,6 +13,7 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override { ResetToOnline(); }
+    bool MayChoose() const override;
     void ShowOwnState() override;
     void OnPointSelected() override;
     Requests CalibrationRequests() const override { return StateRequests(Action::Calibrate); }

@@ -253,6 +253,17 @@ TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
 }
 
+// Held down, an arrow key walks through the end points faster than the line answers, and each one is a write.
+TEST_F(TransmitterCalibration, ArrowKeysHeldDownStillLetTheOutputGo)
+{
+    Click(kLower);
+    for (int repeat = 0; repeat < 30; ++repeat)
+        frame::Press(VK_DOWN);
+    EXPECT_THAT(Usable({kOnline, kLower, kUpper, kUp, kDown}), IsEmpty());
+    LeaveAtOnce();
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+}
+
 TEST(PointCalibrations, ForbidClosingUntilThePageIsLeft)
 {
     const std::tuple<int, int, int, int> pages[] = {
