@@ -258,8 +258,9 @@ void Window::Enable(bool enabled)
 {
     if (enabled == IsEnabled())
         return;
-    // A window that is disabled with the focus leaves the keyboard dead.
-    if (!enabled && HasFocus())
+    // A window that is disabled with the focus leaves the keyboard dead; with the focus on a window inside, the keys
+    // would still work that window, which a click can no longer reach.
+    if (!enabled && (HasFocus() || IsChild(m_handle, GetFocus())))
         SetFocus(GetParent(m_handle));
     EnableWindow(m_handle, enabled);
 }

@@ -46,6 +46,28 @@ TEST(Shell, AControlThatIsPreparedForReleaseLeavesThePositionerAlone)
     EXPECT_THAT(bench.channel->Traffic(), IsEmpty());
 }
 
+// The tree and the page are disabled then, and the keys must reach no more than a click does.
+TEST(Shell, AControlThatIsPreparedForReleaseTakesNoKeysForThePages)
+{
+    constexpr int kDashboardButton = 9009;
+    constexpr int kTuning = 2061; // above the units in the tree
+    frame::Bench bench;
+    for (const int page : {kDashboard, kTuning, kUnits})
+        bench.ShowPage(page);
+    bench.Advance(2s);
+    SetFocus(bench[kDashboardButton]);
+    ASSERT_TRUE(bench.GetView().PrepareToRelease());
+    bench.Settle();
+    bench.channel->TakeTraffic();
+
+    frame::Press(VK_RETURN);
+    frame::Press(VK_TAB);
+    frame::Press(VK_UP);
+    bench.Advance(10s, 1s);
+    EXPECT_EQ(bench.GetView().PageId(), kUnits);
+    EXPECT_THAT(bench.channel->Traffic(), IsEmpty());
+}
+
 TEST(Shell, TheFrameMayCloseTheControlWhileAPageAsksForAFile)
 {
     constexpr int kSave = 693;
