@@ -220,7 +220,7 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
 }
 
 // A page that is left sends its last writes without waiting for their ends, and a closed control hears nothing: then
-// only the frame can still tell the user that a change has not reached the positioner. A write of a parameter that no
+// only the frame can still tell the user that the positioner has not confirmed a change. A write of a parameter that no
 // command carries goes no further than its action, and can't fail there.
 void CDTMCoreImpl::ReportUnheardFailure(const ViewRequest& request)
 {

@@ -267,6 +267,12 @@ TEST_F(ViewCommands, AWriteThatFailsWithNobodyWaitingReachesTheFramesErrors)
         {"a parameter, refused", fault::ResponseCode(6), positioner::Command(186),
          [&] { Write(Param::CutOffLow, L"1"); }, cutOffLow},
         {"a group", fault::ShortAnswer(), positioner::Group(13), [&] { Bulk(BulkFrame::WriteGroup, 13); }, L"group 13"},
+        // It went out and was answered: the frame must not be told that it was never sent.
+        {"a command, refused", fault::ResponseCode(6), positioner::Command(188),
+         [&] {
+             Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='188' commandTransaction='1'/>");
+         },
+         L"HART command 188 was not confirmed by the device"},
         {"tracked, by an open view", fault::ShortAnswer(), positioner::Command(186),
          [&] { tracked(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::CutOffLow))); }, L""},
         {"a parameter without a command of its own", fault::ShortAnswer(), positioner::kEverything,
