@@ -335,7 +335,7 @@ TEST_F(Configuration, ACommandThatFailsAfterThePageIsLeftIsStillTold)
 
     wchar_t status[200]{};
     SendMessageW(FindById(bench->GetView().Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
-    EXPECT_THAT(status, HasSubstr(L"did not reach the device"));
+    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
 }
 
 TEST_F(Configuration, TheCharacteristicStaysWhileTheValveIsInService)

@@ -392,7 +392,7 @@ TEST_F(DashboardTest, AWriteThatFailsAfterThePageIsLeftIsStillTold)
                 ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"could not be written"))));
     wchar_t status[200]{};
     SendMessageW(FindById(bench->GetView().Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
-    EXPECT_THAT(status, HasSubstr(L"did not reach the device"));
+    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
 }
 
 // A control that is closed leaves the writes that are under way to run. Another control on the same DTM hears of their
@@ -408,7 +408,7 @@ TEST_F(DashboardTest, AWriteThatFailsAfterItsControlHasClosedIsToldByAnotherOne)
     EXPECT_THAT(Sent(), Contains("142 42DC0000"));
     wchar_t status[200]{};
     SendMessageW(FindById(other.Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
-    EXPECT_THAT(status, HasSubstr(L"did not reach the device"));
+    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
 }
 
 TEST_F(DashboardTest, AnOverdueReadGreysItsValuesAndIsNotRepeated)
