@@ -1,4 +1,5 @@
-# Splits Topics.html into the pages, the table of contents and the project file that chmcmd compiles.
+# Splits the topics into the pages, the table of contents and the project file that chmcmd compiles. A topic's
+# data-views are the ids of the views that open it; a name in their place makes a topic that no view opens.
 # chmcmd gives a page only one context id, so a topic is written once for each of its views. It also maps
 # an id to the page's absolute path, so each page is stored a second time under that path: `mirror` is its folder.
 
@@ -20,6 +21,8 @@ function write(line,    i) {
     contents = contents "<param name=\"Local\" value=\"view" views[1] ".html\"></object>\n"
     for (n = 1; n <= count; ++n) {
         files = files "view" views[n] ".html\n" mirror "/view" views[n] ".html\n"
+        if (views[n] !~ /^[0-9]+$/)
+            continue # a topic without a page, reached through the contents
         aliases = aliases "VIEW_" views[n] "=view" views[n] ".html\n"
         ids = ids "#define VIEW_" views[n] " " views[n] "\n"
     }
