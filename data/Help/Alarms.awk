@@ -2,9 +2,9 @@
 # refers its users to it. The topic has no page, so it is named rather than numbered.
 
 function attribute(name) {
-    if (!match($0, name "=\"[^\"]*\""))
+    if (!match($0, "[ \t\n]" name "=\"[^\"]*\""))
         return ""
-    return substr($0, RSTART + length(name) + 2, RLENGTH - length(name) - 3)
+    return substr($0, RSTART + length(name) + 3, RLENGTH - length(name) - 4)
 }
 
 BEGIN {
