@@ -278,7 +278,7 @@ TEST_F(PageTest, AFormNeedsAllItsValuesAndStaysUsableAfterAFailure)
     bench.device.Inject(fault::CommunicationStatus(), positioner::Group(40));
     Click(kRead);
     EXPECT_FALSE(IsWindowEnabled(Item(kApply)));
-    EXPECT_EQ(Text(kStatus), L"The device gave no valid answer.");
+    EXPECT_EQ(Text(kStatus), L"The device refused or gave no valid answer.");
 
     bench.device.ClearFaults();
     frame::Click(Item(kRead));

@@ -12,7 +12,7 @@ using positioner::Bytes;
 using positioner::Profile;
 namespace fault = positioner::fault;
 
-constexpr wchar_t kFailed[] = L"The device gave no valid answer.";
+constexpr wchar_t kFailed[] = L"The device refused or gave no valid answer.";
 
 struct AlarmPage : Test {
     explicit AlarmPage(const BenchOptions& options = {}) : bench(options) {}

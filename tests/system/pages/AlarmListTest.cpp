@@ -150,7 +150,7 @@ TEST_F(AlarmList, LocksNavigationOnlyUntilTheUploadHasEndedOrFailed)
     bench.ShowPage(kAlarmsPage);
     bench.device.Inject(fault::ResponseCode(7), positioner::Group(29));
     UploadLog();
-    EXPECT_EQ(TextOf(bench[kStatus]), L"The device gave no valid answer.");
+    EXPECT_EQ(TextOf(bench[kStatus]), L"The device refused or gave no valid answer.");
 
     bench.device.ClearFaults();
     bench.device.Inject(fault::CommunicationStatus(), positioner::Array(224), {.after = 4});

@@ -140,6 +140,7 @@ TEST_P(EveryForm, WritesOnlyWhatItHasReadAndSurvivesFailures)
     Push(form.defaults);
     Push(form.apply);
     EXPECT_NE(Text(form.status), L"");
+    EXPECT_THAT(Text(form.status), AnyOf(HasSubstr(L"refused"), HasSubstr(L"restricted"))) << "it has answered";
     EXPECT_THAT(Device().TakeChanges(), IsEmpty());
     EXPECT_TRUE(IsOn(form.field));
 }

@@ -43,7 +43,7 @@ TEST_F(EventLogTest, AFailureEndsTheRefreshAndAClockThatWasNotSetIsSetNextTime)
 {
     bench.device.Inject(fault::CommunicationStatus(), positioner::Group(29));
     Click(kRefresh);
-    EXPECT_EQ(Text(kStatus), L"The device gave no valid answer.");
+    EXPECT_EQ(Text(kStatus), L"The device refused or gave no valid answer.");
     EXPECT_THAT(Usable(), SizeIs(3));
 
     bench.device.ClearFaults();
@@ -51,7 +51,7 @@ TEST_F(EventLogTest, AFailureEndsTheRefreshAndAClockThatWasNotSetIsSetNextTime)
     Click(kRefresh);
     EXPECT_EQ(Text(kStatus), L"Time synchronization in progress ...");
     Pass(2s);
-    EXPECT_EQ(Text(kStatus), L"The device gave no valid answer.");
+    EXPECT_EQ(Text(kStatus), L"The device refused or gave no valid answer.");
     EXPECT_THAT(Rows(), IsEmpty());
     Click(header_id::kBack);
     EXPECT_EQ(bench.GetView().PageId(), kDiagnostics);

@@ -8,7 +8,7 @@
 #include <algorithm>
 
 inline constexpr int kCalibrationMenu = 2098;
-inline constexpr std::wstring_view kNoAnswer = L"The device gave no valid answer.";
+inline constexpr std::wstring_view kNoAnswer = L"The device refused or gave no valid answer.";
 
 // A bench with short words for what the tests of the calibration pages do all the time.
 struct CalibrationBench : frame::Bench {
