@@ -2,6 +2,7 @@
 #include "platform/xml/Xml.h"
 #include "tools/frame/Dtm.h"
 
+#include <algorithm>
 #include <gmock/gmock.h>
 #include <ocidl.h>
 
@@ -246,15 +247,17 @@ TEST_F(DataSet, HostileStreamsAreRefused)
     other.StartFrom(block().Number(0).bytes);
 }
 
-// A stream on a disk that is full after so many bytes.
+// A stream on a disk that is full after so many bytes. It refuses a write that doesn't fit, or takes what fits and
+// answers S_OK with the count, as a stream may.
 class FullStream : public com::Object<IStream> {
 public:
-    explicit FullStream(std::size_t room) : m_room(room) {}
+    explicit FullStream(std::size_t room, bool takesWhatFits = false) : m_room(room), m_takesWhatFits(takesWhatFits) {}
 
     STDMETHODIMP Write(const void*, ULONG size, ULONG* written) override
     {
-        if (size > m_room)
+        if (size > m_room && !m_takesWhatFits)
             return STG_E_MEDIUMFULL;
+        size = std::min<ULONG>(size, static_cast<ULONG>(m_room));
         m_room -= size;
         if (written)
             *written = size;
@@ -274,6 +277,7 @@ public:
 
 private:
     std::size_t m_room;
+    bool m_takesWhatFits;
 };
 
 TEST_F(DataSet, StaysDirtyUntilASaveWithClearingHasSucceeded)
@@ -287,8 +291,10 @@ TEST_F(DataSet, StaysDirtyUntilASaveWithClearingHasSucceeded)
     dtm.Frame().calls.clear();
 
     const auto persist = dtm.Object().Query<IPersistStreamInit>();
-    EXPECT_EQ(persist->Save(com::Make<FullStream>(project.size() - 1).Get(), TRUE), E_FAIL);
-    EXPECT_TRUE(IsDirty(dtm));
+    for (const bool takesWhatFits : {false, true}) {
+        EXPECT_EQ(persist->Save(com::Make<FullStream>(project.size() - 1, takesWhatFits).Get(), TRUE), E_FAIL);
+        EXPECT_TRUE(IsDirty(dtm));
+    }
     EXPECT_EQ(persist->Save(frame::MakeStream().Get(), FALSE), S_OK);
     EXPECT_TRUE(IsDirty(dtm));
     EXPECT_THAT(dtm.Frame().calls, IsEmpty());
