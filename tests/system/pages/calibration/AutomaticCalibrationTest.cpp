@@ -139,6 +139,7 @@ TEST_F(AutomaticCalibration, AbortStopsTheValveAfterALeakTooAndTheNextRunStartsA
     device.Set("Leaking", 1);
     Click(kStart);
     ASSERT_TRUE(RunUntil(kLeakPrompt));
+    ASSERT_FALSE(CloseView()); // the sequence waits for the answer, not for its end
     Click(kOk);
     EXPECT_THAT(Log(), Contains(L"LEAK TEST FINISHED, WITH LEAK DETECTED"));
     ASSERT_TRUE(IsValveDriven());
