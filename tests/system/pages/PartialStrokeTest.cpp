@@ -64,6 +64,20 @@ TEST_F(PartialStrokeTest, AGarbledStatusIsAskedForAgainAndTheTestKeepsItsVerdict
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The page plans when to look, but only the positioner knows when its test has ended.
+TEST_F(PartialStrokeTest, ATestThatOutlastsItsPlanIsFollowedToItsEnd)
+{
+    Open(kPartialStroke, kInService);
+    Click(kDefault);
+    Click(page.apply);
+    bench.device.Set("PstMaxWaitingTime", 4 * bench.device.Get("PstMaxWaitingTime"));
+    Click(page.start);
+    PassUntilTheTestEnds();
+    EXPECT_EQ(bench.device.Get("TestCommand"), 0);
+    EXPECT_EQ(Lamps(), "OK");
+    EXPECT_TRUE(bench.CloseView());
+}
+
 TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
 {
     Open(kPartialStroke, kInService);
