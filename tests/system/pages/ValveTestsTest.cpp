@@ -244,6 +244,19 @@ TEST_F(ValveTestsTest, TheAbortSurvivesAStatusReadUnderWayAndTheChangeOfPage)
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
 }
 
+// Once the page is left nothing repeats an abort that has failed, so the leaving sends one of its own.
+TEST_F(ValveTestsTest, AnAbortThatFailsAsThePageIsLeftIsSentAgain)
+{
+    Open(kSmallStep);
+    ApplyAndStart();
+    bench.device.Inject(fault::ResponseCode(32), kTestControl, {.times = 1});
+    frame::Click(bench[page.abort]);
+    bench.GetView().SelectPage(kDiagnostics);
+    bench.Settle();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_TRUE(bench.CloseView());
+}
+
 class EachValveTest : public ValveTestBench, public WithParamInterface<ValveTestBench::Page> {};
 
 TEST_P(EachValveTest, ForbidsClosingUntilItIsAbortedOrItsPageIsLeft)
