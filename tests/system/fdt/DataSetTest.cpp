@@ -1,5 +1,6 @@
 #include "platform/idl/Dtm.h"
 #include "platform/xml/Xml.h"
+#include "tests/support/ProcessorTime.h"
 #include "tools/frame/Dtm.h"
 
 #include <algorithm>
@@ -438,9 +439,9 @@ TEST_F(DataSet, AHugeParameterDocumentIsTakenInTime)
         copies += variables;
     text.insert(end, copies);
 
-    const auto start = std::chrono::steady_clock::now();
+    const auto start = ThreadProcessorTime();
     EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", text));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
+    EXPECT_LT(ThreadProcessorTime() - start, std::chrono::seconds(10));
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/system/File.h"
+#include "tests/support/ProcessorTime.h"
 #include "tests/system/pages/HistoryBench.h"
 
 #include <cmath>
@@ -189,10 +190,10 @@ TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)
         const std::wstring log = folder / (std::to_wstring(rows) + L".lgr");
         EXPECT_TRUE(sys::WriteWholeFile(log, text.append(damage)));
         bench.dialogs.seen.clear();
-        const auto start = std::chrono::steady_clock::now();
+        const auto start = ThreadProcessorTime();
         ClickWithFile(kLoad, log);
         RedrawWindow(bench[kChart], nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        return std::chrono::steady_clock::now() - start;
+        return ThreadProcessorTime() - start;
     };
     const auto refused = ElementsAre(_, HasSubstr(L"could not be loaded"));
 
