@@ -31,11 +31,15 @@ STDMETHODIMP CGenericView::Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VAR
     if (!result)
         return E_POINTER;
     *result = VARIANT_FALSE;
+    bool registering = false;
     com::Guard([&] {
-        // A second registration would take a second lock, which nobody gives back.
-        if (!dtm || m_connection || com::Text(functionCall).find(kFunctionCallSchema) == std::wstring::npos)
+        // A second registration would take a second lock, which nobody gives back; so would one that the frame asks
+        // for from inside the first.
+        if (!dtm || m_connection || m_registration != Registration::None ||
+            com::Text(functionCall).find(kFunctionCallSchema) == std::wstring::npos)
             return;
         CoreConnection connection{com::Ptr<IDtm>(dtm).Query<IUnknown>(), com::Text(invokeId), com::Text(functionCall)};
+        registering = true;
         m_registration = Registration::UnderWay;
         const bool registered = Register(connection);
         // Released before it started: what the registration took goes back at once, lock and all.
@@ -48,7 +52,10 @@ STDMETHODIMP CGenericView::Init(BSTR invokeId, BSTR functionCall, IDtm* dtm, VAR
         m_connection = std::move(connection);
         CreateUI();
     });
-    m_registration = Registration::None;
+    // Also after a registration that threw. A refused start leaves alone the state of the one under way, which would
+    // otherwise miss a release that follows.
+    if (registering)
+        m_registration = Registration::None;
     return S_OK;
 }
 

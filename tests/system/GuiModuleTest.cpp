@@ -219,6 +219,32 @@ TEST(GuiModule, AControlThatIsClosedWhileItStartsGivesItsLockBack)
     }
 }
 
+// A start that the frame asks for while the first one still registers is refused, and does not hide a release that
+// follows it inside the same call.
+TEST(GuiModule, AControlRefusesASecondStartWhileTheFirstIsUnderWay)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const com::Ptr<IUnknown> control = CreateControl();
+    std::optional<bool> second;
+    dtm.Frame().onCall = [&](const frame::Call& made) {
+        if (made.name == L"LockDataSet" && !second) {
+            second = true; // before the call, which locks again if it is let through
+            second = frame::Ask(control, &IDtmActiveXControl::Init, L"id-2", frame::FunctionCallDocument(3),
+                                dtm.Object().Get());
+            EXPECT_TRUE(frame::Ask(control, &IDtmActiveXControl::PrepareToRelease));
+        }
+    };
+    EXPECT_FALSE(
+        frame::Ask(control, &IDtmActiveXControl::Init, L"id-1", frame::FunctionCallDocument(3), dtm.Object().Get()));
+    EXPECT_EQ(second, false);
+
+    const frame::Container& frame = dtm.Frame();
+    EXPECT_EQ(frame.Count(L"LockDataSet"), frame.Count(L"UnlockDataSet"));
+    EXPECT_EQ(frame.Count(L"OnApplicationClosed"), 1u);
+    EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete)) << "the DTM still counts the control as open";
+}
+
 // The module may be unloaded once its last control has gone, but it stays: each load would take an index of
 // thread-local storage that the runtime never gives back, and a frame that frees unused libraries after every control
 // would end when they run out.
