@@ -39,6 +39,8 @@ enum class UpdateCode : std::int32_t {
     RequestStarted = 560,
     RequestDone = 561,
     RequestFailed = 562,
+    // The line is about to be let go. A page stops at once what it has started in the positioner; no text.
+    CommunicationEnding = 570,
 
     MethodPage = 5000,
     MethodFinished = 5001,

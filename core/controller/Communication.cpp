@@ -4,6 +4,7 @@
 #include "core/infrastructure/LanguageSupport.h"
 #include "core/infrastructure/ProgressTicker.h"
 #include "platform/com/Apartment.h"
+#include "platform/system/Wait.h"
 
 namespace {
 
@@ -13,6 +14,10 @@ constexpr int kProgressStep = 10;
 // calling from inside a call that one of them makes, which then waits for the frame's thread in vain: a release goes on
 // without waiting and is confirmed later, and a new line is refused until the old one has been let go.
 constexpr std::chrono::milliseconds kWorkerPatience{500};
+// How long the end of the communication waits for the views to send what stops a running calibration or test. A frame
+// that blocks its thread until the confirmation keeps them from hearing of it.
+constexpr std::chrono::seconds kViewsPatience{5};
+constexpr std::chrono::milliseconds kViewsPollInterval{10};
 
 } // namespace
 
@@ -56,8 +61,24 @@ void CDTMCoreImpl::ShutdownThread()
                 [this](const std::wstring& title, short percent, bool show) { SignalProgress(title, percent, show); }))
             ticker.RunProgress(kProgressInterval, kProgressStep, LanguageText(L"DTMCOREIMPL_SHUTDOWN_THREAD"));
     });
+    Guard([this] { LetViewsStopTheirWork(); });
+    m_hearingLastStops = false;
     EndDeviceWork();
     ticker.WaitFinished();
+}
+
+// A page that runs a calibration or a test refuses to close, but the frame may let go of the line all the same. The
+// positioner would then go on unwatched: the pages send their stops first, which go out as writes before the line is
+// closed.
+void CDTMCoreImpl::LetViewsStopTheirWork()
+{
+    if (!m_access.IsConnected() || !GetUIManager().HasOpenControls())
+        return;
+    m_hearingLastStops = true;
+    GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
+    const auto deadline = std::chrono::steady_clock::now() + kViewsPatience;
+    while (!GetUIManager().IsIdle() && std::chrono::steady_clock::now() < deadline)
+        sys::MessagePumpingSleep(kViewsPollInterval);
 }
 
 void CDTMCoreImpl::ConfirmShutdown()

@@ -85,6 +85,7 @@ private:
     void ShutdownThread();
     void ConfirmShutdown();
     void EndDeviceWork();
+    void LetViewsStopTheirWork();
     // False when the worker still runs after `patience`.
     bool StopDeviceWork(sys::Timeout patience);
     void FinishDeviceWork();
@@ -137,6 +138,7 @@ private:
     std::vector<TransferRequest> m_transfers; // waiting or running
 
     std::atomic<bool> m_endingDeviceWork = false;
+    std::atomic<bool> m_hearingLastStops = false; // the views may still send, though the communication ends
     std::optional<std::chrono::steady_clock::time_point> m_lastWritesDeadline; // the worker's own while it runs
 
     // The frame's thread's own

@@ -102,7 +102,7 @@ HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR va
 HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VARIANT_BOOL* accepted)
 {
     return Answer(accepted, [&] {
-        if (m_shuttingDown)
+        if (m_shuttingDown && !m_hearingLastStops)
             return false;
         ViewRequest request = ReadViewRequest(category, ViewCommand{command}, com::Text(text));
         // The limit holds device work back. The end of an edit is none, and its page would not learn of a refusal.

@@ -134,6 +134,12 @@ void CAutomaticCalibrationView::OnDeactivate()
         StopSteps();
 }
 
+void CAutomaticCalibrationView::OnCommunicationEnding()
+{
+    if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak)
+        StopSteps();
+}
+
 // While the page switches, the data set holds the mode that it has asked for. A mode that is neither in nor out of
 // service tells nothing, and must not make the page offer a calibration.
 void CAutomaticCalibrationView::OnParameter(Param parameter)

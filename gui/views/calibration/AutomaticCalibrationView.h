@@ -25,6 +25,7 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnCommunicationEnding() override;
     void OnParameter(Param parameter) override;
     void OnAccessChanged() override { ShowState(); }
 

@@ -62,6 +62,8 @@ void CPage::OnNotification(UpdateCode code, std::wstring_view text)
     com::Guard([&] {
         if (code == UpdateCode::ParameterChanged)
             OnParameter(Param{CConversions::to_long(text)});
+        else if (code == UpdateCode::CommunicationEnding)
+            OnCommunicationEnding();
         OnUpdate(code, text);
     });
     m_requests->OnNotification(code, text);

@@ -120,6 +120,9 @@ protected:
     virtual void OnActivate() {}
     // May still Post, or Send up to one command; the timers, requests and locks go afterwards.
     virtual void OnDeactivate() {}
+    // The frame lets go of the line, though the page may have refused to close. What the page has started in the
+    // positioner is stopped here, with Post or Send: once this returns, only what is with the core goes out.
+    virtual void OnCommunicationEnding() {}
     // The core has announced a value, changed or not.
     virtual void OnParameter(Param) {}
     // Every notification, for what the other handlers don't cover.

@@ -277,6 +277,16 @@ TEST_P(EachValveTest, ForbidsClosingUntilItIsAbortedOrItsPageIsLeft)
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The control refuses to close while a test runs, but a frame may let go of the line all the same.
+TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
+{
+    Open(GetParam());
+    ApplyAndStart();
+    ASSERT_FALSE(bench.CloseView());
+    bench.dtm.Disconnect();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+}
+
 INSTANTIATE_TEST_SUITE_P(ValveTests, EachValveTest,
                          Values(ValveTestBench::kMultiStep, ValveTestBench::kSmallStep, ValveTestBench::kRamp,
                                 ValveTestBench::kPartialStroke));

@@ -122,6 +122,12 @@ void CPartialStrokeTestView::OnDeactivate()
     m_status.Clear();
 }
 
+void CPartialStrokeTestView::OnCommunicationEnding()
+{
+    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
+        PostAbort(*this, kType);
+}
+
 void CPartialStrokeTestView::Enter(State state)
 {
     m_state = state;

@@ -33,6 +33,7 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnCommunicationEnding() override;
     void OnAccessChanged() override { ShowState(); }
 
     void Enter(State state);

@@ -49,6 +49,12 @@ void CValveTestView::OnDeactivate()
     m_status.Clear();
 }
 
+void CValveTestView::OnCommunicationEnding()
+{
+    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
+        PostAbort(*this, m_kind.type);
+}
+
 void CValveTestView::Enter(State state)
 {
     m_state = state;

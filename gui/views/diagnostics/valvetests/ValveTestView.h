@@ -56,6 +56,7 @@ protected:
 
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnCommunicationEnding() override;
     void OnAccessChanged() override { ShowState(); }
 
     CTestSettings m_settings;
