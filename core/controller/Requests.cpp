@@ -278,7 +278,8 @@ bool CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
     return true;
 }
 
-// False when a HART command failed. The services tell the views themselves how their work ended.
+// False when a HART command or a transfer failed. The services tell the views themselves how their work ended; the end
+// of the ticket tells those that follow a request only by it, such as the control after a page that was left.
 bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
 {
     using Kind = CommunicationRequest::Kind;
@@ -295,9 +296,7 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
         return exchange(
             {.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = request.values});
     case ViewCommand::BulkRequest:
-        if (!m_device->bulkData.Execute(request.bulk, request.values))
-            ReportUnheardFailure(request); // its own answers tell the views how it ended
-        break;
+        return m_device->bulkData.Execute(request.bulk, request.values);
     case ViewCommand::StartAlarmPolling:
         m_device->alarms.StartPolling();
         break;

@@ -24,6 +24,7 @@ void CDevicePage::OnNotification(UpdateCode code, std::wstring_view text)
         m_header.OnAlarmServiceBusy();
     }
     CPage::OnNotification(code, text);
-    if (code == UpdateCode::RequestDone)
+    // The header shows the state that a request has left, whether it succeeded or not.
+    if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
         m_header.Refresh();
 }

@@ -264,6 +264,19 @@ TEST_F(TransmitterCalibration, ArrowKeysHeldDownStillLetTheOutputGo)
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
 }
 
+// The write that lets the output go is the last one of the page: when it fails, only the status bar can still say so.
+TEST_F(TransmitterCalibration, AFailureToLetTheOutputGoAfterThePageIsLeftIsTold)
+{
+    Click(kLower);
+    device.Inject(fault::ResponseCode(16), Group(44));
+    LeaveAtOnce();
+    ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+    wchar_t status[200]{};
+    SendMessageW(frame::FindById(GetView().Window(), shell_id::kStatusBar), SB_GETTEXTW, 8,
+                 reinterpret_cast<LPARAM>(status));
+    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
+}
+
 TEST(PointCalibrations, ForbidClosingUntilThePageIsLeft)
 {
     const std::tuple<int, int, int, int> pages[] = {
