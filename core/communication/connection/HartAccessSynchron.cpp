@@ -113,11 +113,24 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
     const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
 
     const std::scoped_lock lock(m_mutex);
-    m_extractor.LoadXML(response);
-    HARTResponse answer = m_extractor.GetResponse();
+    HARTResponse answer = ReadAnswer(response);
     if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
         m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data);
     return answer;
+}
+
+// The device may have carried the request out, so an answer that can't be read is told apart from one that never came.
+HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response)
+{
+    try {
+        m_extractor.LoadXML(response);
+        return m_extractor.GetResponse();
+    } catch (...) {
+        const CBaseException error = CBaseException::FromCurrent();
+        if (error.GetErrorCode() == ErrorCode::FdtCommunicationError)
+            throw;
+        throw CBaseException(ErrorCode::InvalidCommunicationData, error.Format(L"%m %d"));
+    }
 }
 
 // A device-specific command means something else to a device of another maker or type, if anything.

@@ -21,7 +21,8 @@ inline constexpr std::chrono::milliseconds kHartAccessTimeout{10'000};
 // connection check, the exchange and the handling of its answer.
 //
 // Requests throw CBaseException: "No response available" when the wait ends without one (details "0") or by an abort
-// ("3"), "FDT communication error" when the channel reports one, or what the provider throws.
+// ("3"), "FDT communication error" when the channel reports one, "Invalid communication data" when its answer can't be
+// read, or what the provider throws.
 class CHartAccessSynchron {
 public:
     static constexpr std::chrono::milliseconds kDefaultWait{10'000};
@@ -85,6 +86,7 @@ public:
 private:
     void ValidateResponseXML(const std::wstring& response);
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request);
+    HARTResponse ReadAnswer(const std::wstring& response); // with the lock held
     void ConfirmIdentity();
 
     CCommunicationProvider& m_provider;

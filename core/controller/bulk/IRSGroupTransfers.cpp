@@ -7,6 +7,7 @@
 #include "core/controller/bulk/BulkDocuments.h"
 #include "core/controller/bulk/IRSFrames.h"
 #include "core/controller/bulk/IRSParameterGroups.h"
+#include "core/infrastructure/Guard.h"
 
 #include <chrono>
 
@@ -33,10 +34,15 @@ std::optional<CommandIdentifier> CIRSGroupActionBase::PrepareFrame(Group group, 
 
 CIRSGroupActionBase::Failure CIRSGroupActionBase::CountFailure() const
 {
+    LengthenWaits();
+    return ClassifyFailure();
+}
+
+void CIRSGroupActionBase::LengthenWaits() const
+{
     m_access.SetWaitTimes({.connect = kConnectionWaitAfterFailure,
                            .dataExchange = m_access.Statistics().CountFailure(),
                            .disconnect = kConnectionWaitAfterFailure});
-    return ClassifyFailure();
 }
 
 BulkResult CIRSGroupActionBase::LoseConnection() const
@@ -94,19 +100,24 @@ BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
     if (!transaction)
         return {};
 
+    // Only an answer about this group with its written status confirms the write. Any other answer, or one that can't
+    // be read, ends the write unconfirmed, not failed: a failure says that the device has not carried the write out,
+    // and may be sent again, whereas such an answer leaves open whether it has started a test or a calibration.
     HARTResponse answer;
     try {
         answer = m_communication.ExecuteRawCommand(*transaction, values);
     } catch (...) {
+        if (CBaseException::FromCurrent().GetErrorCode() == ErrorCode::InvalidCommunicationData) {
+            LengthenWaits();
+            LogCurrentException();
+            return {UpdateCode::BulkRefused};
+        }
         CountFailure();
         return LoseConnection();
     }
 
     if (!answer.status.IsSuccess())
         return Refusal(answer.status);
-    // Only an answer about this group with its written status confirms the write. Any other answer ends the write
-    // unconfirmed, not failed: a failure says that the device has not carried the write out, and may be sent again,
-    // whereas these bytes leave open whether it has started a test or a calibration.
     if (!IsAnswerAbout(answer.data, BulkFrame::WriteGroupAnswer, ToNumber(group)) || !ConfirmsWrite(answer.data))
         return {UpdateCode::BulkRefused};
     return {UpdateCode::GroupWritten, BulkResponse{ToNumber(BulkFrame::WriteGroupAnswer), 1, ToNumber(group)}.ToXml()};

@@ -18,6 +18,7 @@ protected:
 
     // Inside a catch block: ClassifyFailure, with longer waits from now on.
     Failure CountFailure() const;
+    void LengthenWaits() const;
 
     // Gives the connection up, so that the next request starts with a new one.
     BulkResult LoseConnection() const;

@@ -101,14 +101,30 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
     EXPECT_TRUE(bench.CloseView());
 }
 
-// The positioner has taken the start, but what came back doesn't confirm it. A second start would begin the stroke
-// anew.
+// The positioner has taken the start, but what came back doesn't confirm it: its bytes are spoilt, or the channel hands
+// on a document that can't be read. A second start would begin the stroke anew.
 TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAgain)
 {
     Open(kPartialStroke, kInService);
     Click(page.apply);
-    for (const positioner::Fault& spoilt : {fault::GarbledAnswer(), fault::ShortAnswer()}) {
-        bench.device.Inject(spoilt, kTestControl, {.times = 1});
+    const auto spoilBytes = [this](const positioner::Fault& spoilt) {
+        return [this, spoilt] { bench.device.Inject(spoilt, kTestControl, {.times = 1}); };
+    };
+    // The document that carries the positioner's confirmation of the test control group ends before its status.
+    const auto cutDocument = [this] {
+        bench.channel->tamper = [armed = true](std::wstring& document) mutable {
+            constexpr std::wstring_view kAnswer = L"byteArray='04"; // then the sequence, and the group
+            const std::size_t data = document.find(kAnswer);
+            if (armed && data != std::wstring::npos && document.compare(data + kAnswer.size() + 2, 2, L"0D") == 0) {
+                document.resize(document.find(L"<Status"));
+                armed = false;
+            }
+        };
+    };
+    const std::function<void()> spoils[] = {spoilBytes(fault::GarbledAnswer()), spoilBytes(fault::ShortAnswer()),
+                                            cutDocument};
+    for (const std::function<void()>& spoil : spoils) {
+        spoil();
         bench.channel->TakeTraffic();
         Click(page.start);
         Pass(10s);
