@@ -101,8 +101,8 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
     EXPECT_TRUE(bench.CloseView());
 }
 
-// The positioner has taken the start, but what came back doesn't confirm it: its bytes are spoilt, or the channel hands
-// on a document that can't be read. A second start would begin the stroke anew.
+// The positioner has taken the start, but nothing confirms it: its bytes are spoilt or lost, or the channel hands on a
+// document that can't be read. A second start would begin the stroke anew.
 TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAgain)
 {
     Open(kPartialStroke, kInService);
@@ -122,7 +122,7 @@ TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAg
         };
     };
     const std::function<void()> spoils[] = {spoilBytes(fault::GarbledAnswer()), spoilBytes(fault::ShortAnswer()),
-                                            cutDocument};
+                                            spoilBytes(fault::LostAnswer()), cutDocument};
     for (const std::function<void()>& spoil : spoils) {
         spoil();
         bench.channel->TakeTraffic();
