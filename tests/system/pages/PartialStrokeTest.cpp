@@ -185,6 +185,28 @@ TEST_F(PartialStrokeTest, TheAutomaticTestOutlastsThePageAndItsLastRunCanBeUploa
     EXPECT_TRUE(IsEnabled(page.apply));
 }
 
+// Switching the automatic test on starts a run. A read of the settings that fails after their write must not have them
+// written again: the positioner would take the mode for a second switch, and stroke the valve once more.
+TEST_F(PartialStrokeTest, ASettingsReadThatFailsAfterTheSwitchDoesNotSwitchAgain)
+{
+    Open(kPartialStroke, kInService);
+    frame::Choose(bench[kMode], L"Automatic");
+    frame::Type(bench[kInterval], L"1");
+    bench.device.Inject(fault::GarbledAnswer(), kSettings, {.after = 1, .times = 1});
+    bench.channel->TakeTraffic();
+    Click(kSwitch);
+    EXPECT_THAT(bench.channel->TakeTraffic(), Contains(MatchesRegex("250 03..0C.*")).Times(1));
+    EXPECT_EQ(Text(kStartStop), L"Abort");
+
+    std::string statuses; // of the positioner's test, every half second
+    for (int i = 0; i < 30; ++i) {
+        bench.device.Advance(500ms);
+        statuses += std::to_string(static_cast<int>(bench.device.Get("TestStatus")));
+    }
+    EXPECT_THAT(statuses, MatchesRegex("3*1*")); // one run, which has finished
+    EXPECT_TRUE(bench.CloseView());
+}
+
 TEST_F(PartialStrokeTest, NoAutomaticTestOutOfService)
 {
     Open(kPartialStroke, kOutOfService);

@@ -176,7 +176,8 @@ void CPartialStrokeTestView::ReadSettings()
 }
 
 // The mode is among the settings. After a failure only the positioner knows whether its automatic test is on, so the
-// page asks it before it offers anything again.
+// page asks it before it offers anything again. A read that fails after the write repeats only the read: a write of the
+// automatic mode may start a run, so a second one may stroke the valve again.
 void CPartialStrokeTestView::WriteSettings(win::Event onWritten)
 {
     Enter(State::Writing);
@@ -189,7 +190,11 @@ void CPartialStrokeTestView::WriteSettings(win::Event onWritten)
         TakeSettings();
         onWritten();
     };
-    SendRepeating(*this, {Request::WriteGroup(kGroup), Request::ReadGroup(kGroup)}, onResult);
+    SendRepeating(*this, {Request::WriteGroup(kGroup)}, [this, onResult](const RequestResult& result) {
+        if (!result)
+            return onResult(result);
+        SendRepeating(*this, {Request::ReadGroup(kGroup)}, onResult);
+    });
 }
 
 void CPartialStrokeTestView::TakeSettings()
