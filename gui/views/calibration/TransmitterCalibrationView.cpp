@@ -94,6 +94,13 @@ std::wstring_view CTransmitterCalibrationView::Verdict(bool, bool accepted, int)
     return accepted ? L"Calibration was successful" : L"Calibration failed";
 }
 
+// The page may outlive the line: an output that it holds at an end is let go before the line is.
+void CTransmitterCalibrationView::OnCommunicationEnding()
+{
+    if (!m_online->IsChecked())
+        ResetToOnline();
+}
+
 // Who may only look changes nothing; but an output that this page has held is always let go.
 void CTransmitterCalibrationView::ResetToOnline()
 {

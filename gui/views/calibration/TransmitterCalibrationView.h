@@ -13,6 +13,7 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override { ResetToOnline(); }
+    void OnCommunicationEnding() override;
     bool MayChoose() const override;
     void ShowOwnState() override;
     void OnPointSelected() override;

@@ -253,6 +253,15 @@ TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
 }
 
+// The page may stay open while the frame lets go of the line: the output it holds is let go first.
+TEST_F(TransmitterCalibration, AHeldOutputIsLetGoBeforeTheFrameTakesTheLineAway)
+{
+    Click(kLower);
+    ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+    dtm.Disconnect();
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+}
+
 // Held down, an arrow key walks through the end points faster than the line answers, and each one is a write.
 TEST_F(TransmitterCalibration, ArrowKeysHeldDownStillLetTheOutputGo)
 {
