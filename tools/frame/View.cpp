@@ -176,4 +176,18 @@ HWND View::Page() const
     return nullptr;
 }
 
+std::wstring View::StatusText() const
+{
+    for (const HWND window : Descendants(Window())) {
+        if (!IsOfClass(window, STATUSCLASSNAMEW))
+            continue;
+        const auto pane = static_cast<WPARAM>(SendMessageW(window, SB_GETPARTS, 0, 0) - 1);
+        std::wstring text(LOWORD(SendMessageW(window, SB_GETTEXTLENGTHW, pane, 0)), L'\0');
+        if (!text.empty())
+            SendMessageW(window, SB_GETTEXTW, pane, reinterpret_cast<LPARAM>(text.data()));
+        return text;
+    }
+    throw std::runtime_error("The control has no status bar");
+}
+
 } // namespace frame

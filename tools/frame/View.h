@@ -37,6 +37,8 @@ public:
     // The page that is shown, if any. Its window id is its view id.
     HWND Page() const;
     int PageId() const { return GetDlgCtrlID(Page()); }
+    // The free text in the last pane of the status bar, where the control tells what no page can any more.
+    std::wstring StatusText() const;
 
 private:
     std::wstring m_invokeId;

@@ -334,9 +334,7 @@ TEST_F(Configuration, ACommandThatFailsAfterThePageIsLeftIsStillTold)
     bench->Advance(2s, 1s);
     EXPECT_THAT(bench->channel->Traffic(), Contains(StartsWith("188 01"))); // what was still to be written went
 
-    wchar_t status[200]{};
-    SendMessageW(FindById(bench->GetView().Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
-    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
+    EXPECT_THAT(bench->GetView().StatusText(), HasSubstr(L"was not confirmed by the device"));
 }
 
 TEST_F(Configuration, TheCharacteristicStaysWhileTheValveIsInService)

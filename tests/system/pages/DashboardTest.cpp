@@ -390,9 +390,7 @@ TEST_F(DashboardTest, AWriteThatFailsAfterThePageIsLeftIsStillTold)
     // The mode was still to be sent as the page was left, and the setpoint on its way.
     EXPECT_THAT(bench->dtm.Frame().CallsTo(L"OnErrorMessage"),
                 ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"could not be written"))));
-    wchar_t status[200]{};
-    SendMessageW(FindById(bench->GetView().Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
-    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
+    EXPECT_THAT(bench->GetView().StatusText(), HasSubstr(L"was not confirmed by the device"));
 }
 
 // A control that is closed leaves the writes that are under way to run. Another control on the same DTM hears of their
@@ -406,9 +404,7 @@ TEST_F(DashboardTest, AWriteThatFailsAfterItsControlHasClosedIsToldByAnotherOne)
     bench->device.Inject(fault::ResponseCode(kAccessRestricted), Command(142));
     ASSERT_TRUE(bench->CloseView());
     EXPECT_THAT(Sent(), Contains("142 42DC0000"));
-    wchar_t status[200]{};
-    SendMessageW(FindById(other.Window(), 0xE801), SB_GETTEXTW, 8, reinterpret_cast<LPARAM>(status));
-    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
+    EXPECT_THAT(other.StatusText(), HasSubstr(L"was not confirmed by the device"));
 }
 
 TEST_F(DashboardTest, AnOverdueReadGreysItsValuesAndIsNotRepeated)

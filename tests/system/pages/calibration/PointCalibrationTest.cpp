@@ -280,10 +280,7 @@ TEST_F(TransmitterCalibration, AFailureToLetTheOutputGoAfterThePageIsLeftIsTold)
     device.Inject(fault::ResponseCode(16), Group(44));
     LeaveAtOnce();
     ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
-    wchar_t status[200]{};
-    SendMessageW(frame::FindById(GetView().Window(), shell_id::kStatusBar), SB_GETTEXTW, 8,
-                 reinterpret_cast<LPARAM>(status));
-    EXPECT_THAT(status, HasSubstr(L"was not confirmed by the device"));
+    EXPECT_THAT(GetView().StatusText(), HasSubstr(L"was not confirmed by the device"));
 }
 
 TEST(PointCalibrations, ForbidClosingUntilThePageIsLeft)
