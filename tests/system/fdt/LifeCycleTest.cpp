@@ -311,6 +311,7 @@ TEST(LifeCycle, ADtmGivenUpAfterARefusedStepOfItsStartLeavesNothing)
             << (static_cast<double>(after) - static_cast<double>(before)) / kRounds << " bytes a round";
     }
 }
+
 // Outside an apartment COM creates nothing: a service that was set up during the load would be missing afterwards.
 TEST(LifeCycle, TheDllNeedsNoComWhileItLoads)
 {

@@ -1,3 +1,4 @@
+#include "gui/views/common/HeaderIds.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/frame/Bench.h"
 
@@ -10,6 +11,7 @@ namespace {
 
 constexpr int kDashboard = 3003;
 constexpr int kRampTest = 2080;
+constexpr int kTuning = 2061; // above the units in the tree
 constexpr int kUnits = 2062;
 
 std::vector<HWND> UsableLists(HWND page)
@@ -49,13 +51,11 @@ TEST(Shell, AControlThatIsPreparedForReleaseLeavesThePositionerAlone)
 // The tree and the page are disabled then, and the keys must reach no more than a click does.
 TEST(Shell, AControlThatIsPreparedForReleaseTakesNoKeysForThePages)
 {
-    constexpr int kDashboardButton = 9009;
-    constexpr int kTuning = 2061; // above the units in the tree
     frame::Bench bench;
     for (const int page : {kDashboard, kTuning, kUnits})
         bench.ShowPage(page);
     bench.Advance(2s);
-    SetFocus(bench[kDashboardButton]);
+    SetFocus(bench[header_id::kDashboard]);
     ASSERT_TRUE(bench.GetView().PrepareToRelease());
     bench.Settle();
     bench.channel->TakeTraffic();

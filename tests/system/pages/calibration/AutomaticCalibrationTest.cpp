@@ -202,6 +202,19 @@ TEST_F(AutomaticCalibration, AnAbortReachesTheValveThoughTheFrameDisconnectsAtOn
     EXPECT_FALSE(IsValveDriven());
 }
 
+// The control refuses to close while a step runs, but a frame may let go of the line all the same.
+TEST_F(AutomaticCalibration, ARunIsStoppedBeforeTheFrameTakesTheLineAway)
+{
+    OpenOutOfService();
+    Click(kStart);
+    ASSERT_TRUE(IsValveDriven());
+    ASSERT_FALSE(CloseView());
+    channel->TakeTraffic();
+    dtm.Disconnect();
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("250 03011E02", "250 03021F02", "250 03032002", "disconnect"));
+    EXPECT_FALSE(IsValveDriven());
+}
+
 TEST_F(AutomaticCalibration, NoFurtherStepIsStartedOnceThePositionerIsInService)
 {
     OpenOutOfService();
@@ -308,16 +321,3 @@ TEST_F(AutomaticCalibration, ShowsTheActuatorAndStartsNothingInService)
 }
 
 } // namespace
-
-// The control refuses to close while a step runs, but a frame may let go of the line all the same.
-TEST_F(AutomaticCalibration, ARunIsStoppedBeforeTheFrameTakesTheLineAway)
-{
-    OpenOutOfService();
-    Click(kStart);
-    ASSERT_TRUE(IsValveDriven());
-    ASSERT_FALSE(CloseView());
-    channel->TakeTraffic();
-    dtm.Disconnect();
-    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("250 03011E02", "250 03021F02", "250 03032002", "disconnect"));
-    EXPECT_FALSE(IsValveDriven());
-}
