@@ -5,7 +5,8 @@
 #include "gui/views/common/DevicePage.h"
 
 // Runs the positioner's automatic calibration, whole or one step of it, and follows it by its status. The positioner
-// goes on with a step when the page is left, and the page takes the run up again when it comes back.
+// goes on with a step when the page is left, and the page takes the run up again when it comes back. The end of the
+// line stops the step.
 class CAutomaticCalibrationView final : public CDevicePage {
 public:
     explicit CAutomaticCalibrationView(const ViewContext& context);

@@ -117,12 +117,12 @@ void CPartialStrokeTestView::OnActivate()
 
 void CPartialStrokeTestView::OnDeactivate()
 {
-    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
-        PostAbort(*this, kType);
+    AbortIfUnderWay();
     m_status.Clear();
 }
 
-void CPartialStrokeTestView::OnCommunicationEnding()
+// A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too.
+void CPartialStrokeTestView::AbortIfUnderWay() const
 {
     if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
         PostAbort(*this, kType);

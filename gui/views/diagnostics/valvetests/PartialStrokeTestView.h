@@ -9,7 +9,8 @@
 #include "platform/instruments/Switch.h"
 
 // Moves the valve a little and back, also in service, to prove that it isn't stuck: once on request, or again and again
-// by the positioner's own clock. Leaving the page aborts a manual test, and lets the automatic one go on.
+// by the positioner's own clock. Leaving the page, or the end of the line, aborts a manual test, and lets the automatic
+// one go on.
 class CPartialStrokeTestView final : public CDevicePage {
 public:
     explicit CPartialStrokeTestView(const ViewContext& context);
@@ -33,9 +34,10 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnCommunicationEnding() override;
+    void OnCommunicationEnding() override { AbortIfUnderWay(); }
     void OnAccessChanged() override { ShowState(); }
 
+    void AbortIfUnderWay() const;
     void Enter(State state);
     void ShowState();
     void ShowDefaults();

@@ -23,7 +23,7 @@ void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function
 // the test may be running; the handler learns whether the positioner has taken the abort.
 void WithdrawStart(CPage& page, TestType type, CTestStatusBox& status, std::wstring reason,
                    std::function<void(bool aborted)> onResult);
-// An abort whose end nobody waits for, when the page is left.
+// An abort whose end nobody waits for, when the page is left or the line is let go.
 void PostAbort(const CPage& page, TestType type);
 
 // CPage::Send, but after a failure all is repeated from the beginning, at most so often.

@@ -44,12 +44,12 @@ void CValveTestView::OnActivate()
 
 void CValveTestView::OnDeactivate()
 {
-    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
-        PostAbort(*this, m_kind.type);
+    AbortIfUnderWay();
     m_status.Clear();
 }
 
-void CValveTestView::OnCommunicationEnding()
+// A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too.
+void CValveTestView::AbortIfUnderWay() const
 {
     if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
         PostAbort(*this, m_kind.type);

@@ -32,7 +32,7 @@ struct ValveTestKind {
 };
 
 // A test that runs out of service: Apply writes the settings, Start runs it, and when the positioner reports its end
-// the recorded positions are uploaded and drawn. Leaving the page aborts a running test.
+// the recorded positions are uploaded and drawn. Leaving the page, or the end of the line, aborts a running test.
 class CValveTestView : public CDevicePage {
 protected:
     CValveTestView(const ViewContext& context, const ValveTestKind& kind);
@@ -56,7 +56,7 @@ protected:
 
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnCommunicationEnding() override;
+    void OnCommunicationEnding() override { AbortIfUnderWay(); }
     void OnAccessChanged() override { ShowState(); }
 
     CTestSettings m_settings;
@@ -65,6 +65,7 @@ protected:
 private:
     enum class State { Unread, Editing, Applying, Ready, Starting, Running, Aborting, Uploading };
 
+    void AbortIfUnderWay() const;
     void Enter(State state);
     void ShowState();
     void ReadSettings();
