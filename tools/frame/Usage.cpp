@@ -6,6 +6,7 @@
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <malloc.h>
 #include <vector>
 
@@ -45,6 +46,17 @@ std::size_t Windows()
     };
     std::size_t count = win::MessageWindows().size();
     EnumThreadWindows(GetCurrentThreadId(), Counter::Add, reinterpret_cast<LPARAM>(&count));
+    return count;
+}
+
+// Where the system keeps no count, every index of its handle table is tried.
+std::size_t GdiObjects()
+{
+    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
+        return count;
+    std::size_t count = 0;
+    for (std::uintptr_t index = 1; index <= 0xFFFF; ++index)
+        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
     return count;
 }
 

@@ -20,4 +20,7 @@ std::size_t Threads();
 // The windows of this thread, message-only ones among them.
 std::size_t Windows();
 
+// The GDI objects that this process holds.
+std::size_t GdiObjects();
+
 } // namespace frame

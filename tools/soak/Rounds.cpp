@@ -2,7 +2,6 @@
 
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
-#include "tools/frame/ui/Inspection.h"
 #include "tools/frame/Usage.h"
 #include "tools/soak/Trials.h"
 

@@ -6,7 +6,7 @@
 #include "tests/support/UnlistedPage.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
-#include "tools/frame/ui/Inspection.h"
+#include "tools/frame/Usage.h"
 
 #include <gmock/gmock.h>
 

@@ -7,7 +7,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdint>
 #include <cstdlib>
 #include <optional>
 
@@ -248,17 +247,6 @@ std::vector<std::wstring> FindDefects(HWND window)
     }
     InspectChildren(window, defects);
     return defects;
-}
-
-// Where the system keeps no count, every index of its handle table is tried.
-std::size_t GdiObjects()
-{
-    if (const DWORD count = GetGuiResources(GetCurrentProcess(), GR_GDIOBJECTS))
-        return count;
-    std::size_t count = 0;
-    for (std::uintptr_t index = 1; index <= 0xFFFF; ++index)
-        count += GetObjectType(reinterpret_cast<HGDIOBJ>(index)) != 0;
-    return count;
 }
 
 } // namespace frame

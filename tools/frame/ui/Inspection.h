@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -12,8 +11,5 @@ namespace frame {
 // translated, controls that overlap, a text that doesn't fit its control, the text of a drop-down box that stands off
 // the middle of its field or out of line with the fields in its column.
 std::vector<std::wstring> FindDefects(HWND window);
-
-// The GDI objects that this process holds.
-std::size_t GdiObjects();
 
 } // namespace frame
