@@ -20,7 +20,6 @@ namespace {
 
 constexpr wchar_t kDeviceName[] = L"Zarn HART";
 constexpr wchar_t kVendor[] = L"Corvane";
-constexpr wchar_t kReleaseDate[] = L"2016-04-13";
 
 // The one function that the DTM offers: it opens the user interface.
 constexpr long kViewFunctionId = 3;
@@ -111,10 +110,11 @@ void CDTMCoreImpl::Callback_GetInformation(CDTMInformationDocumentImpl& document
 {
     document.LoadTemplate(kInformationTemplate);
     document.SetFdtVersion({.major = 1, .minor = 2});
-    document.SetVersionInformation(L"Zarn HART DTM", kVendor, std::wstring(kProductVersion), kReleaseDate);
+    document.SetVersionInformation(L"Zarn HART DTM", kVendor, std::wstring(kProductVersion),
+                                   std::wstring(kProductReleaseDate));
 
     CDeviceType deviceType = document.GetDeviceType(0).value();
-    deviceType.SetVersionInfo(kDeviceName, kVendor, L"10.1.2", kReleaseDate);
+    deviceType.SetVersionInfo(kDeviceName, kVendor, L"10.1.2", std::wstring(kProductReleaseDate));
     deviceType.AddBusCategory(kHartProtocolId, L"HART", CDeviceType::Communication::Required);
     deviceType.AddDeviceIcon(std::nullopt, InstalledFile(L".\\Icon\\Brill_icon.ico"));
 }

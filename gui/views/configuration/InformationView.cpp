@@ -9,8 +9,6 @@ using namespace std::chrono_literals;
 
 namespace {
 
-constexpr std::wstring_view kDtmReleaseDate = L"2016-04-13";
-
 constexpr int kStatusId = 760;
 constexpr int kFirstYear = 2000;
 
@@ -33,7 +31,7 @@ CInformationView::CInformationView(const ViewContext& context)
     const win::Rect dtmBox = Below(MenuBox(), GroupHeight(RowsHeight(1)));
     const win::Rect dtm = AddGroup(L"DTM Software Information", dtmBox);
     AddFact(843, L"Software Version:", dtm, 0, 0).SetText(kProductVersion);
-    AddFact(844, L"Release Date:", dtm, 1, 0).SetText(kDtmReleaseDate);
+    AddFact(844, L"Release Date:", dtm, 1, 0).SetText(kProductReleaseDate);
 
     const win::Rect deviceBox = Below(dtmBox, GroupHeight(RowsHeight(2)));
     const win::Rect device = AddGroup(L"Device Information", deviceBox);
