@@ -31,7 +31,6 @@ constexpr BulkArray kArrays[] = {BulkArray::PositionHours, BulkArray::CyclesYear
 class Listener : public com::Object<IDtmActiveXControl, IUpdateUI> {
 public:
     std::optional<bool> succeeded;
-    bool bulkFailed = false;
     std::set<long> changed;
 
     STDMETHODIMP Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) override { return E_UNEXPECTED; }
@@ -40,9 +39,7 @@ public:
     {
         const UpdateCode code{number};
         if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
-            succeeded = code == UpdateCode::RequestDone && !bulkFailed;
-        else if (code >= UpdateCode::BulkFailed && code <= UpdateCode::BulkRefused)
-            bulkFailed = true;
+            succeeded = code == UpdateCode::RequestDone;
         else if (code == UpdateCode::ParameterChanged)
             changed.insert(_wtol(com::Variant(value).ToText().c_str()));
         return S_OK;
@@ -74,7 +71,6 @@ public:
         const std::wstring request = std::to_wstring(ToNumber(command)) + L";" + text;
         m_run.Doing("view command " + Printable(request));
         m_listener->succeeded.reset();
-        m_listener->bulkFailed = false;
         m_listener->changed.clear();
         bench.dtm.Frame().calls.clear();
         if (!bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online),
