@@ -193,6 +193,15 @@ TEST(GuiModule, EachControlHoldsTheLockOfItsOwnDtmUntilItIsClosed)
     }
 }
 
+// A control that has been closed has given back its lock, and the DTM no longer counts it as open.
+void ExpectNothingLeftOfTheControl(frame::Dtm& dtm)
+{
+    const frame::Container& frame = dtm.Frame();
+    EXPECT_EQ(frame.Count(L"LockDataSet"), frame.Count(L"UnlockDataSet"));
+    EXPECT_EQ(frame.Count(L"OnApplicationClosed"), 1u);
+    EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete)) << "the DTM still counts the control as open";
+}
+
 // A frame may close a control from inside a call that the control's start makes, as one does that shows a message while
 // it locks the data set and lets the user close the project meanwhile. The control then leaves nothing behind.
 TEST(GuiModule, AControlThatIsClosedWhileItStartsGivesItsLockBack)
@@ -211,11 +220,7 @@ TEST(GuiModule, AControlThatIsClosedWhileItStartsGivesItsLockBack)
         EXPECT_FALSE(frame::Ask(control, &IDtmActiveXControl::Init, L"id-1", frame::FunctionCallDocument(3),
                                 dtm.Object().Get()));
         ASSERT_TRUE(closed);
-
-        const frame::Container& frame = dtm.Frame();
-        EXPECT_EQ(frame.Count(L"LockDataSet"), frame.Count(L"UnlockDataSet"));
-        EXPECT_EQ(frame.Count(L"OnApplicationClosed"), 1u);
-        EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete)) << "the DTM still counts the control as open";
+        ExpectNothingLeftOfTheControl(dtm);
     }
 }
 
@@ -238,11 +243,7 @@ TEST(GuiModule, AControlRefusesASecondStartWhileTheFirstIsUnderWay)
     EXPECT_FALSE(
         frame::Ask(control, &IDtmActiveXControl::Init, L"id-1", frame::FunctionCallDocument(3), dtm.Object().Get()));
     EXPECT_EQ(second, false);
-
-    const frame::Container& frame = dtm.Frame();
-    EXPECT_EQ(frame.Count(L"LockDataSet"), frame.Count(L"UnlockDataSet"));
-    EXPECT_EQ(frame.Count(L"OnApplicationClosed"), 1u);
-    EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete)) << "the DTM still counts the control as open";
+    ExpectNothingLeftOfTheControl(dtm);
 }
 
 // The module may be unloaded once its last control has gone, but it stays: each load would take an index of
