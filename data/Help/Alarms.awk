@@ -15,6 +15,7 @@ BEGIN {
     print "<dl>"
 }
 
+# Alarm 0 is the absence of one.
 /<Alarm / && attribute("id") != "0" {
     print "<dt><b>" attribute("shortDescription") "</b></dt>"
     print "<dd>" attribute("faultDescription") " " attribute("consequences") "</dd>"

@@ -52,6 +52,8 @@ struct Server {
     HRESULT GetClassObject(REFCLSID clsid, REFIID iid, void** result) const noexcept;
     HRESULT CanUnloadNow() const noexcept;
     HRESULT Register() const noexcept;
+    // Removes the keys that name this file, or a file that is gone. Those of a copy registered later from another
+    // folder stay, and so does the AppID while they do.
     HRESULT Unregister() const noexcept;
 };
 
