@@ -46,6 +46,9 @@ private:
     std::wstring m_key = L"Software\\RegistrationTest" + std::to_wstring(GetCurrentProcessId());
 };
 
+// The DTM's class, as the registry spells it.
+constexpr wchar_t kClassId[] = L"{96310052-D49B-47C4-8CDB-3AEC7F7BF3E7}";
+
 std::optional<std::wstring> ClassValue(const std::wstring& key, const std::wstring& name = {})
 {
     return com::ReadRegistryValue(HKEY_CLASSES_ROOT, key, name);
@@ -73,7 +76,7 @@ TEST(Registration, AFrameFindsTheDtmByItsCategories)
 
 TEST(Registration, WritesAndRemovesItsOwnKeysAndAnnouncesEachChange)
 {
-    const std::wstring clsid = L"{96310052-D49B-47C4-8CDB-3AEC7F7BF3E7}";
+    const std::wstring clsid = kClassId;
     const std::wstring category = L"Component Categories\\{036D1490-387B-11D4-86E1-00E0987270B9}";
     const HMODULE server = LoadLibraryW(ServerPath().c_str());
     const PrivateRegistry registry;
@@ -106,7 +109,7 @@ std::optional<std::wstring> RegisteredTypeLibrary()
 // must stay installed. Keys that name a file which is gone belong to nobody, and go.
 TEST(Registration, UnregisteringLeavesTheKeysOfACopyRegisteredFromAnotherFolder)
 {
-    const std::wstring server = L"CLSID\\{96310052-D49B-47C4-8CDB-3AEC7F7BF3E7}\\InprocServer32";
+    const std::wstring server = L"CLSID\\" + std::wstring(kClassId) + L"\\InprocServer32";
     const TemporaryFolder folder{L"upgrade"};
     const std::wstring upgradePath = folder / L"ZarnHARTDTM.dll";
     ASSERT_TRUE(CopyFileW(ServerPath().c_str(), upgradePath.c_str(), FALSE));
