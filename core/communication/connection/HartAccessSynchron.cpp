@@ -102,32 +102,33 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
     return Traced([&] {
         if (command != CommandNumber::ReadUniqueIdentifier)
             ConfirmIdentity();
-        return Exchange(command, request);
+        return Exchange(command, request, Asked::Request);
     });
 }
 
-HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<const std::uint8_t> request)
+HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked)
 {
     const std::wstring document = CHartXMLBuilder::DataExchangeRequest(static_cast<std::uint8_t>(command),
                                                                        m_provider.GetCommunicationReference(), request);
     const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
 
     const std::scoped_lock lock(m_mutex);
-    HARTResponse answer = ReadAnswer(response);
+    HARTResponse answer = ReadAnswer(response, asked);
     if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
         m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data);
     return answer;
 }
 
 // The device may have carried the request out, so an answer that can't be read is told apart from one that never came.
-HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response)
+// Not so the check of its identity, which goes before the request: the request has not been sent.
+HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, Asked asked)
 {
     try {
         m_extractor.LoadXML(response);
         return m_extractor.GetResponse();
     } catch (...) {
         const CBaseException error = CBaseException::FromCurrent();
-        if (error.GetErrorCode() == ErrorCode::FdtCommunicationError)
+        if (asked == Asked::IdentityCheck || error.GetErrorCode() == ErrorCode::FdtCommunicationError)
             throw;
         throw CBaseException(ErrorCode::InvalidCommunicationData, error.Format(L"%m %d"));
     }
@@ -141,7 +142,7 @@ void CHartAccessSynchron::ConfirmIdentity()
         return;
     lock.unlock();
 
-    Exchange(CommandNumber::ReadUniqueIdentifier, {});
+    Exchange(CommandNumber::ReadUniqueIdentifier, {}, Asked::IdentityCheck);
     lock.lock();
     if (!m_confirmed)
         throw CBaseException(ErrorCode::DeviceTypeNotSupported, L"The connected device is not the expected one");

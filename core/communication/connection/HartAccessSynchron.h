@@ -22,7 +22,8 @@ inline constexpr std::chrono::milliseconds kHartAccessTimeout{10'000};
 //
 // Requests throw CBaseException: "No response available" when the wait ends without one (details "0") or by an abort
 // ("3"), "FDT communication error" when the channel reports one, "Invalid communication data" when its answer can't be
-// read, or what the provider throws.
+// read (an answer to the check of the device's identity that can't be read throws the reader's own error: the request
+// has not gone out), or what the provider throws.
 class CHartAccessSynchron {
 public:
     static constexpr std::chrono::milliseconds kDefaultWait{10'000};
@@ -85,8 +86,10 @@ public:
 
 private:
     void ValidateResponseXML(const std::wstring& response);
-    HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request);
-    HARTResponse ReadAnswer(const std::wstring& response); // with the lock held
+    // An answer to the request itself that can't be read leaves open whether the device has carried it out.
+    enum class Asked { Request, IdentityCheck };
+    HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked);
+    HARTResponse ReadAnswer(const std::wstring& response, Asked asked); // with the lock held
     void ConfirmIdentity();
 
     CCommunicationProvider& m_provider;

@@ -121,8 +121,19 @@ TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAg
             }
         };
     };
+    // The start's answer is lost, and so is the line: before the abort goes out on a new one, the document that
+    // names the device can't be read. The abort has not been sent, and must be sent again.
+    const auto cutDeviceCheck = [this] {
+        bench.device.Inject(fault::LostAnswer(), kTestControl, {.times = 1});
+        bench.channel->tamper = [armed = true](std::wstring& document) mutable {
+            if (armed && document.find(L"commandNumber='0'") != std::wstring::npos) {
+                document.resize(document.find(L"<Status"));
+                armed = false;
+            }
+        };
+    };
     const std::function<void()> spoils[] = {spoilBytes(fault::GarbledAnswer()), spoilBytes(fault::ShortAnswer()),
-                                            spoilBytes(fault::LostAnswer()), cutDocument};
+                                            spoilBytes(fault::LostAnswer()), cutDocument, cutDeviceCheck};
     for (const std::function<void()>& spoil : spoils) {
         spoil();
         bench.channel->TakeTraffic();

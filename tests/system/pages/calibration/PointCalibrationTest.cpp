@@ -253,13 +253,21 @@ TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
 }
 
-// The page may stay open while the frame lets go of the line: the output it holds is let go first.
+// The page may stay open while the frame lets go of the line: the output it holds is let go first, once, and leaving
+// the page then doesn't tell of a failure.
 TEST_F(TransmitterCalibration, AHeldOutputIsLetGoBeforeTheFrameTakesTheLineAway)
 {
     Click(kLower);
     ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+    TakeGroupWrites();
     dtm.Disconnect();
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+    LeaveAtOnce();
+    EXPECT_THAT(TakeGroupWrites(), ElementsAre(State("0000")));
+    wchar_t status[200]{};
+    SendMessageW(frame::FindById(GetView().Window(), shell_id::kStatusBar), SB_GETTEXTW, 8,
+                 reinterpret_cast<LPARAM>(status));
+    EXPECT_THAT(status, Not(HasSubstr(L"was not confirmed by the device")));
 }
 
 // Held down, an arrow key walks through the end points faster than the line answers, and each one is a write.
