@@ -19,6 +19,13 @@ std::vector<std::string_view> Names(std::string_view layout)
     return names;
 }
 
+// Who made the device and which of the maker's devices it is are burnt into it: a write that carries them, such as one
+// of a group that holds the device type, leaves them as they are.
+bool IsFixed(std::string_view name)
+{
+    return name == "ManufacturerId" || name == "DeviceType";
+}
+
 } // namespace
 
 Device::Device(Profile profile) : profile(profile)
@@ -84,9 +91,11 @@ void Device::Write(Subject subject, std::string_view layout, std::span<const std
             const Bytes old = Encode(name);
             if (data.size() < old.size())
                 throw Refusal{kTooFewDataBytes};
-            if (!std::ranges::equal(old, data.first(old.size())))
-                changed.push_back(name);
-            Find(name).Decode(data.first(old.size()));
+            if (!IsFixed(name)) {
+                if (!std::ranges::equal(old, data.first(old.size())))
+                    changed.push_back(name);
+                Find(name).Decode(data.first(old.size()));
+            }
             data = data.subspan(old.size());
         }
         RunWriteHooks(subject, names);
