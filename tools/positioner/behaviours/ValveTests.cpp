@@ -3,6 +3,7 @@
 #include "tools/positioner/Device.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cmath>
 #include <memory>
 #include <optional>
@@ -22,11 +23,12 @@ enum TestCommand { kIdle, kStart, kAbort };
 enum Type : int { kSmallStep = 1, kRamp, kMultiStep, kPartialStroke };
 enum Status : int { kFinished = 1, kAborted, kRunning, kFailed };
 
-// The setpoint of a test over time, in percent and milliseconds
+// The setpoint of a test over time, in percent and milliseconds. The settings may make a test of months, longer than
+// an int of milliseconds holds.
 struct Programme {
     struct Leg {
-        int start;
-        int length;
+        std::int64_t start;
+        std::int64_t length;
         double from;
         double to;
     };
@@ -47,15 +49,15 @@ struct Programme {
         Hold(length);
     }
 
-    double At(int time) const
+    double At(std::int64_t time) const
     {
         const Leg& leg = *std::ranges::find_if(legs, [&](const Leg& each) { return time < each.start + each.length; });
         return std::lerp(leg.from, leg.to, static_cast<double>(time - leg.start) / leg.length);
     }
 
     double setpoint = 0;
-    int recordFrom = 0;
-    int end = 0;
+    std::int64_t recordFrom = 0;
+    std::int64_t end = 0;
     std::vector<Leg> legs = {};
     std::vector<Leg> judged = {}; // the moves that have results
 };
@@ -274,7 +276,7 @@ private:
     Device& m_device;
     Type m_type = kSmallStep;
     std::optional<Programme> m_programme; // of the test that runs
-    int m_time = 0;
+    std::int64_t m_time = 0;
     std::vector<double> m_positions;
     std::optional<Milliseconds> m_nextAutomatic;
 };
