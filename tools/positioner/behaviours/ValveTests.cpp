@@ -3,8 +3,8 @@
 #include "tools/positioner/Device.h"
 
 #include <algorithm>
-#include <cstdint>
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <utility>
