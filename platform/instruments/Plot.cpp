@@ -126,7 +126,7 @@ bool Plot::LoadData(const std::filesystem::path& file, std::size_t mostRows)
     std::optional<std::vector<std::vector<PlotPoint>>> points;
     try {
         points = ParsePlotFile(sys::ReadWholeFile(file.wstring()).value_or(""), m_channels, mostRows);
-    } catch (const std::bad_alloc&) { // the file is too big to be read into the memory that is left
+    } catch (const std::bad_alloc&) { // its points take more memory than is left
         return false;
     }
     if (!points)

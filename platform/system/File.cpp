@@ -4,6 +4,7 @@
 
 #include <array>
 #include <filesystem>
+#include <new>
 
 namespace sys {
 namespace {
@@ -51,7 +52,7 @@ std::wstring ApplicationDataFolder()
 }
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path)
-{
+try {
     const Handle file = Open(path, GENERIC_READ, OPEN_EXISTING);
     std::string bytes;
     std::array<char, 16 * 1024> block;
@@ -61,6 +62,8 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path)
             return bytes;
         bytes.append(block.data(), count);
     }
+    return std::nullopt;
+} catch (const std::bad_alloc&) { // more than the memory that is left
     return std::nullopt;
 }
 

@@ -19,7 +19,7 @@ bool CreateFolders(const std::wstring& path);
 // The user's roaming application data folder, without a final backslash; empty if there is none.
 std::wstring ApplicationDataFolder();
 
-// The bytes of the file, or nothing if it cannot be read.
+// The bytes of the file, or nothing if it cannot be read, as when it is larger than the memory that is left.
 std::optional<std::string> ReadWholeFile(const std::wstring& path);
 
 // Creates or replaces the file. After a failure an existing file is as it was.

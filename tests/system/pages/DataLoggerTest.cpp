@@ -208,18 +208,13 @@ TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: " + std::to_wstring(kMostRows) + L" points\n"));
 }
 
-// A file of more bytes than the frame has memory left, as one chosen among all files may be, gets the message too.
+// A file too big to be read gets the message too.
 TEST_F(DataLoggerTest, AFileTooBigToBeReadIsRefusedWithTheMessage)
 {
     bench.ShowPage(kDataLogger);
     Click(kStart);
     Click(kStop);
-    const std::wstring huge = folder / L"huge.lgr";
-    {
-        const sys::Handle file(CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        const LARGE_INTEGER size{.QuadPart = 3500LL << 20}; // zeros that are never written
-        ASSERT_TRUE(SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get()));
-    }
+    const std::wstring huge = HugeFile();
     bench.dialogs.seen.clear();
     ClickWithFile(kLoad, huge);
     EXPECT_THAT(bench.dialogs.seen, ElementsAre(_, HasSubstr(L"could not be loaded")));

@@ -41,6 +41,16 @@ protected:
         Click(id);
     }
 
+    // A file of more bytes than the frame has memory left, as one chosen among all files may be: zeros never written.
+    std::wstring HugeFile()
+    {
+        const std::wstring huge = folder / L"huge.dat";
+        const sys::Handle file(CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+        const LARGE_INTEGER size{.QuadPart = 3500LL << 20};
+        EXPECT_TRUE(SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get()));
+        return huge;
+    }
+
     void Pass(std::chrono::seconds time, std::chrono::seconds step = std::chrono::seconds(2))
     {
         bench.Advance(time, step);

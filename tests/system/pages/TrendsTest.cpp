@@ -103,6 +103,11 @@ TEST_F(TrendsTest, AFileThatCannotBeSavedOrLoadedIsToldAndChangesNothing)
     EXPECT_EQ(Text(kHours), chart);
     EXPECT_EQ(Text(kTitle), L"DEVIATION TREND [%]");
 
+    bench.dialogs.seen.clear();
+    ClickWithFile(kLoad, HugeFile());
+    EXPECT_THAT(bench.dialogs.seen, ElementsAre(_, HasSubstr(L"could not be loaded")));
+    EXPECT_EQ(Text(kHours), chart);
+
     SaveOverOpenFile(kSave);
     EXPECT_THAT(bench.dialogs.seen.back(), HasSubstr(L"could not be saved"));
 }
