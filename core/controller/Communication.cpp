@@ -6,6 +6,8 @@
 #include "platform/com/Apartment.h"
 #include "platform/system/Wait.h"
 
+#include <optional>
+
 namespace {
 
 constexpr std::chrono::milliseconds kProgressInterval{500};
@@ -52,19 +54,22 @@ bool CDTMCoreImpl::Callback_PrepareToReleaseCommunication(bool& completesLater)
     return true;
 }
 
+// The frame is told that the line is let go when this returns, so the work must end even without a progress bar: a
+// ticker that can't be made (the system has no event left for it) costs only its reports.
 void CDTMCoreImpl::ShutdownThread()
 {
     const com::Apartment apartment;
-    CProgressTicker ticker;
+    std::optional<CProgressTicker> ticker;
     Guard([&] {
-        if (ticker.Start(
+        if (ticker.emplace().Start(
                 [this](const std::wstring& title, short percent, bool show) { SignalProgress(title, percent, show); }))
-            ticker.RunProgress(kProgressInterval, kProgressStep, LanguageText(L"DTMCOREIMPL_SHUTDOWN_THREAD"));
+            ticker->RunProgress(kProgressInterval, kProgressStep, LanguageText(L"DTMCOREIMPL_SHUTDOWN_THREAD"));
     });
     Guard([this] { LetViewsStopTheirWork(); });
     m_hearingLastStops = false;
     EndDeviceWork();
-    ticker.WaitFinished();
+    if (ticker)
+        ticker->WaitFinished();
 }
 
 // A page that runs a calibration or a test refuses to close, but the frame may let go of the line all the same. The
