@@ -161,6 +161,10 @@ win::Answer Grid::OnMessage(const win::Message& message)
         return 0;
     case WM_LBUTTONUP:
         return 0;
+    case WM_SYSCOLORCHANGE:
+        // A list view keeps the window colour that it was created with.
+        Send(LVM_SETBKCOLOR, 0, GetSysColor(COLOR_WINDOW));
+        break;
     case WM_GETDLGCODE:
         if (onOpen && OffersEnter(message))
             return DLGC_WANTMESSAGE;

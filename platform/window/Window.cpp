@@ -357,6 +357,18 @@ Answer Window::Dispatch(const Message& message)
         return {};
     case WM_GETFONT:
         return m_font ? Answer(reinterpret_cast<LRESULT>(m_font)) : std::nullopt;
+    case WM_SYSCOLORCHANGE:
+        // The system tells only top-level windows that its colours changed; the common controls inside them keep
+        // colours of their own and must hear of it from them.
+        if ((GetWindowLongW(m_handle, GWL_STYLE) & WS_CHILD) == 0)
+            EnumChildWindows(
+                m_handle,
+                [](HWND child, LPARAM) WINAPI -> BOOL {
+                    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+                    return TRUE;
+                },
+                0);
+        return {};
     default:
         if (const Answer answer = Timer::Dispatch(*this, message))
             return answer;

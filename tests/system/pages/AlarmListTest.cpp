@@ -1,3 +1,4 @@
+#include "tests/support/ColourScheme.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/ui/Grids.h"
 
@@ -72,6 +73,32 @@ TEST_F(AlarmList, FollowsThePositionersAlarmsInTheOrderOfTheirCodes)
     EXPECT_TRUE(bench.AdvanceUntil([&] { return RowsOf(bench[kList]).size() == 1; }));
     EXPECT_EQ(TextOf(bench[kCount]), L"1");
     EXPECT_TRUE(Shows(bench[kDescription], L"Click on an alarm"));
+}
+
+// Below the last row.
+COLORREF ColorBelowTheRows(HWND grid)
+{
+    RECT client{};
+    GetClientRect(grid, &client);
+    return ShownColor(grid, {client.right / 2, client.bottom - 3});
+}
+
+// A page that stays open while the user switches to a high-contrast scheme must not keep the old window colour
+// behind the new text colour.
+TEST_F(AlarmList, TakesTheSchemeThatTheUserChoosesWhileItIsShown)
+{
+    bench.device.RaiseAlarm(70, 2, 1);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+    UploadLog();
+
+    const HighContrastScheme scheme;
+    for (const int list : {kList, kHistory}) {
+        SCOPED_TRACE(list);
+        EXPECT_EQ(ColorBelowTheRows(bench[list]), HighContrastScheme::kBackground);
+        EXPECT_EQ(ColorOf(bench[list], 0, 1), HighContrastScheme::kBackground);
+    }
+    EXPECT_EQ(ColorOf(bench[kList], 0, 0), RGB(255, 127, 0)); // the colour of the category stays
 }
 
 TEST_F(AlarmList, ExplainsAnAlarmAndIgnoresItUntilItChanges)
