@@ -5,6 +5,7 @@
 #include "gui/shell/ShellIds.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -70,11 +71,12 @@ void CActionArea::EnableAllButtons(bool enabled)
 
 bool CActionArea::SetLogo(const std::filesystem::path& file)
 {
-    const win::Bitmap logo = win::LoadBitmapFile(file);
+    win::Bitmap logo = win::LoadBitmapFile(file);
     if (!logo)
         return false;
-    m_logo.SetBitmap(OnBackground(logo.get(), Background()));
-    Decorate(m_logo, PictureSize(logo.get(), kDecorationHeight));
+    m_logoFile = std::move(logo);
+    m_logo.SetBitmap(OnBackground(m_logoFile.get(), Background()));
+    Decorate(m_logo, PictureSize(m_logoFile.get(), kDecorationHeight));
     return true;
 }
 
@@ -97,6 +99,14 @@ void CActionArea::Decorate(win::Window& decoration, win::Size size)
     decoration.SetBounds({kMargin, kMargin, size.width, size.height});
     m_decorationWidth = size.width;
     OnResize();
+}
+
+// The logo stands on the colour of the scheme, which the user may change while the control is open.
+win::Answer CActionArea::OnMessage(const win::Message& message)
+{
+    if (message.id == WM_SYSCOLORCHANGE && m_logoFile)
+        m_logo.SetBitmap(OnBackground(m_logoFile.get(), Background()));
+    return Panel::OnMessage(message);
 }
 
 void CActionArea::OnResize()

@@ -31,9 +31,11 @@ private:
         std::unique_ptr<win::Button> button;
     };
 
+    win::Answer OnMessage(const win::Message& message) override;
     void OnResize() override;
     void Decorate(win::Window& decoration, win::Size size);
 
+    win::Bitmap m_logoFile; // as loaded, with its transparent colour
     win::Picture m_logo;
     win::Font m_captionFont;
     win::Label m_caption;

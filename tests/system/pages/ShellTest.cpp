@@ -1,4 +1,5 @@
 #include "gui/views/common/HeaderIds.h"
+#include "tests/support/ColourScheme.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/frame/Bench.h"
 
@@ -93,6 +94,21 @@ TEST(Shell, TheFrameMayCloseTheControlWhileAPageAsksForAFile)
     EXPECT_THAT(bench.dialogs.seen, SizeIs(1));
     EXPECT_FALSE(std::filesystem::exists(folder / L"chart.txt"));
     EXPECT_EQ(bench.Start().PageId(), kDashboard);
+}
+
+// Its corner is the logo's transparent colour.
+TEST(Shell, TheLogoTakesTheSchemeThatTheUserChoosesWhileTheControlIsOpen)
+{
+    constexpr int kActionArea = 105;
+    frame::Bench bench;
+    bench.ShowPage(kDashboard);
+    std::vector<HWND> logo = frame::Children(frame::FindById(bench.GetView().Window(), kActionArea));
+    std::erase_if(logo, [](HWND child) { return !IsWindowVisible(child) || frame::IsOfClass(child, L"Button"); });
+    ASSERT_THAT(logo, SizeIs(1));
+    EXPECT_EQ(ShownColor(logo.front(), {0, 0}), GetSysColor(COLOR_BTNFACE));
+
+    const HighContrastScheme scheme;
+    EXPECT_EQ(ShownColor(logo.front(), {0, 0}), HighContrastScheme::kBackground);
 }
 
 } // namespace
