@@ -100,6 +100,23 @@ TEST_F(ValveTestsTest, TheSmallStepTestIgnoresSurplusPositionsAndRepeatsItsResul
     EXPECT_THAT(Lines(kList), ElementsAre(L"Settling time [s]: ", L"1  -  0.05", L"2  -  0.10"));
 }
 
+// The chart shows what the positioner has made of the settings, even a test of more milliseconds than an int holds.
+TEST_F(ValveTestsTest, ASmallStepTestThatThePositionerMakesLongerThanMonthsIsPlannedSo)
+{
+    Open(kSmallStep);
+    bench.device.With([](positioner::Device& device) {
+        device.OnWrite(positioner::Group(11), [&device] {
+            device.Set("SmallStepLength", 65535);
+            device.Set("SmallStepCount", 255);
+            device.Set("SmallStepCycles", 255);
+        });
+    });
+    Click(page.apply);
+    EXPECT_EQ(Text(page.status), L"");
+    // 2 × 256 × 255 steps of 65.535 s after the pre-test time of 4 s, and a step's room at either end
+    EXPECT_THAT(Text(page.chart), HasSubstr(L"Time [s]: -65.535 to 8.55632e+06\n"));
+}
+
 TEST_F(ValveTestsTest, TheRampTestRunsAndItsCurvesSurviveSaveClearAndLoad)
 {
     constexpr int kType = 466, kBreakPoint2 = 541;

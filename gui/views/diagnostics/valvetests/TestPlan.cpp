@@ -19,11 +19,11 @@ double Seconds(double milliseconds)
 }
 
 // The quotient is of whole seconds and the remainder of milliseconds: the limit of 270 seconds rests on exactly this.
-std::size_t FramesFor(int durationMs)
+std::size_t FramesFor(std::int64_t durationMs)
 {
-    const int wholeSeconds = durationMs / 1000;
-    const int frames = static_cast<int>(wholeSeconds / Seconds(kFrameMs)) + (durationMs % kFrameMs != 0);
-    return std::max(frames, 1);
+    const std::int64_t wholeSeconds = durationMs / 1000;
+    const auto frames = static_cast<std::int64_t>(wholeSeconds / Seconds(kFrameMs)) + (durationMs % kFrameMs != 0);
+    return static_cast<std::size_t>(std::max<std::int64_t>(frames, 1));
 }
 
 Range Widened(Range range, double margin)
@@ -61,9 +61,9 @@ private:
 // All but the course, the steps and the position axis
 TestPlan BeginStepPlan(const StepSettings& settings, int holds)
 {
-    TestPlan plan{.firstSampleMs = settings.preTestTimeMs, .durationMs = holds * settings.stepLengthMs};
+    TestPlan plan{.firstSampleMs = settings.preTestTimeMs, .durationMs = std::int64_t{holds} * settings.stepLengthMs};
     plan.timeAxis = Widened({0, Seconds(plan.firstSampleMs + plan.durationMs)}, Seconds(settings.stepLengthMs));
-    plan.sampleCount = plan.durationMs / 1000 * (1000 / kSampleMs);
+    plan.sampleCount = static_cast<std::size_t>(plan.durationMs / 1000 * (1000 / kSampleMs));
     plan.positionFrames = FramesFor(plan.durationMs);
     return plan;
 }
@@ -144,7 +144,7 @@ TestPlan PlanRampTest(const RampSettings& settings)
         }
         plan.durationMs = settings.durationMs + static_cast<int>(stops.size() - 1) * settings.pauseMs;
     }
-    plan.sampleCount = plan.durationMs / kSampleMs;
+    plan.sampleCount = static_cast<std::size_t>(plan.durationMs / kSampleMs);
     plan.positionFrames = FramesFor(plan.durationMs);
 
     // Both types get the axes of the round trip.
@@ -173,8 +173,9 @@ TestPlan PlanPartialStrokeTest(const StrokeSettings& settings)
         }
         plan.durationMs = 2 * holdMs;
     }
-    plan.sampleCount = plan.durationMs / kSampleMs;
-    plan.positionFrames = std::max((plan.durationMs + kFrameMs - 1) / kFrameMs, 1);
+    plan.sampleCount = static_cast<std::size_t>(plan.durationMs / kSampleMs);
+    plan.positionFrames =
+        static_cast<std::size_t>(std::max<std::int64_t>((plan.durationMs + kFrameMs - 1) / kFrameMs, 1));
     plan.timeAxis = Widened({0, Seconds(plan.durationMs)}, Seconds(plan.durationMs) / 10);
     plan.positionAxis =
         Widened(Spanning({settings.start, settings.start + settings.change}), std::abs(settings.change) / 10);

@@ -5,6 +5,7 @@
 #include "platform/instruments/Scale.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <vector>
 
 // What follows from the settings of a valve test: the course of the setpoint, the room that it needs on the chart, and
@@ -20,8 +21,9 @@ struct TestPlan {
     instruments::Range positionAxis;
     std::vector<Step> steps; // those that have results
 
-    int firstSampleMs = 0;
-    int durationMs = 0; // from the first sample on
+    // A positioner's settings may make a test longer than an int of milliseconds holds.
+    std::int64_t firstSampleMs = 0;
+    std::int64_t durationMs = 0; // from the first sample on
     std::size_t sampleCount = 0;
     std::size_t positionFrames = 1;
 
