@@ -5,9 +5,9 @@
 #include "core/fdt/state/DTMState.h"
 #include "platform/com/Ptr.h"
 #include "platform/idl/Fdt.h"
+#include "platform/system/Mutex.h"
 
 #include <chrono>
-#include <condition_variable>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -85,7 +85,7 @@ private:
         DTMState state;
         std::wstring reason;
     };
-    using Lock = std::unique_lock<std::mutex>;
+    using Lock = std::unique_lock<sys::Mutex>;
     using Send = std::function<HRESULT(IFdtCommunication& channel, BSTR invokeId, VARIANT_BOOL* accepted)>;
 
     void OnAbort(const std::wstring& reference) override;
@@ -108,10 +108,10 @@ private:
 
     IDTMStatus& m_status;
     IFdtInterfaceAccess& m_frame;
-    std::recursive_timed_mutex m_hartAccess;
+    sys::RecursiveMutex m_hartAccess;
 
-    mutable std::mutex m_mutex; // guards all that follows
-    std::condition_variable m_changed;
+    mutable sys::Mutex m_mutex; // guards all that follows
+    sys::ConditionVariable m_changed;
     std::shared_ptr<CCommunicationEventsThread> m_events; // null unless initialised
     unsigned m_session = 0;                               // counts the initialisations
     Optimization* m_optimization = nullptr;
