@@ -163,7 +163,11 @@ TEST_F(PartialStrokeTest, TheAutomaticTestOutlastsThePageAndItsLastRunCanBeUploa
     Click(kSwitch);
     EXPECT_EQ(bench.device.Get("PstMode"), 1);
     EXPECT_EQ(Text(kStartStop), L"Abort");
-    EXPECT_THAT(Lines(kList), IsSupersetOf({L"Time Interval [h] = 1.00", L"Pause time[ms] = 1000.00"}));
+    const std::vector<std::wstring> listed = Lines(kList);
+    EXPECT_THAT(listed, IsSupersetOf({L"Time Interval [h] = 1.00", L"Pause time[ms] = 1000.00"}));
+    const auto started = std::ranges::find(listed, L"Auto Test Started : ");
+    ASSERT_NE(started, listed.end());
+    EXPECT_THAT(*std::next(started), SizeIs(20)) << "the local time, without the year";
     EXPECT_FALSE(IsEnabled(kUploadLast));
     Pass(6s);
     EXPECT_TRUE(IsEnabled(kUploadLast));

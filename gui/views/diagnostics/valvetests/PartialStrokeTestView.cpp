@@ -2,10 +2,10 @@
 
 #include "common/Conversions.h"
 #include "gui/views/diagnostics/valvetests/TestLayout.h"
-#include "platform/system/Encoding.h"
 
+#include <array>
 #include <cmath>
-#include <ctime>
+#include <cwchar>
 
 using namespace std::chrono_literals;
 
@@ -67,13 +67,19 @@ constexpr win::Rect kResultBox = layout::Inside(test_layout::kResults);
 constexpr win::Rect kList{kResultBox.x, kResultBox.y, kResultBox.width,
                           kResultBox.height - kButtonHeight - layout::kGap};
 
-// "Tue Mar  3 14:05:09"
+// "Tue Mar  3 14:05:09", as the C library's ctime writes it without the year. Its own clock, a 32-bit time_t in this
+// runtime, ends in January 2038.
 std::wstring Now()
 {
-    constexpr std::size_t kWithoutYear = 19;
-    const std::time_t now = std::time(nullptr);
-    const char* text = std::ctime(&now);
-    return text ? sys::FromAnsi(text).substr(0, kWithoutYear) : L"";
+    constexpr std::wstring_view kDays[] = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
+    constexpr std::wstring_view kMonths[] = {L"Jan", L"Feb", L"Mar", L"Apr", L"May", L"Jun",
+                                             L"Jul", L"Aug", L"Sep", L"Oct", L"Nov", L"Dec"};
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+    std::array<wchar_t, 32> text{};
+    std::swprintf(text.data(), text.size(), L"%ls %ls %2d %02d:%02d:%02d", kDays[now.wDayOfWeek].data(),
+                  kMonths[now.wMonth - 1].data(), now.wDay, now.wHour, now.wMinute, now.wSecond);
+    return text.data();
 }
 
 } // namespace
