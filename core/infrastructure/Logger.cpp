@@ -89,7 +89,7 @@ try {
     const std::scoped_lock lock(m_mutex);
     const std::wstring entry = EntryPrefix().append(text).append(L"\n");
     if (m_file)
-        return sys::WriteBytes(m_file, sys::ToAnsi(CStringUtilities::ReplaceAll(entry, L"\n", L"\r\n")));
+        return sys::AppendBytes(m_file, sys::ToAnsi(CStringUtilities::ReplaceAll(entry, L"\n", L"\r\n")));
     OutputDebugStringW(entry.c_str());
     return true;
 } catch (...) {

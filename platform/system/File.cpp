@@ -82,7 +82,30 @@ Handle OpenForAppending(const std::wstring& path, bool truncate)
     // Emptying takes the right to write anywhere, and a handle with that right no longer keeps to the end.
     if (truncate && !Open(path, GENERIC_WRITE, CREATE_ALWAYS))
         return {};
-    return Open(path, FILE_APPEND_DATA, OPEN_ALWAYS);
+    // The right to read lets the handle take the lock of AppendBytes; without the right to write anywhere, it still
+    // keeps to the end.
+    return Open(path, FILE_APPEND_DATA | FILE_READ_DATA, OPEN_ALWAYS);
+}
+
+bool AppendBytes(const Handle& file, std::string_view bytes)
+{
+    // Not every file system finds the end and writes there in one step, and then two handles that append at once write
+    // over each other's bytes. Whoever appends holds this lock, of a byte far past any end that a file can reach. A
+    // turn takes microseconds; should another program hold the lock for longer, the bytes go out without it rather
+    // than keep the caller waiting.
+    constexpr DWORD kMostWait = 100; // ms
+    constexpr DWORD kTry = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
+    OVERLAPPED turn{.Offset = 0xFFFFFFFE, .OffsetHigh = 0x7FFFFFFF};
+    if (!file)
+        return false;
+    const ULONGLONG start = GetTickCount64();
+    bool locked = false;
+    while (!(locked = LockFileEx(file.Get(), kTry, 0, 1, 0, &turn)) && GetTickCount64() - start < kMostWait)
+        Sleep(0);
+    const bool written = WriteBytes(file, bytes);
+    if (locked)
+        UnlockFileEx(file.Get(), 0, 1, 0, &turn);
+    return written;
 }
 
 bool WriteBytes(const Handle& file, std::string_view bytes)

@@ -29,4 +29,8 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path);
 Handle OpenForAppending(const std::wstring& path, bool truncate = false);
 [[nodiscard]] bool WriteBytes(const Handle& file, std::string_view bytes);
 
+// Writes to the end of a file from OpenForAppending, after the bytes that other handles append to it, in this process
+// or in another, and before theirs.
+[[nodiscard]] bool AppendBytes(const Handle& file, std::string_view bytes);
+
 } // namespace sys

@@ -78,20 +78,22 @@ TEST_F(Logger, LosesNothingBetweenThreadsOrBetweenFramesThatShareTheFile)
     CLogger otherFrame;
     ASSERT_TRUE(logger.Initialize(CLogger::MakeConfiguration(file, L"1", L"2")));
     ASSERT_TRUE(otherFrame.Initialize(CLogger::MakeConfiguration(file, L"0", L"2")));
+    // Each frame has a handle of its own, and they write at the same time.
     const auto write = [](CLogger& to) {
-        for (int i = 0; i < 50; ++i)
+        for (int i = 0; i < 1000; ++i)
             to.Write(L"entry");
     };
-    write(otherFrame);
     {
         const sys::Thread thread([&] { write(logger); });
+        const sys::Thread other([&] { write(otherFrame); });
         write(logger);
     }
 
     std::string expected;
-    for (int i = 0; i < 150; ++i)
+    for (int i = 0; i < 3000; ++i)
         expected += "> entry\r\n";
-    EXPECT_EQ(Entries(R"(\d+)"), expected);
+    const std::string entries = Entries(R"(\d+)");
+    EXPECT_TRUE(entries == expected) << std::ranges::count(entries, '\n') << " lines";
 }
 
 } // namespace

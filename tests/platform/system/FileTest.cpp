@@ -36,6 +36,24 @@ TEST(File, FailedReplacementLeavesTheOldFileAndNothingElse)
     EXPECT_EQ(std::ranges::distance(std::filesystem::directory_iterator(folder.Path())), 1);
 }
 
+TEST(File, AnotherProgramsLockHoldsAnAppendUpOnlyBriefly)
+{
+    const TemporaryFolder folder;
+    const std::wstring file = folder / L"shared.log";
+    const sys::Handle other = sys::OpenForAppending(file);
+    const sys::Handle ours = sys::OpenForAppending(file);
+    OVERLAPPED whole{};
+    ASSERT_TRUE(LockFileEx(other.Get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
+
+    const ULONGLONG start = GetTickCount64();
+    std::ignore = sys::AppendBytes(ours, "held\n");
+    EXPECT_LT(GetTickCount64() - start, 2000u);
+
+    ASSERT_TRUE(UnlockFileEx(other.Get(), 0, MAXDWORD, MAXDWORD, &whole));
+    ASSERT_TRUE(sys::AppendBytes(ours, "free\n"));
+    EXPECT_THAT(sys::ReadWholeFile(file).value(), testing::EndsWith("free\n"));
+}
+
 TEST(Encoding, ConvertsEveryCharacter)
 {
     const std::wstring text(L"\u00B0\0\U0001F527", 4);
