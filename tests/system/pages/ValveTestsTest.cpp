@@ -210,6 +210,30 @@ TEST_F(ValveTestsTest, ThePositionerMayAbort)
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The test goes on after an abort that failed, and its end is told by the lamps: the failure no longer stands.
+TEST_F(ValveTestsTest, AFailedAbortIsNotToldOnceTheTestHasEnded)
+{
+    const struct {
+        Page page;
+        std::optional<int> status; // the positioner's own end, else the test runs out
+        std::string lamps;
+    } cases[] = {{kPartialStroke, {}, "OK"}, {kRamp, kAborted, "aborted"}, {kSmallStep, kFailed, "aborted"}};
+    for (const auto& each : cases) {
+        Open(each.page);
+        ApplyAndStart();
+        bench.device.Inject(fault::ResponseCode(32), kTestControl);
+        Click(page.abort);
+        ASSERT_THAT(Text(page.status), StartsWith(L"The test could not be aborted."));
+        bench.device.ClearFaults();
+        if (each.status)
+            bench.device.Set("TestStatus", *each.status);
+        PassUntilTheTestEnds();
+        EXPECT_EQ(Lamps(), each.lamps);
+        EXPECT_EQ(Text(page.status), L"") << page.view;
+    }
+    EXPECT_TRUE(bench.CloseView());
+}
+
 TEST_F(ValveTestsTest, ALostAnswerNeitherPassesForSuccessNorLeavesThePageDead)
 {
     bench.device.Inject(fault::ResponseCode(32), positioner::Group(10), {.times = 1});

@@ -286,6 +286,7 @@ void CPartialStrokeTestView::ReadStatus()
             return Enter(State::Automatic);
 
         const TestStatus status{IntegerOf(Param::TestStatus)};
+        m_status.SetText({}); // what an abort that failed meanwhile has told is over with the test
         const bool failed = status == TestStatus::Aborted || status == TestStatus::Failed;
         EndTest(status == TestStatus::Finished ? TestLamp::Ok
                 : failed                       ? TestLamp::Aborted

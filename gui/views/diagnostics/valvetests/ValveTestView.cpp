@@ -168,6 +168,9 @@ void CValveTestView::ReadStatus()
 
 void CValveTestView::OnStatus(TestStatus status)
 {
+    const bool ended = status == TestStatus::Finished || status == TestStatus::Aborted || status == TestStatus::Failed;
+    if (ended)
+        m_status.SetText({}); // what an abort that failed meanwhile has told is over with the test
     switch (status) {
     case TestStatus::Finished:
         EndTest(TestLamp::Ok, State::Uploading);
