@@ -19,6 +19,7 @@ struct DashboardState {
     Feed feed;
     bool isSetUp;
     bool takesSetpoint;
+    bool connectionLost;
 };
 
 // The windows of a dashboard. This part is common to the two layouts: the bars on the left, and the modes at the top.

@@ -267,7 +267,8 @@ DashboardState CDashboard::State() const
             .stroke = Stroke(),
             .feed = m_feed,
             .isSetUp = m_poller.IsSetUp(),
-            .takesSetpoint = TakesSetpoint()};
+            .takesSetpoint = TakesSetpoint(),
+            .connectionLost = m_connectionLost.has_value()};
 }
 
 void CDashboard::ShowState()

@@ -193,8 +193,9 @@ void CFullFace::Show(const DashboardState& state)
     ShowReading(*m_temperature, state.readings.temperature, FormatOf(units.temperature), state);
 
     m_tag->SetText(state.readings.tag);
-    if (const int score = std::min(state.quality.score, CommunicationQualityState::kFullScore);
-        score != m_quality->Position())
+    // A lost line has no quality; the score stands until the polls begin again.
+    const int score = state.connectionLost ? 0 : std::min(state.quality.score, CommunicationQualityState::kFullScore);
+    if (score != m_quality->Position())
         m_quality->SetPosition(score);
     ShowHealth(state.readings);
     ShowPressures(state);

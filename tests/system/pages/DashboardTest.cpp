@@ -435,6 +435,7 @@ TEST_F(DashboardTest, AfterALostConnectionItPollsOnlyWhenEnteredAgain)
     bench->Advance(2s, 1s);
     EXPECT_EQ(Text(kServiceStatus), L"Connection Lost");
     EXPECT_EQ(Text(kPosition), L"49.8 % stale");
+    EXPECT_EQ(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 0) << "a lost line is of no quality";
     bench->device.ClearFaults();
     TakeRequests();
     EXPECT_THAT(SentWithin(10s), Not(Contains(DataRead())));
@@ -443,6 +444,7 @@ TEST_F(DashboardTest, AfterALostConnectionItPollsOnlyWhenEnteredAgain)
     Fill();
     EXPECT_EQ(Text(kServiceStatus), L"IN SERVICE");
     EXPECT_EQ(Text(kPosition), L"49.8 %");
+    EXPECT_GT(SendMessageW(At(kQuality), PBM_GETPOS, 0, 0), 0);
 }
 
 TEST_P(FullDashboardTest, HealthFillsThreeZonesAndNamesItsAlarm)
