@@ -1,5 +1,6 @@
 #include "tests/system/OnlineDtm.h"
 
+#include <map>
 #include <numeric>
 
 using namespace testing;
@@ -55,6 +56,117 @@ TEST_F(BulkData, EveryGroupOfThePositionerIsRead)
     }
     EXPECT_THAT(TakeTraffic(), AllOf(SizeIs(55), Contains("250 050001"), Contains("250 05363E")));
     EXPECT_EQ(Value(Param::MinPulse1Down), L"2900");
+}
+
+// The lengths can't show two neighbours of one type that change places, as a lower and an upper limit: a value changed
+// in the positioner must change its own parameter and no other of the group. The names are the positioner's.
+TEST_F(BulkData, EachValueOfAGroupLandsInItsOwnParameter)
+{
+#define FIELD(name) std::pair(Param::name, #name)
+    const std::pair<int, std::vector<std::pair<Param, const char*>>> groups[] = {
+        {9,
+         {FIELD(RampStartPoint), FIELD(RampAmplitude), FIELD(RampDuration), FIELD(RampBreakPoint1),
+          FIELD(RampBreakPoint2), FIELD(RampEndPosition), FIELD(RampType), FIELD(RampPreTestTime),
+          FIELD(RampPauseTime)}},
+        {10,
+         {FIELD(MultiStepStartPoint), FIELD(MultiStepAmplitude), FIELD(MultiStepLength), FIELD(MultiStepPreTestTime),
+          FIELD(MultiStepCycles)}},
+        {11,
+         {FIELD(SmallStepStartPoint), FIELD(SmallStepAmplitude), FIELD(SmallStepLength), FIELD(SmallStepPreTestTime),
+          FIELD(SmallStepCount), FIELD(SmallStepCycles)}},
+        {12,
+         {FIELD(PstInterval), FIELD(PstSetpointChange), FIELD(PstMaxWaitingTime), FIELD(PstType), FIELD(PstPauseTime),
+          FIELD(PstMode), FIELD(PstPosition)}},
+        {15,
+         {FIELD(MaxControlEffort), FIELD(EpStressTime), FIELD(MaxEpDrift), FIELD(MaxEpVoltage),
+          FIELD(EpLifetimeLowWord), FIELD(EpLifetimeHighWord), FIELD(MaxDutyCycle), FIELD(MinPulseTolerance)}},
+        {16,
+         {FIELD(MaxPiezoPulsesLowWord), FIELD(MaxPiezoPulsesHighWord), FIELD(MaxCyclesLowWord),
+          FIELD(MaxCyclesHighWord), FIELD(MaxCycleIncrease)}},
+        {17,
+         {FIELD(RelativeHysteresis), FIELD(ValidFrictionSamples), FIELD(MaxStiction), FIELD(ValidStictionSamples),
+          FIELD(FrictionChangeMidPosition), FIELD(FrictionChangeEndPosition), FIELD(MaxFriction),
+          FIELD(MaxRelativeFriction), FIELD(MinFriction), FIELD(MinRelativeFriction)}},
+        {18,
+         {FIELD(MaxStrokesLowWord), FIELD(MaxStrokesHighWord), FIELD(PackingLifetimeLowWord),
+          FIELD(PackingLifetimeHighWord), FIELD(ActuatorLifetimeLowWord), FIELD(ActuatorLifetimeHighWord)}},
+        {19,
+         {FIELD(MaxLowCutOffsLowWord), FIELD(MaxLowCutOffsHighWord), FIELD(MaxHighCutOffsLowWord),
+          FIELD(MaxHighCutOffsHighWord)}},
+        {20,
+         {FIELD(MaxPressureDifference), FIELD(MaxPressureSumDrop), FIELD(MinRelativeCPlus), FIELD(MaxCPlusDrop),
+          FIELD(MinRelativeCMinus), FIELD(MaxCMinusDrop)}},
+        {21, {FIELD(MaxSettlingTime), FIELD(MaxDeadTime), FIELD(MaxOvershoot)}},
+        {22,
+         {FIELD(MaxPositionerSupply), FIELD(MaxActuatorSupply), FIELD(MinActuatorSupply), FIELD(MinPositionerSupply)}},
+        {23,
+         {FIELD(SpringForceLow), FIELD(SpringForceVeryLow), FIELD(MinAvailableForce), FIELD(MaxOpeningForce),
+          FIELD(MaxClosingForce)}},
+        {24,
+         {FIELD(MaxLowerSpringRangeDeviation), FIELD(MaxUpperSpringRangeDeviation), FIELD(MaxSpringSpanDeviation),
+          FIELD(MaxUnseatingForce), FIELD(NoFailsafeLimit), FIELD(MinFailsafeForce)}},
+        {25,
+         {FIELD(MaxLowerTravelDeviation), FIELD(MaxUpperTravelDeviation), FIELD(MaxTravelSpanIncrease),
+          FIELD(MaxTravelSpanDecrease), FIELD(TravelSpanPressureTolerance)}},
+        {26,
+         {FIELD(MaxLowCutOffDeviation), FIELD(MaxHighCutOffDeviation), FIELD(MaxDeviation), FIELD(NoMovementTolerance),
+          FIELD(EndPositionTolerance), FIELD(CutOffPressureTolerance)}},
+        {27, {FIELD(MaxLinkagePlay), FIELD(MaxRelativeLinkagePlay)}},
+        {28,
+         {FIELD(MaxSetpoint), FIELD(MinSetpoint), FIELD(SetpointFilterNew), FIELD(SetpointFilterOld),
+          FIELD(SetpointOscillationTolerance), FIELD(SetpointOscillationCount)}},
+        {40,
+         {FIELD(ClosingTime), FIELD(OpeningTime), FIELD(DeadBand), FIELD(FailFreeze), FIELD(SpringAdjust),
+          FIELD(OvershootProtection), FIELD(MinPulse1Up), FIELD(MinPulse2Up), FIELD(MinPulse1Down),
+          FIELD(MinPulse2Down)}},
+        {41, {FIELD(PidP), FIELD(PidI), FIELD(PidD), FIELD(PidKc), FIELD(PidTi), FIELD(PidTd)}},
+        {44,
+         {FIELD(TransmitterEndPoint), FIELD(TransmitterAction), FIELD(TransmitterLowerCurrent),
+          FIELD(TransmitterUpperCurrent)}},
+        {52,
+         {FIELD(DeviationAlarmOn), FIELD(DeviationAlarmDistance), FIELD(DeviationAlarmTime),
+          FIELD(DeviationAlarmOutput), FIELD(DeviationAlarmValveAction), FIELD(DeviationAlarmCategory),
+          FIELD(DeviationAlarmPriority)}},
+        {53,
+         {FIELD(Limit1AlarmOn), FIELD(Limit1AlarmMin), FIELD(Limit1AlarmMax), FIELD(Limit1AlarmHysteresis),
+          FIELD(Limit1AlarmOutput), FIELD(Limit1AlarmValveAction), FIELD(Limit1AlarmCategory),
+          FIELD(Limit1AlarmPriority)}},
+        {54,
+         {FIELD(Limit2AlarmOn), FIELD(Limit2AlarmMin), FIELD(Limit2AlarmMax), FIELD(Limit2AlarmHysteresis),
+          FIELD(Limit2AlarmOutput), FIELD(Limit2AlarmValveAction), FIELD(Limit2AlarmCategory),
+          FIELD(Limit2AlarmPriority)}},
+        {55,
+         {FIELD(TemperatureAlarmOn), FIELD(TemperatureAlarmMin), FIELD(TemperatureAlarmMax),
+          FIELD(TemperatureAlarmHysteresis), FIELD(TemperatureAlarmOutput), FIELD(TemperatureAlarmValveAction),
+          FIELD(TemperatureAlarmCategory), FIELD(TemperatureAlarmPriority)}},
+        {56,
+         {FIELD(CPlusAlarmOn), FIELD(CPlusAlarmMin), FIELD(CPlusAlarmMax), FIELD(CPlusAlarmHysteresis),
+          FIELD(CPlusAlarmOutput), FIELD(CPlusAlarmValveAction), FIELD(CPlusAlarmCategory), FIELD(CPlusAlarmPriority)}},
+        {57,
+         {FIELD(DifferenceAlarmOn), FIELD(DifferenceAlarmMax), FIELD(DifferenceAlarmOutput),
+          FIELD(DifferenceAlarmValveAction), FIELD(DifferenceAlarmCategory), FIELD(DifferenceAlarmPriority)}},
+    };
+#undef FIELD
+    for (const auto& [group, fields] : groups) {
+        const auto read = [&, group = group, &fields = fields] {
+            Bulk(BulkFrame::ReadGroup, group);
+            EXPECT_THAT(TakeResults(), ElementsAre(Code(452))) << group;
+            std::map<Param, std::wstring> values;
+            for (const auto& [parameter, name] : fields)
+                values[parameter] = Value(parameter);
+            return values;
+        };
+        std::map<Param, std::wstring> before = read();
+        for (const auto& [changed, name] : fields) {
+            // Far enough to show through any scale or rounding, and within every type
+            const double value = device.Get(name);
+            device.Set(name, value >= 100 ? value / 2 : value + 50);
+            const std::map<Param, std::wstring> after = read();
+            for (const auto& [parameter, other] : fields)
+                EXPECT_EQ(after.at(parameter) != before.at(parameter), parameter == changed) << name << " " << other;
+            before = after;
+        }
+    }
 }
 
 TEST_F(BulkData, AGroupReadIsRepeatedUntilItIsAnswered)
