@@ -124,8 +124,13 @@ TEST_F(DataSets, StoredSizesAreConvertedOnlyWhenTheUserChangesTheUnit)
         double imperial, metric;
     } cases[] = {{Param::AreaUnit, Param::ActuatorArea, 10, 65},
                  {Param::VolumeUnit, Param::DeadVolume, 4, 113},
-                 {Param::StemDiameterUnit, Param::StemDiameter, 2, 51}};
+                 {Param::StemDiameterUnit, Param::StemDiameter, 2, 51},
+                 // At the ends of the ranges, where a factor that is a little off no longer rounds away
+                 {Param::AreaUnit, Param::ActuatorArea, 7750, 50000},
+                 {Param::VolumeUnit, Param::DeadVolume, 353, 9990},
+                 {Param::StemDiameterUnit, Param::StemDiameter, 39, 991}};
     for (const auto& [unit, size, imperial, metric] : cases) {
+        Receive(online, unit, L"00");
         Enter(online, size, std::to_wstring(metric));
         Enter(online, unit, L"1");
         EXPECT_EQ(Raw(size), imperial);
