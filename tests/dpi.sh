@@ -8,15 +8,22 @@ scratch=$(mktemp -d)
 export WINEPREFIX=$scratch/prefix
 trap 'wineserver -k || true; wineserver -w; rm -rf "$scratch"' EXIT
 
+fail() {
+    echo "$*"
+    exit 1
+}
+
+# With all three streams elsewhere, Wine's services don't keep the test's output open: a failure must say so itself.
 boot() {
-    { wineserver -p && "$wine" wineboot; } </dev/null &>/dev/null
+    { wineserver -p && "$wine" wineboot; } </dev/null &>/dev/null || fail "Wine did not start the prefix: status $?"
 }
 
 mkdir "$WINEPREFIX"
 boot
 # The user's setting, and the machine's that older versions of Wine read. Both are read when the prefix starts.
 for key in 'HKCU\Control Panel\Desktop' 'HKLM\System\CurrentControlSet\Hardware Profiles\Current\Software\Fonts'; do
-    "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null &>/dev/null
+    "$wine" reg add "$key" /v LogPixels /t REG_DWORD /d "$dpi" /f </dev/null &>/dev/null ||
+        fail "Wine did not set $dpi dots per inch: status $?"
 done
 wineserver -k
 wineserver -w

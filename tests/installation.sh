@@ -27,8 +27,9 @@ traces() {
         grep -v '^"ModificationComment"' || true
 }
 
+# With all three streams elsewhere, Wine's services don't keep the test's output open: a failure must say so itself.
 boot() {
-    { wineserver -p && "$wine" wineboot; } </dev/null &>/dev/null
+    { wineserver -p && "$wine" wineboot; } </dev/null &>/dev/null || fail "Wine did not start the prefix: status $?"
 }
 
 # Letters of the ANSI code page only: Wine's marshaller reads the path of a type library as ANSI text. The second
