@@ -92,7 +92,8 @@ bool AppendBytes(const Handle& file, std::string_view bytes)
     // Not every file system finds the end and writes there in one step, and then two handles that append at once write
     // over each other's bytes. Whoever appends holds this lock, of a byte far past any end that a file can reach. A
     // turn takes microseconds; should another program hold the lock for longer, the bytes go out without it rather
-    // than keep the caller waiting.
+    // than keep the caller waiting. A file that takes no locks at all, such as a device or a share that refuses them,
+    // is written at once.
     constexpr DWORD kMostWait = 100; // ms
     constexpr DWORD kTry = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
     OVERLAPPED turn{.Offset = 0xFFFFFFFE, .OffsetHigh = 0x7FFFFFFF};
@@ -100,7 +101,8 @@ bool AppendBytes(const Handle& file, std::string_view bytes)
         return false;
     const ULONGLONG start = GetTickCount64();
     bool locked = false;
-    while (!(locked = LockFileEx(file.Get(), kTry, 0, 1, 0, &turn)) && GetTickCount64() - start < kMostWait)
+    while (!(locked = LockFileEx(file.Get(), kTry, 0, 1, 0, &turn)) && GetLastError() == ERROR_LOCK_VIOLATION &&
+           GetTickCount64() - start < kMostWait)
         Sleep(0);
     const bool written = WriteBytes(file, bytes);
     if (locked)

@@ -54,6 +54,17 @@ TEST(File, AnotherProgramsLockHoldsAnAppendUpOnlyBriefly)
     EXPECT_THAT(sys::ReadWholeFile(file).value(), testing::EndsWith("free\n"));
 }
 
+// A log may go to a device, or to a share that refuses locks: each entry goes out without waiting for a turn.
+TEST(File, AnAppendWhereNoLockCanBeHadDoesNotWait)
+{
+    const sys::Handle device = sys::OpenForAppending(L"NUL");
+    ASSERT_TRUE(device);
+    const ULONGLONG start = GetTickCount64();
+    for (int i = 0; i < 20; ++i)
+        ASSERT_TRUE(sys::AppendBytes(device, "entry\r\n"));
+    EXPECT_LT(GetTickCount64() - start, 1000u);
+}
+
 TEST(Encoding, ConvertsEveryCharacter)
 {
     const std::wstring text(L"\u00B0\0\U0001F527", 4);
