@@ -5,9 +5,19 @@
 set -euo pipefail
 readonly second=$1 program=$2 filter=$3
 here=$(dirname "$(readlink -f "$0")")
-scratch=$(mktemp -d)
-trap 'rm -rf "$scratch"' EXIT
+wine=$here/../cmake/wine
 
+# A test that was renamed would otherwise be left out in silence.
+wanted=$(tr ':' '\n' <<<"$filter" | grep -c .)
+found=$("$wine" "$program" --gtest_list_tests --gtest_filter="$filter" | grep -c '^  ' || true)
+if ((found != wanted)); then
+    echo "$found of the $wanted tests are there: $filter" >&2
+    exit 1
+fi
+
+# Built beside the program, where a run that is stopped at its time-out leaves nothing behind in other folders.
 # Wine's 32-bit side asks the C library for the time through its 64-bit entries.
-cc -m32 -O2 -shared -fPIC -nostdlib -o "$scratch/clock.so" "$here/support/WallClock.c" /lib/i386-linux-gnu/libc.so.6
-LD_PRELOAD=$scratch/clock.so WALL_CLOCK_AT=$second "$here/../cmake/wine" "$program" --gtest_filter="$filter"
+library=$PWD/wallclock.so
+cc -m32 -O2 -shared -fPIC -nostdlib -o "$library.$$" "$here/support/WallClock.c" /lib/i386-linux-gnu/libc.so.6
+mv -f "$library.$$" "$library"
+LD_PRELOAD=$library WALL_CLOCK_AT=$second "$wine" "$program" --gtest_filter="$filter"
