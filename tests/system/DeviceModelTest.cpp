@@ -11,6 +11,7 @@
 #include <gmock/gmock.h>
 
 #include <cstring>
+#include <cwchar>
 #include <future>
 
 namespace {
@@ -52,12 +53,12 @@ struct ModelDtm : frame::Dtm {
         return Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(category), ToNumber(id), text);
     }
 
-    std::wstring Get(DataSet category, Param id) const
+    std::wstring Get(DataSet category, Param id, const std::wstring& attribute = L"value") const
     {
         const std::wstring list =
             L"<ListOfControls><Control tag='" + std::to_wstring(ToNumber(id)) + L"'/></ListOfControls>";
         return xml::Document::Parse(Ask(&IDTMParameterAccess::GetControlData, ToNumber(category), list))
-            .Select(L"//@value")
+            .Select(L"//@" + attribute)
             .Text();
     }
 
@@ -103,6 +104,28 @@ TEST(DeviceModel, EntriesAreCheckedAndUnitsRescale)
         EXPECT_THAT(dtm.Set(Online, limit, beyond), HasSubstr(L"outside the permitted range"))
             << unit << L" " << beyond;
     }
+}
+
+// Four numbers of four characters: the hour, minute and second of the local time at which the value was set, and 0.
+TEST(DeviceModel, AValueCarriesTheLocalTimeOfDayOfItsStamp)
+{
+    const ModelDtm dtm;
+    ASSERT_EQ(dtm.Set(Online, Param::Descriptor, L"feed water"), L"");
+    const std::wstring stamp = dtm.Get(Online, Param::Descriptor, L"timestamp");
+    SYSTEMTIME now;
+    GetLocalTime(&now);
+
+    ASSERT_THAT(stamp, SizeIs(16));
+    int hour = -1;
+    int minute = -1;
+    int second = -1;
+    int last = -1;
+    ASSERT_EQ(std::swscanf(stamp.c_str(), L"%4d%4d%4d%4d", &hour, &minute, &second, &last), 4) << stamp;
+    constexpr int kDay = 24 * 60 * 60;
+    const int ago =
+        (now.wHour * 3600 + now.wMinute * 60 + now.wSecond - (hour * 3600 + minute * 60 + second) + kDay) % kDay;
+    EXPECT_LT(ago, 60) << stamp;
+    EXPECT_EQ(last, 0);
 }
 
 TEST(DeviceModel, AnOfflineValueSurvivesSaveAndLoadOnlyAfterApply)

@@ -2,6 +2,7 @@
 
 #include "common/Param.h"
 #include "core/devicemodel/parameters/ValueType.h"
+#include "platform/system/SystemClock.h"
 
 #include <chrono>
 #include <cstddef>
@@ -38,7 +39,7 @@ struct EntryResult {
 // share, and must outlive it. It has no lock either: see CParameters.
 class CParameterBase {
 public:
-    using Clock = std::chrono::system_clock;
+    using Clock = sys::SystemClock;
 
     CParameterBase(const CParameterBase&) = delete;
     CParameterBase& operator=(const CParameterBase&) = delete;

@@ -11,7 +11,6 @@
 #include "core/infrastructure/LanguageSupport.h"
 
 #include <algorithm>
-#include <ctime>
 
 namespace {
 
@@ -27,10 +26,8 @@ bool IsStale(const CParameterBase& parameter)
 
 std::wstring TimeOfDayText(Clock::time_point time)
 {
-    const std::time_t seconds = Clock::to_time_t(time);
-    std::tm local{};
-    localtime_s(&local, &seconds);
-    return FormatNumbers(L"%4d%4d%4d%4d", {double(local.tm_hour), double(local.tm_min), double(local.tm_sec), 0});
+    const SYSTEMTIME local = sys::LocalTime(time);
+    return FormatNumbers(L"%4d%4d%4d%4d", {double(local.wHour), double(local.wMinute), double(local.wSecond), 0});
 }
 
 // A text field of the device may hold control characters, which no XML parser would take.
