@@ -83,8 +83,11 @@ Handle OpenForAppending(const std::wstring& path, bool truncate)
     if (truncate && !Open(path, GENERIC_WRITE, CREATE_ALWAYS))
         return {};
     // The right to read lets the handle take the lock of AppendBytes; without the right to write anywhere, it still
-    // keeps to the end.
-    return Open(path, FILE_APPEND_DATA | FILE_READ_DATA, OPEN_ALWAYS);
+    // keeps to the end. Where reading is not allowed, by the rights of a share or by another program that has the file
+    // open, the bytes go out without the lock.
+    if (Handle file = Open(path, FILE_APPEND_DATA | FILE_READ_DATA, OPEN_ALWAYS))
+        return file;
+    return Open(path, FILE_APPEND_DATA, OPEN_ALWAYS);
 }
 
 bool AppendBytes(const Handle& file, std::string_view bytes)

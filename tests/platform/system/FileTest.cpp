@@ -54,6 +54,22 @@ TEST(File, AnotherProgramsLockHoldsAnAppendUpOnlyBriefly)
     EXPECT_THAT(sys::ReadWholeFile(file).value(), testing::EndsWith("free\n"));
 }
 
+TEST(File, IsAppendedToWhereItMayNotBeRead)
+{
+    const TemporaryFolder folder;
+    const std::wstring file = folder / L"shared.log";
+    {
+        // Another program's handle that lets others write to the file, but not read it
+        const sys::Handle other(
+            CreateFileW(file.c_str(), FILE_APPEND_DATA, FILE_SHARE_WRITE, nullptr, OPEN_ALWAYS, 0, nullptr));
+        ASSERT_TRUE(other);
+        const sys::Handle ours = sys::OpenForAppending(file);
+        ASSERT_TRUE(ours);
+        EXPECT_TRUE(sys::AppendBytes(ours, "entry\n"));
+    }
+    EXPECT_EQ(sys::ReadWholeFile(file), "entry\n");
+}
+
 // A log may go to a device, or to a share that refuses locks: each entry goes out without waiting for a turn.
 TEST(File, AnAppendWhereNoLockCanBeHadDoesNotWait)
 {
