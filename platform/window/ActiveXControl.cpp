@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <memory>
 #include <utility>
 
 namespace win {
@@ -27,6 +28,27 @@ HRESULT GiveReference(I** result, com::Ptr<I> value)
 {
     return result ? Give(result, value.Detach()) : E_POINTER;
 }
+
+// Hidden, and at the top level, where the system tells of new colours: some containers pass that on to the windows
+// inside them and some don't. Where they do, the windows hear it twice, and take the same colours again.
+class ColourListener final : public Window {
+public:
+    explicit ColourListener(HWND control)
+        : Window({.style = WS_POPUP, .exStyle = WS_EX_TOOLWINDOW | WS_EX_NOACTIVATE}), m_control(control)
+    {}
+
+private:
+    Answer OnMessage(const Message& message) override
+    {
+        if (message.id == WM_SYSCOLORCHANGE && IsWindow(m_control)) {
+            SendMessageW(m_control, WM_SYSCOLORCHANGE, 0, 0);
+            PassOnNewColours(m_control);
+        }
+        return {};
+    }
+
+    HWND m_control;
+};
 
 } // namespace
 
@@ -150,8 +172,10 @@ HRESULT ActiveXControl::InPlaceActivate()
 
     HWND parent = nullptr;
     com::Check(site->GetWindow(&parent));
-    if (!ControlWindow())
+    if (!ControlWindow()) {
         CreateControlWindow(parent);
+        m_colourListener = std::make_unique<ColourListener>(ControlWindow());
+    }
     const InPlaceContext context(*site);
     SetObjectRects(&context.position, &context.clip);
     ShowWindow(ControlWindow(), SW_SHOWNA);
@@ -186,6 +210,7 @@ STDMETHODIMP ActiveXControl::InPlaceDeactivate()
     if (!site)
         return S_OK;
     return com::Guard([&] {
+        m_colourListener.reset();
         DestroyControlWindow();
         site->OnInPlaceDeactivate();
     });

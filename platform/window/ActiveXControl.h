@@ -5,6 +5,8 @@
 
 #include <ocidl.h>
 
+#include <memory>
+
 namespace win {
 
 // The OLE side of an ActiveX control that has a window of its own while it is active in place, and whose only
@@ -173,6 +175,8 @@ private:
     com::Ptr<IOleInPlaceSite> m_inPlaceSite; // while active in place
     com::Ptr<IOleAdviseHolder> m_advisers;
     com::Ptr<IAdviseSink> m_viewSink;
+    // The container may keep the news of new colours from the windows inside it; this one hears them from the system.
+    std::unique_ptr<Window> m_colourListener;
     std::optional<SIZEL> m_extent; // in hundredths of a millimetre; none: the natural size
     bool m_uiActive = false;
     bool m_dirty = false;

@@ -358,16 +358,8 @@ Answer Window::Dispatch(const Message& message)
     case WM_GETFONT:
         return m_font ? Answer(reinterpret_cast<LRESULT>(m_font)) : std::nullopt;
     case WM_SYSCOLORCHANGE:
-        // The system tells only top-level windows that its colours changed; the common controls inside them keep
-        // colours of their own and must hear of it from them.
         if ((GetWindowLongW(m_handle, GWL_STYLE) & WS_CHILD) == 0)
-            EnumChildWindows(
-                m_handle,
-                [](HWND child, LPARAM) WINAPI -> BOOL {
-                    SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
-                    return TRUE;
-                },
-                0);
+            PassOnNewColours(m_handle);
         return {};
     default:
         if (const Answer answer = Timer::Dispatch(*this, message))
@@ -432,6 +424,17 @@ Answer Window::ApplyColors(HDC dc, bool isField)
     ::SetTextColor(dc, m_textColor.value_or(GetSysColor(COLOR_WINDOWTEXT)));
     SetBkColor(dc, background);
     return reinterpret_cast<LRESULT>(m_brush.get());
+}
+
+void PassOnNewColours(HWND window)
+{
+    EnumChildWindows(
+        window,
+        [](HWND child, LPARAM) WINAPI -> BOOL {
+            SendMessageW(child, WM_SYSCOLORCHANGE, 0, 0);
+            return TRUE;
+        },
+        0);
 }
 
 MessageWindow::MessageWindow(Handler handler)

@@ -132,6 +132,10 @@ private:
     HWND m_toolTip = nullptr; // which hears of the mouse through this window
 };
 
+// The system tells only top-level windows that its colours changed; the common controls inside them keep colours of
+// their own and must hear of it from them. Sends the news to every window inside this one, at any depth.
+void PassOnNewColours(HWND window);
+
 // An invisible window that only receives messages and owns timers, on the thread that created it.
 class MessageWindow : public Window {
 public:

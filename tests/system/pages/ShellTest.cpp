@@ -5,6 +5,10 @@
 
 #include <gmock/gmock.h>
 
+#include <memory>
+#include <optional>
+#include <type_traits>
+
 using namespace std::chrono_literals;
 using namespace testing;
 
@@ -96,19 +100,48 @@ TEST(Shell, TheFrameMayCloseTheControlWhileAPageAsksForAFile)
     EXPECT_EQ(bench.Start().PageId(), kDashboard);
 }
 
-// Its corner is the logo's transparent colour.
+// A frame's top-level window that leaves the news of new colours to itself, as the default handling does.
+class SilentFrame {
+public:
+    explicit SilentFrame(HWND control)
+        : m_control(control), m_before(GetParent(control)),
+          m_window(CreateWindowExW(0, L"Static", L"", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0,
+                                   frame::Bench::kViewSize.width, frame::Bench::kViewSize.height, nullptr, nullptr,
+                                   nullptr, nullptr))
+    {
+        SetParent(m_control, m_window.get());
+    }
+    ~SilentFrame() { SetParent(m_control, m_before); }
+
+private:
+    struct Destroy {
+        void operator()(HWND window) const { DestroyWindow(window); }
+    };
+    HWND m_control;
+    HWND m_before;
+    std::unique_ptr<std::remove_pointer_t<HWND>, Destroy> m_window;
+};
+
+// Its corner is the logo's transparent colour. Some frames pass the news on to the windows inside them, as ours
+// does, and some don't.
 TEST(Shell, TheLogoTakesTheSchemeThatTheUserChoosesWhileTheControlIsOpen)
 {
     constexpr int kActionArea = 105;
-    frame::Bench bench;
-    bench.ShowPage(kDashboard);
-    std::vector<HWND> logo = frame::Children(frame::FindById(bench.GetView().Window(), kActionArea));
-    std::erase_if(logo, [](HWND child) { return !IsWindowVisible(child) || frame::IsOfClass(child, L"Button"); });
-    ASSERT_THAT(logo, SizeIs(1));
-    EXPECT_EQ(ShownColor(logo.front(), {0, 0}), GetSysColor(COLOR_BTNFACE));
+    for (const bool framePassesItOn : {true, false}) {
+        SCOPED_TRACE(framePassesItOn);
+        frame::Bench bench;
+        bench.ShowPage(kDashboard);
+        std::optional<SilentFrame> silent;
+        if (!framePassesItOn)
+            silent.emplace(bench.GetView().Window());
+        std::vector<HWND> logo = frame::Children(frame::FindById(bench.GetView().Window(), kActionArea));
+        std::erase_if(logo, [](HWND child) { return !IsWindowVisible(child) || frame::IsOfClass(child, L"Button"); });
+        ASSERT_THAT(logo, SizeIs(1));
+        EXPECT_EQ(ShownColor(logo.front(), {0, 0}), GetSysColor(COLOR_BTNFACE));
 
-    const HighContrastScheme scheme;
-    EXPECT_EQ(ShownColor(logo.front(), {0, 0}), HighContrastScheme::kBackground);
+        const HighContrastScheme scheme;
+        EXPECT_EQ(ShownColor(logo.front(), {0, 0}), HighContrastScheme::kBackground);
+    }
 }
 
 } // namespace
