@@ -75,12 +75,16 @@ TEST_F(AlarmList, FollowsThePositionersAlarmsInTheOrderOfTheirCodes)
     EXPECT_TRUE(Shows(bench[kDescription], L"Click on an alarm"));
 }
 
-// Below the last row.
+// Halfway between the last row and the bottom, where no row draws its own colour.
 COLORREF ColorBelowTheRows(HWND grid)
 {
     RECT client{};
     GetClientRect(grid, &client);
-    return ShownColor(grid, {client.right / 2, client.bottom - 3});
+    RECT last{.left = LVIR_BOUNDS};
+    if (const auto rows = SendMessageW(grid, LVM_GETITEMCOUNT, 0, 0); rows > 0)
+        SendMessageW(grid, LVM_GETITEMRECT, rows - 1, reinterpret_cast<LPARAM>(&last));
+    EXPECT_LT(last.bottom + 2, client.bottom) << "the rows fill the list";
+    return ShownColor(grid, {client.right / 2, (last.bottom + client.bottom) / 2});
 }
 
 // A page that stays open while the user switches to a high-contrast scheme must not keep the old window colour
