@@ -38,6 +38,7 @@ private:
 
     void BuildNavigationLayout();
     void OnParameterChanged(std::wstring_view id);
+    void OnDtmInfo(std::wstring_view document);
     void RefreshActiveView();
     void ReadControls(ViewId viewId, DataSet dataSet);
 
@@ -56,6 +57,7 @@ private:
 
     DataSet m_category = DataSet::Online; // until the navigation is built; then 0 for a function that is neither
     bool m_navigationBuilt = false;
+    bool m_lineReleased = false; // the frame has taken the communication away, and with it the alarm polls
     ViewId m_lastRefreshedView = ViewId::None;
     CSharedDeviceState m_deviceState;
     CUnits m_units;

@@ -150,6 +150,24 @@ TEST(Header, TwoControlsOnOneDtmKeepTheAlarmsPolledUntilBothHaveClosed)
     }
 }
 
+// The end of the communication stops the alarm polls. A page that stays open while the frame lets go of the line and
+// hands it back shows the alarms of the new line, not those of the last one.
+TEST(Header, ShowsTheAlarmsAgainOnceTheFrameHandsTheLineBack)
+{
+    for (const int page : {kDiagnostics, kDashboardPage}) {
+        SCOPED_TRACE(page);
+        frame::Bench bench;
+        bench.ShowPage(page);
+        bench.device.RaiseAlarm(37, 1);
+        ASSERT_EQ(Alarms(bench)[2], L"Sticky valve");
+
+        bench.dtm.Disconnect();
+        bench.dtm.Connect(bench.channel.Get());
+        bench.device.RaiseAlarm(61, 3);
+        EXPECT_THAT(Alarms(bench), ElementsAre(L"on #FF0A0A", L"2", L"Broken stem"));
+    }
+}
+
 // A page that is left flushes the queue. Another control's page that has just announced itself must keep its alarms
 // polled even when its first poll was still waiting then.
 TEST(Header, AFlushOfAnotherControlLeavesTheAlarmsPolled)
