@@ -13,6 +13,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 
 using namespace std::chrono_literals;
 using namespace header_id;
@@ -150,20 +151,27 @@ TEST(Header, TwoControlsOnOneDtmKeepTheAlarmsPolledUntilBothHaveClosed)
     }
 }
 
-// The end of the communication stops the alarm polls. A page that stays open while the frame lets go of the line and
-// hands it back shows the alarms of the new line, not those of the last one.
+// The end of the communication stops the alarm polls, and a page that is shown without a line can't ask for them. A
+// page that stays open while the frame lets go of the line and hands it back shows the alarms of the new line, not
+// those of the last one.
 TEST(Header, ShowsTheAlarmsAgainOnceTheFrameHandsTheLineBack)
 {
-    for (const int page : {kDiagnostics, kDashboardPage}) {
-        SCOPED_TRACE(page);
+    const struct {
+        int before, during;
+    } cases[] = {{kDiagnostics, kDiagnostics}, {kDashboardPage, kDashboardPage}, {kRampTest, kDiagnostics}};
+    for (const auto& [before, during] : cases) {
+        SCOPED_TRACE(std::to_string(before) + " and without a line " + std::to_string(during));
         frame::Bench bench;
-        bench.ShowPage(page);
+        bench.ShowPage(before);
         bench.device.RaiseAlarm(37, 1);
         ASSERT_EQ(Alarms(bench)[2], L"Sticky valve");
 
         bench.dtm.Disconnect();
+        bench.ShowPage(during);
+        bench.Advance(10s, 1s);
         bench.dtm.Connect(bench.channel.Get());
         bench.device.RaiseAlarm(61, 3);
+        bench.Advance(30s, 1s);
         EXPECT_THAT(Alarms(bench), ElementsAre(L"on #FF0A0A", L"2", L"Broken stem"));
     }
 }
