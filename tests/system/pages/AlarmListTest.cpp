@@ -1,4 +1,4 @@
-#include "tests/support/ColourScheme.h"
+#include "tests/support/HighContrastScheme.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/ui/Grids.h"
 

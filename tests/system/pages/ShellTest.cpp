@@ -1,5 +1,6 @@
+#include "gui/shell/ShellIds.h"
 #include "gui/views/common/HeaderIds.h"
-#include "tests/support/ColourScheme.h"
+#include "tests/support/HighContrastScheme.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/frame/Bench.h"
 
@@ -126,7 +127,6 @@ private:
 // does, and some don't.
 TEST(Shell, TheLogoTakesTheSchemeThatTheUserChoosesWhileTheControlIsOpen)
 {
-    constexpr int kActionArea = 105;
     for (const bool framePassesItOn : {true, false}) {
         SCOPED_TRACE(framePassesItOn);
         frame::Bench bench;
@@ -134,7 +134,7 @@ TEST(Shell, TheLogoTakesTheSchemeThatTheUserChoosesWhileTheControlIsOpen)
         std::optional<SilentFrame> silent;
         if (!framePassesItOn)
             silent.emplace(bench.GetView().Window());
-        std::vector<HWND> logo = frame::Children(frame::FindById(bench.GetView().Window(), kActionArea));
+        std::vector<HWND> logo = frame::Children(frame::FindById(bench.GetView().Window(), shell_id::kActionArea));
         std::erase_if(logo, [](HWND child) { return !IsWindowVisible(child) || frame::IsOfClass(child, L"Button"); });
         ASSERT_THAT(logo, SizeIs(1));
         EXPECT_EQ(ShownColor(logo.front(), {0, 0}), GetSysColor(COLOR_BTNFACE));
