@@ -3,6 +3,7 @@
 #include <shlobj.h>
 
 #include <array>
+#include <chrono>
 #include <filesystem>
 #include <new>
 
@@ -97,15 +98,15 @@ bool AppendBytes(const Handle& file, std::string_view bytes)
     // turn takes microseconds; should another program hold the lock for longer, the bytes go out without it rather
     // than keep the caller waiting. A file that takes no locks at all, such as a device or a share that refuses them,
     // is written at once.
-    constexpr DWORD kMostWait = 100; // ms
+    constexpr std::chrono::milliseconds kMostWait{100};
     constexpr DWORD kTry = LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY;
     OVERLAPPED turn{.Offset = 0xFFFFFFFE, .OffsetHigh = 0x7FFFFFFF};
     if (!file)
         return false;
-    const ULONGLONG start = GetTickCount64();
+    const auto deadline = std::chrono::steady_clock::now() + kMostWait;
     bool locked = false;
     while (!(locked = LockFileEx(file.Get(), kTry, 0, 1, 0, &turn)) && GetLastError() == ERROR_LOCK_VIOLATION &&
-           GetTickCount64() - start < kMostWait)
+           std::chrono::steady_clock::now() < deadline)
         Sleep(0);
     const bool written = WriteBytes(file, bytes);
     if (locked)

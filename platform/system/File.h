@@ -29,8 +29,9 @@ std::optional<std::string> ReadWholeFile(const std::wstring& path);
 Handle OpenForAppending(const std::wstring& path, bool truncate = false);
 [[nodiscard]] bool WriteBytes(const Handle& file, std::string_view bytes);
 
-// Writes to the end of a file from OpenForAppending, after the bytes that other handles append to it, in this process
-// or in another, and before theirs.
+// Writes to the end of a file from OpenForAppending, taking turns with the other handles that append to it by this
+// function, in this process or in another. Where the file takes no locks, or another program holds its lock for long,
+// the bytes go out without waiting for their turn.
 [[nodiscard]] bool AppendBytes(const Handle& file, std::string_view bytes);
 
 } // namespace sys

@@ -5,6 +5,8 @@
 
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 namespace {
 
 TEST(File, IsWrittenReplacedAndRead)
@@ -45,9 +47,9 @@ TEST(File, AnotherProgramsLockHoldsAnAppendUpOnlyBriefly)
     OVERLAPPED whole{};
     ASSERT_TRUE(LockFileEx(other.Get(), LOCKFILE_EXCLUSIVE_LOCK, 0, MAXDWORD, MAXDWORD, &whole));
 
-    const ULONGLONG start = GetTickCount64();
+    const auto start = std::chrono::steady_clock::now();
     std::ignore = sys::AppendBytes(ours, "held\n");
-    EXPECT_LT(GetTickCount64() - start, 2000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
 
     ASSERT_TRUE(UnlockFileEx(other.Get(), 0, MAXDWORD, MAXDWORD, &whole));
     ASSERT_TRUE(sys::AppendBytes(ours, "free\n"));
@@ -75,10 +77,10 @@ TEST(File, AnAppendWhereNoLockCanBeHadDoesNotWait)
 {
     const sys::Handle device = sys::OpenForAppending(L"NUL");
     ASSERT_TRUE(device);
-    const ULONGLONG start = GetTickCount64();
+    const auto start = std::chrono::steady_clock::now();
     for (int i = 0; i < 20; ++i)
         ASSERT_TRUE(sys::AppendBytes(device, "entry\r\n"));
-    EXPECT_LT(GetTickCount64() - start, 1000u);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(1));
 }
 
 TEST(Encoding, ConvertsEveryCharacter)
