@@ -67,8 +67,8 @@ constexpr win::Rect kResultBox = layout::Inside(test_layout::kResults);
 constexpr win::Rect kList{kResultBox.x, kResultBox.y, kResultBox.width,
                           kResultBox.height - kButtonHeight - layout::kGap};
 
-// "Tue Mar  3 14:05:09", as the C library's ctime writes it without the year. Its own clock, a 32-bit time_t in this
-// runtime, ends in January 2038.
+// "Tue Mar  3 14:05:09", as the C library's ctime writes it without the year. The text is made here because ctime
+// takes a time_t, which in this runtime has 32 bits and ends in January 2038.
 std::wstring Now()
 {
     constexpr std::wstring_view kDays[] = {L"Sun", L"Mon", L"Tue", L"Wed", L"Thu", L"Fri", L"Sat"};
