@@ -46,7 +46,8 @@ protected:
     {
         const std::wstring huge = folder / L"huge.dat";
         const sys::Handle file(CreateFileW(huge.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
-        const LARGE_INTEGER size{.QuadPart = 3500LL << 20};
+        constexpr LONGLONG kMegabyte = 1LL << 20;
+        const LARGE_INTEGER size{.QuadPart = 3500 * kMegabyte};
         EXPECT_TRUE(SetFilePointerEx(file.Get(), size, nullptr, FILE_BEGIN) && SetEndOfFile(file.Get()));
         return huge;
     }
