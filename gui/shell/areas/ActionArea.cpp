@@ -74,9 +74,9 @@ bool CActionArea::SetLogo(const std::filesystem::path& file)
     win::Bitmap logo = win::LoadBitmapFile(file);
     if (!logo)
         return false;
-    m_logoFile = std::move(logo);
-    m_logo.SetBitmap(OnBackground(m_logoFile.get(), Background()));
-    Decorate(m_logo, PictureSize(m_logoFile.get(), kDecorationHeight));
+    m_loadedLogo = std::move(logo);
+    m_logo.SetBitmap(OnBackground(m_loadedLogo.get(), Background()));
+    Decorate(m_logo, PictureSize(m_loadedLogo.get(), kDecorationHeight));
     return true;
 }
 
@@ -104,8 +104,8 @@ void CActionArea::Decorate(win::Window& decoration, win::Size size)
 // The logo stands on the colour of the scheme, which the user may change while the control is open.
 win::Answer CActionArea::OnMessage(const win::Message& message)
 {
-    if (message.id == WM_SYSCOLORCHANGE && m_logoFile)
-        m_logo.SetBitmap(OnBackground(m_logoFile.get(), Background()));
+    if (message.id == WM_SYSCOLORCHANGE && m_loadedLogo)
+        m_logo.SetBitmap(OnBackground(m_loadedLogo.get(), Background()));
     return Panel::OnMessage(message);
 }
 

@@ -35,7 +35,7 @@ private:
     void OnResize() override;
     void Decorate(win::Window& decoration, win::Size size);
 
-    win::Bitmap m_logoFile; // as loaded, with its transparent colour
+    win::Bitmap m_loadedLogo; // as loaded, with its transparent colour
     win::Picture m_logo;
     win::Font m_captionFont;
     win::Label m_caption;
