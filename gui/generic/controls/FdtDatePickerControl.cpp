@@ -1,5 +1,7 @@
 #include "gui/generic/controls/FdtDatePickerControl.h"
 
+#include <windows.h>
+
 #include <chrono>
 #include <cwchar>
 
@@ -14,7 +16,10 @@ std::chrono::year_month_day ParseDate(const std::wstring& text)
     unsigned d = 0;
     if (std::swscanf(text.c_str(), L"%4d-%2u-%2u", &y, &m, &d) == 3)
         return year(y) / month(m) / day(d);
-    return floor<days>(system_clock::now());
+    // Windows' clock: the runtime's system_clock counts in a 32-bit time_t and falls back to 1901 in January 2038.
+    SYSTEMTIME today{};
+    GetSystemTime(&today);
+    return year(today.wYear) / month(today.wMonth) / day(today.wDay);
 }
 
 } // namespace
