@@ -40,6 +40,11 @@ extern "C" int wmain(int argc, wchar_t** argv)
     std::setvbuf(stdout, nullptr, _IONBF, 0);
     SetUnhandledExceptionFilter(ReportCrash);
     testing::InitGoogleMock(&argc, argv);
+    // GoogleTest starts a thread of its own to watch each thread that first uses one of its thread-local values, as
+    // every expectation of a mock does. Started by a short test, that thread could still be starting as the process
+    // ends, and Wine then dies of a segmentation fault (status 139) after the last test has passed. Started here, it
+    // is long settled in its wait by then.
+    testing::internal::ThreadLocal<int>().get();
     const com::Apartment apartment;
     return RUN_ALL_TESTS();
 }
