@@ -9,7 +9,6 @@
 #include "platform/com/Variant.h"
 #include "platform/system/Module.h"
 #include "platform/window/Gdi.h"
-#include "platform/xml/Xml.h"
 
 #include <utility>
 
@@ -98,17 +97,12 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
         m_controller.RefreshViewControl(m_controller.GetActiveViewId(), text);
     else if (code == kPushedControlData)
         m_controller.UpdateViewControls(kPushedView, text);
-    else if (code == UpdateCode::DtmInfo)
-        OnDtmInfo(text);
 }
 
 // The end of the communication stops the alarm polls, and only a page that is activated asks for them again. A page
 // that stays open while the frame hands the DTM a line again would go on showing the alarms of the last one.
-void CEditModel::OnDtmInfo(std::wstring_view document)
+void CEditModel::OnDtmState(std::wstring_view state)
 {
-    const std::wstring state = xml::Document::Parse(document).Root().AttributeOr(L"state");
-    if (state.empty())
-        return;
     const bool released = state == L"Configured";
     if (std::exchange(m_lineReleased, released) && !released && CAlarmWatch::IsWatched(Core()))
         Execute(ViewCommand::StartAlarmPolling);

@@ -22,6 +22,7 @@ public:
     void Start();
     void Shutdown();
     void OnUpdate(UpdateCode code, std::wstring_view text);
+    void OnDtmState(std::wstring_view state); // as the DTM tells its views
     bool HandleEvent(CUIEventBase& event);
     void ShowHelp();
 
@@ -38,7 +39,6 @@ private:
 
     void BuildNavigationLayout();
     void OnParameterChanged(std::wstring_view id);
-    void OnDtmInfo(std::wstring_view document);
     void RefreshActiveView();
     void ReadControls(ViewId viewId, DataSet dataSet);
 

@@ -86,8 +86,11 @@ void CUIController::OnDtmInfo(std::wstring_view document)
         m_privateDialogs = enabled == L"1";
     if (const std::wstring level = info.AttributeOr(L"userLevel"); !level.empty())
         SetUserLevel(level);
-    if (const std::wstring state = info.AttributeOr(L"state"); !state.empty())
+    if (const std::wstring state = info.AttributeOr(L"state"); !state.empty()) {
         m_areas.status.ShowState(state);
+        if (m_editModel)
+            m_editModel->OnDtmState(state);
+    }
     if (const std::wstring state = info.AttributeOr(L"dataSetState"); !state.empty())
         m_areas.status.ShowDataSetState(state);
     if (const std::wstring communicating = info.AttributeOr(L"isCommunicating"); !communicating.empty())
