@@ -70,11 +70,26 @@ try {
 
 bool WriteWholeFile(const std::wstring& path, std::string_view bytes)
 {
-    const std::wstring draft = path + L'.' + std::to_wstring(GetCurrentThreadId()) + L".tmp";
-    const bool written = WriteBytes(Open(draft, GENERIC_WRITE, CREATE_ALWAYS), bytes);
-    if (written && MoveFileExW(draft.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return true;
-    DeleteFileW(draft.c_str());
+    // The draft lies beside the file, perhaps in a folder where others may write, and its name can be foreseen. A file
+    // or a link that someone put under that name beforehand is left alone: the draft is always a file of its own, made
+    // anew under the first of a few names that is free.
+    constexpr int kMostDrafts = 16;
+    const std::wstring stem = path + L'.' + std::to_wstring(GetCurrentThreadId());
+    for (int attempt = 0; attempt < kMostDrafts; ++attempt) {
+        const std::wstring draft = stem + (attempt ? L'.' + std::to_wstring(attempt) : L"") + L".tmp";
+        Handle file = Open(draft, GENERIC_WRITE, CREATE_NEW);
+        if (!file) {
+            if (const DWORD error = GetLastError(); error == ERROR_FILE_EXISTS || error == ERROR_ALREADY_EXISTS)
+                continue;
+            return false;
+        }
+        const bool written = WriteBytes(file, bytes);
+        file = {};
+        if (written && MoveFileExW(draft.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        DeleteFileW(draft.c_str());
+        return false;
+    }
     return false;
 }
 

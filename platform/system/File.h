@@ -22,7 +22,8 @@ std::wstring ApplicationDataFolder();
 // The bytes of the file, or nothing if it cannot be read, as when it is larger than the memory that is left.
 std::optional<std::string> ReadWholeFile(const std::wstring& path);
 
-// Creates or replaces the file. After a failure an existing file is as it was.
+// Creates or replaces the file, by way of a new file beside it; no other file that is there is written. After a
+// failure an existing file is as it was.
 [[nodiscard]] bool WriteWholeFile(const std::wstring& path, std::string_view bytes);
 
 // Opens or creates a file that others may read and write meanwhile; every write goes to its end. Empty on failure.

@@ -160,6 +160,23 @@ TEST_F(ValveTestsTest, AFailedOrForbiddenSaveIsTold)
     EXPECT_THAT(bench.dialogs.seen, IsEmpty());
 }
 
+// A save writes a draft beside the chosen file first. Where others may write, as in a shared folder, one of them can
+// have put a file or a link under the draft's name beforehand: the save must neither write through it nor make it the
+// user's file.
+TEST_F(ValveTestsTest, ASaveWritesThroughNoFileThatWasPutInItsWayBeforehand)
+{
+    Open(kMultiStep);
+    const std::wstring elsewhere = folder / L"elsewhere.txt";
+    ASSERT_TRUE(sys::WriteWholeFile(elsewhere, "not the chart"));
+    const std::wstring draft = folder / (L"chart.txt." + std::to_wstring(GetCurrentThreadId()) + L".tmp");
+    ASSERT_TRUE(CreateHardLinkW(draft.c_str(), elsewhere.c_str(), nullptr));
+
+    EXPECT_THAT(Save(), StartsWith("Input Setpoint"));
+    EXPECT_EQ(sys::ReadWholeFile(elsewhere), "not the chart");
+    EXPECT_EQ(sys::ReadWholeFile(draft), "not the chart") << "another's file stays as it was";
+    EXPECT_THAT(bench.dialogs.seen, Not(Contains(HasSubstr(L"could not be saved"))));
+}
+
 TEST_F(ValveTestsTest, OnlyAcceptedSettingsOutOfServiceAllowAStart)
 {
     constexpr int kStepLength = 212, kCycles = 215;
