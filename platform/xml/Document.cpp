@@ -117,6 +117,159 @@ bool HasDoctype(std::wstring_view text)
     return false;
 }
 
+std::wstring_view PrefixOf(std::wstring_view name)
+{
+    const std::size_t colon = name.find(L':');
+    return colon == name.npos ? std::wstring_view() : name.substr(0, colon);
+}
+
+DOMNodeType TypeOf(const Node& node)
+{
+    DOMNodeType type = NODE_INVALID;
+    com::Check(Dom::Of(node)->get_nodeType(&type));
+    return type;
+}
+
+std::wstring ValueOf(const Node& node)
+{
+    com::Variant value;
+    com::Check(Dom::Of(node)->get_nodeValue(value.Put()));
+    return value.ToText();
+}
+
+// Writes a document anew with the prefixes that are wanted, declaring each namespace where its names need it.
+class PrefixWriter {
+public:
+    explicit PrefixWriter(std::span<const Prefix> wanted) : m_wanted(wanted) {}
+
+    // Whether a declaration binds a wanted namespace to another prefix, or a wanted prefix to another namespace.
+    bool IsNeeded(const Document& document) const
+    {
+        for (const Node& element : document.SelectAll(L"//*")) {
+            for (const auto& [prefix, uri] : Dom::Declarations(element)) {
+                for (const Prefix& wanted : m_wanted) {
+                    if ((uri == wanted.namespaceUri) != (prefix == wanted.prefix))
+                        return true;
+                }
+            }
+        }
+        return false;
+    }
+
+    std::wstring Write(const Document& document)
+    {
+        Dom::Namespaces scope;
+        for (const Node& child : document.ChildNodes())
+            WriteNode(child, scope);
+        return std::move(m_text);
+    }
+
+private:
+    bool IsTaken(std::wstring_view prefix) const
+    {
+        return std::ranges::any_of(m_wanted, [&](const Prefix& wanted) { return wanted.prefix == prefix; });
+    }
+
+    // An attribute can't be in the default namespace, and names of no namespace have no prefix.
+    std::wstring PrefixFor(const std::wstring& uri, std::wstring_view written, bool forElement)
+    {
+        if (uri.empty())
+            return {};
+        for (const Prefix& wanted : m_wanted) {
+            if (wanted.namespaceUri == uri && (forElement || !wanted.prefix.empty()))
+                return std::wstring(wanted.prefix);
+        }
+        if (!IsTaken(written) && (forElement || !written.empty()))
+            return std::wstring(written);
+        auto [generated, added] = m_generated.try_emplace(uri);
+        if (added) {
+            do
+                generated->second = L"ns" + std::to_wstring(m_generatedCount++);
+            while (IsTaken(generated->second));
+        }
+        return generated->second;
+    }
+
+    static std::wstring Qualified(const std::wstring& prefix, const Node& node)
+    {
+        return prefix.empty() ? node.BaseName() : prefix + L':' + node.BaseName();
+    }
+
+    void WriteElement(const Node& element, Dom::Namespaces scope)
+    {
+        std::wstring declarations;
+        std::vector<std::wstring> boundHere;
+        const auto bind = [&](const std::wstring& prefix, const std::wstring& uri) {
+            if (std::ranges::find(boundHere, prefix) != boundHere.end())
+                return;
+            boundHere.push_back(prefix);
+            if (const auto known = scope.find(prefix); known != scope.end() ? known->second == uri : uri.empty())
+                return;
+            scope[prefix] = uri;
+            declarations += (prefix.empty() ? L" xmlns" : L" xmlns:" + prefix) + L"=\"" + Escape(uri) + L'"';
+        };
+
+        const std::wstring uri = element.NamespaceUri();
+        const std::wstring prefix = PrefixFor(uri, PrefixOf(element.Name()), true);
+        bind(prefix, uri);
+        std::wstring attributes;
+        for (const Node& attribute : element.Attributes()) {
+            const std::wstring attributeUri = attribute.NamespaceUri();
+            const std::wstring attributePrefix = PrefixFor(attributeUri, PrefixOf(attribute.Name()), false);
+            if (!attributeUri.empty())
+                bind(attributePrefix, attributeUri);
+            attributes += L' ' + Qualified(attributePrefix, attribute) + L"=\"" + Escape(ValueOf(attribute)) + L'"';
+        }
+        // What the element declared stays declared, so that the document still names the same namespaces.
+        for (const auto& [declaredPrefix, declaredUri] : Dom::Declarations(element)) {
+            if (!declaredUri.empty())
+                bind(PrefixFor(declaredUri, declaredPrefix, true), declaredUri);
+        }
+
+        const std::wstring name = Qualified(prefix, element);
+        m_text += L'<' + name + declarations + attributes;
+        const std::vector<Node> children = element.ChildNodes();
+        if (children.empty()) {
+            m_text += L"/>";
+            return;
+        }
+        m_text += L'>';
+        for (const Node& child : children)
+            WriteNode(child, scope);
+        m_text += L"</" + name + L'>';
+    }
+
+    void WriteNode(const Node& node, const Dom::Namespaces& scope)
+    {
+        switch (TypeOf(node)) {
+        case NODE_ELEMENT:
+            return WriteElement(node, scope);
+        case NODE_TEXT:
+        case NODE_CDATA_SECTION:
+            m_text += Escape(ValueOf(node));
+            return;
+        case NODE_COMMENT:
+            m_text += L"<!--" + ValueOf(node) + L"-->";
+            return;
+        case NODE_PROCESSING_INSTRUCTION:
+            if (node.Name() != L"xml")
+                m_text += L"<?" + node.Name() + L' ' + ValueOf(node) + L"?>";
+            return;
+        case NODE_ENTITY_REFERENCE:
+            for (const Node& child : node.ChildNodes())
+                WriteNode(child, scope);
+            return;
+        default:
+            return;
+        }
+    }
+
+    std::span<const Prefix> m_wanted;
+    std::map<std::wstring, std::wstring, std::less<>> m_generated; // prefixes by namespace
+    int m_generatedCount = 0;
+    std::wstring m_text;
+};
+
 } // namespace
 
 std::wstring Dom::SelectionNamespaces(const Node& node)
@@ -213,6 +366,12 @@ std::vector<std::wstring> Document::DeclaredNamespaces() const
         }
     }
     return namespaces;
+}
+
+Document Document::WithPrefixes(std::span<const Prefix> prefixes) const
+{
+    PrefixWriter writer(prefixes);
+    return writer.IsNeeded(*this) ? Parse(writer.Write(*this)) : *this;
 }
 
 void Document::DeclarePrefix(std::wstring_view prefix, std::wstring_view namespaceUri) const

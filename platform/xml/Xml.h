@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -111,6 +112,12 @@ private:
     std::shared_ptr<IXMLDOMSchemaCollection> m_schemas;
 };
 
+// The prefix that paths give the names of a namespace; an empty one stands for the default namespace.
+struct Prefix {
+    std::wstring_view prefix;
+    std::wstring_view namespaceUri;
+};
+
 // The root of a tree; none until it is loaded. Loads throw ParseError, and validate when they are given schemas.
 class Document : public Node {
 public:
@@ -127,6 +134,11 @@ public:
 
     // Lets paths use a prefix that the document itself does not declare.
     void DeclarePrefix(std::wstring_view prefix, std::wstring_view namespaceUri) const;
+
+    // Paths match names as they are written, but the prefixes are the sender's choice. This gives the names of these
+    // namespaces the prefixes that paths use, in a new document; names of other namespaces keep theirs, or are given
+    // new ones where they would take one of these. A document that writes its names so already is given back as it is.
+    Document WithPrefixes(std::span<const Prefix> prefixes) const;
 
 private:
     friend struct Dom;

@@ -27,6 +27,10 @@ constexpr wchar_t kDefaultTemplate[] =
     L"</DtmDevice>\n"
     L"</FDT>\n";
 
+// The prefixes that the paths of this file and of the device part's import give the two schemas.
+constexpr xml::Prefix kPrefixes[] = {{L"", L"x-schema:DTMParameterSchema.xml"},
+                                     {L"fdt", L"x-schema:FDTDataTypesSchema.xml"}};
+
 constexpr wchar_t kTagPath[] = L"//FDT/DtmDevice/@fdt:tag";
 constexpr wchar_t kDataSetStatePath[] = L"//FDT/@fdt:dataSetState";
 
@@ -101,7 +105,7 @@ void CDTMParameterDocumentImpl::LoadTemplateFromFile(const std::filesystem::path
 void CDTMParameterDocumentImpl::LoadFromXML(const std::wstring& text)
 {
     m_document = {};
-    m_document = Traced([&] { return CGlobals::GetXMLLoader().LoadFromString(text); });
+    m_document = Traced([&] { return CGlobals::GetXMLLoader().LoadFromString(text).WithPrefixes(kPrefixes); });
 }
 
 std::wstring CDTMParameterDocumentImpl::GetParameters(const Owner& owner)

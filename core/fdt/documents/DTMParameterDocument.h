@@ -30,7 +30,7 @@ public:
     void Initialize();
     void LoadTemplate(const std::wstring& text);
     void LoadTemplateFromFile(const std::filesystem::path& file);
-    // A document of the frame or of another DTM is taken as it is.
+    // A document of the frame or of another DTM is taken as it is, with its names under the prefixes of our own.
     void LoadFromXML(const std::wstring& text);
 
     // Brings the document up to date, lets the device part add its share, and returns the text.

@@ -17,6 +17,9 @@
 
 namespace {
 
+// The frame writes the data types under a prefix of its choice; the paths here name them "fdt".
+constexpr xml::Prefix kPrefixes[] = {{L"fdt", L"x-schema:FDTDataTypesSchema.xml"}};
+
 // The children of a device type, in the order of the schema.
 constexpr std::wstring_view kChildOrder[] = {L"fdt:VersionInformation", L"fdt:SupportedLanguages", L"fdt:BusCategories",
                                              L"fdt:DeviceIcon",         L"fdt:DtmDocuments",       L"fdt:DeviceBitmap",
@@ -125,7 +128,8 @@ void CDeviceType::ReadFromXML(const std::wstring& text)
 {
     Log(LogLevel::LibraryTrace, {});
     Traced([&] {
-        const xml::Node element = CGlobals::GetXMLLoader().LoadFromString(text).Select(L"//fdt:DtmDeviceType");
+        const xml::Node element =
+            CGlobals::GetXMLLoader().LoadFromString(text).WithPrefixes(kPrefixes).Select(L"//fdt:DtmDeviceType");
         if (!element)
             throw CBaseException(ErrorCode::InvalidXml, text);
         Attach(element, m_status);

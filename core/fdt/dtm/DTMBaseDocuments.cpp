@@ -109,7 +109,8 @@ bool CDTMBase::TakeParameters(const std::wstring& text)
 
     const xml::Document validated = CGlobals::GetXMLLoader().LoadFromString(text, true);
     CXMLLoader::CheckNamespace(validated, L"x-schema:DTMParameterSchema.xml");
-    VerifyExportedVariables(validated);
+    // What is checked is what is taken, whatever prefixes the frame wrote.
+    VerifyExportedVariables(incoming.GetDocument());
 
     bool changed = false;
     try {

@@ -59,6 +59,41 @@ TEST(Xml, PathsMatchNamesAsTheDocumentWritesThem)
     EXPECT_EQ(document.Select(L"//main:Device/@fdt:tag").Text(), L"V-1");
 }
 
+TEST(Xml, NamesTakeThePrefixesThatPathsUseWhateverTheSenderChose)
+{
+    constexpr xml::Prefix kOurs[] = {{L"", L"x-schema:Main.xml"}, {L"fdt", L"x-schema:Types.xml"}};
+    const wchar_t* const spellings[] = {
+        kSample,
+        L"<m:FDT xmlns:m='x-schema:Main.xml' xmlns:t='x-schema:Types.xml'><m:Device t:tag='V-1' tag='plain' a='2'/>"
+        L"<!-- a comment --><m:Device a='3'><t:Info name=' padded '/></m:Device></m:FDT>",
+        // Each prefix stands for the other's namespace, and the declarations are where the names need them.
+        L"<?xml version='1.0' encoding='UTF-8'?><?style sheet?><fdt:FDT xmlns:fdt='x-schema:Main.xml'>"
+        L"<fdt:Device xmlns:x='x-schema:Types.xml' x:tag='V-1' tag='plain' a='2'/>"
+        L"<fdt:Device a='3'><Info xmlns='x-schema:Types.xml' name=' padded '/></fdt:Device></fdt:FDT>",
+    };
+    for (const wchar_t* spelling : spellings) {
+        const Document ours = Document::Parse(spelling).WithPrefixes(kOurs);
+        EXPECT_EQ(Joined(ours.SelectAll(L"/FDT/Device/@a"), &Node::Text), L"2 3") << spelling;
+        EXPECT_EQ(ours.Select(L"//Device[@fdt:tag='V-1']/@tag").Text(), L"plain") << spelling;
+        EXPECT_EQ(ours.Select(L"//Device/fdt:Info/@name").Text(), L" padded ") << spelling;
+        EXPECT_EQ(Joined(ours.SelectAll(L"//*"), &Node::NamespaceUri),
+                  L"x-schema:Main.xml x-schema:Main.xml x-schema:Main.xml x-schema:Types.xml")
+            << spelling;
+    }
+
+    // Names of other namespaces keep them, under a prefix of their own where they had one of ours.
+    const Document others =
+        Document::Parse(L"<m:FDT xmlns:m='x-schema:Main.xml' xmlns:fdt='urn:other' xmlns:u='urn:unused' fdt:a='1'>"
+                        L"<fdt:Info/><Plain>a &lt; b</Plain></m:FDT>")
+            .WithPrefixes(kOurs);
+    EXPECT_FALSE(others.Select(L"//fdt:Info") || others.Select(L"//@fdt:a"));
+    EXPECT_EQ(Joined(others.SelectAll(L"//*"), &Node::NamespaceUri), L"x-schema:Main.xml urn:other ");
+    EXPECT_EQ(Joined(others.Root().Attributes(), &Node::NamespaceUri), L"urn:other");
+    EXPECT_EQ(others.Select(L"/FDT/Plain").Text(), L"a < b");
+    EXPECT_THAT(others.DeclaredNamespaces(),
+                testing::IsSupersetOf({L"x-schema:Main.xml", L"urn:other", L"urn:unused"}));
+}
+
 TEST(Xml, EditsAreFoundAtOnceAndSurviveWriting)
 {
     struct Case {

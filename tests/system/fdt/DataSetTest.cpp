@@ -392,10 +392,13 @@ TEST_F(DataSet, ARefusedParameterDocumentChangesNothing)
              L"", L"<FDT", L"<FDT xmlns:fdt='x-schema:FDTDataTypesSchema.xml'><DtmDevice fdt:tag='FV-2'/></FDT>",
              L"<FDT" + namespaces +
                  L"><DtmDevice fdt:tag='FV-2'><ExportedVariables><fdt:DtmVariables><fdt:DtmVariable name=\"it's\"/>"
-                 L"</fdt:DtmVariables></ExportedVariables></DtmDevice></FDT>"})
+                 L"</fdt:DtmVariables></ExportedVariables></DtmDevice></FDT>",
+             L"<FDT xmlns='x-schema:DTMParameterSchema.xml' xmlns:dt='x-schema:FDTDataTypesSchema.xml'>"
+             L"<DtmDevice dt:tag='FV-2'><ExportedVariables><dt:DtmVariables><dt:DtmVariable name='reset_ps'/>"
+             L"</dt:DtmVariables></ExportedVariables></DtmDevice></FDT>"})
         EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document)) << document;
-    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
-                ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"Unknown exported variable"))));
+    const auto unknown = ElementsAre(L"DTM-1", HasSubstr(L"Unknown exported variable"));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(unknown, unknown));
 
     EXPECT_FALSE(IsDirty(dtm));
     EXPECT_EQ(dtm.Save(), before);
@@ -411,6 +414,29 @@ TEST_F(DataSet, ADocumentWithoutAnAddressKeepsTheOldOne)
     frame::Dtm restored;
     restored.StartFrom(project);
     EXPECT_EQ(TagAndAddress(restored), L"FV-2@3");
+}
+
+// The prefixes are the frame's choice: a frame may bind another one to either schema, or none to the parameters'.
+TEST_F(DataSet, ADocumentIsTakenWhateverPrefixesItsNamesHave)
+{
+    const std::pair<const wchar_t*, const wchar_t*> cases[] = {
+        {L"<FDT xmlns='x-schema:DTMParameterSchema.xml' xmlns:dt='x-schema:FDTDataTypesSchema.xml'>"
+         L"<DtmDevice dt:tag='FV-1'><BusInformation><SlaveAddress "
+         L"slaveAddress='3'/></BusInformation></DtmDevice></FDT>",
+         L"FV-1@3"},
+        {L"\xFEFF<?xml version='1.0' encoding='UTF-8'?><p:FDT xmlns:p='x-schema:DTMParameterSchema.xml'>"
+         L"<!-- from another frame --><p:DtmDevice xmlns:fdt='x-schema:FDTDataTypesSchema.xml' fdt:tag='FV-2'>"
+         L"<p:BusInformation><p:SlaveAddress slaveAddress='4'/></p:BusInformation></p:DtmDevice></p:FDT>",
+         L"FV-2@4"},
+    };
+    for (const auto& [document, expected] : cases) {
+        EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document)) << document;
+        EXPECT_EQ(TagAndAddress(dtm), expected);
+        frame::Dtm restored;
+        restored.StartFrom(project);
+        EXPECT_EQ(TagAndAddress(restored), expected);
+    }
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), IsEmpty());
 }
 
 TEST_F(DataSet, AnObserverMayNotSetParameters)

@@ -402,6 +402,21 @@ TEST(LifeCycle, OnlyTheExactDeviceTypeIsAccepted)
     EXPECT_TRUE(dtm.Ask(&IDtm::Config, frame::UserDocument()));
 }
 
+TEST(LifeCycle, TheDeviceTypeIsTakenUnderThePrefixThatTheFrameChose)
+{
+    frame::Dtm dtm;
+    Enable(dtm);
+    ASSERT_TRUE(
+        dtm.Ask(&IDtm::InitNew,
+                L"<?xml version='1.0'?><FDT xmlns='x-schema:DTMInitSchema.xml'>"
+                L"<types:DtmDeviceType xmlns:types='x-schema:FDTDataTypesSchema.xml' manufacturerId='155' "
+                L"deviceTypeId='211'><types:VersionInformation name='Zarn HART'/></types:DtmDeviceType></FDT>"));
+    ASSERT_TRUE(dtm.Ask(&IDtm::Config, frame::UserDocument()));
+
+    const auto parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+    EXPECT_EQ(parameters.Select(L"/FDT/fdt:DtmDeviceType/fdt:VersionInformation/@name").Text(), L"Zarn HART");
+}
+
 TEST(LifeCycle, TheInformationDocumentDescribesThePositioner)
 {
     frame::Dtm dtm;
