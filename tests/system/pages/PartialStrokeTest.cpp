@@ -1,5 +1,7 @@
 #include "tests/system/pages/ValveTestBench.h"
 
+#include <cmath>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -40,6 +42,22 @@ TEST_F(PartialStrokeTest, AManualTestRunsInServiceAndShowsItsT63)
     EXPECT_EQ(Text(page.status), L"Upload Finished");
     EXPECT_THAT(Text(page.chart), HasSubstr(L"Input Setpoint: 5 points\nOutput Position: 100 points\nt63 = 2.0"));
     EXPECT_THAT(Save(), HasSubstr("\t3\t2")); // far down at three seconds
+    EXPECT_TRUE(bench.CloseView());
+}
+
+// The position is needed only to draw the course, which then begins where the valve stood at the start.
+TEST_F(PartialStrokeTest, APositionThatIsNoNumberCostsOnlyTheDrawingBeforeTheTest)
+{
+    bench.device.Set("PstPosition", std::nan(""));
+    Open(kPartialStroke, kInService);
+    Click(kDefault);
+    ApplyAndStart();
+    EXPECT_THAT(Text(page.chart), Not(HasSubstr(L"nan")));
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Lamps(), "OK");
+    Click(kUpload);
+    EXPECT_THAT(Text(page.chart), HasSubstr(L"Input Setpoint: 5 points\nOutput Position: 100 points"));
+    EXPECT_THAT(Text(page.chart), Not(HasSubstr(L"nan")));
     EXPECT_TRUE(bench.CloseView());
 }
 

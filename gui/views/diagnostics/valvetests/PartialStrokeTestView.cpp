@@ -6,6 +6,7 @@
 #include <array>
 #include <cmath>
 #include <cwchar>
+#include <limits>
 
 using namespace std::chrono_literals;
 
@@ -207,7 +208,7 @@ void CPartialStrokeTestView::TakeSettings()
 {
     m_settings.ShowValues();
     m_stroke = {.type = StrokeType{m_settings.Chosen(Param::PstType)},
-                .start = NumberOf(Param::PstPosition),
+                .start = ReferencePosition(),
                 .change = NumberOf(Param::PstSetpointChange) / 10,
                 .maxWaitingMs = IntegerOf(Param::PstMaxWaitingTime),
                 .pauseMs = IntegerOf(Param::PstPauseTime)};
@@ -222,6 +223,13 @@ void CPartialStrokeTestView::TakeSettings()
     Enter(m_automatic ? State::Automatic : State::Editing);
 }
 
+// A position sensor that has failed reports no number. The test doesn't need it, only the drawing of its course, which
+// then starts where the first uploaded sample stands.
+double CPartialStrokeTestView::ReferencePosition() const
+{
+    return CConversions::try_double(TextOf(Param::PstPosition)).value_or(std::numeric_limits<double>::quiet_NaN());
+}
+
 void CPartialStrokeTestView::Apply()
 {
     m_status.Clear();
@@ -230,7 +238,8 @@ void CPartialStrokeTestView::Apply()
     if (const std::optional<std::wstring> refusal = m_settings.Store())
         return m_status.SetError(*refusal);
     WriteSettings([this] {
-        m_chart.ShowPlan(PlanPartialStrokeTest(m_stroke));
+        if (std::isfinite(m_stroke.start))
+            m_chart.ShowPlan(PlanPartialStrokeTest(m_stroke));
         if (!m_automatic)
             Enter(State::Ready);
     });
@@ -319,9 +328,10 @@ void CPartialStrokeTestView::Upload()
 void CPartialStrokeTestView::ShowPositions(ByteSpan upload)
 {
     const std::vector<instruments::PlotPoint> positions = PlanPartialStrokeTest(m_stroke).Positions(upload);
-    if (m_automatic && !positions.empty())
+    if ((m_automatic || !std::isfinite(m_stroke.start)) && !positions.empty())
         m_stroke.start = positions.front().y; // wherever the valve stood at the time
-    m_chart.ShowPlan(PlanPartialStrokeTest(m_stroke));
+    if (std::isfinite(m_stroke.start))
+        m_chart.ShowPlan(PlanPartialStrokeTest(m_stroke));
     m_chart.ShowPositions(positions);
 }
 

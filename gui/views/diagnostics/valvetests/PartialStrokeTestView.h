@@ -45,6 +45,7 @@ private:
     void ReadSettings();
     void WriteSettings(win::Event onWritten);
     void TakeSettings();
+    double ReferencePosition() const;
     void Apply();
 
     void Start();
