@@ -127,6 +127,14 @@ TEST_F(ParameterTypes, FloatsShowTheirFormatAndMarkWhatIsNoNumber)
     }
     EXPECT_TRUE(number.ValidateCurrentValue());
 
+    // No zero with a minus sign, but minus infinity as the format writes it
+    for (const auto& [text, bytes, shown] :
+         {std::tuple{L"-0", L"00000080", L"0.0"}, {L"-0.004", L"6F1203BB", L"0.0"}, {L"-1e39", L"000080FF", L"-inf"}}) {
+        number.SetDisplayFormat(L"%.1f");
+        ExpectStored(number, text, bytes, shown);
+    }
+    number.SetDisplayFormat(L"%+.1f");
+    EXPECT_EQ(number.GetDisplayValue(), L"-inf");
     ExpectStored(number, L"1e39", L"0000807F", L">>>");
     EXPECT_FALSE(number.ValidateCurrentValue());
     number.SetRawData(CConversions::to_byte_array(L"0000A07F"));

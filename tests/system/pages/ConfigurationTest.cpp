@@ -325,6 +325,15 @@ TEST_F(Configuration, PositionerFieldsReachTheirBytes)
     EXPECT_TRUE(IsOn(form.apply));
 }
 
+TEST_F(Configuration, AZeroFromThePositionerShowsWithoutASign)
+{
+    Device().Set("LimitLow", -0.0);
+    Device().Set("LimitHigh", -0.04);
+    Open(kPositioner);
+    EXPECT_EQ(Text(540), L"0.0");
+    EXPECT_EQ(Text(541), L"0.0");
+}
+
 TEST_F(Configuration, ACommandThatFailsAfterThePageIsLeftIsStillTold)
 {
     Open(kPositioner);

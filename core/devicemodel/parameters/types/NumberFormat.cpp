@@ -50,6 +50,12 @@ int PlacesOf(const Placeholder& placeholder)
     return places;
 }
 
+// Whether printf wrote a zero with a minus sign, as it does for minus zero and a negative number that rounds to zero
+bool IsSignedZero(double number, std::wstring_view text)
+{
+    return std::isfinite(number) && text.find(L'-') != text.npos && text.find_first_of(L"123456789") == text.npos;
+}
+
 std::wstring Format(const Placeholder& placeholder, double number)
 {
     constexpr double kLongLongLimit = 0x1p63;
@@ -57,9 +63,12 @@ std::wstring Format(const Placeholder& placeholder, double number)
     const std::wstring layout(placeholder.layout);
     if (placeholder.conversion == L'f')
         number = sys::HalvesAway(number, PlacesOf(placeholder));
-    if (std::wstring_view(L"diu").find(placeholder.conversion) == std::wstring_view::npos)
-        std::swprintf(buffer.data(), buffer.size(), (layout + placeholder.conversion).c_str(), number);
-    else if (std::abs(number) < kLongLongLimit)
+    if (std::wstring_view(L"diu").find(placeholder.conversion) == std::wstring_view::npos) {
+        const std::wstring conversion = layout + placeholder.conversion;
+        std::swprintf(buffer.data(), buffer.size(), conversion.c_str(), number);
+        if (IsSignedZero(number, buffer.data()))
+            std::swprintf(buffer.data(), buffer.size(), conversion.c_str(), 0.0);
+    } else if (std::abs(number) < kLongLongLimit)
         std::swprintf(buffer.data(), buffer.size(), (layout + L"lld").c_str(), static_cast<long long>(number));
     else
         std::swprintf(buffer.data(), buffer.size(), L"%g", number);
