@@ -12,7 +12,7 @@ Meter::Meter(win::Window& parent, int id, const win::Rect& bounds, std::optional
 
 void Meter::SetValue(double value)
 {
-    if (!std::isfinite(value))
+    if (!CanShow(value))
         SetNotice(FormatNumber(value, 0));
     else if (std::exchange(m_value, value) != value)
         ShowState();

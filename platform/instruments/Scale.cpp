@@ -11,6 +11,9 @@ namespace instruments {
 namespace {
 
 constexpr double kTolerance = 1e-9; // of a step: 0.3 / 0.1 is a little less than 3
+// No instrument shows a quantity of a billion or more, which would fill no field and show digits that no float holds:
+// a sensor that reports 3.4e38 would read as 39 digits, cut to their last few.
+constexpr double kLargestShown = 1e9;
 
 double PowerOfTenBelow(double value)
 {
@@ -69,12 +72,17 @@ Range RoundOutward(Range range, int maxSteps)
     return {std::floor(range.minimum / step + kTolerance) * step, std::ceil(range.maximum / step - kTolerance) * step};
 }
 
+bool CanShow(double value)
+{
+    return std::abs(value) < kLargestShown;
+}
+
 std::wstring FormatNumber(double value, int decimals)
 {
     char buffer[64];
     const auto [end, error] =
         std::to_chars(buffer, std::end(buffer), sys::HalvesAway(value, decimals), std::chars_format::fixed, decimals);
-    if (!std::isfinite(value) || error != std::errc{})
+    if (!CanShow(value) || error != std::errc{})
         return L"---";
     std::string_view text(buffer, end);
     if (text.starts_with('-') && text.find_first_not_of("-0.") == std::string_view::npos)

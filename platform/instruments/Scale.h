@@ -31,7 +31,9 @@ Ticks RoundTicks(Range range, int maxSteps);
 // The range widened to the next round values.
 Range RoundOutward(Range range, int maxSteps);
 
-// With a decimal point and never as "-0.0"; "---" for what is no number.
+// False for what is no number, or a number too large for any reading.
+bool CanShow(double value);
+// With a decimal point and never as "-0.0"; "---" for what it can't show.
 std::wstring FormatNumber(double value, int decimals);
 // As printf's %g, but with a point in every locale
 std::wstring FormatGeneral(double value);

@@ -25,7 +25,9 @@ TEST(ScaleTest, TicksLieAtRoundValuesInsideTheRange)
     EXPECT_EQ(FormatNumber(-0.04, 1), L"0.0");
     EXPECT_EQ(FormatNumber(12.25, 1), L"12.3"); // a half goes up, as the number fields show it
     EXPECT_EQ(FormatNumber(0.15, 1), L"0.2");
-    EXPECT_EQ(FormatNumber(1e300, 1), L"---");
+    for (const double unshown : {1e300, -3.4e36, 1e9})
+        EXPECT_EQ(FormatNumber(unshown, 1), L"---") << unshown;
+    EXPECT_EQ(FormatNumber(999'999'999.9, 1), L"999999999.9");
 }
 
 TEST(PainterTest, SmoothsEdgesAndStaysInsideItsBitmap)

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <cmath>
 #include <map>
 #include <optional>
 
@@ -244,6 +245,18 @@ TEST_P(FullDashboardTest, PressuresAndTemperatureFollowTheirUnitsAndTheActuator)
     EXPECT_THAT(Text(kBalanceGauge), StartsWith(L"NA"));
     EXPECT_EQ(Text(kThermometer), L"300.0 K (0 to 400)");
     EXPECT_THAT(Text(kTag), StartsWith(L"FV-101"));
+}
+
+// The optimized feed carries whole numbers, which can be neither.
+TEST_F(DashboardTest, AReadingThatIsNoNumberOrTooLargeShowsNone)
+{
+    for (const int page : {kFullPlain, kBasicPlain}) {
+        const bool full = page == kFullPlain;
+        OpenAndFill(page, {{"Celsius", std::nan("")}, {"CMinusKpa", 3.4e38}});
+        EXPECT_EQ(Text(kTemperature), L"- stale");
+        EXPECT_EQ(Text(full ? kCMinusGauge : kCMinusPressure), full ? L"--- (0 to 10)" : L"---"); // and no needle
+        EXPECT_THAT(Text(full ? kSupplyGauge : kSupplyPressure), StartsWith(L"5.50 bar"));
+    }
 }
 
 TEST_P(EveryDashboardTest, WithoutAPressureBoardNoPressureIsShown)
