@@ -27,9 +27,11 @@ std::optional<double> ParseNumber(std::wstring_view typed)
     return error == std::errc{} && parsed == end && std::isfinite(value) ? std::optional(value) : std::nullopt;
 }
 
+// Tab or Shift+Tab to the next field. With Alt, Ctrl or a Windows key, Tab goes to another window, document or desktop.
 bool IsTabbing()
 {
-    return GetKeyState(VK_TAB) < 0 && GetKeyState(VK_MENU) >= 0;
+    const auto isDown = [](int key) { return GetKeyState(key) < 0; };
+    return isDown(VK_TAB) && !isDown(VK_MENU) && !isDown(VK_CONTROL) && !isDown(VK_LWIN) && !isDown(VK_RWIN);
 }
 
 win::Rect FieldBounds(const win::Rect& box)

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <array>
 #include <cmath>
 #include <map>
 #include <optional>
@@ -308,6 +309,22 @@ TEST_F(DashboardTest, OnlyEnterOrTabSendsWhatWasTyped)
     EXPECT_THAT(Sent(), IsEmpty());
     EXPECT_EQ(Text(kSetpointEntry), L"8.0");
     EXPECT_THAT(Text(kStatusLine), HasSubstr(L"must be a number"));
+}
+
+// With Alt, Ctrl or a Windows key, Tab takes the user to another window, document or desktop: that confirms nothing.
+TEST_F(DashboardTest, LeavingTheControlWithTabSendsNothingTyped)
+{
+    OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}, {"SetpointUnit", 0}});
+    const HWND frame = GetAncestor(bench->GetView().Window(), GA_ROOT);
+    for (const BYTE modifier : {VK_MENU, VK_CONTROL, VK_LWIN, VK_RWIN}) {
+        Type(At(kSetpointEntry), L"8");
+        BYTE keys[256]{};
+        keys[modifier] = keys[VK_TAB] = 0x80;
+        SetKeyboardState(keys);
+        SetFocus(frame);
+        SetKeyboardState(std::array<BYTE, 256>{}.data());
+        EXPECT_THAT(Sent(), IsEmpty()) << "with key " << int{modifier};
+    }
 }
 
 TEST_F(DashboardTest, TabbingThroughThePageChangesNoMode)
