@@ -60,4 +60,19 @@ std::size_t GdiObjects()
     return count;
 }
 
+// Where the system keeps no count, every handle value up to a bound far above this process's use is tried.
+std::size_t Handles()
+{
+    if (DWORD count = 0; GetProcessHandleCount(GetCurrentProcess(), &count) && count != 0)
+        return count;
+    constexpr std::uintptr_t kStep = 4; // handle values are multiples of four
+    constexpr std::uintptr_t kLast = 0x20000;
+    std::size_t count = 0;
+    for (std::uintptr_t value = kStep; value <= kLast; value += kStep) {
+        DWORD flags = 0;
+        count += GetHandleInformation(reinterpret_cast<HANDLE>(value), &flags) != 0;
+    }
+    return count;
+}
+
 } // namespace frame

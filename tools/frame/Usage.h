@@ -23,4 +23,7 @@ std::size_t Windows();
 // The GDI objects that this process holds.
 std::size_t GdiObjects();
 
+// The kernel handles that this process holds.
+std::size_t Handles();
+
 } // namespace frame
