@@ -121,6 +121,7 @@ private:
     // Transfers.cpp: uploads and downloads
     bool RequestTransfer(const TransferRequest& request);
     void RunTransfer(const TransferRequest& request);
+    void ReadBackDownload();
     void AbandonTransfer(const TransferRequest& request);
     // Answers whether the frame was told: it hears nothing more of a transfer that it has cancelled.
     bool FinishTransfer(const TransferRequest& request, TransferResult result);

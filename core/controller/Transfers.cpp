@@ -103,6 +103,8 @@ void CDTMCoreImpl::RunTransfer(const TransferRequest& request)
         const std::stop_token abort = request.abort.get_token();
         return IsUpload(request) ? m_device->uploader.Upload(abort) : m_device->downloader.Download(abort);
     });
+    if (!IsUpload(request) && result == TransferResult::Succeeded)
+        ReadBackDownload();
     const bool reported = FinishTransfer(request, result);
     dataSetLock.reset();
 
@@ -110,6 +112,20 @@ void CDTMCoreImpl::RunTransfer(const TransferRequest& request)
         SetIsCommunicating(false);
     if (reported)
         GetUIManager().BroadcastNotification(way.finished, result == TransferResult::Succeeded ? L"Success" : L"Error");
+}
+
+// A download writes the project's values into the positioner, but the DTM knows the positioner by the online data set:
+// it takes its own tag from there, and the pages show and write those values. Without this, a later write from a page
+// would put the old values back.
+void CDTMCoreImpl::ReadBackDownload()
+{
+    CHARTDeviceModel& model = m_device->model;
+    for (const Param parameter : model.GetDownloader().GetParameters()) {
+        Guard([&] {
+            model.GetCommunication().HandleCommunicationRequest(
+                {.kind = CommunicationRequest::Kind::Read, .parameter = parameter});
+        });
+    }
 }
 
 // The frame waits for the end of every request that was accepted, even if it never got its turn.

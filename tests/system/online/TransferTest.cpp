@@ -64,7 +64,7 @@ TEST_F(Transfer, WhatAnUploadFetchesADownloadSendsBack)
     EXPECT_TRUE(Download());
     EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Success"));
     EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
-    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 ")));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "13"));
     EXPECT_THAT(device.TakeChanges(), IsEmpty());
     EXPECT_THAT(device.Text("Tag"), StartsWith("FV-101"));
     EXPECT_THAT(device.Text("Descriptor"), StartsWith("FEED WATER"));
@@ -82,8 +82,11 @@ TEST_F(Transfer, ADownloadSendsWhatWasAppliedAndGoesFirst)
     HoldWorker();
     Read(Param::CutOffLow);
     Download();
-    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "187 00"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "13", "187 00"));
     EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    // What the positioner now holds is what the DTM knows of it, and its own tag.
+    EXPECT_THAT(Value(Param::Tag), StartsWith(L"PV-7"));
+    EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"PV-7"));
 }
 
 TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
