@@ -122,6 +122,14 @@ void CFormPage::OnDeactivate()
         Post(request);
 }
 
+// A download has written the project's values into the positioner: the entries may be the old ones, which Apply would
+// write back.
+void CFormPage::OnUpdate(UpdateCode code, std::wstring_view text)
+{
+    if (code == UpdateCode::DownloadFinished && text == L"Success" && m_state == State::Editing)
+        Read();
+}
+
 void CFormPage::Read()
 {
     m_firstRead.Stop();

@@ -144,6 +144,7 @@ protected:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnAccessChanged() override { ShowState(); }
+    void OnUpdate(UpdateCode code, std::wstring_view text) override;
 
 private:
     enum class State { Unread, Busy, Editing };

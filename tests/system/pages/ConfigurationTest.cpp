@@ -1,3 +1,5 @@
+#include "common/ToNumber.h"
+#include "common/ViewCommand.h"
 #include "gui/shell/ShellIds.h"
 #include "gui/views/common/HeaderIds.h"
 #include "platform/idl/Dtm.h"
@@ -413,6 +415,30 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
     EXPECT_THAT(xml::Document::Parse(info).Root().AttributeOr(L"tag"), StartsWith(L"FV-101"));
 
     EXPECT_THAT(Apply(), UnorderedElementsAre("Tag"));
+}
+
+// A download writes the project's tag into the positioner, behind the back of the page that shows the old one.
+TEST_F(Configuration, ADownloadedTagIsWhatTheDtmAndTheHartPageShowAndKeep)
+{
+    constexpr long kOffline = 1;
+    Open(kHart);
+    EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
+    bench->Settle();
+    EXPECT_EQ(bench->dtm.Ask(&IDTMParameterAccess::SetParameterValue, kOffline, 144L, L"PV-7"), L"");
+    EXPECT_TRUE(bench->dtm.Ask(&IDTMParameterAccess::ExecuteCommand, kOffline, ToNumber(ViewCommand::Apply), L""));
+    bench->Settle();
+    EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::DownloadRequest, L"down", L"FDT"));
+    bench->Settle();
+    EXPECT_THAT(Device().TakeChanges(), ElementsAre("Tag"));
+
+    EXPECT_THAT(InCore(144), StartsWith(L"PV-7"));
+    const std::wstring info = bench->dtm.Ask(&IDTMBaseServices::GetDTMInfo);
+    EXPECT_THAT(xml::Document::Parse(info).Root().AttributeOr(L"tag"), StartsWith(L"PV-7"));
+    EXPECT_EQ(Text(640), L"PV-7");
+
+    Type(Field(638), L"CHECKED");
+    EXPECT_THAT(Apply(), ElementsAre("Message"));
+    EXPECT_EQ(Device().Text("Tag"), "PV-7");
 }
 
 // Until the texts are back, another Apply would take the entries in the core for untouched, and write what the read
