@@ -115,8 +115,7 @@ void CDTMCoreImpl::RunTransfer(const TransferRequest& request)
 }
 
 // A download writes the project's values into the positioner, but the DTM knows the positioner by the online data set:
-// it takes its own tag from there, and the pages show and write those values. Without this, a later write from a page
-// would put the old values back.
+// it takes its own tag from there, and the pages their values.
 void CDTMCoreImpl::ReadBackDownload()
 {
     CHARTDeviceModel& model = m_device->model;
