@@ -70,14 +70,46 @@ TEST_F(DiagnosticsTest, AReadUnderWayDoesNotSwallowTheWrite)
     EXPECT_EQ(Mode(), kOutOfService);
     EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
 
-    // Nor does leaving the page while the write waits for that read.
+    // Nor does closing the control while the write waits for that read.
     bench.device.Inject(fault::Delay(200ms), kReadMode, {.times = 1});
     win::AdvanceTimers(bench.GetView().Page(), 8s);
     frame::Click(bench[kSwitch]);
     EXPECT_THAT(Text(kService), StrCaseEq(L"Request in Progress..."));
-    Click(410);
-    EXPECT_EQ(bench.GetView().PageId(), kHistogram);
+    ASSERT_TRUE(bench.CloseView());
+    bench.Settle();
     EXPECT_EQ(Mode(), kInService);
+}
+
+// No other page would hear how the switch ends, and each would go on showing the old state.
+TEST_F(DiagnosticsTest, ThePageIsLeftOnlyOnceTheSwitchHasEnded)
+{
+    constexpr int kSmallStep = 2071, kApply = 900, kStart = 901;
+    Click(kSwitch);
+    Click(kYes);
+    EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+
+    for (const positioner::Subject awaited : {kReadMode, kWriteMode}) {
+        bench.device.Inject(fault::Delay(500ms), awaited, {.times = 1});
+        if (awaited == kReadMode)
+            win::AdvanceTimers(bench.GetView().Page(), 8s);
+        frame::Click(bench[kSwitch]);
+        frame::Click(bench[412]);
+        frame::Click(bench[header_id::kDashboard]);
+        EXPECT_EQ(bench.GetView().PageId(), kDiagnostics);
+        bench.Settle();
+        EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+        Click(kSwitch);
+        Click(kYes);
+    }
+
+    Click(kSwitch);
+    Click(412);
+    ASSERT_EQ(bench.GetView().PageId(), kSmallStep);
+    Pass(2s);
+    Click(kApply);
+    EXPECT_EQ(Mode(), kInService);
+    EXPECT_EQ(Text(header_id::kService), L"SRV");
+    EXPECT_FALSE(IsWindowEnabled(bench[kStart]));
 }
 
 TEST_F(DiagnosticsTest, AFailureIsToldAndLeavesTheTrueState)
