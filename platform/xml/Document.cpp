@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <set>
 
 namespace xml {
 namespace {
@@ -142,18 +143,19 @@ class PrefixWriter {
 public:
     explicit PrefixWriter(std::span<const Prefix> wanted) : m_wanted(wanted) {}
 
-    // Whether a declaration binds a wanted namespace to another prefix, or a wanted prefix to another namespace.
-    bool IsNeeded(const Document& document) const
+    // Whether a declaration binds a wanted namespace to another prefix, or a wanted prefix to another namespace. Notes
+    // every prefix that the document declares, which a prefix made up for a name must not take.
+    bool IsNeeded(const Document& document)
     {
+        bool needed = false;
         for (const Node& element : document.SelectAll(L"//*")) {
             for (const auto& [prefix, uri] : Dom::Declarations(element)) {
-                for (const Prefix& wanted : m_wanted) {
-                    if ((uri == wanted.namespaceUri) != (prefix == wanted.prefix))
-                        return true;
-                }
+                m_declared.insert(prefix);
+                for (const Prefix& wanted : m_wanted)
+                    needed |= (uri == wanted.namespaceUri) != (prefix == wanted.prefix);
             }
         }
-        return false;
+        return needed;
     }
 
     std::wstring Write(const Document& document)
@@ -185,7 +187,7 @@ private:
         if (added) {
             do
                 generated->second = L"ns" + std::to_wstring(m_generatedCount++);
-            while (IsTaken(generated->second));
+            while (IsTaken(generated->second) || m_declared.contains(generated->second));
         }
         return generated->second;
     }
@@ -265,6 +267,7 @@ private:
     }
 
     std::span<const Prefix> m_wanted;
+    std::set<std::wstring, std::less<>> m_declared;
     std::map<std::wstring, std::wstring, std::less<>> m_generated; // prefixes by namespace
     int m_generatedCount = 0;
     std::wstring m_text;

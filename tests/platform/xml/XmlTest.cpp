@@ -81,14 +81,16 @@ TEST(Xml, NamesTakeThePrefixesThatPathsUseWhateverTheSenderChose)
             << spelling;
     }
 
-    // Names of other namespaces keep them, under a prefix of their own where they had one of ours.
+    // Names of other namespaces keep them, under a prefix of their own where they had one of ours; that prefix is none
+    // that the sender wrote.
     const Document others =
-        Document::Parse(L"<m:FDT xmlns:m='x-schema:Main.xml' xmlns:fdt='urn:other' xmlns:u='urn:unused' fdt:a='1'>"
-                        L"<fdt:Info/><Plain>a &lt; b</Plain></m:FDT>")
+        Document::Parse(L"<m:FDT xmlns:m='x-schema:Main.xml' xmlns:fdt='urn:other' xmlns:ns0='urn:zero' "
+                        L"xmlns:u='urn:unused' fdt:a='1' ns0:a='2'><fdt:Info/><Plain>a &lt; b</Plain></m:FDT>")
             .WithPrefixes(kOurs);
     EXPECT_FALSE(others.Select(L"//fdt:Info") || others.Select(L"//@fdt:a"));
     EXPECT_EQ(Joined(others.SelectAll(L"//*"), &Node::NamespaceUri), L"x-schema:Main.xml urn:other ");
-    EXPECT_EQ(Joined(others.Root().Attributes(), &Node::NamespaceUri), L"urn:other");
+    EXPECT_EQ(Joined(others.Root().Attributes(), &Node::NamespaceUri), L"urn:other urn:zero");
+    EXPECT_EQ(others.Select(L"//@ns0:a").Text(), L"2");
     EXPECT_EQ(others.Select(L"/FDT/Plain").Text(), L"a < b");
     EXPECT_THAT(others.DeclaredNamespaces(),
                 testing::IsSupersetOf({L"x-schema:Main.xml", L"urn:other", L"urn:unused"}));
