@@ -1,5 +1,6 @@
 #pragma once
 
+#include "common/Param.h"
 #include "gui/base/ApplicationView.h"
 #include "gui/base/Areas.h"
 #include "gui/base/IconId.h"
@@ -7,9 +8,16 @@
 #include "gui/base/ViewId.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+// A write that a page leaves under way: the ticket of its request, and the parameter that it writes, if it writes one.
+struct LeftWrite {
+    std::wstring ticket;
+    std::optional<Param> parameter;
+};
 
 // The hub of one control's user interface. It and its areas outlive every view.
 class IUIController {
@@ -63,6 +71,7 @@ public:
     virtual void SetNavigationLock(bool locked) = 0;
     virtual bool IsNavigationLocked() const = 0;
 
-    // The tickets of the writes that a page leaves under way: the status bar tells of those that fail.
-    virtual void FollowLeftWrites(std::vector<std::wstring> tickets) = 0;
+    // The writes that a page leaves under way: the status bar tells of those that fail, and the shared device state
+    // takes what those that succeed have written, as the page would have done.
+    virtual void FollowLeftWrites(std::vector<LeftWrite> writes) = 0;
 };

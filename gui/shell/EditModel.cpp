@@ -5,6 +5,7 @@
 #include "gui/base/AlarmWatch.h"
 #include "gui/shell/NavigationLayout.h"
 #include "gui/shell/ViewFactory.h"
+#include "gui/views/common/DeviceFacts.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
 #include "platform/system/Module.h"
@@ -97,6 +98,15 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
         m_controller.RefreshViewControl(m_controller.GetActiveViewId(), text);
     else if (code == kPushedControlData)
         m_controller.UpdateViewControls(kPushedView, text);
+}
+
+void CEditModel::OnWritten(Param parameter)
+{
+    if (m_descriptions) {
+        NoteDeviceFact(m_deviceState, m_units, parameter, [this](Param read) {
+            return CConversions::to_double(m_descriptions->Describe(read).GetValue());
+        });
+    }
 }
 
 // The end of the communication stops the alarm polls, and only a page that is activated asks for them again. A page

@@ -23,6 +23,8 @@ public:
     void Shutdown();
     void OnUpdate(UpdateCode code, std::wstring_view text);
     void OnDtmState(std::wstring_view state); // as the DTM tells its views
+    // A page that was left has written the parameter, and the positioner has taken the value that the core now holds.
+    void OnWritten(Param parameter);
     bool HandleEvent(CUIEventBase& event);
     void ShowHelp();
 

@@ -6,7 +6,6 @@
 #include "platform/com/Error.h"
 #include "platform/xml/Xml.h"
 
-#include <iterator>
 #include <utility>
 
 namespace {
@@ -62,20 +61,25 @@ void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
         view->OnNotification(code, text);
 }
 
-void CUIController::FollowLeftWrites(std::vector<std::wstring> tickets)
+void CUIController::FollowLeftWrites(std::vector<LeftWrite> writes)
 {
-    m_leftWrites.insert(std::make_move_iterator(tickets.begin()), std::make_move_iterator(tickets.end()));
+    for (LeftWrite& write : writes)
+        m_leftWrites.emplace(std::move(write.ticket), write.parameter);
 }
 
-// The page that sent such a write hears no more, and the user has moved on: the status bar outlives the pages.
+// The page that sent such a write hears no more, and the user has moved on: the status bar outlives the pages, and the
+// shared state learns what the positioner has taken before the active page hears of the end and shows it.
 void CUIController::OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket)
 {
     const auto left = m_leftWrites.find(ticket);
     if (left == m_leftWrites.end())
         return;
+    const std::optional<Param> parameter = left->second;
     m_leftWrites.erase(left);
     if (code == UpdateCode::RequestFailed)
         m_areas.status.SetText(m_texts.GetText(L"LEFT_WRITE_FAILED"));
+    else if (parameter && m_editModel)
+        com::Guard([&] { m_editModel->OnWritten(*parameter); });
 }
 
 // An attribute that is missing or empty leaves its state as it is.

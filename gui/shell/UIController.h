@@ -6,7 +6,7 @@
 #include <functional>
 #include <map>
 #include <memory>
-#include <set>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +69,7 @@ public:
     bool IsCloseAllowed() const override { return m_closeAllowed; }
     void SetNavigationLock(bool locked) override { m_navigationLocked = locked; }
     bool IsNavigationLocked() const override { return m_navigationLocked; }
-    void FollowLeftWrites(std::vector<std::wstring> tickets) override;
+    void FollowLeftWrites(std::vector<LeftWrite> writes) override;
     // Another control on the same DTM, which hears of their ends as well, takes over the writes that were left.
     void HandOverLeftWrites(CUIController& heir) noexcept { heir.m_leftWrites.merge(m_leftWrites); }
 
@@ -88,5 +88,5 @@ private:
     bool m_privateDialogs = false;
     bool m_closeAllowed = true;
     bool m_navigationLocked = false;
-    std::set<std::wstring, std::less<>> m_leftWrites; // their tickets
+    std::map<std::wstring, std::optional<Param>, std::less<>> m_leftWrites; // by ticket
 };

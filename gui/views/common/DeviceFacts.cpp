@@ -3,6 +3,9 @@
 #include "common/ServiceMode.h"
 #include "gui/views/common/Page.h"
 
+#include <algorithm>
+#include <limits>
+
 namespace {
 
 constexpr std::uint8_t Bits(int value, int first, int count = 1)
@@ -14,19 +17,26 @@ constexpr std::uint8_t Bits(int value, int first, int count = 1)
 
 void NoteDeviceFact(const CPage& page, Param parameter)
 {
-    CSharedDeviceState& device = page.Device();
-    CUnits& units = page.Units();
+    NoteDeviceFact(page.Device(), page.Units(), parameter, [&page](Param read) { return page.NumberOf(read); });
+}
+
+void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, const NumberReader& numberOf)
+{
+    const auto integerOf = [&numberOf](Param read) {
+        using Limits = std::numeric_limits<int>;
+        return static_cast<int>(std::clamp<double>(numberOf(read), Limits::min(), Limits::max()));
+    };
     switch (parameter) {
     case Param::SetpointMode:
-        device.controlMode = static_cast<ControlMode>(page.IntegerOf(parameter));
+        device.controlMode = static_cast<ControlMode>(integerOf(parameter));
         break;
     case Param::ServiceMode: {
-        const int mode = page.IntegerOf(parameter);
+        const int mode = integerOf(parameter);
         device.inService = mode == 1 || mode == kInService; // as a group and as a command has it
         break;
     }
     case Param::StatusBits: {
-        const int bits = page.IntegerOf(parameter);
+        const int bits = integerOf(parameter);
         device.limpHomeMode = Bits(bits, 0) != 0;
         device.inService = Bits(bits, 1) != 0;
         device.pressureBoardPresent = Bits(bits, 3) != 0;
@@ -34,26 +44,26 @@ void NoteDeviceFact(const CPage& page, Param parameter)
         break;
     }
     case Param::UnitBits: {
-        const int bits = page.IntegerOf(parameter);
+        const int bits = integerOf(parameter);
         units.setpoint = SetpointUnit{Bits(bits, 0, 3)};
         units.position = PositionUnit{Bits(bits, 3, 3)};
         units.pressure = PressureUnit{Bits(bits, 6, 2)};
         break;
     }
     case Param::OptionBits: {
-        const int bits = page.IntegerOf(parameter);
+        const int bits = integerOf(parameter);
         device.actuatorMotion = ActuatorMotion{Bits(bits, 0)};
         device.doubleActing = Bits(bits, 1) == 0;
         units.temperature = TemperatureUnit{Bits(bits, 6, 2)};
         break;
     }
     case Param::ActuatorFunction:
-        device.doubleActing = page.IntegerOf(parameter) == 0;
+        device.doubleActing = integerOf(parameter) == 0;
         break;
     case Param::StrokeLength:
     case Param::StrokeLengthUnit: // which changes the scale of the length that was announced before it
-        units.stroke = static_cast<StrokeUnit>(page.IntegerOf(Param::StrokeLengthUnit));
-        device.strokeLength = page.NumberOf(Param::StrokeLength) / 10;
+        units.stroke = static_cast<StrokeUnit>(integerOf(Param::StrokeLengthUnit));
+        device.strokeLength = numberOf(Param::StrokeLength) / 10;
         break;
     case Param::SoftwareLowVersion:
         device.optimizedDataExchange = true;

@@ -118,7 +118,8 @@ public:
 protected:
     win::Answer OnMessage(const win::Message& message) override;
     virtual void OnActivate() {}
-    // May still Post, or Send up to one command; the timers, requests and locks go afterwards.
+    // May still Post, or Send requests of which the first command is all that goes out; the shell follows a write that
+    // is sent so to its end. The timers, requests and locks go afterwards.
     virtual void OnDeactivate() {}
     // The frame lets go of the line, though the page may have refused to close. What the page has started in the
     // positioner is stopped here, with Post or Send: once this returns, only what is with the core goes out.

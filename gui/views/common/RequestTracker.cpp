@@ -116,14 +116,16 @@ void CRequestTracker::Cancel()
     m_silence.Stop();
 }
 
-std::vector<std::wstring> CRequestTracker::WritesUnderWay() const
+std::vector<LeftWrite> CRequestTracker::WritesUnderWay() const
 {
-    std::vector<std::wstring> tickets;
+    std::vector<LeftWrite> writes;
     for (const Job& job : m_jobs) {
-        if ((job.phase == Phase::Queued || job.phase == Phase::Running) && job.Current().ChangesDevice())
-            tickets.push_back(job.ticket);
+        const Request& request = job.Current();
+        if ((job.phase == Phase::Queued || job.phase == Phase::Running) && request.ChangesDevice())
+            writes.push_back(
+                {job.ticket, request.kind == Kind::Write ? std::optional(Param{request.id}) : std::nullopt});
     }
-    return tickets;
+    return writes;
 }
 
 // Goes on from the current request until one is with the core, or the job has ended.

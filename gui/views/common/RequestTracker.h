@@ -2,6 +2,7 @@
 
 #include "common/UpdateCode.h"
 #include "common/ViewCommand.h"
+#include "gui/base/UIController.h"
 #include "gui/views/common/Request.h"
 #include "platform/window/Timer.h"
 
@@ -29,8 +30,8 @@ public:
     // Unless `later`, the first request is with the core when this returns.
     void Send(Requests requests, ResultHandler onResult, ProgressHandler onProgress, bool later);
     void Cancel();
-    // The tickets of the writes that the core has been given and not yet ended.
-    std::vector<std::wstring> WritesUnderWay() const;
+    // The writes that the core has been given and not yet ended.
+    std::vector<LeftWrite> WritesUnderWay() const;
     bool IsBusy() const { return !m_jobs.empty(); }
     void OnNotification(UpdateCode code, std::wstring_view text);
     // The page hands on its own messages: the deferred work comes back through them, and so ends with the page.

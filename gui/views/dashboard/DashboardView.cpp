@@ -97,10 +97,10 @@ void CDashboard::OnDeactivate()
     m_unitsWhenLeft = Units();
     m_face->SetpointBar().SetDraggable(false);
     SetItem(L"FlushQueue"); // which spares the writes
-    // What the user has ordered must still reach the positioner.
+    // What the user has ordered must still reach the positioner, and the shell follows it to its end.
     for (const ModeWrite* write : {&m_setpointMode, &m_serviceMode}) {
-        if (write->state == ModeWrite::State::Deferred && Post(Request::Set(write->parameter, write->value)))
-            Post(Request::Write(write->parameter));
+        if (write->state == ModeWrite::State::Deferred)
+            Send({Request::Set(write->parameter, write->value), Request::Write(write->parameter)});
     }
 }
 

@@ -67,8 +67,8 @@ void CDiagnosticsView::OnActivate()
 // What the user has asked for must still reach the positioner.
 void CDiagnosticsView::OnDeactivate()
 {
-    if (m_state == State::Waiting && Post(Request::Set(Param::ServiceMode, RequestedMode())))
-        Post(Request::Write(Param::ServiceMode));
+    if (m_state == State::Waiting)
+        Send({Request::Set(Param::ServiceMode, RequestedMode()), Request::Write(Param::ServiceMode)});
 }
 
 void CDiagnosticsView::OnAccessChanged()

@@ -141,7 +141,7 @@ struct FakeShell : IUIController, INavigationArea {
     MOCK_METHOD(bool, IsCloseAllowed, (), (const, override));
     MOCK_METHOD(void, SetNavigationLock, (bool), (override));
     MOCK_METHOD(bool, IsNavigationLocked, (), (const, override));
-    MOCK_METHOD(void, FollowLeftWrites, (std::vector<std::wstring>), (override));
+    MOCK_METHOD(void, FollowLeftWrites, (std::vector<LeftWrite>), (override));
 };
 
 // Replaces the text key by key, as a user does.

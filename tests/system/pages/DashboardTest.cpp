@@ -406,6 +406,62 @@ TEST_F(DashboardTest, LeavingThePageLosesNoWrite)
     EXPECT_THAT(SentWithin(4s), Not(Contains(DataRead())));
 }
 
+// Every page shows, and acts on, how a mode write ends that was under way as the dashboard was left: whether it had
+// still to wait for the read under way or was with the positioner already.
+TEST_F(DashboardTest, AModeWrittenAsThePageIsLeftEndsInTheStateThatTheNextPageShows)
+{
+    const struct {
+        const char* what;
+        bool behindARead;
+        std::optional<Fault> answer; // of the write
+        std::vector<int> clicks;
+        std::string sent;
+        int indicator;
+        std::wstring shown;
+    } cases[] = {
+        {"out of service, behind a read", true, {}, {kServiceButton, kYes}, "150 F1", header_id::kService, L"OOS"},
+        {"out of service, at the device",
+         false,
+         fault::Delay(500ms),
+         {kServiceButton, kYes},
+         "150 F1",
+         header_id::kService,
+         L"OOS"},
+        {"refused, behind a read",
+         true,
+         fault::ResponseCode(kAccessRestricted),
+         {kServiceButton, kYes},
+         "150 F1",
+         header_id::kService,
+         L"SRV"},
+        {"local override, behind a read", true, {}, {kLocalMode}, "140 01", header_id::kControlMode, L"LO"},
+        {"automatic, at the device",
+         false,
+         fault::Delay(500ms),
+         {kAutomaticMode},
+         "140 00",
+         header_id::kControlMode,
+         L"AUTO"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        OpenAndFill(kFullOptimized, {{"SetpointMode", c.clicks[0] == kAutomaticMode ? kDtm : 0}});
+        if (c.behindARead)
+            BeginSlowRead(fault::Delay(0ms));
+        if (c.answer)
+            bench->device.Inject(*c.answer, Command(c.sent.starts_with("150") ? 150 : 140), {.times = 1});
+        for (const int id : c.clicks)
+            Click(At(id));
+        Click(At(kConfiguration));
+        EXPECT_THAT(Sent(), Contains(c.sent));
+        ASSERT_EQ(bench->GetView().PageId(), kConfigurationPage);
+        EXPECT_EQ(Text(c.indicator), c.shown);
+        const bool refused = c.shown == L"SRV";
+        EXPECT_EQ(bench->GetView().StatusText().find(L"was not confirmed by the device") != std::wstring::npos,
+                  refused);
+    }
+}
+
 TEST_F(DashboardTest, AWriteThatFailsAfterThePageIsLeftIsStillTold)
 {
     OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}});
@@ -417,10 +473,10 @@ TEST_F(DashboardTest, AWriteThatFailsAfterThePageIsLeftIsStillTold)
     bench->device.Inject(fault::ResponseCode(kAccessRestricted), Command(150));
     Click(At(kConfiguration));
     EXPECT_THAT(Sent(), IsSupersetOf({"142 42DC0000", "150 F1"}));
-    // The mode was still to be sent as the page was left, and the setpoint on its way.
-    EXPECT_THAT(bench->dtm.Frame().CallsTo(L"OnErrorMessage"),
-                ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"could not be written"))));
+    // The mode was still to be sent as the page was left, and the setpoint on its way: the shell follows both, and so
+    // the frame has nothing to tell.
     EXPECT_THAT(bench->GetView().StatusText(), HasSubstr(L"was not confirmed by the device"));
+    EXPECT_THAT(bench->dtm.Frame().CallsTo(L"OnErrorMessage"), IsEmpty());
 }
 
 // A control that is closed leaves the writes that are under way to run. Another control on the same DTM hears of their
