@@ -92,9 +92,6 @@ void CDiagnosticsView::Enter(State state)
     m_switch.Enable(state == State::Idle && CanEdit());
     m_yes.Show(state == State::Confirming);
     m_no.Show(state == State::Confirming);
-    // Only this page hears how the switch ends; left too soon, every page would go on showing the old service state,
-    // and the tests would offer Start for a valve in service.
-    LockNavigation(state == State::Waiting || state == State::Writing);
 }
 
 void CDiagnosticsView::ReadMode()

@@ -80,36 +80,34 @@ TEST_F(DiagnosticsTest, AReadUnderWayDoesNotSwallowTheWrite)
     EXPECT_EQ(Mode(), kInService);
 }
 
-// No other page would hear how the switch ends, and each would go on showing the old state.
-TEST_F(DiagnosticsTest, ThePageIsLeftOnlyOnceTheSwitchHasEnded)
+// The page may be left while the switch waits for a read or for its answer: the next page shows, and acts on, how it
+// has ended.
+TEST_F(DiagnosticsTest, ASwitchLeftUnderWayEndsInTheStateThatTheNextPageShows)
 {
     constexpr int kSmallStep = 2071, kApply = 900, kStart = 901;
-    Click(kSwitch);
-    Click(kYes);
-    EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
-
     for (const positioner::Subject awaited : {kReadMode, kWriteMode}) {
+        SCOPED_TRACE(awaited == kReadMode ? "waiting for the read" : "at the device");
+        Click(kSwitch);
+        Click(kYes);
+        ASSERT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+
         bench.device.Inject(fault::Delay(500ms), awaited, {.times = 1});
         if (awaited == kReadMode)
             win::AdvanceTimers(bench.GetView().Page(), 8s);
         frame::Click(bench[kSwitch]);
         frame::Click(bench[412]);
-        frame::Click(bench[header_id::kDashboard]);
-        EXPECT_EQ(bench.GetView().PageId(), kDiagnostics);
+        ASSERT_EQ(bench.GetView().PageId(), kSmallStep);
         bench.Settle();
-        EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
-        Click(kSwitch);
-        Click(kYes);
-    }
+        EXPECT_EQ(Mode(), kInService);
+        EXPECT_EQ(Text(header_id::kService), L"SRV");
+        Pass(2s);
+        Click(kApply);
+        EXPECT_FALSE(IsWindowEnabled(bench[kStart]));
 
-    Click(kSwitch);
-    Click(412);
-    ASSERT_EQ(bench.GetView().PageId(), kSmallStep);
-    Pass(2s);
-    Click(kApply);
-    EXPECT_EQ(Mode(), kInService);
-    EXPECT_EQ(Text(header_id::kService), L"SRV");
-    EXPECT_FALSE(IsWindowEnabled(bench[kStart]));
+        Click(header_id::kBack);
+        ASSERT_EQ(bench.GetView().PageId(), kDiagnostics);
+        EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+    }
 }
 
 TEST_F(DiagnosticsTest, AFailureIsToldAndLeavesTheTrueState)
