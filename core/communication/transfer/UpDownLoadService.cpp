@@ -109,11 +109,13 @@ TransferResult CUpDownLoadService::TransferList(const std::stop_token& abort)
 {
     const int count = static_cast<int>(m_list.size());
     bool complete = true;
-    for (int i = 0; i < count && !abort.stop_requested(); ++i) {
+    int i = 0;
+    for (; i < count && !abort.stop_requested(); ++i) {
         complete &= TryParameter(m_list[static_cast<std::size_t>(i)]);
         Progress(kDone / count * i);
     }
-    if (abort.stop_requested())
+    // A stop that comes during the last parameter comes too late to leave anything out.
+    if (i < count)
         return TransferResult::Aborted;
     return complete ? TransferResult::Succeeded : TransferResult::Failed;
 }
@@ -158,7 +160,10 @@ TransferResult CUploadService::Transfer(const std::stop_token& abort)
     };
 
     try {
-        const TransferResult result = TransferList(abort);
+        // Nothing of an upload has changed the positioner: a stop during its last read still takes it back whole.
+        TransferResult result = TransferList(abort);
+        if (abort.stop_requested())
+            result = TransferResult::Aborted;
         if (result == TransferResult::Aborted)
             restore();
         return result;

@@ -218,6 +218,23 @@ TEST_F(Transfer, ACancelledDownloadWritesNothingMore)
     EXPECT_THAT(Downloads(), IsEmpty());
 }
 
+// A write that is on the line when the user cancels can't be called back: the positioner holds the project's values,
+// and the frame and the DTM must know it.
+TEST_F(Transfer, ACancelThatComesDuringTheLastWriteIsTooLate)
+{
+    SetValue(Param::Tag, L"PV-7", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    CancelDuring(18, L"down");
+    Download();
+    Settle();
+    EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Canceled", L"502 Success"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "13"));
+    EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"PV-7"));
+}
+
 TEST_F(Transfer, EachWaitingJobKeepsItsOwnIdAndFate)
 {
     HoldWorker();
