@@ -68,7 +68,15 @@ void CDiagnosticsView::OnActivate()
 void CDiagnosticsView::OnDeactivate()
 {
     if (m_state == State::Waiting)
-        Send({Request::Set(Param::ServiceMode, RequestedMode()), Request::Write(Param::ServiceMode)});
+        Send({Request::Set(Param::ServiceMode, m_offeredMode), Request::Write(Param::ServiceMode)});
+}
+
+// A switch that a page has left under way ends in the shared state, and may end while this page is at rest.
+void CDiagnosticsView::OnUpdate(UpdateCode code, std::wstring_view)
+{
+    if (code == UpdateCode::RequestDone && m_state == State::Idle &&
+        Device().inService != (m_offeredMode == kOutOfService))
+        Enter(State::Idle);
 }
 
 void CDiagnosticsView::OnAccessChanged()
@@ -76,11 +84,14 @@ void CDiagnosticsView::OnAccessChanged()
     Enter(m_state == State::Confirming ? State::Idle : m_state);
 }
 
+// At rest, the page offers the switch away from the state that it shows, and that switch is what Yes or a deferred
+// write sends later, even if the shared state has changed meanwhile.
 void CDiagnosticsView::Enter(State state)
 {
     m_state = state;
     const bool inService = Device().inService;
     if (state == State::Idle) {
+        m_offeredMode = inService ? kOutOfService : kInService;
         m_service.SetText(inService ? L"IN SERVICE" : L"OUT OF SERVICE");
         m_switch.SetText(inService ? L"Out of Service" : L"In Service");
     } else if (state == State::Confirming) {
@@ -119,7 +130,7 @@ void CDiagnosticsView::OnServiceButton()
     m_poll.Stop();
     m_status.SetText({});
     m_showsReadFailure = false;
-    if (!Device().inService)
+    if (m_offeredMode == kInService)
         return SwitchMode();
     Enter(State::Confirming);
     m_no.Focus();
@@ -131,7 +142,7 @@ void CDiagnosticsView::SwitchMode()
         return Enter(State::Waiting);
 
     Enter(State::Writing);
-    Send({Request::Set(Param::ServiceMode, RequestedMode()), Request::Write(Param::ServiceMode)},
+    Send({Request::Set(Param::ServiceMode, m_offeredMode), Request::Write(Param::ServiceMode)},
          [this](const RequestResult& result) {
              // After a failure too: the write may have arrived although its answer didn't.
              m_poll.Start(kPollPeriodAfterWrite);
@@ -141,11 +152,6 @@ void CDiagnosticsView::SwitchMode()
              else
                  m_status.SetError(L"The service status could not be changed. " + result.message);
          });
-}
-
-int CDiagnosticsView::RequestedMode() const
-{
-    return Device().inService ? kOutOfService : kInService;
 }
 
 void CDiagnosticsView::TakeMode()

@@ -17,16 +17,17 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnUpdate(UpdateCode code, std::wstring_view text) override;
     void OnAccessChanged() override;
 
     void Enter(State state);
     void ReadMode();
     void OnServiceButton();
     void SwitchMode();
-    int RequestedMode() const;
     void TakeMode();
 
     State m_state = State::Idle;
+    int m_offeredMode = 0; // of Param::ServiceMode
     win::Edit& m_service;
     win::Button& m_switch;
     win::Button& m_yes;

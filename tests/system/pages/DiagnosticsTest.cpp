@@ -110,6 +110,34 @@ TEST_F(DiagnosticsTest, ASwitchLeftUnderWayEndsInTheStateThatTheNextPageShows)
     }
 }
 
+// The page may be back before a switch that it left has ended. Once that has, the page shows the state that the
+// positioner has taken, and a switch that the user then confirms is the one that the page offered, never its opposite.
+TEST_F(DiagnosticsTest, ASwitchThatEndsAfterThePageIsBackLeavesTheNextOneAsOffered)
+{
+    for (const bool confirming : {false, true}) {
+        SCOPED_TRACE(confirming ? "as the next one is confirmed" : "as the page is at rest");
+        ASSERT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+        bench.device.Inject(fault::Delay(2s), kWriteMode, {.times = 1});
+        frame::Click(bench[kSwitch]);
+        frame::Click(bench[kYes]);
+        frame::Click(bench[412]);
+        frame::Click(bench[header_id::kBack]);
+        ASSERT_EQ(bench.GetView().PageId(), kDiagnostics);
+        if (confirming)
+            frame::Click(bench[kSwitch]); // which still offers to put the valve out of service
+        bench.Settle();
+        ASSERT_EQ(Mode(), kOutOfService);
+        if (confirming) {
+            Click(kYes);
+            EXPECT_EQ(Mode(), kOutOfService);
+        }
+        EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+
+        Click(kSwitch);
+        ASSERT_EQ(Mode(), kInService);
+    }
+}
+
 TEST_F(DiagnosticsTest, AFailureIsToldAndLeavesTheTrueState)
 {
     bench.device.Inject(fault::ResponseCode(positioner::kAccessRestricted), kWriteMode, {.times = 1});
