@@ -118,26 +118,6 @@ bool HasDoctype(std::wstring_view text)
     return false;
 }
 
-std::wstring_view PrefixOf(std::wstring_view name)
-{
-    const std::size_t colon = name.find(L':');
-    return colon == name.npos ? std::wstring_view() : name.substr(0, colon);
-}
-
-DOMNodeType TypeOf(const Node& node)
-{
-    DOMNodeType type = NODE_INVALID;
-    com::Check(Dom::Of(node)->get_nodeType(&type));
-    return type;
-}
-
-std::wstring ValueOf(const Node& node)
-{
-    com::Variant value;
-    com::Check(Dom::Of(node)->get_nodeValue(value.Put()));
-    return value.ToText();
-}
-
 // Writes a document anew with the prefixes that are wanted, declaring each namespace where its names need it.
 class PrefixWriter {
 public:
@@ -212,15 +192,16 @@ private:
         };
 
         const std::wstring uri = element.NamespaceUri();
-        const std::wstring prefix = PrefixFor(uri, PrefixOf(element.Name()), true);
+        const std::wstring prefix = PrefixFor(uri, Dom::PrefixOf(element.Name()), true);
         bind(prefix, uri);
         std::wstring attributes;
         for (const Node& attribute : element.Attributes()) {
             const std::wstring attributeUri = attribute.NamespaceUri();
-            const std::wstring attributePrefix = PrefixFor(attributeUri, PrefixOf(attribute.Name()), false);
+            const std::wstring attributePrefix = PrefixFor(attributeUri, Dom::PrefixOf(attribute.Name()), false);
             if (!attributeUri.empty())
                 bind(attributePrefix, attributeUri);
-            attributes += L' ' + Qualified(attributePrefix, attribute) + L"=\"" + Escape(ValueOf(attribute)) + L'"';
+            attributes +=
+                L' ' + Qualified(attributePrefix, attribute) + L"=\"" + Escape(Dom::ValueOf(attribute)) + L'"';
         }
         // What the element declared stays declared, so that the document still names the same namespaces.
         for (const auto& [declaredPrefix, declaredUri] : Dom::Declarations(element)) {
@@ -243,19 +224,19 @@ private:
 
     void WriteNode(const Node& node, const Dom::Namespaces& scope)
     {
-        switch (TypeOf(node)) {
+        switch (Dom::TypeOf(node)) {
         case NODE_ELEMENT:
             return WriteElement(node, scope);
         case NODE_TEXT:
         case NODE_CDATA_SECTION:
-            m_text += Escape(ValueOf(node));
+            m_text += Escape(Dom::ValueOf(node));
             return;
         case NODE_COMMENT:
-            m_text += L"<!--" + ValueOf(node) + L"-->";
+            m_text += L"<!--" + Dom::ValueOf(node) + L"-->";
             return;
         case NODE_PROCESSING_INSTRUCTION:
             if (node.Name() != L"xml")
-                m_text += L"<?" + node.Name() + L' ' + ValueOf(node) + L"?>";
+                m_text += L"<?" + node.Name() + L' ' + Dom::ValueOf(node) + L"?>";
             return;
         case NODE_ENTITY_REFERENCE:
             for (const Node& child : node.ChildNodes())

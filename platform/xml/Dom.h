@@ -29,6 +29,13 @@ struct Dom {
     static com::Ptr<IXMLDOMDocument2> DocumentOf(const Node& node);
     static IXMLDOMSchemaCollection* Of(const SchemaCache& cache) { return cache.m_schemas.get(); }
 
+    // NODE_INVALID for no node.
+    static DOMNodeType TypeOf(const Node& node);
+    // The node's value, untrimmed: that of an attribute, or the text of a text node, comment or instruction.
+    static std::wstring ValueOf(const Node& node);
+    // The prefix of a qualified name; empty for a name without one.
+    static std::wstring_view PrefixOf(std::wstring_view name);
+
     // The declarations that one element carries.
     static Namespaces Declarations(const Node& element);
 

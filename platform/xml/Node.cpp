@@ -28,14 +28,6 @@ Node Follow(const Node& node, HRESULT (STDMETHODCALLTYPE IXMLDOMNode::*link)(IXM
     return Dom::Wrap(target);
 }
 
-DOMNodeType TypeOf(const Node& node)
-{
-    DOMNodeType type = NODE_INVALID;
-    if (node)
-        com::Check(Dom::Of(node)->get_nodeType(&type));
-    return type;
-}
-
 com::Ptr<IXMLDOMNamedNodeMap> AttributeMap(const Node& element)
 {
     com::Ptr<IXMLDOMNamedNodeMap> attributes;
@@ -45,15 +37,9 @@ com::Ptr<IXMLDOMNamedNodeMap> AttributeMap(const Node& element)
     return attributes;
 }
 
-std::wstring_view PrefixOf(std::wstring_view name)
-{
-    const std::size_t colon = name.find(L':');
-    return colon == name.npos ? std::wstring_view() : name.substr(0, colon);
-}
-
 bool IsDeclaration(std::wstring_view name)
 {
-    return name == kDeclaration || PrefixOf(name) == kDeclaration;
+    return name == kDeclaration || Dom::PrefixOf(name) == kDeclaration;
 }
 
 // The first attribute that matches. Namespace declarations are listed too, and some MSXMLs fail to hand those out.
@@ -80,7 +66,7 @@ Node FirstAttribute(const Node& element, Predicate matches)
 // through its attributes, each a call and a copy of its name.
 com::Ptr<IXMLDOMElement> ElementForPlainName(const Node& element, std::wstring_view name)
 {
-    if (!PrefixOf(name).empty() || IsDeclaration(name) || !element.IsElement())
+    if (!Dom::PrefixOf(name).empty() || IsDeclaration(name) || !element.IsElement())
         return nullptr;
     return com::Ptr<IXMLDOMNode>(Dom::Of(element)).As<IXMLDOMElement>();
 }
@@ -105,7 +91,7 @@ std::wstring ResolvePrefix(const Node& node, std::wstring_view prefix)
         scope.push_back(root);
 
     for (const Node& element : scope) {
-        if (PrefixOf(element.Name()) == prefix)
+        if (Dom::PrefixOf(element.Name()) == prefix)
             return element.NamespaceUri();
         const Dom::Namespaces declared = Dom::Declarations(element);
         if (const auto found = declared.find(prefix); found != declared.end())
@@ -163,7 +149,7 @@ Node NextInTree(const Node& node, int& depth)
 // stops there: a path that unites all nodes of a document costs some MSXMLs the square of their number.
 Node FirstWithPrefix(const Node& top, std::wstring_view prefix)
 {
-    const auto named = [&](const Node& node) { return PrefixOf(node.Name()) == prefix; };
+    const auto named = [&](const Node& node) { return Dom::PrefixOf(node.Name()) == prefix; };
     int depth = 0;
     for (Node node = top; node; node = NextInTree(node, depth)) {
         if (!node.IsElement())
@@ -181,7 +167,7 @@ bool IsInDocument(const Node& node)
     Node top = node;
     for (Node parent = node.Parent(); parent; parent = parent.Parent())
         top = parent;
-    return TypeOf(top) == NODE_DOCUMENT;
+    return Dom::TypeOf(top) == NODE_DOCUMENT;
 }
 
 // The namespace of the first name with this prefix, in the node's document or below a detached node.
@@ -245,6 +231,27 @@ com::Ptr<IXMLDOMDocument2> Dom::DocumentOf(const Node& node)
     return com::Ptr<IXMLDOMNode>(Of(node.Owner())).Query<IXMLDOMDocument2>();
 }
 
+DOMNodeType Dom::TypeOf(const Node& node)
+{
+    DOMNodeType type = NODE_INVALID;
+    if (node)
+        com::Check(Of(node)->get_nodeType(&type));
+    return type;
+}
+
+std::wstring Dom::ValueOf(const Node& node)
+{
+    com::Variant value;
+    com::Check(Of(node)->get_nodeValue(value.Put()));
+    return value.ToText();
+}
+
+std::wstring_view Dom::PrefixOf(std::wstring_view name)
+{
+    const std::size_t colon = name.find(L':');
+    return colon == name.npos ? std::wstring_view() : name.substr(0, colon);
+}
+
 // Read from the start tag as MSXML writes it: not every MSXML lists the declarations among the attributes correctly.
 Dom::Namespaces Dom::Declarations(const Node& element)
 {
@@ -269,7 +276,7 @@ Dom::Namespaces Dom::Declarations(const Node& element)
 
 bool Node::IsElement() const
 {
-    return TypeOf(*this) == NODE_ELEMENT;
+    return Dom::TypeOf(*this) == NODE_ELEMENT;
 }
 
 std::wstring Node::Name() const
@@ -290,12 +297,10 @@ std::wstring Node::NamespaceUri() const
 
 std::wstring Node::Text() const
 {
-    if (TypeOf(*this) != NODE_ATTRIBUTE)
+    if (Dom::TypeOf(*this) != NODE_ATTRIBUTE)
         return ReadText(*this, &IXMLDOMNode::get_text);
     // An attribute's text is trimmed; its value is not.
-    com::Variant value;
-    com::Check(m_node->get_nodeValue(value.Put()));
-    return value.ToText();
+    return Dom::ValueOf(*this);
 }
 
 std::wstring Node::Xml() const
@@ -305,7 +310,7 @@ std::wstring Node::Xml() const
 
 Document Node::Owner() const
 {
-    if (!m_node || TypeOf(*this) == NODE_DOCUMENT)
+    if (!m_node || Dom::TypeOf(*this) == NODE_DOCUMENT)
         return Dom::AsDocument(*this);
     com::Ptr<IXMLDOMDocument> document;
     com::Check(m_node->get_ownerDocument(document.Put()));
@@ -399,7 +404,7 @@ const Node& Node::SetAttribute(std::wstring_view name, std::wstring_view value) 
         existing.SetText(value);
         return *this;
     }
-    const std::wstring_view prefix = PrefixOf(name);
+    const std::wstring_view prefix = Dom::PrefixOf(name);
     const Node attribute = CreateNode(*this, NODE_ATTRIBUTE, name, prefix.empty() ? L"" : ResolvePrefix(*this, prefix));
     attribute.SetText(value);
     com::Ptr<IXMLDOMNode> added;
@@ -423,7 +428,7 @@ void Node::RemoveAttribute(std::wstring_view name) const
 
 void Node::SetText(std::wstring_view text) const
 {
-    if (TypeOf(*this) == NODE_ATTRIBUTE)
+    if (Dom::TypeOf(*this) == NODE_ATTRIBUTE)
         com::Check(m_node->put_nodeValue(com::Variant(Printable(text))));
     else
         com::Check(Dom::Of(*this)->put_text(com::Bstr(Printable(text))));
@@ -432,7 +437,7 @@ void Node::SetText(std::wstring_view text) const
 Node Node::CreateElement(std::wstring_view name, std::optional<std::wstring_view> namespaceUri) const
 {
     return CreateNode(*this, NODE_ELEMENT, name,
-                      namespaceUri ? std::wstring(*namespaceUri) : ResolvePrefix(*this, PrefixOf(name)));
+                      namespaceUri ? std::wstring(*namespaceUri) : ResolvePrefix(*this, Dom::PrefixOf(name)));
 }
 
 Node Node::AppendElement(std::wstring_view name) const
