@@ -24,6 +24,8 @@ class RepeatedFailure : public OnlineDtm {
 protected:
     // So many that one object kept by each round stands out from what the system itself keeps now and then.
     static constexpr int kRounds = 50;
+    // Before the count: what is made once, or for the first failure of a kind.
+    static constexpr int kFirstRounds = 3;
     // Measured over the rounds below: less than 100 bytes a round.
     static constexpr std::size_t kHeapBytesPerRound = 256;
     // The RPC runtime opens and closes pipes and events of its own as it pleases.
@@ -102,7 +104,7 @@ TEST_F(RepeatedFailure, LeavesNoHandleThreadWindowOrMemoryBehind)
     ShortenTheWait();
     for (const auto& [failure, round] : cases) {
         SCOPED_TRACE(failure);
-        for (int i = 0; i < 3; ++i) // what is made once, or for the first failure of a kind
+        for (int i = 0; i < kFirstRounds; ++i)
             round();
         Forget();
         const Holdings before;
