@@ -3,9 +3,6 @@
 #include "common/ServiceMode.h"
 #include "gui/views/common/Page.h"
 
-#include <algorithm>
-#include <limits>
-
 namespace {
 
 constexpr std::uint8_t Bits(int value, int first, int count = 1)
@@ -22,10 +19,7 @@ void NoteDeviceFact(const CPage& page, Param parameter)
 
 void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, const NumberReader& numberOf)
 {
-    const auto integerOf = [&numberOf](Param read) {
-        using Limits = std::numeric_limits<int>;
-        return static_cast<int>(std::clamp<double>(numberOf(read), Limits::min(), Limits::max()));
-    };
+    const auto integerOf = [&numberOf](Param read) { return ClampedToInt(numberOf(read)); };
     switch (parameter) {
     case Param::SetpointMode:
         device.controlMode = static_cast<ControlMode>(integerOf(parameter));

@@ -98,10 +98,15 @@ double CPage::NumberOf(Param parameter) const
     return CConversions::to_double(TextOf(parameter));
 }
 
-int CPage::IntegerOf(Param parameter) const
+int ClampedToInt(double number)
 {
     using Limits = std::numeric_limits<int>;
-    return static_cast<int>(std::clamp<double>(NumberOf(parameter), Limits::min(), Limits::max()));
+    return static_cast<int>(std::clamp<double>(number, Limits::min(), Limits::max()));
+}
+
+int CPage::IntegerOf(Param parameter) const
+{
+    return ClampedToInt(NumberOf(parameter));
 }
 
 std::optional<std::wstring> CPage::SetValue(Param parameter, std::wstring_view value) const

@@ -48,6 +48,9 @@ public:
     void SetError(std::wstring_view text);
 };
 
+// A number as an int: its fraction dropped, and held within the range of int.
+int ClampedToInt(double number);
+
 // A page that talks to the positioner. Leaving it stops its timers, forgets its requests and releases its locks. Nearly
 // all pages have a header as well: see CDevicePage for an example.
 class CPage : public CParameterView {

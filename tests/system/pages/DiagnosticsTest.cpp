@@ -9,7 +9,7 @@ namespace fault = positioner::fault;
 
 class DiagnosticsTest : public HistoryBench {
 protected:
-    enum : int { kService = 208, kSwitch = 408, kYes = 484, kNo = 485, kStatus = 486 };
+    enum : int { kService = 208, kSwitch = 408, kSmallStepButton = 412, kYes = 484, kNo = 485, kStatus = 486 };
     enum : int { kInService = 240, kOutOfService = 241 };
     static constexpr positioner::Subject kWriteMode = positioner::Command(150);
     static constexpr positioner::Subject kReadMode = positioner::Command(151);
@@ -95,7 +95,7 @@ TEST_F(DiagnosticsTest, ASwitchLeftUnderWayEndsInTheStateThatTheNextPageShows)
         if (awaited == kReadMode)
             win::AdvanceTimers(bench.GetView().Page(), 8s);
         frame::Click(bench[kSwitch]);
-        frame::Click(bench[412]);
+        frame::Click(bench[kSmallStepButton]);
         ASSERT_EQ(bench.GetView().PageId(), kSmallStep);
         bench.Settle();
         EXPECT_EQ(Mode(), kInService);
@@ -120,7 +120,7 @@ TEST_F(DiagnosticsTest, ASwitchThatEndsAfterThePageIsBackLeavesTheNextOneAsOffer
         bench.device.Inject(fault::Delay(2s), kWriteMode, {.times = 1});
         frame::Click(bench[kSwitch]);
         frame::Click(bench[kYes]);
-        frame::Click(bench[412]);
+        frame::Click(bench[kSmallStepButton]);
         frame::Click(bench[header_id::kBack]);
         ASSERT_EQ(bench.GetView().PageId(), kDiagnostics);
         if (confirming)
