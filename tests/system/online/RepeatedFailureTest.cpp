@@ -1,8 +1,6 @@
 #include "tests/system/OnlineDtm.h"
 #include "tools/frame/Usage.h"
 
-#include <functional>
-
 using namespace testing;
 namespace fault = positioner::fault;
 
@@ -20,8 +18,16 @@ struct Holdings {
     std::size_t heap = frame::MeasureHeaps().Total();
 };
 
-class RepeatedFailure : public OnlineDtm {
-protected:
+class RepeatedFailure;
+
+// One failure, met once a round.
+struct Failure {
+    const char* name;
+    void (*round)(RepeatedFailure&);
+};
+
+class RepeatedFailure : public OnlineDtm, public WithParamInterface<Failure> {
+public:
     // So many that one object kept by each round stands out from what the system itself keeps now and then.
     static constexpr int kRounds = 50;
     // Before the count: what is made once, or for the first failure of a kind.
@@ -31,6 +37,49 @@ protected:
     // The RPC runtime opens and closes pipes and events of its own as it pleases.
     static constexpr std::size_t kSlackHandles = kRounds / 5;
 
+    void ReadTheTag()
+    {
+        Read(Param::Tag);
+        Settle();
+    }
+
+    // A read on a channel that handles one step of its work so, once.
+    void ReadWithChannel(Handling Options::*step, Handling handling)
+    {
+        if (step == &Options::connect) {
+            channel->AbortConnection();
+            Settle();
+        }
+        channel->options.*step = handling;
+        ReadTheTag();
+        channel->options.*step = Handling::Serve;
+    }
+
+    // A read while the positioner answers the next requests with a fault.
+    void ReadWithDevice(const positioner::Fault& fault, int times)
+    {
+        device.Inject(fault, positioner::kEverything, {.times = times});
+        ReadTheTag();
+        device.ClearFaults();
+    }
+
+    void SendUnreadableDocuments()
+    {
+        EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", L"<FDT><broken"));
+        EXPECT_FALSE(dtm.Ask(&IDtm::Config, L"<FDT/"));
+        Execute(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId=");
+        Settle();
+    }
+
+    void UploadRefusedHalfway()
+    {
+        device.Inject(fault::ResponseCode(7), positioner::kEverything, {.after = 3});
+        EXPECT_TRUE(dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
+        Settle();
+        device.ClearFaults();
+    }
+
+protected:
     // What the DTM, the channel and the view record of each round is forgotten: it would grow by design.
     void Forget()
     {
@@ -44,83 +93,48 @@ protected:
 
 // A failure that the DTM meets again and again, each time on a line that it then uses again, leaves nothing behind: no
 // handle of a request, no thread, window or GDI object, and no memory.
-TEST_F(RepeatedFailure, LeavesNoHandleThreadWindowOrMemoryBehind)
+TEST_P(RepeatedFailure, LeavesNoHandleThreadWindowOrMemoryBehind)
 {
-    const auto read = [this] {
-        Read(Param::Tag);
-        Settle();
-    };
-    const auto withChannel = [this, read](Handling Options::*step, Handling handling) {
-        return [=, this] {
-            if (step == &Options::connect) {
-                channel->AbortConnection();
-                Settle();
-            }
-            channel->options.*step = handling;
-            read();
-            channel->options.*step = Handling::Serve;
-        };
-    };
-    const auto withDevice = [this, read](std::function<positioner::Fault()> fault, int times) {
-        return [=, this] {
-            device.Inject(fault(), positioner::kEverything, {.times = times});
-            read();
-            device.ClearFaults();
-        };
-    };
-    const struct {
-        const char* failure;
-        std::function<void()> round;
-    } cases[] = {
-        {"an exchange that the channel refuses", withChannel(&Options::exchange, Handling::Refuse)},
-        {"an exchange that the channel fails", withChannel(&Options::exchange, Handling::Fail)},
-        {"an exchange answered with a communication error",
-         withChannel(&Options::exchange, Handling::CommunicationError)},
-        {"a connection that the channel refuses", withChannel(&Options::connect, Handling::Refuse)},
-        {"a connection that the channel fails", withChannel(&Options::connect, Handling::Fail)},
-        {"answers that the positioner garbles", withDevice(fault::GarbledAnswer, 3)},
-        {"a connection that the channel aborts under a read",
-         [&] {
-             withDevice(fault::Abort, 1)();
-             read();
-         }},
-        {"documents that can't be read",
-         [&] {
-             EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", L"<FDT><broken"));
-             EXPECT_FALSE(dtm.Ask(&IDtm::Config, L"<FDT/"));
-             Execute(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId=");
-             Settle();
-         }},
-        {"an upload that the positioner refuses halfway",
-         [&] {
-             device.Inject(fault::ResponseCode(7), positioner::kEverything, {.after = 3});
-             EXPECT_TRUE(dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
-             Settle();
-             device.ClearFaults();
-         }},
-    };
+    const auto round = GetParam().round;
     channel->options.record = false;
     GoOnline();
     ShortenTheWait();
-    for (const auto& [failure, round] : cases) {
-        SCOPED_TRACE(failure);
-        for (int i = 0; i < kFirstRounds; ++i)
-            round();
+    for (int i = 0; i < kFirstRounds; ++i)
+        round(*this);
+    Forget();
+    const Holdings before;
+    for (int i = 0; i < kRounds; ++i) {
+        round(*this);
         Forget();
-        const Holdings before;
-        for (int i = 0; i < kRounds; ++i) {
-            round();
-            Forget();
-        }
-        EXPECT_TRUE(WaitUntil([&] { return frame::Threads() <= before.threads; }))
-            << frame::Threads() - before.threads << " more threads";
-        const Holdings after;
-        EXPECT_LE(after.handles, before.handles + kSlackHandles) << after.handles - before.handles << " more handles";
-        EXPECT_LE(after.windows, before.windows);
-        EXPECT_LE(after.gdiObjects, before.gdiObjects);
-        EXPECT_LE(after.heap, before.heap + kRounds * kHeapBytesPerRound)
-            << (static_cast<double>(after.heap) - static_cast<double>(before.heap)) / kRounds << " bytes a round";
     }
+    EXPECT_TRUE(WaitUntil([&] { return frame::Threads() <= before.threads; }))
+        << frame::Threads() - before.threads << " more threads";
+    const Holdings after;
+    EXPECT_LE(after.handles, before.handles + kSlackHandles) << after.handles - before.handles << " more handles";
+    EXPECT_LE(after.windows, before.windows);
+    EXPECT_LE(after.gdiObjects, before.gdiObjects);
+    EXPECT_LE(after.heap, before.heap + kRounds * kHeapBytesPerRound)
+        << (static_cast<double>(after.heap) - static_cast<double>(before.heap)) / kRounds << " bytes a round";
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    , RepeatedFailure,
+    Values(
+        Failure{"ExchangeRefused", [](RepeatedFailure& t) { t.ReadWithChannel(&Options::exchange, Handling::Refuse); }},
+        Failure{"ExchangeFailed", [](RepeatedFailure& t) { t.ReadWithChannel(&Options::exchange, Handling::Fail); }},
+        Failure{"CommunicationError",
+                [](RepeatedFailure& t) { t.ReadWithChannel(&Options::exchange, Handling::CommunicationError); }},
+        Failure{"ConnectionRefused",
+                [](RepeatedFailure& t) { t.ReadWithChannel(&Options::connect, Handling::Refuse); }},
+        Failure{"ConnectionFailed", [](RepeatedFailure& t) { t.ReadWithChannel(&Options::connect, Handling::Fail); }},
+        Failure{"GarbledAnswers", [](RepeatedFailure& t) { t.ReadWithDevice(fault::GarbledAnswer(), 3); }},
+        Failure{"ConnectionAbortedUnderARead",
+                [](RepeatedFailure& t) {
+                    t.ReadWithDevice(fault::Abort(), 1);
+                    t.ReadTheTag();
+                }},
+        Failure{"UnreadableDocuments", [](RepeatedFailure& t) { t.SendUnreadableDocuments(); }},
+        Failure{"UploadRefusedHalfway", [](RepeatedFailure& t) { t.UploadRefusedHalfway(); }}),
+    [](const TestParamInfo<Failure>& info) { return info.param.name; });
 
 } // namespace
