@@ -12,7 +12,12 @@ class CAlarmTable {
 public:
     // False, with no alarm taken, for a part of a long cycle whose end flag is unknown.
     bool Take(const CAlarmProtocolFrame& answer);
-    void Take(const CAlarmAckFrame& answer) { m_records[answer.code].alarm.status = answer.status; }
+    void Take(const CAlarmAckFrame& answer)
+    {
+        // It may be the first word of this alarm that the DTM hears.
+        m_records[answer.code].alarm.code = answer.code;
+        m_records[answer.code].alarm.status = answer.status;
+    }
 
     // The alarms of the last poll cycle, in the order in which the device sent them.
     std::wstring BuildPollDescription() const;

@@ -65,6 +65,17 @@ TEST_F(Alarms, AnAlarmComesIsAcknowledgedAndGoes)
     EXPECT_THAT(TakeTraffic(), IsEmpty());
 }
 
+// The answer to an acknowledgement names its alarm by code, and may be the first that this DTM hears of it.
+TEST_F(Alarms, AnAlarmAcknowledgedBeforeAnyPollIsListedUnderItsOwnCode)
+{
+    device.RaiseAlarm(12, 1, 2);
+    Execute(ViewCommand::AcknowledgeAlarm, L"12");
+    EXPECT_THAT(TakeLists(), ElementsAre(L"0: 12/3"));
+
+    Execute(ViewCommand::PollAllAlarms);
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/3"));
+}
+
 TEST_F(Alarms, MoreThanFiveArriveInOneCycleAndKeepTheOrderOfTheDevice)
 {
     for (const std::uint8_t code : {40, 7, 63, 2, 86, 19, 33})
