@@ -27,6 +27,12 @@ struct ViewRequest {
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.
     bool EndsEdits() const { return command == ViewCommand::Apply || command == ViewCommand::Close; }
+    // Takes the reads or the writes that wait out of the queue, and is not queued itself.
+    bool DropsWaitingRequests() const
+    {
+        return IsOnlineCategory() &&
+               (command == ViewCommand::DropQueuedReads || command == ViewCommand::DropQueuedWrites);
+    }
 };
 
 // An upload or a download that the frame has asked for. Copies share the abort flag.

@@ -183,7 +183,9 @@ TEST_F(ViewCommands, DroppingTakesOnlyTheRequestsOfItsSort)
 TEST_F(ViewCommands, AFullQueueRefuses)
 {
     HoldWorker();
-    for (int i = 0; i < 20; ++i)
+    Read(Param::Tag);
+    Write(Param::CutOffLow, L"1");
+    for (int i = 0; i < 18; ++i)
         EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
     EXPECT_FALSE(Execute(ViewCommand::EditModelStarted));
 
@@ -191,12 +193,18 @@ TEST_F(ViewCommands, AFullQueueRefuses)
     EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
     EXPECT_FALSE(Execute(ViewCommand::EditModelStarted));
 
+    // A page that is left drops what it has asked for, which only shortens the queue.
+    EXPECT_TRUE(Execute(ViewCommand::DropQueuedReads));
+    EXPECT_TRUE(Execute(ViewCommand::DropQueuedWrites));
+    EXPECT_EQ(Item(L"NumberOfITemInQueue").ToLong(), 19);
+
     // The end of an edit is no device work, and the page would not learn that it was refused.
     SetValue(Param::Descriptor, L"applied", DataSet::Offline);
     EXPECT_TRUE(Execute(ViewCommand::Apply, {}, DataSet::Offline));
     EXPECT_TRUE(Execute(ViewCommand::Close, {}, DataSet::Offline));
     Settle();
     EXPECT_EQ(StoredDescriptor(dtm), L"APPLIED         ");
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
 }
 
 TEST_F(ViewCommands, NonsenseFailsOrIsDroppedAndTheWorkerGoesOn)
