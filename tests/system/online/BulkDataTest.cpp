@@ -39,6 +39,8 @@ protected:
     }
 };
 
+constexpr std::uint8_t kDeviceMalfunction = 0x80;
+
 auto Code(int code)
 {
     return FieldsAre(code, _);
@@ -335,13 +337,39 @@ TEST_F(BulkData, AnArrayIsWrittenInChunksUnderItsSizeModulo256)
 
     // Two failures of each of two chunks do not add up to three.
     device.Inject(fault::Answer({10, 0, 255, 2}), positioner::Array(255), {.times = 2});
-    device.Inject(fault::DeviceStatus(0x10), positioner::Array(255), {.after = 4, .times = 2});
+    device.Inject(fault::DeviceStatus(kDeviceMalfunction), positioner::Array(255), {.after = 4, .times = 2});
     Bulk(BulkFrame::DownloadArray, 255, Hex(Counting(300)));
     EXPECT_THAT(TakeTraffic(), AllOf(SizeIs(14 + 4), Contains("250 090DFF002C2B")));
     const Updates results = TakeResults();
     ASSERT_THAT(results, AllOf(SizeIs(14), Contains(Code(455)).Times(13)));
     EXPECT_THAT(results.back(), FieldsAre(456, Response(10, 13, 255, L"2B", 300, 1, 300)));
     EXPECT_EQ(device.ArrayData(255), Counting(300));
+}
+
+// Bits of the device status that only tell of the device's state, as a multidrop positioner's fixed current or a
+// configuration that another master changed, confirm a write like a clear status does; it goes out once.
+TEST_F(BulkData, AnArrayIsWrittenOnceWhateverStateTheDeviceReports)
+{
+    const struct {
+        std::uint8_t status;
+        int code;
+        std::size_t requests;
+    } cases[] = {
+        {0x01, 456, 1}, // primary variable out of limits
+        {0x08, 456, 1}, // loop current fixed
+        {0x10, 456, 1}, // more status available
+        {0x20, 456, 1}, // cold start
+        {0x40, 456, 1}, // configuration changed
+        {0x48, 456, 1}, // both, on a multidrop line after a change
+        {kDeviceMalfunction, 457, 3},
+    };
+    for (const auto& [status, code, requests] : cases) {
+        device.ClearFaults();
+        device.Inject(fault::DeviceStatus(status));
+        Bulk(BulkFrame::DownloadArray, 225, L"0102030405060708090A0B");
+        EXPECT_THAT(TakeResults(), ElementsAre(Code(code))) << int{status};
+        EXPECT_THAT(channel->TakeTraffic(), SizeIs(requests)) << int{status};
+    }
 }
 
 TEST_F(BulkData, AnArrayThatIsNotMovedSaysWhy)
