@@ -7,6 +7,10 @@
 struct HARTResponseStatus {
     enum class Kind { CommunicationStatus, CommandResponse };
 
+    // Bits of the device status.
+    static constexpr std::uint8_t kMoreStatusAvailable = 0x10;
+    static constexpr std::uint8_t kDeviceMalfunction = 0x80;
+
     std::uint8_t deviceStatus = 0;
     Kind kind = Kind::CommandResponse;
     std::uint8_t value = 0; // the communication error flags, or the response code

@@ -11,10 +11,6 @@
 
 namespace {
 
-// Of the device status, only a malfunction casts doubt on a write. The other bits tell of the device's state, and
-// some stay set for good: a multidrop device's fixed current, or a configuration change that no master has reset.
-constexpr std::uint8_t kDeviceMalfunction = 0x80;
-
 BulkResponse DescribeChunk(BulkFrame frame, ByteSpan chunk, std::size_t totalSize, std::size_t processed)
 {
     return {.frameId = ToNumber(frame),
@@ -107,7 +103,11 @@ BulkResult CIRSDownloadArray::WriteChunk(BulkArray array, ByteSpan request, cons
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
             const HARTResponse response = Exchange(request);
-            if (response.status.value != 0 || (response.status.deviceStatus & kDeviceMalfunction) != 0)
+            // Of the device status, only a malfunction casts doubt on a write. The other bits tell of the device's
+            // state, and some stay set for good: a multidrop device's fixed current, or a configuration change that no
+            // master has reset.
+            if (response.status.value != 0 ||
+                (response.status.deviceStatus & HARTResponseStatus::kDeviceMalfunction) != 0)
                 continue;
             if (const CIRSAnswerFrameBase answer(response.data);
                 answer.IsAbout(BulkFrame::DownloadArrayAnswer, ToNumber(array)) && ConfirmsWrite(response.data))

@@ -14,7 +14,6 @@ namespace {
 using Reason = CBuiltInAbortException::Reason;
 
 constexpr std::chrono::milliseconds kRetryPause{200};
-constexpr std::uint8_t kMoreStatusAvailable = 0x10;
 
 void Report(const HARTResponseStatus& status, StatusBytes* bytes)
 {
@@ -85,7 +84,9 @@ CHARTBuiltIns::Verdict CHARTBuiltIns::Exchange(const CommandIdentifier& command,
         return Verdict::Retry;
 
     Report(answer, status);
-    return followUp && (answer.deviceStatus & kMoreStatusAvailable) ? ReadMoreStatus(nullptr, nullptr) : Verdict::Done;
+    return followUp && (answer.deviceStatus & HARTResponseStatus::kMoreStatusAvailable)
+               ? ReadMoreStatus(nullptr, nullptr)
+               : Verdict::Done;
 }
 
 CHARTBuiltIns::Verdict CHARTBuiltIns::ReadMoreStatus(StatusBytes* status, MoreStatusBytes* moreStatus)

@@ -23,8 +23,9 @@ struct CBuiltInMasks {
 
     Pair responseCode{.abort = 0x50};
     Pair communicationStatus{.abort = kAll, .retry = kAll};
-    Pair deviceStatus{.abort = 0x80};     // field device malfunction
-    Pair moreStatusDevice{.abort = 0x80}; // the device status that comes with the additional status
+    Pair deviceStatus{.abort = HARTResponseStatus::kDeviceMalfunction};
+    Pair moreStatusDevice{.abort =
+                              HARTResponseStatus::kDeviceMalfunction}; // the device status of the additional status
 };
 
 // The first status byte twice, as the response code and as the communication status; then the device status.
