@@ -33,6 +33,8 @@ struct ViewRequest {
         return IsOnlineCategory() &&
                (command == ViewCommand::DropQueuedReads || command == ViewCommand::DropQueuedWrites);
     }
+    // Sent by a page that is left, which would not learn of a refusal.
+    bool StopsAlarmPolling() const { return command == ViewCommand::StopAlarmPolling; }
 };
 
 // An upload or a download that the frame has asked for. Copies share the abort flag.

@@ -223,4 +223,18 @@ TEST_F(Alarms, TicksDoNotPileUpWhileTheWorkerIsBusy)
     EXPECT_THAT(TakeTraffic(), ElementsAre("249 01FF000000"));
 }
 
+// A page that is left stops the polls, and would not learn that the queue had refused it.
+TEST_F(Alarms, PollingStopsAlsoWhenTheQueueIsFull)
+{
+    Execute(ViewCommand::StartAlarmPolling);
+    TakeTraffic();
+    HoldWorker();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
+    EXPECT_FALSE(Execute(ViewCommand::EditModelStarted));
+    EXPECT_TRUE(Execute(ViewCommand::StopAlarmPolling));
+    Tick();
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+}
+
 } // namespace
