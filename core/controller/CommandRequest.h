@@ -27,14 +27,15 @@ struct ViewRequest {
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.
     bool EndsEdits() const { return command == ViewCommand::Apply || command == ViewCommand::Close; }
-    // Takes the reads or the writes that wait out of the queue, and is not queued itself.
-    bool DropsWaitingRequests() const
+    // A full queue holds device work back. It takes what is none, and whose page would not learn of a refusal: the end
+    // of the page's edits, and what a page sends as it is left, the drop of the reads or writes it waits for (which
+    // only shortens the queue) and the stop of the alarm polls (which would otherwise go on for good).
+    bool IsHeldBackByAFullQueue() const
     {
-        return IsOnlineCategory() &&
-               (command == ViewCommand::DropQueuedReads || command == ViewCommand::DropQueuedWrites);
+        const bool drop =
+            IsOnlineCategory() && (command == ViewCommand::DropQueuedReads || command == ViewCommand::DropQueuedWrites);
+        return !EndsEdits() && !drop && command != ViewCommand::StopAlarmPolling;
     }
-    // Sent by a page that is left, which would not learn of a refusal.
-    bool StopsAlarmPolling() const { return command == ViewCommand::StopAlarmPolling; }
 };
 
 // An upload or a download that the frame has asked for. Copies share the abort flag.

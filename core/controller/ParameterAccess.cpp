@@ -105,11 +105,7 @@ HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VAR
         if (m_shuttingDown && !m_hearingLastStops)
             return false;
         ViewRequest request = ReadViewRequest(category, ViewCommand{command}, com::Text(text));
-        // The limit holds device work back. The end of an edit is none, and its page would not learn of a refusal; a
-        // drop of what waits only shortens the queue, which a page that is left would otherwise keep full; and the
-        // polls of alarms would go on for good after the page that stops them has gone.
-        if (!request.EndsEdits() && !request.DropsWaitingRequests() && !request.StopsAlarmPolling() &&
-            m_queue.GetCount() >= m_queueLimit)
+        if (request.IsHeldBackByAFullQueue() && m_queue.GetCount() >= m_queueLimit)
             return false;
         Submit(std::move(request));
         return true;
