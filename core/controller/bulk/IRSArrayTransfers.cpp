@@ -103,11 +103,10 @@ BulkResult CIRSDownloadArray::WriteChunk(BulkArray array, ByteSpan request, cons
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
             const HARTResponse response = Exchange(request);
-            // Of the device status, only a malfunction casts doubt on a write. The other bits tell of the device's
-            // state, and some stay set for good: a multidrop device's fixed current, or a configuration change that no
-            // master has reset.
-            if (response.status.value != 0 ||
-                (response.status.deviceStatus & HARTResponseStatus::kDeviceMalfunction) != 0)
+            // Only the write status in the answer tells of the write, as with a group. The device status tells of the
+            // device's state, and its bits may stay set for good: a multidrop device's fixed current, a configuration
+            // change that no master has reset, a lasting malfunction.
+            if (!response.status.IsSuccess())
                 continue;
             if (const CIRSAnswerFrameBase answer(response.data);
                 answer.IsAbout(BulkFrame::DownloadArrayAnswer, ToNumber(array)) && ConfirmsWrite(response.data))

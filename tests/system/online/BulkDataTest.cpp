@@ -39,7 +39,7 @@ protected:
     }
 };
 
-constexpr std::uint8_t kDeviceMalfunction = 0x80;
+constexpr std::uint8_t kDeviceBusy = 32; // a response code
 
 auto Code(int code)
 {
@@ -337,7 +337,7 @@ TEST_F(BulkData, AnArrayIsWrittenInChunksUnderItsSizeModulo256)
 
     // Two failures of each of two chunks do not add up to three.
     device.Inject(fault::Answer({10, 0, 255, 2}), positioner::Array(255), {.times = 2});
-    device.Inject(fault::DeviceStatus(kDeviceMalfunction), positioner::Array(255), {.after = 4, .times = 2});
+    device.Inject(fault::ResponseCode(kDeviceBusy), positioner::Array(255), {.after = 4, .times = 2});
     Bulk(BulkFrame::DownloadArray, 255, Hex(Counting(300)));
     EXPECT_THAT(TakeTraffic(), AllOf(SizeIs(14 + 4), Contains("250 090DFF002C2B")));
     const Updates results = TakeResults();
@@ -346,29 +346,26 @@ TEST_F(BulkData, AnArrayIsWrittenInChunksUnderItsSizeModulo256)
     EXPECT_EQ(device.ArrayData(255), Counting(300));
 }
 
-// Bits of the device status that only tell of the device's state, as a multidrop positioner's fixed current or a
-// configuration that another master changed, confirm a write like a clear status does; it goes out once.
+// The device status tells of the device's state, not of the write, and some of its bits stay set for good: a multidrop
+// positioner's fixed current, a configuration that another master changed, a lasting fault. The write status confirms
+// a write as it does with a clear device status; it goes out once.
 TEST_F(BulkData, AnArrayIsWrittenOnceWhateverStateTheDeviceReports)
 {
-    const struct {
-        std::uint8_t status;
-        int code;
-        std::size_t requests;
-    } cases[] = {
-        {0x01, 456, 1}, // primary variable out of limits
-        {0x08, 456, 1}, // loop current fixed
-        {0x10, 456, 1}, // more status available
-        {0x20, 456, 1}, // cold start
-        {0x40, 456, 1}, // configuration changed
-        {0x48, 456, 1}, // both, on a multidrop line after a change
-        {kDeviceMalfunction, 457, 3},
+    const std::uint8_t statuses[] = {
+        0x01, // primary variable out of limits
+        0x08, // loop current fixed
+        0x10, // more status available
+        0x20, // cold start
+        0x40, // configuration changed
+        0x48, // both, on a multidrop line after a change
+        0x80, // device malfunction
     };
-    for (const auto& [status, code, requests] : cases) {
+    for (const std::uint8_t status : statuses) {
         device.ClearFaults();
         device.Inject(fault::DeviceStatus(status));
         Bulk(BulkFrame::DownloadArray, 225, L"0102030405060708090A0B");
-        EXPECT_THAT(TakeResults(), ElementsAre(Code(code))) << int{status};
-        EXPECT_THAT(channel->TakeTraffic(), SizeIs(requests)) << int{status};
+        EXPECT_THAT(TakeResults(), ElementsAre(Code(456))) << int{status};
+        EXPECT_THAT(channel->TakeTraffic(), SizeIs(1)) << int{status};
     }
 }
 
