@@ -24,8 +24,8 @@ struct CBuiltInMasks {
     Pair responseCode{.abort = 0x50};
     Pair communicationStatus{.abort = kAll, .retry = kAll};
     Pair deviceStatus{.abort = HARTResponseStatus::kDeviceMalfunction};
-    Pair moreStatusDevice{.abort =
-                              HARTResponseStatus::kDeviceMalfunction}; // the device status of the additional status
+    // The device status that comes with the additional status.
+    Pair moreStatusDevice{.abort = HARTResponseStatus::kDeviceMalfunction};
 };
 
 // The first status byte twice, as the response code and as the communication status; then the device status.
