@@ -27,14 +27,22 @@ struct ViewRequest {
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.
     bool EndsEdits() const { return command == ViewCommand::Apply || command == ViewCommand::Close; }
-    // A full queue holds device work back. It takes what is none, and whose page would not learn of a refusal: the end
-    // of the page's edits, and what a page sends as it is left, the drop of the reads or writes it waits for (which
-    // only shortens the queue) and the stop of the alarm polls (which would otherwise go on for good).
+    // A write, an array download or a HART command: it may be what stops the valve.
+    bool MayChangeTheDevice() const
+    {
+        if (command == ViewCommand::BulkRequest)
+            return bulk.frame == BulkFrame::WriteGroup || bulk.frame == BulkFrame::DownloadArray;
+        return command == ViewCommand::WriteParameter || command == ViewCommand::RunHartCommand;
+    }
+    // A full queue holds reads back. It takes whatever may change the device, and what is no device work and whose page
+    // would not learn of a refusal: the end of the page's edits, and what a page sends as it is left, the drop of the
+    // reads or writes it waits for (which only shortens the queue) and the stop of the alarm polls (which would
+    // otherwise go on for good).
     bool IsHeldBackByAFullQueue() const
     {
         const bool drop =
             IsOnlineCategory() && (command == ViewCommand::DropQueuedReads || command == ViewCommand::DropQueuedWrites);
-        return !EndsEdits() && !drop && command != ViewCommand::StopAlarmPolling;
+        return !MayChangeTheDevice() && !EndsEdits() && !drop && command != ViewCommand::StopAlarmPolling;
     }
 };
 

@@ -33,13 +33,6 @@ bool IsCoveringRead(const ViewRequest& request)
     return request.command == ViewCommand::ReadParameter && request.IsOnlineCategory();
 }
 
-bool MayChangeTheDevice(const ViewRequest& request)
-{
-    if (request.command == ViewCommand::BulkRequest)
-        return request.bulk.frame == BulkFrame::WriteGroup || request.bulk.frame == BulkFrame::DownloadArray;
-    return request.command == ViewCommand::WriteParameter || request.command == ViewCommand::RunHartCommand;
-}
-
 void RegisterUserDocumentation(CDocumentationService& documentation, const std::wstring& text)
 {
     const xml::Document document = CGlobals::GetXMLLoader().LoadFromString(text, true);
@@ -83,7 +76,6 @@ void CDTMCoreImpl::Submit(ViewRequest request)
     case ViewCommand::WriteParameter:
         return SubmitWrite(std::move(request));
     case ViewCommand::BulkRequest:
-        request.bulk = IRSFrameRequest::FromXml(request.text);
         request.values = m_device->bulkData.CaptureValues(request.bulk);
         break;
     case ViewCommand::RunHartCommand:
@@ -118,7 +110,7 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
         carried.push_back(id);
     const auto mustStayBehind = [carrier = request.carrier, carried](const CommandRequest& waiting) {
         const auto* view = std::get_if<ViewRequest>(&waiting);
-        if (!view || !MayChangeTheDevice(*view))
+        if (!view || !view->MayChangeTheDevice())
             return false;
         return (carrier && view->carrier == carrier) ||
                std::ranges::any_of(carried, [&](Param id) { return view->values.contains(id); });
@@ -146,7 +138,7 @@ bool CDTMCoreImpl::FlushQueue()
     bool pollTaken = false;
     DropRequests([&pollTaken](const CommandRequest& request) {
         if (const auto* view = std::get_if<ViewRequest>(&request))
-            return !MayChangeTheDevice(*view) && !view->EndsEdits();
+            return !view->MayChangeTheDevice() && !view->EndsEdits();
         if (const auto* alarm = std::get_if<AlarmRequest>(&request))
             pollTaken |= alarm->kind == AlarmRequest::Kind::Poll || alarm->kind == AlarmRequest::Kind::PollAll;
         return !std::holds_alternative<CloseConnectionRequest>(request);
@@ -226,7 +218,7 @@ void CDTMCoreImpl::ReportUnheardFailure(const ViewRequest& request)
 {
     const bool unheard = request.ticket.empty() || !GetUIManager().HasOpenControls();
     const bool carried = request.command != ViewCommand::WriteParameter || request.carrier;
-    if (!unheard || !carried || !MayChangeTheDevice(request))
+    if (!unheard || !carried || !request.MayChangeTheDevice())
         return;
 
     Guard([&] {

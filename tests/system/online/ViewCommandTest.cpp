@@ -207,6 +207,26 @@ TEST_F(ViewCommands, AFullQueueRefuses)
     EXPECT_THAT(TakeTraffic(), IsEmpty());
 }
 
+// What may change the device may be what stops the valve, and the page that sends it as it is left would not learn of
+// a refusal. A read is held back.
+TEST_F(ViewCommands, AFullQueueTakesWhatMayChangeTheDevice)
+{
+    GoOnline();
+    HoldWorker();
+    for (int i = 0; i < 20; ++i)
+        EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
+    EXPECT_FALSE(Execute(ViewCommand::ReadParameter, std::to_wstring(ToNumber(Param::Tag))));
+    EXPECT_FALSE(Execute(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='5' dataId='13' data=''/>"));
+
+    Write(Param::CutOffLow, L"1");
+    SetValue(Param::CutOffLow, L"2");
+    Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='186' commandTransaction='0'/>");
+    Bulk(BulkFrame::WriteGroup, 13);
+    EXPECT_EQ(Item(L"NumberOfITemInQueue").ToLong(), 23);
+    const std::vector<std::string> traffic = TakeTraffic();
+    EXPECT_THAT(traffic, AllOf(Contains("186 003F800000"), Contains("186 0040000000"), SizeIs(3)));
+}
+
 TEST_F(ViewCommands, NonsenseFailsOrIsDroppedAndTheWorkerGoesOn)
 {
     EXPECT_THROW(Execute(ViewCommand::ReadParameter, L"x"), com::Error);
