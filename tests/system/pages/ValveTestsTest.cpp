@@ -1,3 +1,5 @@
+#include "platform/com/Variant.h"
+#include "platform/idl/Dtm.h"
 #include "tests/system/pages/ValveTestBench.h"
 
 namespace {
@@ -311,6 +313,18 @@ TEST_F(ValveTestsTest, AnAbortThatFailsAsThePageIsLeftIsSentAgain)
     frame::Click(bench[page.abort]);
     bench.GetView().SelectPage(kDiagnostics);
     bench.Settle();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_TRUE(bench.CloseView());
+}
+
+// A queue that is full holds reads back, but not the abort that the leaving sends.
+TEST_F(ValveTestsTest, TheAbortOfTheLeavingGetsThroughAFullQueue)
+{
+    Open(kSmallStep);
+    ApplyAndStart();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+    bench.dtm.Ask(&IDTMBaseServices::SetItem, L"MaxNumberOfWorkerQueueItems", com::Variant(L"0").Get());
+    bench.ShowPage(kDiagnostics);
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
     EXPECT_TRUE(bench.CloseView());
 }

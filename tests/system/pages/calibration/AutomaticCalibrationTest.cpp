@@ -1,5 +1,6 @@
 #include "gui/views/common/HeaderIds.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
 #include "tests/system/pages/calibration/CalibrationBench.h"
 #include "tools/frame/Pump.h"
@@ -189,6 +190,16 @@ TEST_F(AutomaticCalibration, LeavingBeforeTheStartIsConfirmedStopsTheStep)
     EXPECT_FALSE(IsValveDriven());
     ShowPage(kPage);
     ASSERT_TRUE(RunUntil(L"CALIBRATION ABORTED"));
+}
+
+// A queue that is full holds reads back, but not the stop that the leaving sends.
+TEST_F(AutomaticCalibration, LeavingStopsTheStepThoughTheQueueIsFull)
+{
+    OpenOutOfService();
+    frame::Click((*this)[kStart]);
+    dtm.Ask(&IDTMBaseServices::SetItem, L"MaxNumberOfWorkerQueueItems", com::Variant(L"0").Get());
+    LeaveAtOnce();
+    EXPECT_FALSE(IsValveDriven());
 }
 
 TEST_F(AutomaticCalibration, AnAbortReachesTheValveThoughTheFrameDisconnectsAtOnce)
