@@ -45,24 +45,28 @@ void CIRSAlarmService::CloseTimerWindow()
 void CIRSAlarmService::StartPolling()
 {
     StopPolling();
+    m_polling = true;
     Queue(AlarmRequest::Kind::Poll);
 }
 
 void CIRSAlarmService::PollAll()
 {
     StopPolling();
+    m_polling = true;
     Queue(AlarmRequest::Kind::PollAll);
 }
 
 void CIRSAlarmService::StopPolling()
 {
+    m_polling = false;
     if (CPollTimer* const timer = m_timer)
         timer->Stop();
 }
 
 void CIRSAlarmService::ResumePolling()
 {
-    if (CPollTimer* const timer = m_timer)
+    CPollTimer* const timer = m_timer;
+    if (timer && m_polling)
         timer->Start(m_period);
 }
 
@@ -146,8 +150,8 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
 
     if (more)
         Queue(AlarmRequest::Kind::Poll);
-    else if (CPollTimer* const timer = m_timer)
-        timer->Start(m_period);
+    else
+        ResumePolling();
 }
 
 // True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing.

@@ -20,7 +20,8 @@ class CIRSAlarmService {
 public:
     CIRSAlarmService(CHartAccessSynchron& access, CUIManager& views, CommandQueue& queue);
 
-    // Each poll starts the timer for the next one, also one that was waiting when StopPolling came.
+    // Each poll starts the timer for the next one, unless StopPolling has come since: a poll that was waiting then
+    // still runs, but starts nothing.
     void StartPolling();
     void PollAll();
     void StopPolling();
@@ -58,6 +59,8 @@ private:
 
     std::atomic<std::chrono::milliseconds> m_period = std::chrono::milliseconds(4000);
     std::atomic<std::uint8_t> m_sequence = 0;
+    // Between StartPolling or PollAll and StopPolling. The timer alone can't tell: a poll that ends starts it.
+    std::atomic<bool> m_polling = false;
     std::unique_ptr<CPollTimer> m_timerWindow; // the frame's thread's own
     std::atomic<CPollTimer*> m_timer = nullptr;
     bool m_timerClosed = false; // the frame's thread's own

@@ -223,6 +223,26 @@ TEST_F(Alarms, TicksDoNotPileUpWhileTheWorkerIsBusy)
     EXPECT_THAT(TakeTraffic(), ElementsAre("249 01FF000000"));
 }
 
+// A tick that comes while the stop waits in the queue puts a poll behind it. That poll still runs, but must not start
+// the timer again: the page that asked for the stop has gone.
+TEST_F(Alarms, APollQueuedBehindTheStopDoesNotStartThePollsAgain)
+{
+    Execute(ViewCommand::StartAlarmPolling);
+    TakeTraffic();
+    HoldWorker();
+    EXPECT_TRUE(Execute(ViewCommand::StopAlarmPolling));
+    win::AdvanceMessageWindowTimers(kPeriod);
+    EXPECT_EQ(Item(L"NumberOfITemInQueue").ToLong(), 2);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("249 01FF000000"));
+    Tick();
+    Tick();
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+
+    Execute(ViewCommand::StartAlarmPolling);
+    Tick();
+    EXPECT_THAT(TakeTraffic(), ElementsAre("249 02FF000000", "249 03FF000000"));
+}
+
 // A page that is left stops the polls, and would not learn that the queue had refused it.
 TEST_F(Alarms, PollingStopsAlsoWhenTheQueueIsFull)
 {
