@@ -85,4 +85,12 @@ Fault DeviceStatus(std::uint8_t status)
     return Afterwards([status](Reply& reply) { reply.deviceStatus = status; });
 }
 
+Fault Warning(std::uint8_t code)
+{
+    return Afterwards([code](Reply& reply) {
+        if (reply.kind == Reply::Kind::Answer && reply.status == 0)
+            reply.status = code;
+    });
+}
+
 } // namespace positioner::fault

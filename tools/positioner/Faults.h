@@ -32,6 +32,8 @@ Fault Delay(Milliseconds delay, Fault outcome); // what the other fault brings, 
 Fault ShortAnswer(std::size_t missingBytes = 1);
 Fault GarbledAnswer(); // every bit inverted
 Fault DeviceStatus(std::uint8_t status);
+// The answer keeps its data, but its response code warns: the device has carried the request out with a reservation.
+Fault Warning(std::uint8_t code);
 
 } // namespace fault
 } // namespace positioner

@@ -8,6 +8,7 @@
 #include "core/controller/bulk/IRSFrames.h"
 #include "core/controller/bulk/IRSParameterGroups.h"
 #include "core/infrastructure/Guard.h"
+#include "core/infrastructure/Logger.h"
 
 #include <chrono>
 
@@ -116,9 +117,19 @@ BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
         return LoseConnection();
     }
 
+    // A device that refuses a command answers without data. One that confirms the write beside a response code has
+    // carried it out with a warning: to call that a failure would have the write sent again, and a test started twice.
+    const bool confirmed =
+        IsAnswerAbout(answer.data, BulkFrame::WriteGroupAnswer, ToNumber(group)) && ConfirmsWrite(answer.data);
+    if (confirmed && answer.status.kind == HARTResponseStatus::Kind::CommandResponse) {
+        if (answer.status.value != 0)
+            Log(LogLevel::Warning, L"The device has written the group with a warning",
+                L"Group " + std::to_wstring(ToNumber(group)) + L" response code " +
+                    std::to_wstring(answer.status.value));
+        return {UpdateCode::GroupWritten,
+                BulkResponse{ToNumber(BulkFrame::WriteGroupAnswer), 1, ToNumber(group)}.ToXml()};
+    }
     if (!answer.status.IsSuccess())
         return Refusal(answer.status);
-    if (!IsAnswerAbout(answer.data, BulkFrame::WriteGroupAnswer, ToNumber(group)) || !ConfirmsWrite(answer.data))
-        return {UpdateCode::BulkRefused};
-    return {UpdateCode::GroupWritten, BulkResponse{ToNumber(BulkFrame::WriteGroupAnswer), 1, ToNumber(group)}.ToXml()};
+    return {UpdateCode::BulkRefused};
 }

@@ -294,6 +294,19 @@ TEST_F(BulkData, AGroupWriteCarriesTheValuesOfTheMomentItWasAskedFor)
     EXPECT_EQ(device.Get("MaxLinkagePlay"), 258);
 }
 
+// A response code that only warns comes with the answer that confirms the write: the device has carried it out, and a
+// failure would have the write sent again.
+TEST_F(BulkData, AGroupWriteThatTheDeviceConfirmsWithAWarningIsWritten)
+{
+    constexpr std::uint8_t kUpdateFailure = 8;
+    device.Inject(fault::Warning(kUpdateFailure), positioner::Group(27));
+    SetValue(Param::MaxLinkagePlay, L"258");
+    Bulk(BulkFrame::WriteGroup, 27);
+    EXPECT_THAT(TakeResults(), ElementsAre(FieldsAre(451, Response(4, 1, 27))));
+    EXPECT_THAT(TakeTraffic(), ElementsAre(StartsWith("250 03001B")));
+    EXPECT_EQ(device.Get("MaxLinkagePlay"), 258);
+}
+
 TEST_F(BulkData, OddRequestsRunAsAGroupRead)
 {
     Bulk(BulkFrame::Upload, 13);

@@ -119,6 +119,23 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The positioner confirms the start with a response code that only warns: the test runs, and is not begun again.
+TEST_F(PartialStrokeTest, AStartThatTheDeviceConfirmsWithAWarningIsSentOnce)
+{
+    constexpr std::uint8_t kUpdateFailure = 8;
+    Open(kPartialStroke, kInService);
+    Click(page.apply);
+    bench.device.Inject(fault::Warning(kUpdateFailure), kTestControl, {.times = 1});
+    bench.channel->TakeTraffic();
+    Click(page.start);
+    EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
+    EXPECT_THAT(bench.channel->TakeTraffic(), Contains(MatchesRegex(kStartWrite)).Times(1));
+    PassUntilTheTestEnds();
+    EXPECT_THAT(bench.channel->TakeTraffic(), Not(Contains(MatchesRegex(kStartWrite))));
+    EXPECT_EQ(Lamps(), "OK");
+    EXPECT_TRUE(bench.CloseView());
+}
+
 // The positioner has taken the start, but nothing confirms it: its bytes are spoilt or lost, or the channel hands on a
 // document that can't be read. A second start would begin the stroke anew.
 TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAgain)
