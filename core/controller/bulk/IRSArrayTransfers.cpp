@@ -103,11 +103,16 @@ BulkResult CIRSDownloadArray::WriteChunk(BulkArray array, ByteSpan request, cons
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
             const HARTResponse response = Exchange(request);
-            // Only the write status in the answer tells of the write, as with a group. The device status tells of the
-            // device's state, and its bits may stay set for good: a multidrop device's fixed current, a configuration
-            // change that no master has reset, a lasting malfunction.
-            if (!response.status.IsSuccess())
+            // Only the write status in the answer tells of the write, as with a group: beside it a response code can
+            // only warn, since a device that refuses sends no data. The device status tells of the device's state, and
+            // its bits may stay set for good: a multidrop device's fixed current, a configuration change that no master
+            // has reset, a lasting malfunction.
+            if (response.status.kind != HARTResponseStatus::Kind::CommandResponse)
                 continue;
+            if (!response.status.IsSuccess() &&
+                !(IsAnswerAbout(response.data, BulkFrame::DownloadArrayAnswer, ToNumber(array)) &&
+                  ConfirmsWrite(response.data)))
+                continue; // refused
             if (const CIRSAnswerFrameBase answer(response.data);
                 answer.IsAbout(BulkFrame::DownloadArrayAnswer, ToNumber(array)) && ConfirmsWrite(response.data))
                 return {UpdateCode::ArrayWritten, AnsweredBy(chunk, answer)};

@@ -382,6 +382,20 @@ TEST_F(BulkData, AnArrayIsWrittenOnceWhateverStateTheDeviceReports)
     }
 }
 
+// As with a group, a response code that warns beside the confirmation leaves the chunk written: it goes out once, and
+// the transfer goes on.
+TEST_F(BulkData, AnArrayChunkThatTheDeviceConfirmsWithAWarningIsWrittenOnce)
+{
+    constexpr std::uint8_t kUpdateFailure = 8;
+    device.Inject(fault::Warning(kUpdateFailure), positioner::Array(255), {.after = 1, .times = 1});
+    Bulk(BulkFrame::DownloadArray, 255, Hex(Counting(300)));
+    EXPECT_THAT(TakeTraffic(), SizeIs(14));
+    const Updates results = TakeResults();
+    ASSERT_THAT(results, AllOf(SizeIs(14), Contains(Code(455)).Times(13)));
+    EXPECT_THAT(results.back(), FieldsAre(456, Response(10, 13, 255, L"2B", 300, 1, 300)));
+    EXPECT_EQ(device.ArrayData(255), Counting(300));
+}
+
 TEST_F(BulkData, AnArrayThatIsNotMovedSaysWhy)
 {
     const wchar_t* const cannotSend = L"Maximum retries reached. Device cannot send data.";
