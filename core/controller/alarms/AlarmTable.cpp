@@ -8,9 +8,15 @@ bool CAlarmTable::Take(const CAlarmProtocolFrame& answer)
 {
     using EndFlag = CAlarmProtocolFrame::EndFlag;
 
+    // A long cycle whose end flag is neither of the two can't be read: its count is no more to be trusted than its
+    // alarms, and the device's count stays as the last answer that was taken gave it.
+    const bool longCycle = answer.alarmsInDevice > CAlarmProtocolFrame::kMaxAlarms;
+    if (longCycle && answer.endFlag != EndFlag::More && answer.endFlag != EndFlag::Last)
+        return false;
+
     m_alarmsInDevice = answer.alarmsInDevice;
     bool begins = false;
-    if (m_alarmsInDevice <= CAlarmProtocolFrame::kMaxAlarms) {
+    if (!longCycle) {
         m_nextOrder = m_alarmsInDevice;
         begins = true;
     } else if (answer.endFlag == EndFlag::More) {
@@ -18,10 +24,8 @@ bool CAlarmTable::Take(const CAlarmProtocolFrame& answer)
             m_nextOrder = m_alarmsInDevice;
             begins = true;
         }
-    } else if (answer.endFlag == EndFlag::Last) {
-        m_expectingFirstFrame = true;
     } else {
-        return false;
+        m_expectingFirstFrame = true;
     }
 
     if (begins) {

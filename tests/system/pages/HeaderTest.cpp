@@ -50,6 +50,23 @@ TEST(Header, NamesTheGravestAlarmWhileItIsActive)
     EXPECT_THAT(Alarms(bench), ElementsAre(L"off #00FF00", L"0", L""));
 }
 
+// An answer to a poll whose end flag is neither of the two is not taken: the count of the alarms in it is as spoilt as
+// the rest, and the header keeps what the last readable answer said.
+TEST(Header, KeepsItsAlarmsThroughAnAnswerThatCannotBeRead)
+{
+    frame::Bench bench;
+    bench.ShowPage(kRampTest);
+    for (const int alarms : {0, 1}) {
+        SCOPED_TRACE(alarms);
+        if (alarms)
+            bench.device.RaiseAlarm(37, 1);
+        const std::array<std::wstring, 3> shown = Alarms(bench);
+        bench.device.Inject(positioner::fault::GarbledAnswer(), positioner::Command(249));
+        EXPECT_THAT(Alarms(bench), ElementsAreArray(shown));
+        bench.device.ClearFaults();
+    }
+}
+
 // Of several alarms in the gravest category, two pages name the first that the positioner lists, the others the last.
 TEST(Header, NamesTheFirstOrTheLastOfEquallyGraveAlarmsAsItsPageDoes)
 {
