@@ -159,6 +159,17 @@ TEST_F(Configuration, ASilentDeviceLeavesTheEntriesForAnotherTry)
     EXPECT_THAT(Apply(), ElementsAre("ValveTag"));
 }
 
+// The positioner has carried the write out, but its answer can't be read: it must not be told as a plain refusal.
+TEST_F(Configuration, AnAnswerThatConfirmsNoWriteIsToldAsSuch)
+{
+    Open(kValve);
+    Type(Field(524), L"PV-7");
+    Device().Inject(fault::GarbledAnswer(), Group(46), {.times = 1});
+    Push(form.apply);
+    EXPECT_EQ(Text(form.status), L"The device refused the request or did not confirm it.");
+    EXPECT_EQ(Device().Text("ValveTag"), "PV-7");
+}
+
 TEST_P(EveryForm, IsReachedFromItsMenuAndOnlyReadByAnObserver)
 {
     const FormPage& page = GetParam();
