@@ -189,9 +189,10 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
     CSlaveAddressInfo address = m_slaveAddress;
     document.GetBusInformation(address);
     const bool moved = !address.IsEqual(m_slaveAddress);
-    // With a line set, the next connection goes to the new address at once: it must be one.
+    // The next connection goes to a new address, at once with a line set: it must be one. Taken without a line, it
+    // would be stored, and every line that the frame set later would be refused.
     const bool hasLine = m_provider.IsInitialized();
-    const std::uint8_t shortAddress = hasLine ? address.GetSlaveAddress() : 0;
+    const std::uint8_t shortAddress = hasLine || moved ? address.GetSlaveAddress() : 0;
 
     // Whatever can refuse the document comes before this line.
     const bool changed = tag != m_tag.GetString() || moved;

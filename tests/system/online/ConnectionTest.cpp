@@ -64,6 +64,25 @@ TEST_F(Connection, GoesToTheAddressThatTheFrameHasSetLast)
     }
 }
 
+// A polling address must fit its byte: one that doesn't would be taken, stored, and then refuse every line.
+TEST_F(Connection, AnAddressBeyondAByteIsRefusedWithOrWithoutALine)
+{
+    for (const bool withLine : {true, false}) {
+        SCOPED_TRACE(withLine ? "with a line" : "without a line");
+        if (!withLine)
+            dtm.Disconnect();
+        const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"256");
+        EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+        if (!withLine)
+            dtm.Connect(channel.Get());
+
+        Read(Param::Tag);
+        Settle();
+        EXPECT_THAT(ConnectedAddresses(*channel), Each(L"0"));
+    }
+}
+
 // A connection that is being made as the frame moves the DTM reaches the old address, where another positioner may
 // answer: the write that waits for it must go to the new one.
 TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesNothingToTheOldAddress)
