@@ -13,6 +13,8 @@ protected:
 
     Instructions GetInstructions() const final
     {
+        if (!MayCalibrate())
+            return {};
         if (IsEditing())
             return {L"Make sure that the physical current", L"is the same."};
         if (m_lower.IsSelected())

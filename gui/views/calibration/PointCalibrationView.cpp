@@ -125,7 +125,7 @@ void CPointCalibrationView::Report(const RequestResult& result)
 
 void CPointCalibrationView::Calibrate()
 {
-    if (!IsOpen())
+    if (!IsOpen() || !MayCalibrate())
         return;
     Enter(Phase::Calibrating, 0, L"Calibration in progress...");
     Send(CalibrationRequests(),
@@ -182,7 +182,7 @@ void CPointCalibrationView::ShowState()
 
     const bool lowerIsReady = ShowPoint(m_lower);
     const bool upperIsReady = ShowPoint(m_upper);
-    m_calibrate->Enable(lowerIsReady || upperIsReady);
+    m_calibrate->Enable((lowerIsReady || upperIsReady) && MayCalibrate());
     m_default->Enable(IsOpen() && m_editing);
     m_cancel->Enable(m_phase == Phase::Calibrating);
     m_ok->Enable(m_phase == Phase::Ended);

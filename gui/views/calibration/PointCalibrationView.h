@@ -66,6 +66,8 @@ protected:
     virtual bool IsAvailable() const { return true; }
     // Whether the user may pick another point now.
     virtual bool MayChoose() const { return IsOpen(); }
+    // Whether the positioner is ready for the calibration of the selected point.
+    virtual bool MayCalibrate() const { return true; }
     virtual Instructions GetInstructions() const = 0;
     virtual void ShowOwnState() {}
     virtual void ShowDefaultValue() = 0;
@@ -77,6 +79,7 @@ protected:
     // An override calls this one last.
     void OnActivate() override;
     void OnAccessChanged() override { ShowState(); }
+    void ShowState();
 
     static constexpr int kTooLarge = 3; // HART response codes
     static constexpr int kTooSmall = 4;
@@ -87,7 +90,6 @@ protected:
 private:
     enum class Phase { Ready, Calibrating, Ended };
 
-    void ShowState();
     bool ShowPoint(const CalibrationPoint& point);
     void Calibrate();
     void Enter(Phase phase, int progress, std::wstring_view text);

@@ -73,7 +73,7 @@ bool CTransmitterCalibrationView::MayChoose() const
 // An answer shows only this part of the state anew, so it takes the end points along.
 void CTransmitterCalibrationView::ShowOwnState()
 {
-    const bool canTrim = MayChoose() && !m_online->IsChecked() && !IsEditing();
+    const bool canTrim = MayChoose() && m_isHeld && !IsEditing();
     for (win::RadioButton* option : {m_online, m_lower.option, m_upper.option})
         option->Enable(MayChoose());
     m_up->Enable(canTrim);
@@ -86,7 +86,7 @@ void CTransmitterCalibrationView::OnPointSelected()
     m_upper.value->SetText(kUpperDefault);
     if (FindError(m_lower))
         m_lower.value->SetText(kLowerDefault);
-    SendState(Action::None);
+    SendSelection();
 }
 
 std::wstring_view CTransmitterCalibrationView::Verdict(bool, bool accepted, int) const
@@ -108,17 +108,40 @@ void CTransmitterCalibrationView::ResetToOnline()
     m_lower.option->SetChecked(false);
     m_upper.option->SetChecked(false);
     ShowDefaultValues();
+    m_isHeld = false;
     if (CanEdit() || m_hasWritten)
-        SendState(Action::None);
+        SendSelection();
 }
 
-void CTransmitterCalibrationView::SendState(Action action)
+// A trim or a calibration acts on whatever output the positioner holds: until it has taken the selected end point,
+// that may be another one, trimmed. So they wait for its answer, and an end point that it has not taken is no longer
+// shown as selected.
+void CTransmitterCalibrationView::SendSelection()
+{
+    m_isHeld = false;
+    const unsigned selection = ++m_selections;
+    const bool isEndPoint = !m_online->IsChecked();
+    SendState(Action::None, [this, selection, isEndPoint](const RequestResult& result) {
+        if (selection != m_selections) // another has been chosen since
+            return;
+        m_isHeld = result && isEndPoint;
+        if (!result) {
+            for (win::RadioButton* option : {m_online, m_lower.option, m_upper.option})
+                option->SetChecked(false);
+        }
+        ShowState();
+    });
+}
+
+void CTransmitterCalibrationView::SendState(Action action, ResultHandler then)
 {
     m_hasWritten = true;
     ++m_unanswered;
-    Send(StateRequests(action), [this](const RequestResult& result) {
+    Send(StateRequests(action), [this, then = std::move(then)](const RequestResult& result) {
         --m_unanswered;
         Report(result);
+        if (then)
+            then(result);
         ShowOwnState();
     });
     ShowOwnState();

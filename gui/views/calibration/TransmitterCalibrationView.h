@@ -15,6 +15,7 @@ private:
     void OnDeactivate() override { ResetToOnline(); }
     void OnCommunicationEnding() override;
     bool MayChoose() const override;
+    bool MayCalibrate() const override { return m_isHeld; }
     void ShowOwnState() override;
     void OnPointSelected() override;
     Requests CalibrationRequests() const override { return StateRequests(Action::Calibrate); }
@@ -22,12 +23,15 @@ private:
     void OnAcknowledged() override { ResetToOnline(); }
 
     void ResetToOnline();
-    void SendState(Action action);
+    void SendSelection();
+    void SendState(Action action, ResultHandler then = {});
     Requests StateRequests(Action action) const;
 
     win::RadioButton* m_online = nullptr;
     win::Button* m_up = nullptr;
     win::Button* m_down = nullptr;
     int m_unanswered = 0;
+    unsigned m_selections = 0;
+    bool m_isHeld = false;     // at the selected end point, as the positioner has confirmed
     bool m_hasWritten = false; // during this visit
 };

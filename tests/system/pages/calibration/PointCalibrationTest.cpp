@@ -190,6 +190,7 @@ protected:
         kResult = 798,
         kCancel = 800,
         kOk = 801,
+        kInstruction = 803,
     };
 
     TransmitterCalibration() { ShowPage(kPage); }
@@ -204,7 +205,8 @@ TEST_F(TransmitterCalibration, EachClickCarriesItsOwnActionAndTheTrimIsKept)
     EXPECT_EQ(TakeGroupWrites().back(), State("0000"));
     EXPECT_THAT(Usable({kUp, kDown, kCalibrate}), IsEmpty());
 
-    for (const Id id : {kUpper, kUp, kDown, kUp, kCalibrate})
+    Click(kUpper);
+    for (const Id id : {kUp, kDown, kUp, kCalibrate})
         frame::Click((*this)[id]);
     Settle();
     EXPECT_EQ(Text(kResult), L"Calibration was successful");
@@ -235,6 +237,31 @@ TEST_F(TransmitterCalibration, NothingInvalidIsSentAndOnlyItsOwnAnswerCounts)
     Click(kOnline);
     EXPECT_EQ(Text(kResult), L"");
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+}
+
+// A trim and a calibration act on the output that the positioner holds. When it has not taken the end point, the one
+// that it held before, with its trim, would be calibrated as the end that the page shows.
+TEST_F(TransmitterCalibration, NothingIsTrimmedOrCalibratedAtAnEndThatThePositionerHasNotTaken)
+{
+    Click(kLower);
+    for (int click = 0; click < 3; ++click)
+        Click(kUp);
+    ASSERT_NEAR(device.Get("TransmitterCurrent"), 4.03, 1e-9);
+
+    device.Inject(fault::ResponseCode(32), Group(44), {.times = 1}); // busy
+    Click(kUpper);
+    ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+    EXPECT_THAT(Text(kResult), Not(IsEmpty()));
+    EXPECT_THAT(Usable({kUp, kDown, kCalibrate}), IsEmpty());
+    EXPECT_THAT(Text(kInstruction), Not(HasSubstr(L"20 mA")));
+    EXPECT_EQ(SendMessageW((*this)[kUpper], BM_GETCHECK, 0, 0), BST_UNCHECKED);
+
+    Click(kUpper);
+    EXPECT_EQ(Text(kInstruction), L"Make sure that the physical current is 20 mA.");
+    EXPECT_THAT(Usable({kUp, kDown, kCalibrate}), ElementsAre(kUp, kDown, kCalibrate));
+    Click(kCalibrate);
+    EXPECT_EQ(Text(kResult), L"Calibration was successful");
+    EXPECT_NEAR(device.Get("TransmitterUpperError"), 0, 1e-9);
 }
 
 TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
