@@ -288,7 +288,7 @@ TEST_F(PageTest, AFormNeedsAllItsValuesAndStaysUsableAfterAFailure)
     bench.device.Inject(fault::ResponseCode(positioner::kInvalidSelection), kSetupGroup, {.times = 1});
     frame::Type(Item(kStroke), L"60");
     Click(kApply);
-    EXPECT_EQ(Text(kStatus), L"The device refused the request or did not confirm it.");
+    EXPECT_EQ(Text(kStatus), L"The device refused or did not confirm.");
     Click(kApply);
     EXPECT_EQ(bench.device.Get("StrokeLength"), 600);
 }

@@ -166,7 +166,7 @@ TEST_F(Configuration, AnAnswerThatConfirmsNoWriteIsToldAsSuch)
     Type(Field(524), L"PV-7");
     Device().Inject(fault::GarbledAnswer(), Group(46), {.times = 1});
     Push(form.apply);
-    EXPECT_EQ(Text(form.status), L"The device refused the request or did not confirm it.");
+    EXPECT_EQ(Text(form.status), L"The device refused or did not confirm.");
     EXPECT_EQ(Device().Text("ValveTag"), "PV-7");
 }
 

@@ -1,6 +1,7 @@
 #include "platform/system/File.h"
 #include "tests/support/ProcessorTime.h"
 #include "tests/system/pages/HistoryBench.h"
+#include "tools/frame/ui/Inspection.h"
 
 #include <cmath>
 #include <sstream>
@@ -219,6 +220,18 @@ TEST_F(DataLoggerTest, AFileTooBigToBeReadIsRefusedWithTheMessage)
     ClickWithFile(kLoad, huge);
     EXPECT_THAT(bench.dialogs.seen, ElementsAre(_, HasSubstr(L"could not be loaded")));
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 points\n"));
+}
+
+// The reason why a sample is missing is told in full on the line beside the buttons.
+TEST_F(DataLoggerTest, TheReasonForAMissingSampleFitsItsLine)
+{
+    bench.ShowPage(kDataLogger);
+    frame::Choose(bench[kInterval], L"15");
+    Click(kStart);
+    bench.device.Inject(fault::ResponseCode(positioner::kInvalidSelection), positioner::Group(51));
+    Pass(15s, 15s);
+    EXPECT_THAT(Text(kStatus), StartsWith(L"No sample at 15 s. The device refused"));
+    EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
 }
 
 } // namespace
