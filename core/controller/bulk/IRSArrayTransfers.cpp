@@ -103,18 +103,15 @@ BulkResult CIRSDownloadArray::WriteChunk(BulkArray array, ByteSpan request, cons
     for (int attempt = 1; attempt <= kAttempts; ++attempt) {
         try {
             const HARTResponse response = Exchange(request);
-            // Only the write status in the answer tells of the write, as with a group: beside it a response code can
-            // only warn, since a device that refuses sends no data. The device status tells of the device's state, and
-            // its bits may stay set for good: a multidrop device's fixed current, a configuration change that no master
-            // has reset, a lasting malfunction.
-            if (response.status.kind != HARTResponseStatus::Kind::CommandResponse)
-                continue;
-            if (!response.status.IsSuccess() &&
-                !(IsAnswerAbout(response.data, BulkFrame::DownloadArrayAnswer, ToNumber(array)) &&
-                  ConfirmsWrite(response.data)))
+            // Only the answer's write status tells of the write, as with a group. The device status tells of the
+            // device's state, and its bits may stay set for good: a multidrop device's fixed current, a configuration
+            // change that no master has reset, a lasting malfunction.
+            const bool confirmed = ConfirmsWriteOf(response, BulkFrame::DownloadArrayAnswer, ToNumber(array));
+            if (!response.status.IsSuccess() && !confirmed)
                 continue; // refused
-            if (const CIRSAnswerFrameBase answer(response.data);
-                answer.IsAbout(BulkFrame::DownloadArrayAnswer, ToNumber(array)) && ConfirmsWrite(response.data))
+            // A malformed answer throws here.
+            const CIRSAnswerFrameBase answer(response.data);
+            if (confirmed)
                 return {UpdateCode::ArrayWritten, AnsweredBy(chunk, answer)};
         } catch (...) {
             LogCurrentException();

@@ -1,6 +1,7 @@
 #include "core/controller/bulk/IRSFrames.h"
 
 #include "common/ToNumber.h"
+#include "core/communication/connection/HARTResponse.h"
 #include "core/infrastructure/BaseException.h"
 
 #include <algorithm>
@@ -48,6 +49,12 @@ bool CIRSAnswerFrameBase::IsAbout(BulkFrame frame, std::uint8_t dataId) const
 bool ConfirmsWrite(ByteSpan answer)
 {
     return answer.size() > kIrsHeaderSize && answer.size() <= kIrsMaxFrameSize && answer[kIrsHeaderSize] == kWritten;
+}
+
+bool ConfirmsWriteOf(const HARTResponse& response, BulkFrame answerFrame, std::uint8_t dataId)
+{
+    return response.status.kind == HARTResponseStatus::Kind::CommandResponse &&
+           IsAnswerAbout(response.data, answerFrame, dataId) && ConfirmsWrite(response.data);
 }
 
 std::size_t CIRSUploadArrayAnswerFrame::GetDataSize() const

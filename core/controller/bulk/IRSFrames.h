@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <cstdint>
 
+struct HARTResponse;
+
 // The data of HART command 250 is one frame: a frame id, a sequence id, a data id, and what the frame id calls for.
 inline constexpr std::size_t kIrsHeaderSize = 3;
 inline constexpr std::size_t kIrsMaxFrameSize = 28;
@@ -34,6 +36,10 @@ protected:
 
 // Whether the answer to a group write or to a chunk of an array says that the device has stored the data.
 bool ConfirmsWrite(ByteSpan answer);
+// Whether the device's answer confirms the write of this group or array: an answer of this frame id about it whose
+// write status says so. A device that refuses a request answers without data, so a response code beside that status
+// only warns: the device has carried the write out, and to call it failed would have it sent again.
+bool ConfirmsWriteOf(const HARTResponse& response, BulkFrame answerFrame, std::uint8_t dataId);
 
 class CIRSUploadArrayAnswerFrame : public CIRSAnswerFrameBase {
 public:

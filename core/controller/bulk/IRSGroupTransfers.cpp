@@ -117,11 +117,7 @@ BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
         return LoseConnection();
     }
 
-    // A device that refuses a command answers without data. One that confirms the write beside a response code has
-    // carried it out with a warning: to call that a failure would have the write sent again, and a test started twice.
-    const bool confirmed =
-        IsAnswerAbout(answer.data, BulkFrame::WriteGroupAnswer, ToNumber(group)) && ConfirmsWrite(answer.data);
-    if (confirmed && answer.status.kind == HARTResponseStatus::Kind::CommandResponse) {
+    if (ConfirmsWriteOf(answer, BulkFrame::WriteGroupAnswer, ToNumber(group))) {
         if (answer.status.value != 0)
             Log(LogLevel::Warning, L"The device has written the group with a warning",
                 L"Group " + std::to_wstring(ToNumber(group)) + L" response code " +
