@@ -16,6 +16,7 @@ constexpr std::uint8_t kBulkCommand = 250;
 constexpr std::uint8_t kInvalidSelection = 2;
 constexpr std::uint8_t kTooFewDataBytes = 5;
 constexpr std::uint8_t kWriteProtected = 7;
+constexpr std::uint8_t kUpdateFailure = 8; // a warning: the request has been carried out
 constexpr std::uint8_t kInvalidUnits = 12;
 constexpr std::uint8_t kAccessRestricted = 16;
 constexpr std::uint8_t kNotImplemented = 64;

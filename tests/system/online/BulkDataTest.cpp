@@ -298,8 +298,7 @@ TEST_F(BulkData, AGroupWriteCarriesTheValuesOfTheMomentItWasAskedFor)
 // failure would have the write sent again.
 TEST_F(BulkData, AGroupWriteThatTheDeviceConfirmsWithAWarningIsWritten)
 {
-    constexpr std::uint8_t kUpdateFailure = 8;
-    device.Inject(fault::Warning(kUpdateFailure), positioner::Group(27));
+    device.Inject(fault::Warning(positioner::kUpdateFailure), positioner::Group(27));
     SetValue(Param::MaxLinkagePlay, L"258");
     Bulk(BulkFrame::WriteGroup, 27);
     EXPECT_THAT(TakeResults(), ElementsAre(FieldsAre(451, Response(4, 1, 27))));
@@ -386,8 +385,7 @@ TEST_F(BulkData, AnArrayIsWrittenOnceWhateverStateTheDeviceReports)
 // the transfer goes on.
 TEST_F(BulkData, AnArrayChunkThatTheDeviceConfirmsWithAWarningIsWrittenOnce)
 {
-    constexpr std::uint8_t kUpdateFailure = 8;
-    device.Inject(fault::Warning(kUpdateFailure), positioner::Array(255), {.after = 1, .times = 1});
+    device.Inject(fault::Warning(positioner::kUpdateFailure), positioner::Array(255), {.after = 1, .times = 1});
     Bulk(BulkFrame::DownloadArray, 255, Hex(Counting(300)));
     EXPECT_THAT(TakeTraffic(), SizeIs(14));
     const Updates results = TakeResults();

@@ -122,10 +122,9 @@ TEST_F(PartialStrokeTest, AFailedStartIsRepeatedThreeTimesAndThenWithdrawn)
 // The positioner confirms the start with a response code that only warns: the test runs, and is not begun again.
 TEST_F(PartialStrokeTest, AStartThatTheDeviceConfirmsWithAWarningIsSentOnce)
 {
-    constexpr std::uint8_t kUpdateFailure = 8;
     Open(kPartialStroke, kInService);
     Click(page.apply);
-    bench.device.Inject(fault::Warning(kUpdateFailure), kTestControl, {.times = 1});
+    bench.device.Inject(fault::Warning(positioner::kUpdateFailure), kTestControl, {.times = 1});
     bench.channel->TakeTraffic();
     Click(page.start);
     EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
