@@ -34,10 +34,10 @@ TEST(TrendTest, PercentagesAreSignedHundredthsAndTheOthersUnsigned)
     EXPECT_THAT(firstThree(kTrendVariables[3]), ElementsAre(32767, 32768, 65535));
 }
 
-TEST(TrendTest, TheAxisWidensAtOneEnd)
+TEST(TrendTest, TheAxisWidensAtTheEndsThatTheValuesPass)
 {
     const std::pair<std::vector<float>, TrendAxis> cases[] = {
-        {{-10, 110}, {-10, 120}}, {{112.4F}, {-10, 127}}, {{-12.3F}, {-17, 137}}, {{-50, 112.4F}, {-10, 127}}};
+        {{-10, 110}, {-10, 120}}, {{112.4F}, {-10, 127}}, {{-12.3F}, {-17, 137}}, {{-50, 112.4F}, {-55, 182}}};
     for (const auto& [values, expected] : cases) {
         TrendAxis axis{-10, 120};
         axis.Widen(values, 5);

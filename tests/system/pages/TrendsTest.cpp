@@ -66,6 +66,15 @@ TEST_F(TrendsTest, UploadsFourPeriodsAndSavesAndLoadsThem)
     EXPECT_EQ("Position Trend [%]\r\n" + sys::ReadWholeFile(second).value(), saved);
 }
 
+// Values below the axis in a period that also passes its top would otherwise be drawn off the chart.
+TEST_F(TrendsTest, TheAxisTakesInValuesBeyondBothEnds)
+{
+    SetWords(196, {11240, -5000});
+    Upload(L"Deviation");
+    EXPECT_EQ(Text(kStatus), L"Upload year trend finished");
+    EXPECT_THAT(Text(kHours), HasSubstr(L": -55 to 127\n"));
+}
+
 TEST_F(TrendsTest, AnUploadThatIsAbortedFailsOrIsLeftGivesTheControlsBack)
 {
     frame::Choose(bench[kVariables], L"Cycles per hour");

@@ -10,9 +10,9 @@ void TrendAxis::Widen(std::span<const float> values, int margin)
         low = std::min(low, value);
         high = std::max(high, value);
     }
-    if (high > minimum + span) {
+    if (high > minimum + span)
         span = static_cast<int>(high + margin) - minimum;
-    } else if (low < minimum) {
+    if (low < minimum) {
         minimum = static_cast<int>(low - margin);
         span -= minimum;
     }

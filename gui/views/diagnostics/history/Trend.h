@@ -14,7 +14,8 @@ struct TrendAxis {
     int minimum;
     int span;
 
-    // Moves one end, the upper one if need be, so that there is this margin beyond the values.
+    // Moves each end that the values pass, so that there is this margin beyond them. Moving the lower end grows the
+    // span by as much as the new minimum lies below zero, which leaves room above the values too.
     void Widen(std::span<const float> values, int margin);
     bool operator==(const TrendAxis&) const = default;
 };
