@@ -238,17 +238,19 @@ TEST_P(ReleaseInTrouble, IsConfirmedInTheMiddleOfAnExchange)
     dtm.Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    , ReleaseInTrouble,
-    Values(Trouble{"Silence", fault::Silence()}, Trouble{"LateAnswer", fault::Delay(1500ms)},
-           Trouble{"ResponseCode", fault::ResponseCode(16)},
-           Trouble{"CommunicationStatus", fault::CommunicationStatus()}, Trouble{"ShortAnswer", fault::ShortAnswer()},
-           Trouble{"GarbledAnswer", fault::GarbledAnswer()}, Trouble{"Abort", fault::Abort()},
-           Trouble{"AbortInsideTheCall", fault::Abort(), Handling::Serve, Handling::Serve, true},
-           Trouble{"ConnectIgnored", fault::Silence(), Handling::Ignore},
-           Trouble{"DisconnectIgnored", fault::ResponseCode(16), Handling::Serve, Handling::Ignore},
-           Trouble{"DisconnectFails", fault::ResponseCode(16), Handling::Serve, Handling::Fail}),
-    [](const TestParamInfo<Trouble>& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(, ReleaseInTrouble,
+                         Values(Trouble{"Silence", fault::Silence()}, Trouble{"LateAnswer", fault::Delay(1500ms)},
+                                Trouble{"ResponseCode", fault::ResponseCode(positioner::kAccessRestricted)},
+                                Trouble{"CommunicationStatus", fault::CommunicationStatus()},
+                                Trouble{"ShortAnswer", fault::ShortAnswer()},
+                                Trouble{"GarbledAnswer", fault::GarbledAnswer()}, Trouble{"Abort", fault::Abort()},
+                                Trouble{"AbortInsideTheCall", fault::Abort(), Handling::Serve, Handling::Serve, true},
+                                Trouble{"ConnectIgnored", fault::Silence(), Handling::Ignore},
+                                Trouble{"DisconnectIgnored", fault::ResponseCode(positioner::kAccessRestricted),
+                                        Handling::Serve, Handling::Ignore},
+                                Trouble{"DisconnectFails", fault::ResponseCode(positioner::kAccessRestricted),
+                                        Handling::Serve, Handling::Fail}),
+                         [](const TestParamInfo<Trouble>& info) { return info.param.name; });
 
 struct GoingOn {
     const char* name;

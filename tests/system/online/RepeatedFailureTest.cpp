@@ -73,7 +73,7 @@ public:
 
     void UploadRefusedHalfway()
     {
-        device.Inject(fault::ResponseCode(7), positioner::kEverything, {.after = 3});
+        device.Inject(fault::ResponseCode(positioner::kWriteProtected), positioner::kEverything, {.after = 3});
         EXPECT_TRUE(dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
         Settle();
         device.ClearFaults();

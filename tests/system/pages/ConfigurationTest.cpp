@@ -41,7 +41,6 @@ constexpr FormPage kHart{"Hart", 2015, 2020, 618, 713, 649, 714, 759, 640, Comma
 constexpr FormPage kPositioner{"Positioner", 2016, 2060, 617, 584, 583, 582, 760, 586, Command(185), Command(184)};
 constexpr FormPage kUnits{"Units", 2062, 2060, 599, 752, 751, 500, 761, 494, Group(3), Group(3)};
 
-constexpr std::uint8_t kRestricted = 16;
 constexpr int kOutOfService = 241;
 
 struct Configuration : Test {
@@ -138,7 +137,7 @@ TEST_P(EveryForm, WritesOnlyWhatItHasReadAndSurvivesFailures)
     for (const HWND window : Children(bench->GetView().Page()))
         EXPECT_THAT(TipOf(window), Not(StartsWith(L"##")));
 
-    Device().Inject(fault::ResponseCode(kRestricted), form.firstWrite, {.times = 1});
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), form.firstWrite, {.times = 1});
     Push(form.defaults);
     Push(form.apply);
     EXPECT_NE(Text(form.status), L"");
@@ -350,7 +349,8 @@ TEST_F(Configuration, AZeroFromThePositionerShowsWithoutASign)
 TEST_F(Configuration, ACommandThatFailsAfterThePageIsLeftIsStillTold)
 {
     Open(kPositioner);
-    Device().Inject(fault::Delay(300ms, fault::ResponseCode(kRestricted)), form.firstWrite, {.times = 1});
+    Device().Inject(fault::Delay(300ms, fault::ResponseCode(positioner::kAccessRestricted)), form.firstWrite,
+                    {.times = 1});
     Click(Field(form.apply));
     bench->GetView().SelectPage(kUnits.view); // while the first command is on its way
     bench->Advance(2s, 1s);
@@ -387,7 +387,7 @@ TEST_F(Configuration, ARefusedUnitLeavesTheCoreButNotThePage)
 {
     Open(kUnits);
     Choose(Field(496), L"psi");
-    Device().Inject(fault::ResponseCode(kRestricted), Group(3), {.times = 1});
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Group(3), {.times = 1});
     Push(form.apply);
     EXPECT_EQ(InCore(30091), L"0");
     Apply();
@@ -416,7 +416,7 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
 {
     Open(kHart);
     Type(Field(640), L"PV-7");
-    Device().Inject(fault::ResponseCode(kRestricted), Command(18), {.times = 1});
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Command(18), {.times = 1});
     Push(form.apply);
     EXPECT_NE(Text(form.status), L"");
     bench->Settle();
@@ -459,7 +459,7 @@ TEST_F(Configuration, AFailedApplyOffersApplyAgainOnlyOnceItsTextsAreReadBack)
     Open(kHart);
     for (const positioner::Fault& answer : {fault::Delay(500ms), fault::Delay(500ms, fault::CommunicationStatus())}) {
         Type(Field(638), L"CHECKED");
-        Device().Inject(fault::ResponseCode(kRestricted), Command(17), {.times = 1});
+        Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Command(17), {.times = 1});
         Device().Inject(answer, Command(12));
         bench->channel->TakeTraffic();
         Click(Field(form.apply));
@@ -495,7 +495,7 @@ TEST_F(Configuration, TheHartPageCountsRepeatedRequestsAgainstTheQuality)
 TEST_F(Configuration, InformationNamesTheDeviceOnceItAnswers)
 {
     bench->ShowPage(2020);
-    Device().Inject(fault::ResponseCode(kRestricted), Group(43), {.times = 1});
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Group(43), {.times = 1});
     bench->Advance(1s, 1s);
     EXPECT_NE(Text(760), L"");
 
@@ -511,14 +511,14 @@ TEST_F(Configuration, TheFailureModeShowsOnlyWhatTheDeviceConfirms)
     constexpr int kAction = 783;
     constexpr int kState = 785;
     constexpr int kProblem = 786;
-    Device().Inject(fault::ResponseCode(kRestricted), Group(49), {.times = 1});
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Group(49), {.times = 1});
     OpenUnlisted(4001);
     EXPECT_FALSE(IsOn(kAction));
     EXPECT_NE(Text(kProblem), L"");
     bench->Advance(2s, 2s);
     EXPECT_EQ(Text(kProblem), L"");
 
-    Device().Inject(fault::ResponseCode(kRestricted), Group(49), {.times = 1});
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Group(49), {.times = 1});
     Push(kAction);
     EXPECT_EQ(Text(kState), L"Failure Mode Deactivated");
     EXPECT_NE(Text(kProblem), L"");
