@@ -30,6 +30,7 @@ bool CDTMCoreImpl::Callback_SetCommunication()
     if (m_device)
         m_device->alarms.PrepareTimer(); // the device is polled only through a channel
     m_provider.Initialize();
+    m_access.ForgetDevice();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = m_slaveAddress.GetSlaveAddress()});
     m_shuttingDown = false;
     return true;

@@ -12,6 +12,7 @@ namespace {
 // Where the answer to command 0 names its maker and type: after the byte that opens it.
 constexpr std::size_t kManufacturerByte = 1;
 constexpr std::size_t kDeviceTypeByte = 2;
+constexpr std::size_t kDeviceIdByte = 9;
 
 } // namespace
 
@@ -25,6 +26,12 @@ void CHartAccessSynchron::ExpectIdentity(Identity identity)
 {
     const std::scoped_lock lock(m_mutex);
     m_expected = identity;
+}
+
+void CHartAccessSynchron::ForgetDevice()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_deviceId.reset();
 }
 
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
@@ -43,6 +50,8 @@ CHartAccessSynchron::WaitTimes CHartAccessSynchron::GetWaitTimes() const
 void CHartAccessSynchron::SetConnectArguments(ConnectArguments arguments)
 {
     const std::scoped_lock lock(m_mutex);
+    if (arguments.shortAddress != m_arguments.shortAddress)
+        m_deviceId.reset();
     m_arguments = std::move(arguments);
 }
 
@@ -115,8 +124,20 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
     const std::scoped_lock lock(m_mutex);
     HARTResponse answer = ReadAnswer(response, asked);
     if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
-        m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data);
+        m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data) && IsTheLinesDevice(answer.data);
     return answer;
+}
+
+// With the lock held. The first device that shows the expected identity becomes the line's.
+bool CHartAccessSynchron::IsTheLinesDevice(std::span<const std::uint8_t> uniqueIdentifier)
+{
+    DeviceId id{};
+    if (uniqueIdentifier.size() < kDeviceIdByte + id.size())
+        return false;
+    std::ranges::copy(uniqueIdentifier.subspan(kDeviceIdByte, id.size()), id.begin());
+    if (!m_deviceId)
+        m_deviceId = id;
+    return *m_deviceId == id;
 }
 
 // The device may have carried the request out, so an answer that can't be read is told apart from one that never came.

@@ -6,6 +6,7 @@
 #include "core/communication/services/ExchangeStatistics.h"
 #include "core/fdt/documents/SchemaVersion.h"
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <mutex>
@@ -56,10 +57,13 @@ public:
     explicit CHartAccessSynchron(CCommunicationProvider& provider) : m_provider(provider) {}
 
     // From then on, a connection carries no command but 0 until an answer to 0 has shown this identity: the line may
-    // have been made again to another device at the same address.
+    // have been made again to another device at the same address. Once a connection has shown it, the later ones of
+    // the line must also show the same device, for the requests that wait were meant for that one.
     void ExpectIdentity(Identity identity);
+    // For a new line: any device of the expected identity may answer on it.
+    void ForgetDevice();
 
-    // From any thread, for the next request.
+    // From any thread, for the next request. Another address forgets the device.
     void SetWaitTimes(const WaitTimes& waits);
     WaitTimes GetWaitTimes() const;
     void SetConnectArguments(ConnectArguments arguments);
@@ -85,12 +89,16 @@ public:
     ExchangeStatistics& Statistics() { return m_statistics; }
 
 private:
+    // What a device answers to command 0 after its maker and type, to tell itself from the others of its kind.
+    using DeviceId = std::array<std::uint8_t, 3>;
+
     void ValidateResponseXML(const std::wstring& response);
     // An answer to the request itself that can't be read leaves open whether the device has carried it out.
     enum class Asked { Request, IdentityCheck };
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked);
     HARTResponse ReadAnswer(const std::wstring& response, Asked asked); // with the lock held
     void ConfirmIdentity();
+    bool IsTheLinesDevice(std::span<const std::uint8_t> uniqueIdentifier);
 
     CCommunicationProvider& m_provider;
     ExchangeStatistics m_statistics;
@@ -100,7 +108,8 @@ private:
     ConnectArguments m_arguments;
     CHartXMLExtractor m_extractor;
     std::optional<Identity> m_expected;
-    bool m_confirmed = false; // that the device of this connection has shown the expected identity
+    bool m_confirmed = false;           // that the device of this connection has shown the expected identity
+    std::optional<DeviceId> m_deviceId; // of the line's first connection that has shown the expected identity
 };
 
 // Holds HART access, if it could be had in time, until it is released or destroyed.

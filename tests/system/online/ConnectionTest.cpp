@@ -99,10 +99,12 @@ TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesNothingToTheOldAddress)
     EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "disconnect", "connect", "0", StartsWith("186 ")));
 }
 
-// While the line was down, the positioner may have been replaced by one of another type or maker.
+// While the line was down, the positioner may have been replaced by one of another type or maker, or by another of
+// its kind: the writes that wait were meant for the one that has gone.
 TEST_F(Connection, MadeAgainCarriesNothingToAnotherDevice)
 {
-    const std::pair<const char*, double> others[] = {{"DeviceType", 210}, {"ManufacturerId", 42}};
+    const std::pair<const char*, double> others[] = {
+        {"DeviceType", 210}, {"ManufacturerId", 42}, {"DeviceId", 0x054321}};
     for (const auto& [variable, value] : others) {
         SCOPED_TRACE(variable);
         GoOnline();
@@ -125,6 +127,18 @@ TEST_F(Connection, MadeAgainCarriesNothingToAnotherDevice)
         Write(Param::CutOffLow, L"1");
         EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("186 ")));
     }
+}
+
+// The frame that hands the DTM a new line may have had the positioner replaced meanwhile, and means the new one.
+TEST_F(Connection, ANewLineTakesAnotherPositionerOfItsKind)
+{
+    GoOnline();
+    dtm.Disconnect();
+    device.Set("DeviceId", 0x054321);
+    dtm.Connect(channel.Get());
+    Write(Param::CutOffLow, L"1");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("186 ")));
+    EXPECT_EQ(device.Get("CutOffLow"), 1);
 }
 
 TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
