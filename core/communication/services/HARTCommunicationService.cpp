@@ -80,11 +80,19 @@ bool CHARTCommunicationService::WriteCommand(Param parameter, ParameterValues va
     }
 
     ApplyPresets(command->writePresets, values);
-    const HARTResponseStatus status = DataExchange(*command, values);
-    HandleResponseStatus(status, *command);
+    const HARTResponse response = Transact(*command, values);
+    HandleResponseStatus(response.status, *command);
+    if (response.status.value == 0)
+        return true;
+    if (response.status.kind != HARTResponseStatus::Kind::CommandResponse)
+        return false;
 
-    const CHARTResponseCode* code = FindResponseCode(*command, status);
-    return status.value == 0 || (code && !code->IsError());
+    // A code that the command's table does not know may still be one that warns beside every command: the device has
+    // then carried the write out, and to call it failed would have it sent again. A device that refuses a write answers
+    // without data.
+    if (const CHARTResponseCode* code = FindResponseCode(*command, response.status))
+        return !code->IsError();
+    return IsWarningOfEveryCommand(response.status.value) && !response.data.empty();
 }
 
 bool CHARTCommunicationService::RunCommand(const CommandIdentifier& command, const ParameterValues& values)
@@ -95,6 +103,11 @@ bool CHARTCommunicationService::RunCommand(const CommandIdentifier& command, con
 HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifier& command,
                                                            const ParameterValues& values)
 {
+    return Transact(command, values).status;
+}
+
+HARTResponse CHARTCommunicationService::Transact(const CommandIdentifier& command, const ParameterValues& values)
+{
     const Communicating communicating(m_views);
     const Bytes request = m_assembler.BuildRequest(command, values);
     ExchangeStatistics& statistics = m_access.Statistics();
@@ -103,7 +116,7 @@ HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifi
         const HARTResponse response = Exchange(command.command, request, kHartAccessTimeout, start);
         Store(response, command);
         statistics.AddTransactionTime(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
-        return response.status;
+        return response;
     } catch (...) {
         m_access.SetWaitTimes({.dataExchange = statistics.CountFailure()});
         ReportFailure();

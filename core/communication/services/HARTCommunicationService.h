@@ -34,6 +34,8 @@ private:
     bool RunCommand(const CommandIdentifier& command, const ParameterValues& values) override;
 
     void ApplyPresets(std::span<const CommandIdentifier::Preset> presets, ParameterValues& values);
+    // DataExchange, with the answer's data.
+    HARTResponse Transact(const CommandIdentifier& command, const ParameterValues& values);
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request,
                           std::chrono::milliseconds accessTimeout, std::chrono::steady_clock::time_point& start);
     void Store(const HARTResponse& response, const CommandIdentifier& command);

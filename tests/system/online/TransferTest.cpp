@@ -115,6 +115,22 @@ TEST_F(Transfer, ARefusedParameterFailsTheRun)
     EXPECT_NE(DtmInfo(L"dataSetState"), L"allDataLoaded");
 }
 
+// A device that refuses a write answers without data. One that answers with the values beside a warning has stored
+// them: the positioner holds the project's values, and the frame and the DTM must know it.
+TEST_F(Transfer, ADownloadThatTheDeviceConfirmsWithAWarningIsCarriedOut)
+{
+    SetValue(Param::Tag, L"PV-7", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    device.Inject(fault::Warning(positioner::kUpdateFailure), positioner::Command(18));
+    Download();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Success"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "13"));
+    EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"PV-7"));
+}
+
 TEST_F(Transfer, WithoutTheLockNothingIsTransferred)
 {
     dtm.Frame().answers.lockDataSet = false;
