@@ -1,3 +1,4 @@
+#include "common/DataSet.h"
 #include "common/StringUtilities.h"
 #include "core/controller/DevicePart.h"
 #include "core/controller/DTMCoreImpl.h"
@@ -32,6 +33,13 @@ bool IsUpload(const TransferRequest& request)
 const Way& WayOf(const TransferRequest& request)
 {
     return IsUpload(request) ? kUpload : kDownload;
+}
+
+// An Apply that waits decides what a download sends: the engineer who applies and then downloads means the edits.
+bool IsApplyOfOfflineEdits(const CommandRequest& request)
+{
+    const auto* view = std::get_if<ViewRequest>(&request);
+    return view && view->command == ViewCommand::Apply && DataSet{view->category} == DataSet::Offline;
 }
 
 bool IsCancelledTransfer(const CommandRequest& request)
@@ -86,7 +94,7 @@ bool CDTMCoreImpl::RequestTransfer(const TransferRequest& request)
     m_queue.Start();
     const std::scoped_lock lock(m_transfersMutex);
     m_transfers.push_back(request);
-    return IsUpload(request) ? m_queue.PushBack(request) : m_queue.PushFront(request);
+    return IsUpload(request) ? m_queue.PushBack(request) : m_queue.PushBehind(request, IsApplyOfOfflineEdits);
 }
 
 void CDTMCoreImpl::RunTransfer(const TransferRequest& request)

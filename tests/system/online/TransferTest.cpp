@@ -89,6 +89,20 @@ TEST_F(Transfer, ADownloadSendsWhatWasAppliedAndGoesFirst)
     EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"PV-7"));
 }
 
+// The engineer applies the edits and then downloads them, while the worker is still busy with the page's reads. The
+// download waits for the Apply, and so for what came before it.
+TEST_F(Transfer, ADownloadSendsWhatWasAppliedBeforeItWasAskedFor)
+{
+    HoldWorker();
+    Read(Param::CutOffLow);
+    SetValue(Param::Tag, L"PV-7", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Download();
+    EXPECT_THAT(TakeTraffic(), ElementsAre("187 00", "0", StartsWith("18 "), "13"));
+    EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
+}
+
 TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
 {
     device.Set("DeviceType", 212);
