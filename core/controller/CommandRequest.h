@@ -23,6 +23,8 @@ struct ViewRequest {
     ParameterValues values = {};
     std::optional<CommandIdentifier> carrier = {}; // of a write: the HART command that carries the parameter
     IRSFrameRequest bulk = {};                     // of a bulk request: what its text says
+    // Of a write: those of the values typed for it, which the audit trail records once the device has carried it out.
+    std::vector<std::wstring> auditEvents = {};
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

@@ -105,6 +105,8 @@ private:
     // Requests.cpp: into the queue on the frame's thread, and out of it on the worker's
     void Submit(ViewRequest request);
     void SubmitWrite(ViewRequest request);
+    void TakeAuditEvents(ViewRequest& request);
+    void RecordInAuditTrail(const std::vector<std::wstring>& events);
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     bool FlushQueue(); // true when it took a poll of the alarms
     void RunWaitingEndsOfEdits();

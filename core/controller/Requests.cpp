@@ -87,6 +87,7 @@ void CDTMCoreImpl::Submit(ViewRequest request)
     default:
         break;
     }
+    TakeAuditEvents(request);
     m_queue.PushBack(std::move(request));
 }
 
@@ -105,6 +106,7 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
             carrier->writePresets.empty() ? assembler.CaptureValues(*carrier) : assembler.CaptureValue(parameter);
     }
 
+    TakeAuditEvents(request);
     std::vector<Param> carried;
     for (const auto& [id, value] : request.values)
         carried.push_back(id);
@@ -116,6 +118,26 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
                std::ranges::any_of(carried, [&](Param id) { return view->values.contains(id); });
     };
     m_queue.PushBehind(std::move(request), mustStayBehind);
+}
+
+// The values that a write carries have been typed for it: the events of their changes go with it, and it is on the
+// device that they happen.
+void CDTMCoreImpl::TakeAuditEvents(ViewRequest& request)
+{
+    if (!request.IsOnlineCategory() || !request.MayChangeTheDevice() || request.values.empty())
+        return;
+    request.auditEvents = m_device->model.GetAudit().TakeCachedEvents(
+        DataSet::Online, [&](Param parameter) { return request.values.contains(parameter); });
+}
+
+// Only a transaction that the frame has opened is closed again.
+void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
+{
+    CAuditService& audit = m_device->model.GetAudit();
+    if (!audit.BeginTransaction())
+        return;
+    audit.CommitEvents(events);
+    audit.EndTransaction();
 }
 
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)
@@ -206,6 +228,9 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         ReportUnheardFailure(request);
         throw;
     }
+    // A write that the device refused or did not confirm has changed nothing that the audit trail could record.
+    if (done && !request.auditEvents.empty())
+        RecordInAuditTrail(request.auditEvents);
     Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
     if (!done)
         ReportUnheardFailure(request);
@@ -317,7 +342,7 @@ void CDTMCoreImpl::ApplyOfflineEdits()
     dataSet.CommitEdit();
     // The events of the edits go with them. A Close may come while the frame is called below, and an edit may be
     // typed: neither is to touch what has been applied.
-    const std::vector<std::wstring> events = audit.TakeCachedEvents();
+    const std::vector<std::wstring> events = audit.TakeCachedEvents(DataSet::Offline);
     lock.unlock();
 
     audit.BeginTransaction();
@@ -336,5 +361,5 @@ void CDTMCoreImpl::DiscardEdits(DataSet category)
     CParameters& parameters = m_device->model.GetParameters();
     const std::scoped_lock lock(parameters.GetLock());
     parameters.GetDataSet(category).DiscardEdit();
-    m_device->model.GetAudit().DiscardCachedEvents();
+    m_device->model.GetAudit().DiscardCachedEvents(category);
 }

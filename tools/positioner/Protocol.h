@@ -18,6 +18,7 @@ constexpr std::uint8_t kTooFewDataBytes = 5;
 constexpr std::uint8_t kWriteProtected = 7;
 constexpr std::uint8_t kUpdateFailure = 8; // a warning: the request has been carried out
 constexpr std::uint8_t kInvalidUnits = 12;
+constexpr std::uint8_t kSpanTooSmall = 14; // of new range values: a warning, they have been taken
 constexpr std::uint8_t kAccessRestricted = 16;
 constexpr std::uint8_t kNotImplemented = 64;
 

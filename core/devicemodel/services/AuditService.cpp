@@ -36,8 +36,7 @@ void CAuditService::LogEvent(const std::wstring& event, bool cached)
 {
     if (!cached)
         return Send(event, kEventFailure);
-    const std::scoped_lock lock(m_mutex);
-    m_cachedEvents.push_back(event);
+    Cache(DataSet::Offline, Param{}, event);
 }
 
 void CAuditService::LogStandardEvent(const std::wstring& event)
@@ -45,14 +44,28 @@ void CAuditService::LogStandardEvent(const std::wstring& event)
     Send(event, L"Fail to log standard audit event.");
 }
 
-void CAuditService::LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to,
-                              bool cached)
+std::wstring CAuditService::ChangeEvent(const CParameterBase& parameter, const std::wstring& from,
+                                        const std::wstring& to)
 {
     const auto shown = [&](const std::wstring& value) { return IsPassword(parameter.GetID()) ? L"****" : value; };
-    Attempt(kEventFailure, [&] {
-        LogEvent(CAuditTrailEvent::VariableEvent(std::wstring(parameter.GetName()), shown(from), shown(to)).GetXML(),
-                 cached);
-    });
+    return CAuditTrailEvent::VariableEvent(std::wstring(parameter.GetName()), shown(from), shown(to)).GetXML();
+}
+
+void CAuditService::LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to)
+{
+    Attempt(kEventFailure, [&] { Send(ChangeEvent(parameter, from, to), kEventFailure); });
+}
+
+void CAuditService::CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from,
+                                const std::wstring& to)
+{
+    Attempt(kEventFailure, [&] { Cache(dataSet, parameter.GetID(), ChangeEvent(parameter, from, to)); });
+}
+
+void CAuditService::Cache(DataSet dataSet, Param parameter, const std::wstring& event)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_cachedEvents.push_back({dataSet, parameter, event});
 }
 
 void CAuditService::CommitEvents(const std::vector<std::wstring>& events)
@@ -94,8 +107,15 @@ void CAuditService::EnsureAuditTransactionStarted() const
         throw CBaseException(ErrorCode::NotSpecified, LanguageText(L"AUDIT_TRAIL_NOT_STARTED"));
 }
 
-std::vector<std::wstring> CAuditService::TakeCachedEvents()
+std::vector<std::wstring> CAuditService::TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of)
 {
+    std::vector<std::wstring> taken;
     const std::scoped_lock lock(m_mutex);
-    return std::exchange(m_cachedEvents, {});
+    std::erase_if(m_cachedEvents, [&](CachedEvent& cached) {
+        if (cached.dataSet != dataSet || (of && !of(cached.parameter)))
+            return false;
+        taken.push_back(std::move(cached.event));
+        return true;
+    });
+    return taken;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "common/DataSet.h"
+#include "common/Param.h"
 #include "core/devicemodel/parameters/CommonServices.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -22,26 +25,38 @@ public:
     bool BeginTransaction() override;
     bool EndTransaction() override;
 
+    // An event kept with the edits of the project.
     void LogEvent(const std::wstring& event, bool cached) override;
     void LogStandardEvent(const std::wstring& event);
-    // The event for a changed value. That of a password doesn't show it.
-    void LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to, bool cached);
+    // The event for a changed value: sent at once, or kept with the edits of its data set. That of a password doesn't
+    // show it.
+    void LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
+    void CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
 
     // Needs an open transaction; without one the events are lost.
-    void CommitCachedEvents() { CommitEvents(TakeCachedEvents()); }
+    void CommitCachedEvents(DataSet dataSet) { CommitEvents(TakeCachedEvents(dataSet)); }
     void CommitEvents(const std::vector<std::wstring>& events);
-    void DiscardCachedEvents() { TakeCachedEvents(); }
-    // Those of the edits so far, to go with them when they are applied.
-    std::vector<std::wstring> TakeCachedEvents();
+    void DiscardCachedEvents(DataSet dataSet) { TakeCachedEvents(dataSet); }
+    // Those of the edits of a data set so far, to go with them when they are applied; or those of some parameters
+    // only, to go with the write that carries their values.
+    std::vector<std::wstring> TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of = {});
 
 private:
+    static std::wstring ChangeEvent(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
     bool SignalTransaction(bool start, std::wstring_view failure);
     void Send(const std::wstring& event, std::wstring_view failure);
     void EnsureAuditTransactionStarted() const;
+    void Cache(DataSet dataSet, Param parameter, const std::wstring& event);
+
+    struct CachedEvent {
+        DataSet dataSet = DataSet::Offline;
+        Param parameter{}; // none for an event that names no parameter
+        std::wstring event;
+    };
 
     IDTMNotification& m_frame;
     std::atomic<bool> m_started = false;
     std::atomic<bool> m_transactionOpen = false;
     std::mutex m_mutex;
-    std::vector<std::wstring> m_cachedEvents;
+    std::vector<CachedEvent> m_cachedEvents;
 };

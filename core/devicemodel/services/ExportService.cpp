@@ -183,7 +183,7 @@ EntryResult CExportServiceBase::ImportValue(const xml::Node& variable, CPrimitiv
     if (!result) {
         CDeviceModelLogger::LogError(type->form.importFailure, result.refusal);
     } else if (m_audit.BeginTransaction()) {
-        m_audit.LogChange(parameter, before, text, false);
+        m_audit.LogChange(parameter, before, text);
         m_audit.EndTransaction();
     }
     return result;

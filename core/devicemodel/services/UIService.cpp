@@ -97,7 +97,7 @@ std::wstring CUIService::SetEngineeringValue(DataSet category, Param id, const s
     try {
         const std::scoped_lock lock(m_parameters.GetLock());
         if (CParameterBase* parameter = m_parameters.GetDataSet(category).GetParameter(id))
-            return Enter(*parameter, text);
+            return Enter(category, *parameter, text);
         return LoggedRefusal(L"UISERVICE_NONEXISTENT_PARAM", L"ParameterID: " + std::to_wstring(ToNumber(id)));
     } catch (const std::invalid_argument&) {
         return LoggedRefusal(L"UISERVICE_NONEXISTENT_VIEW");
@@ -113,11 +113,11 @@ bool CUIService::CanDescribe(std::wstring_view complaint) const
     return m_layout.has_value();
 }
 
-std::wstring CUIService::Enter(CParameterBase& parameter, const std::wstring& text)
+std::wstring CUIService::Enter(DataSet category, CParameterBase& parameter, const std::wstring& text)
 {
     const std::wstring before = parameter.GetDisplayValue();
     if (const EntryResult result = parameter.SetFromText(text); !result)
         return result.refusal.empty() ? LanguageText(L"UISERVICE_UNKNOWN_FAIL") : result.refusal;
-    m_audit.LogChange(parameter, before, parameter.GetDisplayValue(), true);
+    m_audit.CacheChange(category, parameter, before, parameter.GetDisplayValue());
     return {};
 }

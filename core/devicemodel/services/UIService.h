@@ -39,7 +39,7 @@ private:
     bool CanDescribe(std::wstring_view complaint) const;
     template <class Request>
     std::wstring BuildViewData(DataSet category, Request request) const;
-    std::wstring Enter(CParameterBase& parameter, const std::wstring& text);
+    std::wstring Enter(DataSet category, CParameterBase& parameter, const std::wstring& text);
 
     CParameters& m_parameters;
     CAuditService& m_audit;

@@ -205,15 +205,16 @@ TEST_F(ModelServices, ImportSetsOnlineValuesAndReportsEachRefusal)
 TEST_F(ModelServices, EntriesWaitForTheAuditTransactionAndHidePasswords)
 {
     EXPECT_EQ(ui.SetEngineeringValue(DataSet::Offline, Param::PollingAddress, L"2"), L"");
-    audit.DiscardCachedEvents();
+    audit.DiscardCachedEvents(DataSet::Offline);
     EXPECT_EQ(ui.SetEngineeringValue(DataSet::Offline, Param::PollingAddress, L"3.5"), L"");
     EXPECT_THAT(ui.SetEngineeringValue(DataSet::Offline, Param::PollingAddress, L"16"), HasSubstr(L"0 to 15"));
     EXPECT_EQ(ui.SetEngineeringValue(DataSet::Online, Param::ResetPassword, L"4711"), L"");
     EXPECT_THAT(frame.trail, IsEmpty());
 
     ASSERT_TRUE(audit.BeginTransaction());
-    audit.CommitCachedEvents();
-    audit.CommitCachedEvents();
+    audit.CommitCachedEvents(DataSet::Offline);
+    audit.CommitCachedEvents(DataSet::Offline);
+    audit.CommitCachedEvents(DataSet::Online);
     audit.EndTransaction();
     EXPECT_THAT(std::exchange(frame.trail, {}),
                 ElementsAre(L"start", L"polling_address: 2 > 3", L"reset_ps: **** > ****", L"end"));
@@ -221,7 +222,7 @@ TEST_F(ModelServices, EntriesWaitForTheAuditTransactionAndHidePasswords)
     frame.keepsAuditTrail = false;
     ui.SetEngineeringValue(DataSet::Offline, Param::PollingAddress, L"4");
     EXPECT_FALSE(audit.BeginTransaction());
-    audit.CommitCachedEvents();
+    audit.CommitCachedEvents(DataSet::Offline);
     EXPECT_THAT(frame.trail, IsEmpty());
 }
 

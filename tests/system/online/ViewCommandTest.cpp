@@ -348,6 +348,83 @@ TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
     EXPECT_EQ(DtmInfo(L"dataSetState"), L"validModified");
 }
 
+// What the positioner has carried out is recorded once, in a transaction of its own, from the value before; what it
+// has refused or never confirmed is not. The events of online values don't go with the edits of the project.
+TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
+{
+    const auto cutOff = [&](const wchar_t* value) { return [=, this] { Write(Param::CutOffLow, value); }; };
+    struct Case {
+        const char* name;
+        positioner::Fault fault;
+        positioner::Subject subject;
+        std::function<void()> write;
+        std::vector<std::wstring> recorded;
+    };
+    const Case cases[] = {
+        {"confirmed", nullptr, positioner::Command(186), cutOff(L"1"),
+         {L"OnStartTransaction", L"cut_off: 0.0 -> 1.0", L"OnEndTransaction"}},
+        {"refused", fault::ResponseCode(positioner::kWriteProtected), positioner::Command(186), cutOff(L"3"), {}},
+        {"unanswered", fault::Silence(), positioner::Command(186), cutOff(L"4"), {}},
+        {"with a warning", fault::Warning(positioner::kSpanTooSmall), positioner::Command(35),
+         [&] { Write(Param::UpperRangeValue, L"95"); },
+         {L"OnStartTransaction", L"position_upper_range_value: 100.0 -> 95.0", L"OnEndTransaction"}},
+        {"a group, with a warning", fault::Warning(positioner::kUpdateFailure), positioner::Group(27),
+         [&] {
+             SetValue(Param::MaxLinkagePlay, L"258");
+             Bulk(BulkFrame::WriteGroup, 27);
+         },
+         {L"OnStartTransaction", L"tolerated_play_fixed: 0 -> 258", L"OnEndTransaction"}},
+        {"a group, refused", fault::ResponseCode(positioner::kWriteProtected), positioner::Group(27),
+         [&] {
+             SetValue(Param::MaxLinkagePlay, L"300");
+             Bulk(BulkFrame::WriteGroup, 27);
+         },
+         {}},
+    };
+    const auto trail = [&] {
+        std::vector<std::wstring> calls;
+        for (const frame::Call& call : dtm.Frame().calls) {
+            if (call.name == L"OnAuditTrailEvent") {
+                const xml::Document event = xml::Document::Parse(call.arguments.back());
+                calls.push_back(event.Select(L"//AuditTrailVariableEvent/@fdt:name").Text() + L": " +
+                                event.Select(L"//ChangedFrom/AuditTrailVariable/@fdt:display").Text() + L" -> " +
+                                event.Select(L"//ChangedTo/AuditTrailVariable/@fdt:display").Text());
+            } else if (call.name.find(L"Transaction") != std::wstring::npos) {
+                calls.push_back(call.name);
+            }
+        }
+        dtm.Frame().calls.clear();
+        return calls;
+    };
+    GoOnline();
+    ShortenTheWait();
+    device.Set("CutOffLow", 0.0);
+    device.Set("MaxLinkagePlay", 0);
+    const auto readBack = [&] {
+        Read(Param::CutOffLow);
+        Read(Param::UpperRangeValue);
+        Bulk(BulkFrame::ReadGroup, 27);
+        Settle();
+        trail();
+    };
+    readBack();
+    for (const auto& [name, fault, subject, write, recorded] : cases) {
+        if (fault)
+            device.Inject(fault, subject);
+        write();
+        Settle();
+        device.ClearFaults();
+        EXPECT_THAT(trail(), ElementsAreArray(recorded)) << name;
+        readBack();
+    }
+
+    SetValue(Param::CutOffLow, L"5");
+    SetValue(Param::Tag, L"APPLIED", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    EXPECT_THAT(trail(), ElementsAre(L"OnStartTransaction", HasSubstr(L"APPLIED"), L"OnEndTransaction"));
+}
+
 // The page's Close flushes the queue: an Apply or a Close that still waits there must end its edits all the same.
 TEST_F(ViewCommands, TheEndOfAnEditOutlivesAFlush)
 {
