@@ -345,9 +345,7 @@ void CDTMCoreImpl::ApplyOfflineEdits()
     const std::vector<std::wstring> events = audit.TakeCachedEvents(DataSet::Offline);
     lock.unlock();
 
-    audit.BeginTransaction();
-    audit.CommitEvents(events);
-    audit.EndTransaction();
+    RecordInAuditTrail(events);
 
     SetDataSetState(DataSetState::ValidModified);
     if (changed) {

@@ -423,6 +423,15 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
     Execute(ViewCommand::Apply, {}, DataSet::Offline);
     Settle();
     EXPECT_THAT(trail(), ElementsAre(L"OnStartTransaction", HasSubstr(L"APPLIED"), L"OnEndTransaction"));
+
+    dtm.Frame().answers.auditTransaction = false;
+    cutOff(L"6")();
+    SetValue(Param::Tag, L"REFUSED", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnStartTransaction") == 2; }));
+    dtm.Frame().answers.auditTransaction = true;
+    Settle();
+    EXPECT_THAT(trail(), ElementsAre(L"OnStartTransaction", L"OnStartTransaction")) << "a transaction not opened";
 }
 
 // The page's Close flushes the queue: an Apply or a Close that still waits there must end its edits all the same.
