@@ -188,10 +188,16 @@ TEST(DeviceModel, AnUnknownVariableChangesNothingAndAKnownOneGoesOnline)
     const xml::Document document = dtm.Parameters();
     const xml::Node variable = document.SelectWhere(L"//fdt:DtmVariable", L"name", L"aux_value");
     variable.Select(L"fdt:StatusInformation").SetAttribute(L"writeAccess", L"1");
-    variable.Select(L".//fdt:NumberData").SetAttribute(L"number", L"42");
+    variable.Select(L".//fdt:NumberData").SetAttribute(L"number", L"42.04");
     EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml()));
     EXPECT_EQ(dtm.Get(Online, Param::AuxValue), L"42.0");
     EXPECT_EQ(dtm.Get(Offline, Param::AuxValue), L"1.0");
+    // The audit trail has the value as it is held, in the form of the one before.
+    const auto events = dtm.Frame().CallsTo(L"OnAuditTrailEvent");
+    ASSERT_THAT(events, SizeIs(1));
+    const xml::Document event = xml::Document::Parse(events.front().back());
+    EXPECT_EQ(event.Select(L"//ChangedFrom/AuditTrailVariable/@fdt:display").Text(), L"1.0");
+    EXPECT_EQ(event.Select(L"//ChangedTo/AuditTrailVariable/@fdt:display").Text(), L"42.0");
 }
 
 TEST(DeviceModel, TheLayoutIsInstalledAndTranslated)

@@ -175,15 +175,17 @@ EntryResult CExportServiceBase::ImportValue(const xml::Node& variable, CPrimitiv
         return EntryResult::Refused({});
     const std::wstring text = ReadValue(variable, type->form);
 
+    // The audit trail has the value as it is held, which a number may have rounded, in the form of the one before.
     std::unique_lock lock(m_parameters.GetLock());
     const std::wstring before = parameter.GetDisplayValue();
     EntryResult result = parameter.SetFromText(text);
+    const std::wstring after = parameter.GetDisplayValue();
     lock.unlock();
 
     if (!result) {
         CDeviceModelLogger::LogError(type->form.importFailure, result.refusal);
     } else if (m_audit.BeginTransaction()) {
-        m_audit.LogChange(parameter, before, text);
+        m_audit.LogChange(parameter, before, after);
         m_audit.EndTransaction();
     }
     return result;
