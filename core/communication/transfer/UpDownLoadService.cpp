@@ -18,6 +18,7 @@ struct CUpDownLoadService::Texts {
     std::wstring_view runFailedLog;
     const wchar_t* started;
     const wchar_t* aborted;
+    const wchar_t* failed;
     const wchar_t* finished;
 };
 
@@ -29,14 +30,14 @@ constexpr CUpDownLoadService::Texts kUploadTexts{
     L"UPLOAD_SERVICE_PROGRESS", L"UPLOAD_SERVICE_ERROR_READING_PARAM",
     L"Error during upload",     L"Unknown error during upload",
     L"Upload started.",         L"Upload aborted.",
-    L"Upload finished.",
+    L"Upload failed.",          L"Upload finished.",
 };
 
 constexpr CUpDownLoadService::Texts kDownloadTexts{
     L"DOWNLOAD_SERVICE_PROGRESS", L"DOWNLOAD_SERVICE_ERROR_WRITING_PARAM",
     L"Error during download",     L"Unknown error during download",
     L"Download started.",         L"Download aborted.",
-    L"Download finished.",
+    L"Download failed.",          L"Download finished.",
 };
 
 // An audit transaction for the length of a scope, if the frame grants one.
@@ -83,7 +84,18 @@ TransferResult CUpDownLoadService::Run(const std::stop_token& abort)
         m_environment.frame.SignalError(LanguageText(L"ERROR_CONNECTED_DEVICE"));
     }
 
-    audit.Log(result == TransferResult::Aborted ? m_texts.aborted : m_texts.finished);
+    // A run that has not carried out all of its list must not stand in the audit trail as if it had.
+    switch (result) {
+    case TransferResult::Aborted:
+        audit.Log(m_texts.aborted);
+        break;
+    case TransferResult::Failed:
+        audit.Log(m_texts.failed);
+        break;
+    case TransferResult::Succeeded:
+        audit.Log(m_texts.finished);
+        break;
+    }
     return result;
 }
 

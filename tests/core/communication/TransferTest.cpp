@@ -78,7 +78,7 @@ TEST_F(Transfer, AFailedParameterFailsTheRunButDoesNotStopIt)
 
         EXPECT_EQ(Run([&] { return upload.Upload(); }), TransferResult::Failed);
         EXPECT_THAT(dtm.TakeEvents(), ElementsAre(L"0%", L"begin", L"Upload started.", L"error byte (1) unread %s%n",
-                                                  L"0%", L"50%", L"100% hidden", L"save", L"Upload finished.", L"end"));
+                                                  L"0%", L"50%", L"100% hidden", L"save", L"Upload failed.", L"end"));
 
         EXPECT_EQ(Run([&] { return download.Download(); }), TransferResult::Failed);
         EXPECT_THAT(dtm.TakeEvents(), testing::AllOf(testing::Contains(L"error 1 unwritten"),
@@ -113,7 +113,7 @@ TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
 
     EXPECT_THAT(channel->Traffic(), IsEmpty());
     EXPECT_THAT(dtm.TakeEvents(), ElementsAre(L"0%", L"begin", L"Download started.", L"100% hidden",
-                                              L"error ##ERROR_CONNECTED_DEVICE", L"Download finished.", L"end"));
+                                              L"error ##ERROR_CONNECTED_DEVICE", L"Download failed.", L"end"));
 }
 
 TEST_F(Transfer, GroupsFollowTheParameters)

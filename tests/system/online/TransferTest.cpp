@@ -1,3 +1,4 @@
+#include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
 #include "tests/system/WatchedStream.h"
 
@@ -38,6 +39,15 @@ protected:
         return finished;
     }
 
+    // What the audit trail has been told, as "Upload started.".
+    std::vector<std::wstring> Trail()
+    {
+        std::vector<std::wstring> trail;
+        for (const auto& arguments : dtm.Frame().CallsTo(L"OnAuditTrailEvent"))
+            trail.push_back(xml::Document::Parse(arguments.back()).Select(L"//@fdt:display").Text());
+        return trail;
+    }
+
     std::vector<std::wstring> Uploads() { return Finished(L"OnUploadFinished"); }
     std::vector<std::wstring> Downloads() { return Finished(L"OnDownloadFinished"); }
 
@@ -66,6 +76,8 @@ TEST_F(Transfer, WhatAnUploadFetchesADownloadSendsBack)
     EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
     EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "13"));
     EXPECT_THAT(device.TakeChanges(), IsEmpty());
+    EXPECT_THAT(Trail(),
+                ElementsAre(L"Upload started.", L"Upload finished.", L"Download started.", L"Download finished."));
     EXPECT_THAT(device.Text("Tag"), StartsWith("FV-101"));
     EXPECT_THAT(device.Text("Descriptor"), StartsWith("FEED WATER"));
     EXPECT_THAT((std::vector{device.Get("DateDay"), device.Get("DateMonth"), device.Get("DateYear")}),
@@ -110,6 +122,7 @@ TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
     Settle();
     Download();
     EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Error", L"500", L"502 Error"));
+    EXPECT_THAT(Trail(), ElementsAre(L"Upload started.", L"Upload failed.", L"Download started.", L"Download failed."));
     EXPECT_THAT(TakeTraffic(), ElementsAre("0", "0"));
     EXPECT_THAT(Uploads(), ElementsAre(L"up 0"));
     EXPECT_THAT(Downloads(), ElementsAre(L"down 0"));
@@ -124,6 +137,7 @@ TEST_F(Transfer, ARefusedParameterFailsTheRun)
     Settle();
     Download();
     EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Error", L"500", L"502 Error"));
+    EXPECT_THAT(Trail(), ElementsAre(L"Upload started.", L"Upload failed.", L"Download started.", L"Download failed."));
     EXPECT_THAT(Uploads(), ElementsAre(L"up 0"));
     EXPECT_THAT(Downloads(), ElementsAre(L"down 0"));
     EXPECT_NE(DtmInfo(L"dataSetState"), L"allDataLoaded");
