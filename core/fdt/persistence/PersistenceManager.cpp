@@ -77,7 +77,8 @@ void CPersistenceManager::WriteToStream(IStream* stream, bool clearDirty)
         throw CBaseException::FromCurrent();
     }
 
-    if (clearDirty)
+    // The project that the frame keeps now holds the changes. A save of one that held them already changed nothing.
+    if (wasMarked)
         m_frame.SignalParameterChanged();
     Announce(LibraryNotification::AfterWrite);
 }

@@ -303,6 +303,10 @@ TEST_F(DataSet, StaysDirtyUntilASaveWithClearingHasSucceeded)
     EXPECT_EQ(persist->Save(com::Make<FullStream>(project.size()).Get(), TRUE), S_OK);
     EXPECT_FALSE(IsDirty(dtm));
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnParameterChanged"), ElementsAre(ElementsAre(L"DTM-1", L"")));
+
+    // A save of what was saved already has changed nothing that the frame would have to hear of.
+    EXPECT_EQ(persist->Save(frame::MakeStream().Get(), TRUE), S_OK);
+    EXPECT_EQ(dtm.Frame().Count(L"OnParameterChanged"), 1u);
 }
 
 // A frame may take the data set inside its save request and still fail to store it, as when its project can't be
