@@ -31,7 +31,8 @@ public:
     // The event for a changed value: sent at once, or kept with the edits of its data set. That of a password doesn't
     // show it.
     void LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
-    void CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
+    void CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from,
+                     const std::wstring& to);
 
     // Needs an open transaction; without one the events are lost.
     void CommitCachedEvents(DataSet dataSet) { CommitEvents(TakeCachedEvents(dataSet)); }

@@ -353,33 +353,32 @@ TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
 TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
 {
     const auto cutOff = [&](const wchar_t* value) { return [=, this] { Write(Param::CutOffLow, value); }; };
+    const auto group = [&](const wchar_t* value) {
+        return [=, this] {
+            SetValue(Param::MaxLinkagePlay, value);
+            Bulk(BulkFrame::WriteGroup, 27);
+        };
+    };
+    const auto recorded = [](const wchar_t* change) {
+        return std::vector<std::wstring>{L"OnStartTransaction", change, L"OnEndTransaction"};
+    };
+    const positioner::Fault refused = fault::ResponseCode(positioner::kWriteProtected);
     struct Case {
         const char* name;
         positioner::Fault fault;
         positioner::Subject subject;
         std::function<void()> write;
-        std::vector<std::wstring> recorded;
+        std::vector<std::wstring> trail;
     };
     const Case cases[] = {
-        {"confirmed", nullptr, positioner::Command(186), cutOff(L"1"),
-         {L"OnStartTransaction", L"cut_off: 0.0 -> 1.0", L"OnEndTransaction"}},
-        {"refused", fault::ResponseCode(positioner::kWriteProtected), positioner::Command(186), cutOff(L"3"), {}},
+        {"confirmed", nullptr, positioner::Command(186), cutOff(L"1"), recorded(L"cut_off: 0.0 -> 1.0")},
+        {"refused", refused, positioner::Command(186), cutOff(L"3"), {}},
         {"unanswered", fault::Silence(), positioner::Command(186), cutOff(L"4"), {}},
         {"with a warning", fault::Warning(positioner::kSpanTooSmall), positioner::Command(35),
-         [&] { Write(Param::UpperRangeValue, L"95"); },
-         {L"OnStartTransaction", L"position_upper_range_value: 100.0 -> 95.0", L"OnEndTransaction"}},
-        {"a group, with a warning", fault::Warning(positioner::kUpdateFailure), positioner::Group(27),
-         [&] {
-             SetValue(Param::MaxLinkagePlay, L"258");
-             Bulk(BulkFrame::WriteGroup, 27);
-         },
-         {L"OnStartTransaction", L"tolerated_play_fixed: 0 -> 258", L"OnEndTransaction"}},
-        {"a group, refused", fault::ResponseCode(positioner::kWriteProtected), positioner::Group(27),
-         [&] {
-             SetValue(Param::MaxLinkagePlay, L"300");
-             Bulk(BulkFrame::WriteGroup, 27);
-         },
-         {}},
+         [&] { Write(Param::UpperRangeValue, L"95"); }, recorded(L"position_upper_range_value: 100.0 -> 95.0")},
+        {"a group, with a warning", fault::Warning(positioner::kUpdateFailure), positioner::Group(27), group(L"258"),
+         recorded(L"tolerated_play_fixed: 0 -> 258")},
+        {"a group, refused", refused, positioner::Group(27), group(L"300"), {}},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
@@ -408,13 +407,13 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
         trail();
     };
     readBack();
-    for (const auto& [name, fault, subject, write, recorded] : cases) {
+    for (const auto& [name, fault, subject, write, expected] : cases) {
         if (fault)
             device.Inject(fault, subject);
         write();
         Settle();
         device.ClearFaults();
-        EXPECT_THAT(trail(), ElementsAreArray(recorded)) << name;
+        EXPECT_THAT(trail(), ElementsAreArray(expected)) << name;
         readBack();
     }
 
