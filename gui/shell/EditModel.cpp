@@ -5,7 +5,6 @@
 #include "gui/base/AlarmWatch.h"
 #include "gui/shell/NavigationLayout.h"
 #include "gui/shell/ViewFactory.h"
-#include "gui/views/common/DeviceFacts.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
 #include "platform/system/Module.h"
@@ -102,11 +101,13 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
 
 void CEditModel::OnWritten(Param parameter)
 {
-    if (m_descriptions) {
-        NoteDeviceFact(m_deviceState, m_units, parameter, [this](Param read) {
-            return CConversions::to_double(m_descriptions->Describe(read).GetValue());
-        });
-    }
+    if (m_descriptions)
+        NoteDeviceFact(m_deviceState, m_units, parameter, OnlineNumbers());
+}
+
+NumberReader CEditModel::OnlineNumbers() const
+{
+    return [this](Param read) { return CConversions::to_double(m_descriptions->Describe(read).GetValue()); };
 }
 
 // The end of the communication stops the alarm polls, and only a page that is activated asks for them again. A page
@@ -120,6 +121,8 @@ void CEditModel::OnDtmState(std::wstring_view state)
 
 void CEditModel::OnParameterChanged(std::wstring_view id)
 {
+    if (m_descriptions) // before the view hears of it
+        NoteUnit(m_units, Param{CConversions::to_long(id)}, OnlineNumbers());
     long kind = 0;
     com::Bstr controlData;
     com::Check(

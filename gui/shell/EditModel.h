@@ -6,6 +6,7 @@
 #include "gui/base/ViewContext.h"
 #include "gui/generic/ParameterDescription.h"
 #include "gui/shell/CoreConnection.h"
+#include "gui/views/common/DeviceFacts.h"
 #include "platform/idl/Dtm.h"
 
 #include <memory>
@@ -41,6 +42,7 @@ private:
 
     void BuildNavigationLayout();
     void OnParameterChanged(std::wstring_view id);
+    NumberReader OnlineNumbers() const; // needs the descriptions
     void RefreshActiveView();
     void ReadControls(ViewId viewId, DataSet dataSet);
 

@@ -141,7 +141,6 @@ void CPressureSensorCalibrationView::LearnSetup()
             return;
         if (asksActuator)
             NoteDeviceFact(*this, Param::ActuatorFunction);
-        Units().pressure = static_cast<PressureUnit>(IntegerOf(Param::PressureUnit));
         Device().pressureBoardPresent = true;
         m_board = Board::Fitted;
         SetUpSensorPage();

@@ -63,6 +63,30 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
         device.optimizedDataExchange = true;
         break;
     default:
+        NoteUnit(units, parameter, numberOf);
         break;
+    }
+}
+
+void NoteUnit(CUnits& units, Param parameter, const NumberReader& numberOf)
+{
+    const auto take = [&]<typename Unit>(Unit& unit) { unit = static_cast<Unit>(ClampedToInt(numberOf(parameter))); };
+    switch (parameter) {
+    case Param::SetpointUnit:
+        return take(units.setpoint);
+    case Param::PositionUnit:
+        return take(units.position);
+    case Param::PressureUnit:
+        return take(units.pressure);
+    case Param::TemperatureUnit:
+        return take(units.temperature);
+    case Param::DeviationUnit:
+        return take(units.deviation);
+    case Param::TravelAccumulatorUnit:
+        return take(units.travelAccumulator);
+    case Param::HysteresisUnit:
+        return take(units.friction);
+    default:
+        return;
     }
 }

@@ -115,10 +115,12 @@ void CFormPage::OnActivate()
     ShowState();
 }
 
-// The positioner must not be left with half of what the user has applied.
+// The positioner must not be left with half of what the user has applied, nor the core with what it refused.
 void CFormPage::OnDeactivate()
 {
     for (const Request& request : std::exchange(m_unwritten, {}))
+        Post(request);
+    for (const Request& request : std::exchange(m_readBackWhenLeft, {}))
         Post(request);
 }
 
@@ -176,8 +178,10 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
     m_status->SetText(activity);
     ShowState();
     Requests readBack = writes.empty() ? Requests{} : ReadBackAfterFailedApply();
+    m_readBackWhenLeft = readBack; // the page hears no more of the writes once it is left
     m_unwritten = std::move(writes);
     WriteAndRead([this, before, readBack = std::move(readBack)](const RequestResult& result) {
+        m_readBackWhenLeft.clear();
         m_state = result ? State::Editing : before;
         if (result) {
             m_status->SetText({});

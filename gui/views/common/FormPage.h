@@ -173,5 +173,6 @@ private:
     win::Button* m_apply = nullptr;
     win::Timer& m_firstRead;
     State m_state = State::Unread;
-    Requests m_unwritten; // what Apply has yet to hand to the core
+    Requests m_unwritten;        // what Apply has yet to hand to the core
+    Requests m_readBackWhenLeft; // while its writes are under way
 };

@@ -35,21 +35,6 @@ CUnitsView::CUnitsView(const ViewContext& context)
                  .sections = Sections()})
 {}
 
-void CUnitsView::OnParameter(Param parameter)
-{
-    const auto follow = [&]<typename Unit>(Param source, Unit& unit) {
-        if (parameter == source)
-            unit = static_cast<Unit>(IntegerOf(parameter));
-    };
-    follow(Param::SetpointUnit, Units().setpoint);
-    follow(Param::PositionUnit, Units().position);
-    follow(Param::PressureUnit, Units().pressure);
-    follow(Param::TemperatureUnit, Units().temperature);
-    follow(Param::DeviationUnit, Units().deviation);
-    follow(Param::TravelAccumulatorUnit, Units().travelAccumulator);
-    follow(Param::HysteresisUnit, Units().friction);
-}
-
 // The core scales pressures and temperatures by the units that it holds, so it must not keep any that were refused.
 Requests CUnitsView::ReadBackAfterFailedApply() const
 {

@@ -2,12 +2,11 @@
 
 #include "gui/views/common/FormPage.h"
 
-// The positioner's units and language. The other pages take the units from here, through CUnits.
+// The positioner's units and language. The shell keeps the units that it reports in CUnits, for the other pages.
 class CUnitsView final : public CFormPage {
 public:
     explicit CUnitsView(const ViewContext& context);
 
 private:
-    void OnParameter(Param parameter) override;
     Requests ReadBackAfterFailedApply() const override;
 };

@@ -60,31 +60,19 @@ void TakeHealth(Health& health, const HealthSource& source, const CPage& page, P
     }
 }
 
-// The settings that only the plain feed brings.
+// The settings that only the plain feed brings. The shell takes its units.
 void TakeSetting(const CPage& page, Param parameter)
 {
     CSharedDeviceState& device = page.Device();
-    CUnits& units = page.Units();
     const auto takeFlag = [&](bool& flag) {
         if (const int code = page.IntegerOf(parameter); code == 0 || code == 1)
             flag = code == 1;
     };
-    const auto takeUnit = [&]<typename Unit>(Unit& unit) { unit = static_cast<Unit>(page.IntegerOf(parameter)); };
     switch (parameter) {
     case Param::LimpHomeStatus:
         return takeFlag(device.limpHomeMode);
     case Param::PressureBoardAvailable:
         return takeFlag(device.pressureBoardPresent);
-    case Param::SetpointUnit:
-        return takeUnit(units.setpoint);
-    case Param::PositionUnit:
-        return takeUnit(units.position);
-    case Param::DeviationUnit:
-        return takeUnit(units.deviation);
-    case Param::PressureUnit:
-        return takeUnit(units.pressure);
-    case Param::TemperatureUnit:
-        return takeUnit(units.temperature);
     default:
         return;
     }
