@@ -6,6 +6,7 @@
 #include "platform/com/Apartment.h"
 #include "platform/system/Wait.h"
 
+#include <cstdint>
 #include <optional>
 
 namespace {
@@ -27,11 +28,14 @@ bool CDTMCoreImpl::Callback_SetCommunication()
 {
     if (!m_shutdownThread.Join(kWorkerPatience)) // The frame may not have waited for the confirmation.
         throw CBaseException(ErrorCode::Busy, L"The communication is still being shut down");
+    // A stored address may not fit its byte. The line that it refuses leaves nothing set up: a provider that has
+    // started would count as a line, and refuse each parameter document that keeps that address.
+    const std::uint8_t shortAddress = m_slaveAddress.GetSlaveAddress();
     if (m_device)
         m_device->alarms.PrepareTimer(); // the device is polled only through a channel
     m_provider.Initialize();
     m_access.ForgetDevice();
-    m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = m_slaveAddress.GetSlaveAddress()});
+    m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
     m_shuttingDown = false;
     return true;
 }

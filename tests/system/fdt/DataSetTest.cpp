@@ -2,6 +2,8 @@
 #include "platform/xml/Xml.h"
 #include "tests/support/ProcessorTime.h"
 #include "tools/frame/Dtm.h"
+#include "tools/frame/HartChannel.h"
+#include "tools/positioner/Positioner.h"
 
 #include <algorithm>
 #include <gmock/gmock.h>
@@ -418,6 +420,31 @@ TEST_F(DataSet, ADocumentWithoutAnAddressKeepsTheOldOne)
     frame::Dtm restored;
     restored.StartFrom(project);
     EXPECT_EQ(TagAndAddress(restored), L"FV-2@3");
+}
+
+// Another make's stream may hold a polling address beyond a byte. It loads, and the DTM stays off the line until the
+// frame has given it another address; the line that was refused in between leaves nothing behind.
+TEST_F(DataSet, AStoredAddressBeyondAByteKeepsTheDtmOffTheLineUntilTheFrameSetsAnother)
+{
+    Stored stored = Stored()
+                        .Text(kDeviceType)
+                        .Text(L"FV-1")
+                        .Text(L"<BusInformation><SlaveAddress slaveAddress='256'/></BusInformation>");
+    std::ranges::copy(LaterItems(project), std::back_inserter(stored.bytes));
+    frame::Dtm restored;
+    restored.StartFrom(stored.bytes);
+    positioner::Positioner device;
+    const auto channel = com::Make<frame::HartChannel>(device);
+
+    EXPECT_FALSE(restored.Ask(&IDtm::SetCommunication, channel.Get()));
+    EXPECT_EQ(xml::Document::Parse(restored.Ask(&IDTMBaseServices::GetDTMInfo)).Root().Attribute(L"state"),
+              L"Configured");
+    EXPECT_TRUE(Set(restored, WithTagAndAddress(restored, L"FV-2", L"256")));
+    EXPECT_EQ(TagAndAddress(restored), L"FV-2@256");
+
+    ASSERT_TRUE(Set(restored, WithTagAndAddress(restored, L"FV-2", L"5")));
+    restored.Connect(channel.Get());
+    EXPECT_EQ(TagAndAddress(restored), L"FV-2@5");
 }
 
 // The prefixes are the frame's choice: a frame may bind another one to either schema, or none to the parameters'.
