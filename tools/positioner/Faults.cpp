@@ -93,4 +93,11 @@ Fault Warning(std::uint8_t code)
     });
 }
 
+Fault Warning(std::uint8_t code, Fault outcome)
+{
+    return [warning = Warning(code), outcome = std::move(outcome)](const auto& serve) {
+        return warning([&] { return outcome(serve); });
+    };
+}
+
 } // namespace positioner::fault

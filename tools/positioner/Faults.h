@@ -34,6 +34,7 @@ Fault GarbledAnswer(); // every bit inverted
 Fault DeviceStatus(std::uint8_t status);
 // The answer keeps its data, but its response code warns: the device has carried the request out with a reservation.
 Fault Warning(std::uint8_t code);
+Fault Warning(std::uint8_t code, Fault outcome); // what the other fault brings, with that warning
 
 } // namespace fault
 } // namespace positioner

@@ -125,7 +125,9 @@ BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
         return {UpdateCode::GroupWritten,
                 BulkResponse{ToNumber(BulkFrame::WriteGroupAnswer), 1, ToNumber(group)}.ToXml()};
     }
-    if (!answer.status.IsSuccess())
+    // A response code that refuses the write comes alone. One that comes with an answer only warns: the device has
+    // carried the write out, and an answer that doesn't confirm it leaves the write unconfirmed.
+    if (!answer.status.IsSuccess() && answer.data.empty())
         return Refusal(answer.status);
     return {UpdateCode::BulkRefused};
 }

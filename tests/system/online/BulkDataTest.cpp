@@ -230,6 +230,9 @@ TEST_F(BulkData, AGroupThatIsNotMovedSaysWhy)
         {BulkFrame::WriteGroup, fault::Answer({4, 0, 13}), 460, 1},
         {BulkFrame::WriteGroup, fault::Answer({0xFB, 0xFF, 0xF2, 0xFE}), 460, 1},
         {BulkFrame::WriteGroup, fault::Answer({4, 0, 14, 1}), 460, 1},
+        // A response code that only warns says that the device has carried the write out, whatever its answer says.
+        {BulkFrame::WriteGroup, fault::Warning(positioner::kUpdateFailure, fault::Answer({4, 0, 13, 2})), 460, 1},
+        {BulkFrame::WriteGroup, fault::Warning(positioner::kUpdateFailure, fault::ShortAnswer()), 460, 1},
         {BulkFrame::WriteGroup, fault::CommunicationStatus(), 457, 1},
     };
     for (const auto& [frame, fault, code, requests] : cases) {

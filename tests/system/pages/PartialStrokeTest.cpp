@@ -166,8 +166,12 @@ TEST_F(PartialStrokeTest, AStartWhoseConfirmationIsSpoiltIsWithdrawnAndNotSentAg
             }
         };
     };
-    const std::function<void()> spoils[] = {spoilBytes(fault::GarbledAnswer()), spoilBytes(fault::ShortAnswer()),
-                                            spoilBytes(fault::LostAnswer()), cutDocument, cutDeviceCheck};
+    const std::function<void()> spoils[] = {
+        spoilBytes(fault::GarbledAnswer()), spoilBytes(fault::ShortAnswer()), spoilBytes(fault::LostAnswer()),
+        cutDocument, cutDeviceCheck,
+        // beside a response code that only warns: the positioner has carried it out
+        spoilBytes(fault::Warning(positioner::kUpdateFailure, fault::ShortAnswer())),
+        spoilBytes(fault::Warning(positioner::kUpdateFailure, fault::GarbledAnswer()))};
     for (const std::function<void()>& spoil : spoils) {
         spoil();
         bench.channel->TakeTraffic();
