@@ -122,7 +122,7 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
     const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
 
     const std::scoped_lock lock(m_mutex);
-    HARTResponse answer = ReadAnswer(response, asked);
+    HARTResponse answer = ReadAnswer(response, command, asked);
     if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
         m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data) && IsTheLinesDevice(answer.data);
     return answer;
@@ -142,10 +142,16 @@ bool CHartAccessSynchron::IsTheLinesDevice(std::span<const std::uint8_t> uniqueI
 
 // The device may have carried the request out, so an answer that can't be read is told apart from one that never came.
 // Not so the check of its identity, which goes before the request: the request has not been sent.
-HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, Asked asked)
+// An answer about another command is none to this request: a channel may have taken the late answer to an earlier
+// request for this one's, and its bytes would be read as the values of this command.
+HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked)
 {
     try {
         m_extractor.LoadXML(response);
+        const std::optional<std::uint8_t> about = m_extractor.GetCommandNumber();
+        if (about && *about != static_cast<std::uint8_t>(command))
+            throw CBaseException(ErrorCode::InvalidCommunicationData,
+                                 L"The answer is about command " + std::to_wstring(*about));
         return m_extractor.GetResponse();
     } catch (...) {
         const CBaseException error = CBaseException::FromCurrent();

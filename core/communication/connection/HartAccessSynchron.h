@@ -96,7 +96,8 @@ private:
     // An answer to the request itself that can't be read leaves open whether the device has carried it out.
     enum class Asked { Request, IdentityCheck };
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked);
-    HARTResponse ReadAnswer(const std::wstring& response, Asked asked); // with the lock held
+    // With the lock held
+    HARTResponse ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked);
     void ConfirmIdentity();
     bool IsTheLinesDevice(std::span<const std::uint8_t> uniqueIdentifier);
 

@@ -123,6 +123,14 @@ HARTResponse CHartXMLExtractor::GetResponse() const
     return response;
 }
 
+std::optional<std::uint8_t> CHartXMLExtractor::GetCommandNumber() const
+{
+    const xml::Node response = FindElement(m_document, L"DataExchangeResponse");
+    if (!response || !response.Attribute(L"commandNumber"))
+        return std::nullopt;
+    return RequireByte(response, L"commandNumber", L"//DataExchangeResponse/@commandNumber");
+}
+
 bool CHartXMLExtractor::HasCommunicationError(const std::wstring& response)
 {
     return Guard(true, [&] { return static_cast<bool>(FindElement(Parse(response), L"CommunicationError")); });

@@ -5,6 +5,7 @@
 #include "platform/xml/Xml.h"
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -31,6 +32,8 @@ public:
 
     // Of a data exchange. Throws when the status is missing or a value is malformed.
     HARTResponse GetResponse() const;
+    // The command that the answer to a data exchange says it is about, when it names one.
+    std::optional<std::uint8_t> GetCommandNumber() const;
 
     // For the rare responses. A text that cannot be read is logged, and counts as an error, as no reference and as
     // version 0.

@@ -144,6 +144,45 @@ TEST_F(ViewCommands, AReadThatEndsWithoutItsValuesHoldsNoLaterOneBack)
     }
 }
 
+// A channel that took the late answer to one request for the answer to the next hands over bytes about another
+// command: they must not become the values of this one, and the request has failed.
+TEST_F(ViewCommands, AnAnswerAboutAnotherCommandIsNotTakenForTheRequestsOwn)
+{
+    const auto tracked = [&](const wchar_t* ticket, ViewCommand command) {
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, std::wstring(ticket) + L";" + std::to_wstring(ToNumber(command)) +
+                                                      L";" + std::to_wstring(ToNumber(Param::DeviationAlarmDistance))));
+    };
+    GoOnline();
+    device.Set("DeviationAlarmDistance", 7.5);
+    Read(Param::DeviationAlarmDistance);
+    Settle();
+
+    std::wstring earlier; // the answer to command 13
+    channel->tamper = [&](std::wstring& document) {
+        if (earlier.empty())
+            earlier = document;
+        else
+            document = earlier;
+    };
+    Read(Param::Tag);
+    tracked(L"read", ViewCommand::ReadParameter);
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestFailed, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"read")));
+    EXPECT_THAT(Value(Param::DeviationAlarmDistance), StartsWith(L"7.5"));
+
+    SetValue(Param::DeviationAlarmDistance, L"10");
+    tracked(L"write", ViewCommand::WriteParameter);
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestFailed, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"write")));
+    EXPECT_THAT(Value(Param::DeviationAlarmDistance), StartsWith(L"10"));
+
+    channel->tamper = nullptr;
+    TakeTraffic();
+    Read(Param::DeviationAlarmDistance);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("221"));
+    EXPECT_THAT(Value(Param::DeviationAlarmDistance), StartsWith(L"10"));
+}
+
 TEST(ViewCommandsWithoutChannel, AReadIsSkippedAndHoldsNoLaterOneBack)
 {
     positioner::Positioner device;
