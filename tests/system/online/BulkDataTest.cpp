@@ -1,5 +1,8 @@
+#include "common/ToNumber.h"
 #include "tests/system/OnlineDtm.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
 #include <numeric>
 
@@ -430,6 +433,66 @@ TEST_F(BulkData, AnArrayThatIsNotMovedSaysWhy)
     Bulk(BulkFrame::DownloadArray, 225, L"XY");
     EXPECT_THAT(TakeResults(), ElementsAre(Code(457), Code(457), Code(457)));
     EXPECT_THAT(TakeTraffic(), IsEmpty());
+}
+
+// An answer that comes a little before the wait ends is taken. One that comes a little after it is dropped when it
+// arrives, and the request ends without it: a read may be asked again, a write is sent once, for the device has carried
+// it out. The next request, which goes out before the late answer arrives, is served.
+TEST_F(BulkData, AnAnswerNearTheEndOfTheWaitIsTakenOrDroppedAndTheLineGoesOn)
+{
+    using namespace std::chrono_literals;
+    const auto bulk = [](BulkFrame frame, int id, const wchar_t* data = L"") {
+        return std::pair(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
+                                                       std::to_wstring(ToNumber(frame)) + L"' dataId='" +
+                                                       std::to_wstring(id) + L"' data='" + data + L"'/>");
+    };
+    const std::wstring distance = std::to_wstring(ToNumber(Param::DeviationAlarmDistance));
+    const auto read = std::pair(ViewCommand::ReadParameter, distance);
+    const auto write = std::pair(ViewCommand::WriteParameter, distance);
+    const struct {
+        const char* name;
+        positioner::Subject subject;
+        std::pair<ViewCommand, std::wstring> request;
+        long lateSends; // of its first frame, when the first answer is late
+        bool doneWhenLate;
+        const char* written = nullptr; // what the device holds afterwards, with the round's number
+    } cases[] = {
+        {"parameter read", positioner::Command(221), read, 1, false},
+        {"parameter write", positioner::Command(220), write, 1, false, "DeviationAlarmDistance"},
+        {"group read", positioner::Group(27), bulk(BulkFrame::ReadGroup, 27), 2, true},
+        {"group write", positioner::Group(27), bulk(BulkFrame::WriteGroup, 27), 1, false, "MaxLinkagePlay"},
+        {"array read", positioner::Array(212), bulk(BulkFrame::UploadArray, 212), 2, true},
+        {"array write", positioner::Array(225), bulk(BulkFrame::DownloadArray, 225, L"0102"), 2, true},
+    };
+    device.SetArrayData(212, Counting(32));
+    int round = 0;
+    for (const bool late : {false, true}) {
+        for (const auto& [name, subject, request, lateSends, doneWhenLate, written] : cases) {
+            const std::string label = std::string(name) + (late ? ", late" : ", in time");
+            SetItem(L"AlarmPollingPeriod", std::to_wstring(3000 + 2 * ++round)); // a wait of one and a half seconds
+            SetValue(Param::DeviationAlarmDistance, std::to_wstring(round));
+            SetValue(Param::MaxLinkagePlay, std::to_wstring(round));
+            device.Inject(fault::Delay(late ? 2200ms : 600ms), subject, {.times = 1});
+            const std::wstring ticket = L"ticket-" + std::to_wstring(round);
+            EXPECT_TRUE(Execute(ViewCommand::Tracked,
+                                ticket + L";" + std::to_wstring(ToNumber(request.first)) + L";" + request.second));
+            Read(Param::Tag);
+
+            const std::vector<std::string> traffic = TakeTraffic();
+            ASSERT_FALSE(traffic.empty()) << label;
+            EXPECT_EQ(std::ranges::count(traffic, traffic.front()), late ? lateSends : 1) << label;
+            EXPECT_THAT(traffic, Contains("13")) << label;
+            const UpdateCode end = late && !doneWhenLate ? UpdateCode::RequestFailed : UpdateCode::RequestDone;
+            EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                        ElementsAre(FieldsAre(ToNumber(end), ticket)))
+                << label;
+            if (written) {
+                EXPECT_EQ(device.Get(written), round) << label;
+            }
+            device.ClearFaults();
+        }
+    }
+    EXPECT_EQ(device.ArrayData(225), (positioner::Bytes{1, 2}));
 }
 
 } // namespace
