@@ -11,6 +11,8 @@
 
 namespace {
 
+constexpr std::size_t kSequenceByte = 1; // of a request frame
+
 BulkResponse DescribeChunk(BulkFrame frame, ByteSpan chunk, std::size_t totalSize, std::size_t processed)
 {
     return {.frameId = ToNumber(frame),
@@ -59,7 +61,7 @@ BulkResult CIRSUploadArray::Execute(BulkArray array) const
             return {};
 
         const CIRSUploadArrayAnswerFrame answer(std::move(response.data));
-        if (!answer.IsAbout(BulkFrame::UploadArrayAnswer, ToNumber(array)))
+        if (!answer.IsAbout(BulkFrame::UploadArrayAnswer, sequence, ToNumber(array)))
             continue;
         if (totalSize == 0)
             totalSize = answer.GetDataSize();
@@ -106,7 +108,8 @@ BulkResult CIRSDownloadArray::WriteChunk(BulkArray array, ByteSpan request, cons
             // Only the answer's write status tells of the write, as with a group. The device status tells of the
             // device's state, and its bits may stay set for good: a multidrop device's fixed current, a configuration
             // change that no master has reset, a lasting malfunction.
-            const bool confirmed = ConfirmsWriteOf(response, BulkFrame::DownloadArrayAnswer, ToNumber(array));
+            const bool confirmed =
+                ConfirmsWriteOf(response, BulkFrame::DownloadArrayAnswer, request[kSequenceByte], ToNumber(array));
             if (!response.status.IsSuccess() && !confirmed)
                 continue; // refused
             // A malformed answer throws here.

@@ -36,14 +36,15 @@ CIRSAnswerFrameBase::CIRSAnswerFrameBase(Bytes frame) : m_frame(std::move(frame)
         throw CBaseException(ErrorCode::InvalidArgument, L"frame data must be within 3 - 28 bytes.");
 }
 
-bool IsAnswerAbout(ByteSpan answer, BulkFrame frame, std::uint8_t dataId)
+bool IsAnswerAbout(ByteSpan answer, BulkFrame frame, std::uint8_t sequence, std::uint8_t dataId)
 {
-    return answer.size() >= kIrsHeaderSize && answer[0] == ToNumber(frame) && answer[2] == dataId;
+    return answer.size() >= kIrsHeaderSize && answer[0] == ToNumber(frame) && answer[1] == sequence &&
+           answer[2] == dataId;
 }
 
-bool CIRSAnswerFrameBase::IsAbout(BulkFrame frame, std::uint8_t dataId) const
+bool CIRSAnswerFrameBase::IsAbout(BulkFrame frame, std::uint8_t sequence, std::uint8_t dataId) const
 {
-    return IsAnswerAbout(m_frame, frame, dataId);
+    return IsAnswerAbout(m_frame, frame, sequence, dataId);
 }
 
 bool ConfirmsWrite(ByteSpan answer)
@@ -51,10 +52,10 @@ bool ConfirmsWrite(ByteSpan answer)
     return answer.size() > kIrsHeaderSize && answer.size() <= kIrsMaxFrameSize && answer[kIrsHeaderSize] == kWritten;
 }
 
-bool ConfirmsWriteOf(const HARTResponse& response, BulkFrame answerFrame, std::uint8_t dataId)
+bool ConfirmsWriteOf(const HARTResponse& response, BulkFrame answerFrame, std::uint8_t sequence, std::uint8_t dataId)
 {
     return response.status.kind == HARTResponseStatus::Kind::CommandResponse &&
-           IsAnswerAbout(response.data, answerFrame, dataId) && ConfirmsWrite(response.data);
+           IsAnswerAbout(response.data, answerFrame, sequence, dataId) && ConfirmsWrite(response.data);
 }
 
 std::size_t CIRSUploadArrayAnswerFrame::GetDataSize() const

@@ -17,9 +17,11 @@ Bytes CreateUploadArrayRequest(std::uint8_t sequence, BulkArray array);
 // Throws when the chunk does not fit.
 Bytes CreateDownloadArrayRequest(std::uint8_t sequence, BulkArray array, std::size_t totalSize, ByteSpan chunk);
 
-// Whether an answer is one of this frame id about this group or array: the device repeats the data id it was asked
-// about, so bytes that say otherwise are not the answer to the request, whatever their length.
-bool IsAnswerAbout(ByteSpan answer, BulkFrame frame, std::uint8_t dataId);
+// Whether an answer is one of this frame id to the request with this sequence id about this group or array: the device
+// repeats the ids it was asked with, so bytes that say otherwise are not the answer to the request, whatever their
+// length. An answer under another sequence id is one that the device gave before, which a channel has taken for this
+// request's own.
+bool IsAnswerAbout(ByteSpan answer, BulkFrame frame, std::uint8_t sequence, std::uint8_t dataId);
 
 class CIRSAnswerFrameBase {
 public:
@@ -27,7 +29,7 @@ public:
     explicit CIRSAnswerFrameBase(Bytes frame);
 
     std::uint8_t GetSequenceId() const { return m_frame[1]; }
-    bool IsAbout(BulkFrame frame, std::uint8_t dataId) const;
+    bool IsAbout(BulkFrame frame, std::uint8_t sequence, std::uint8_t dataId) const;
     std::uint8_t GetDataId() const { return m_frame[2]; }
 
 protected:
@@ -39,7 +41,7 @@ bool ConfirmsWrite(ByteSpan answer);
 // Whether the device's answer confirms the write of this group or array: an answer of this frame id about it whose
 // write status says so. A device that refuses a request answers without data, so a response code beside that status
 // only warns: the device has carried the write out, and to call it failed would have it sent again.
-bool ConfirmsWriteOf(const HARTResponse& response, BulkFrame answerFrame, std::uint8_t dataId);
+bool ConfirmsWriteOf(const HARTResponse& response, BulkFrame answerFrame, std::uint8_t sequence, std::uint8_t dataId);
 
 class CIRSUploadArrayAnswerFrame : public CIRSAnswerFrameBase {
 public:

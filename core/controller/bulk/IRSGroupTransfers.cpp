@@ -28,7 +28,8 @@ std::optional<CommandIdentifier> CIRSGroupActionBase::PrepareFrame(Group group, 
     std::optional<CommandIdentifier> identifier = FindGroupTransaction(group, frame);
     if (identifier) {
         CHARTCommand& command = *m_communication.GetCommandAssembler().GetCommand(identifier->command);
-        command.GetTransaction(identifier->transaction).request[kSequenceItem].constant = m_sequence++;
+        m_frameSequence = m_sequence++;
+        command.GetTransaction(identifier->transaction).request[kSequenceItem].constant = m_frameSequence;
     }
     return identifier;
 }
@@ -88,7 +89,7 @@ BulkResult CIRSUploadGroup::TakeAnswer(const HARTResponse& answer, const Command
     CCommandAssembler& assembler = m_communication.GetCommandAssembler();
     if (answer.data.size() != assembler.GetResponseSize(transaction))
         return {answer.data.empty() ? UpdateCode::BulkRefused : UpdateCode::BulkWrongLength};
-    if (!IsAnswerAbout(answer.data, BulkFrame::ReadGroupAnswer, ToNumber(group)))
+    if (!IsAnswerAbout(answer.data, BulkFrame::ReadGroupAnswer, m_frameSequence, ToNumber(group)))
         return {UpdateCode::BulkFailed};
 
     assembler.DistributeResponse(answer.data, transaction);
@@ -117,7 +118,7 @@ BulkResult CIRSDownload::Execute(Group group, const ParameterValues& values)
         return LoseConnection();
     }
 
-    if (ConfirmsWriteOf(answer, BulkFrame::WriteGroupAnswer, ToNumber(group))) {
+    if (ConfirmsWriteOf(answer, BulkFrame::WriteGroupAnswer, m_frameSequence, ToNumber(group))) {
         if (answer.status.value != 0)
             Log(LogLevel::Warning, L"The device has written the group with a warning",
                 L"Group " + std::to_wstring(ToNumber(group)) + L" response code " +

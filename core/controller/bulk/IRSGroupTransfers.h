@@ -25,6 +25,8 @@ protected:
 
     static BulkResult Refusal(const HARTResponseStatus& status);
 
+    std::uint8_t m_frameSequence = 0; // of the frame last prepared
+
 private:
     std::uint8_t m_sequence = 0;
 };

@@ -1,4 +1,5 @@
 #include "common/ToNumber.h"
+#include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
 
 #include <algorithm>
@@ -493,6 +494,58 @@ TEST_F(BulkData, AnAnswerNearTheEndOfTheWaitIsTakenOrDroppedAndTheLineGoesOn)
         }
     }
     EXPECT_EQ(device.ArrayData(225), (positioner::Bytes{1, 2}));
+}
+
+// A channel that took the late answer to one request for the answer to the next hands over what the device answered
+// before, under that request's sequence id. A read must not pass it off as what the device holds now, a write must not
+// take it for its confirmation, and an array must not take it for its next frame.
+TEST_F(BulkData, AnAnswerUnderAnotherSequenceIdIsNotTheAnswerToTheRequest)
+{
+    int answers = 0;
+    int staleAnswer = -1; // which of the answers is replaced by the one before it
+    std::wstring kept;
+    channel->tamper = [&](std::wstring& document) {
+        if (answers++ == staleAnswer)
+            document = kept;
+        else
+            kept = document;
+    };
+    const auto replaceAnswer = [&](int answer) { answers = 0, staleAnswer = answer; };
+
+    replaceAnswer(1);
+    Bulk(BulkFrame::ReadGroup, 27);
+    Settle();
+    device.Set("MaxLinkagePlay", 300);
+    Bulk(BulkFrame::ReadGroup, 27);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(452), Code(457)));
+    Bulk(BulkFrame::ReadGroup, 27);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(452)));
+    EXPECT_EQ(Value(Param::MaxLinkagePlay), L"300");
+
+    replaceAnswer(1);
+    SetValue(Param::MaxLinkagePlay, L"301");
+    Bulk(BulkFrame::WriteGroup, 27);
+    Settle();
+    device.Inject(fault::ResponseCode(kDeviceBusy), positioner::Group(27), {.times = 1});
+    SetValue(Param::MaxLinkagePlay, L"302");
+    Bulk(BulkFrame::WriteGroup, 27);
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(451), Code(460)));
+    EXPECT_EQ(device.Get("MaxLinkagePlay"), 301);
+
+    device.SetArrayData(212, Counting(69));
+    replaceAnswer(1);
+    Bulk(BulkFrame::UploadArray, 212);
+    std::wstring received;
+    for (const RecordingView::Update& update : TakeResults())
+        received += xml::Document::Parse(update.text).Root().AttributeOr(L"data");
+    EXPECT_EQ(received, Hex(Counting(69)));
+
+    device.Inject(fault::Answer({10, 1, 255, 2}), positioner::Array(255), {.after = 1, .times = 1});
+    replaceAnswer(1);
+    Bulk(BulkFrame::DownloadArray, 255, Hex(Counting(50)));
+    EXPECT_THAT(TakeResults(), ElementsAre(Code(455), Code(455), Code(456)));
+    EXPECT_EQ(device.ArrayData(255), Counting(50));
+    channel->tamper = nullptr;
 }
 
 } // namespace
