@@ -138,7 +138,7 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
     const bool answered = Guard([&] {
         const auto start = std::chrono::steady_clock::now();
         m_access.SetWaitTimes({.dataExchange = milliseconds(statistics.alarmTimeout)});
-        more = ProcessPollAnswer(Exchange(request));
+        more = ProcessPollAnswer(Exchange(request), request.sequence);
         m_views.BroadcastNotification(UpdateCode::AlarmDescription, m_alarms.BuildPollDescription());
         m_failedPolls = 0;
         AdaptTimeout(std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start));
@@ -154,8 +154,10 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
         ResumePolling();
 }
 
-// True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing.
-bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer)
+// True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing. So does one
+// under another sequence id than the poll's: the device gave it to an earlier poll, and a channel has taken it for this
+// one's, but the alarms have changed since.
+bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer, std::uint8_t sequence)
 {
     CAlarmProtocolFrame frame;
     try {
@@ -163,6 +165,8 @@ bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer)
     } catch (const CBaseException&) {
         return false;
     }
+    if (answer.front() != sequence)
+        return false;
 
     if (!m_alarms.Take(frame))
         return false;

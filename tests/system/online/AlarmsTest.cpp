@@ -155,6 +155,32 @@ TEST_F(Alarms, AMalformedAnswerKeepsTheListAndIsNoLoss)
     EXPECT_EQ(Item(L"NbrComLost_AlarmService").ToLong(), 0);
 }
 
+// A channel that took the late answer to one poll for the answer to the next hands over what the device held then,
+// under that poll's sequence id: an alarm that has gone since must not come back.
+TEST_F(Alarms, AnAnswerToAnEarlierPollIsNotTakenForTheNextOnes)
+{
+    std::wstring first;
+    bool stale = false;
+    channel->tamper = [&](std::wstring& document) {
+        if (first.empty())
+            first = document;
+        else if (std::exchange(stale, false))
+            document = first;
+    };
+    device.RaiseAlarm(12, 1, 2);
+    Execute(ViewCommand::StartAlarmPolling);
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/2"));
+
+    device.ClearAlarm(12);
+    Tick();
+    Tick();
+    ASSERT_EQ(TakeLists().back(), L"0:");
+    stale = true;
+    Tick();
+    EXPECT_THAT(TakeLists(), ElementsAre(L"0:"));
+    channel->tamper = nullptr;
+}
+
 TEST_F(Alarms, TheTimeOutFallsWithQuickPollsAndRisesWithFailures)
 {
     Execute(ViewCommand::StartAlarmPolling);
