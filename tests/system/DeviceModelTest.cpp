@@ -106,6 +106,29 @@ TEST(DeviceModel, EntriesAreCheckedAndUnitsRescale)
     }
 }
 
+// The spring range counts kilopascals, and a psi is less than a seventh of one.
+TEST(DeviceModel, AScaledWholeNumberKeepsTheCountNearestToWhatWasTyped)
+{
+    const ModelDtm dtm;
+    EXPECT_EQ(dtm.Set(Online, Param::SpringRangeUnit, L"1"), L"");
+    const struct {
+        const wchar_t *typed, *shown;
+    } cases[] = {
+        {L"50", L"50.0"},         // 344.7 kPa: 345, not 344, which is 49.9 psi
+        {L"14.5", L"14.5"},       // 99.97 kPa
+        {L"1450.377", L"1450.4"}, // the largest, 10000 kPa, as its limit names it
+        {L"0.07", L"0.0"},        // 0.48 kPa
+        {L"0.08", L"0.1"},        // 0.55 kPa
+    };
+    for (const auto& [typed, shown] : cases) {
+        EXPECT_EQ(dtm.Set(Online, Param::SpringRangeUpper, typed), L"") << typed;
+        EXPECT_EQ(dtm.Get(Online, Param::SpringRangeUpper), shown) << typed;
+    }
+    EXPECT_THAT(dtm.Set(Online, Param::SpringRangeUpper, L"1450.4"), HasSubstr(L"outside the permitted range"));
+    EXPECT_THAT(dtm.Set(Online, Param::SpringRangeUpper, L"-0.07"), HasSubstr(L"outside the permitted range"));
+    EXPECT_EQ(dtm.Get(Online, Param::SpringRangeUpper), L"0.1");
+}
+
 // Four numbers of four characters: the hour, minute and second of the local time at which the value was set, and 0.
 TEST(DeviceModel, AValueCarriesTheLocalTimeOfDayOfItsStamp)
 {

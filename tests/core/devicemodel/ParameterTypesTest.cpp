@@ -104,7 +104,7 @@ TEST_F(ParameterTypes, RangesAreRawAndLimitsAreInEngineeringUnits)
     EXPECT_EQ(factory.CreateNumericParameterWithDefault(NextId(), L"n", Float, 10, 30, 1, 1).GetDouble(), 0);
 }
 
-TEST_F(ParameterTypes, ScalingLosesNoStepButStillCutsFractions)
+TEST_F(ParameterTypes, ScalingLosesNoStepAndKeepsTheNearestCount)
 {
     CNumericParameter& bar = factory.CreateNumericParameterWithFactor(NextId(), L"n", UInt16, 0, 10000, 0.01);
     bar.SetDisplayFormat(L"%.2f");
@@ -113,7 +113,14 @@ TEST_F(ParameterTypes, ScalingLosesNoStepButStillCutsFractions)
         ASSERT_TRUE(bar.SetFromText(text));
         ASSERT_EQ(bar.GetDouble(), kilopascal);
     }
-    ExpectStored(bar, L"2.309", L"E600", L"2.30");
+    ExpectStored(bar, L"2.309", L"E700", L"2.31");
+    ExpectStored(bar, L"2.304", L"E600", L"2.30");
+    ExpectStored(bar, L"99.996", L"1027", L"100.00"); // inside the range, and the nearest count is its end
+    ExpectRefused(bar, {L"100.006", L"-0.004"}, L"(0 to 10000 ");
+
+    CNumericParameter& unlimited = Number(UInt16); // where the nearest count would wrap around
+    unlimited.SetScalingFactor(0.5);
+    ExpectStored(unlimited, L"32767.8", L"FFFF", L"32767");
 }
 
 TEST_F(ParameterTypes, FloatsShowTheirFormatAndMarkWhatIsNoNumber)

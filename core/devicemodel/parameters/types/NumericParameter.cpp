@@ -89,7 +89,7 @@ bool CNumericParameter::SetEngineeringValue(double engineering)
     const double raw = factor == 1.0 ? engineering : sys::WholeIfWithinRounding(engineering / factor);
     if (!IsInRange(raw) || !CanStore(raw))
         return false;
-    SetDouble(raw);
+    SetDouble(factor == 1.0 ? raw : ToScaledStore(raw));
     return true;
 }
 
@@ -168,6 +168,13 @@ void CIntegerParameter::SetDouble(double raw)
             throw std::range_error("UInt32 used for UInt24Parameters is bigger than UINT24_MAX");
     }
     GetValueWrapper().SetUnsigned(static_cast<std::uint64_t>(static_cast<std::int64_t>(raw)));
+}
+
+// A count is coarser than the unit that it is shown in: cut off, 50 psi would be 344 kPa, shown as 49.9 psi.
+double CIntegerParameter::ToScaledStore(double raw) const
+{
+    const double nearest = std::round(raw);
+    return IsInRange(nearest) && GetTypeLimits().Contains(nearest) ? nearest : raw;
 }
 
 CNumericRange CIntegerParameter::GetTypeLimits() const

@@ -67,6 +67,8 @@ private:
     virtual CNumericRange GetTypeLimits() const = 0;
     // Whether SetDouble can make anything of a value that no range has refused.
     virtual bool CanStore(double raw) const = 0;
+    // What SetDouble is given for a raw value that a scaled entry has made and the ranges have taken.
+    virtual double ToScaledStore(double raw) const { return raw; }
     // For a parameter that has options but no display format.
     virtual std::wstring_view GetDefaultFormat() const = 0;
     // Shown without options, or with a format that has no place for a number.
@@ -80,7 +82,8 @@ private:
     std::optional<CNumericOptions> m_options;
 };
 
-// Fractions are cut off, and a value that no range limits wraps around; only the 24-bit types throw instead.
+// Fractions are cut off, except that a scaled entry takes the nearest count; a value that no range limits wraps
+// around, and only the 24-bit types throw instead.
 class CIntegerParameter : public CNumericParameter {
 public:
     double GetDouble() const override;
@@ -92,6 +95,7 @@ protected:
 private:
     CNumericRange GetTypeLimits() const override;
     bool CanStore(double raw) const override;
+    double ToScaledStore(double raw) const override;
     std::wstring_view GetDefaultFormat() const override { return L"%d"; }
 };
 
