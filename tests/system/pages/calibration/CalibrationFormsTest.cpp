@@ -45,6 +45,33 @@ TEST_F(CalibrationForms, SettingsChangeOnlyWhatWasEntered)
     EXPECT_THAT(TakeGroupWrites(), ElementsAre("0401010000FA0000"));
 }
 
+// The positioner counts tenths of a millimetre, from 5.0 to 157.0 mm, and gets the count nearest to what was typed.
+// The page lets 6.2 inches through, for it shows 157.0 mm so, but the core refuses 157.5 mm before anything is sent.
+TEST_F(CalibrationForms, TheStrokeLengthInInchesKeepsToWhatThePositionerTakes)
+{
+    enum Id { kStroke = 732, kApply = 736, kStatus = 758, kUnit = 737 };
+    Open(2063);
+    frame::Choose((*this)[kUnit], L"inch");
+    const struct {
+        const wchar_t* typed;
+        int stored; // 0 for refused
+    } cases[] = {{L"0.2", 51}, {L"6.1", 1549}, {L"0.1", 0}, {L"6.2", 0}};
+    for (const auto& [typed, stored] : cases) {
+        SCOPED_TRACE(testing::PrintToString(typed));
+        device.TakeChanges();
+        frame::Type((*this)[kStroke], typed);
+        if (stored != 0 || !Usable({kApply}).empty())
+            Click(kApply);
+        if (stored == 0) {
+            EXPECT_THAT(device.TakeChanges(), IsEmpty());
+            continue;
+        }
+        EXPECT_THAT(device.TakeChanges(), Contains("StrokeLength"));
+        EXPECT_EQ(device.Get("StrokeLength"), stored);
+    }
+    EXPECT_THAT(Text(kStatus), HasSubstr(L"outside the permitted range"));
+}
+
 TEST_F(CalibrationForms, TheActuatorsFunctionDecidesOnTheCMinusSensor)
 {
     constexpr int kCMinusSensor = 798;
