@@ -136,25 +136,31 @@ void CUnitUpdater::OnValueChanged()
     ForEachRuleInForce([](const UnitRule& rule, CNumericParameter& parameter) {
         if (rule.conversion)
             parameter.SetDouble(std::round(parameter.GetDouble() * *rule.conversion));
-    });
-    OnValueReceived();
-}
-
-void CUnitUpdater::OnValueReceived()
-{
-    ForEachRuleInForce([](const UnitRule& rule, CNumericParameter& parameter) {
         // The range comes first, or that of the previous unit would refuse the default.
         ApplyOptions(rule, parameter);
         if (rule.defaultValue)
             parameter.SetToDefault();
     });
-    for (const Param id : m_announced)
-        m_memory.NotifyViews(UpdateCode::UnitChanged, id);
+    Announce();
+}
+
+// The values that the device reports in its unit are its own, as its alarm limits are: a default in their place would
+// go back to it with the next write of their group.
+void CUnitUpdater::OnValueReceived()
+{
+    ForEachRuleInForce(ApplyOptions);
+    Announce();
 }
 
 void CUnitUpdater::OnValueRestored()
 {
     ForEachRuleInForce(ApplyOptions);
+}
+
+void CUnitUpdater::Announce() const
+{
+    for (const Param id : m_announced)
+        m_memory.NotifyViews(UpdateCode::UnitChanged, id);
 }
 
 CUpdaterPresUnit::CUpdaterPresUnit(CVirtualMemory& memory)

@@ -28,6 +28,8 @@ protected:
 private:
     template <class Action>
     void ForEachRuleInForce(Action action) const;
+    // Has the views fetch the descriptions of the parameters shown in the unit again.
+    void Announce() const;
 
     CVirtualMemory& m_memory;
     const Param m_unitParameter;

@@ -108,13 +108,21 @@ TEST_F(DataSets, PressureUnitGivesAllThreeCalibrationPointsTheSameDefault)
     EXPECT_THAT(news, AllOf(testing::SizeIs(3), Each(Pair(UpdateCode::UnitChanged, Param::SupplyCalibrationUpper))));
 }
 
+// A unit that the user chooses brings the defaults of the limits in it. One that the device reports brings the ranges
+// alone: the device's limits are its own, and a read of the units must not put defaults in their place.
 TEST_F(DataSets, TemperatureLimitsFollowEveryChangeOfUnit)
 {
-    for (const auto& [code, limits] :
-         {std::pair{L"01", L"-22.0 176.0"}, {L"02", L"243.2 353.2"}, {L"00", L"-30.0 80.0"}}) {
-        Receive(online, Param::TemperatureUnit, code);
-        EXPECT_EQ(Shown(online, Param::TemperatureAlarmMin) + L' ' + Shown(online, Param::TemperatureAlarmMax), limits);
+    const auto limits = [&] {
+        return Shown(online, Param::TemperatureAlarmMin) + L' ' + Shown(online, Param::TemperatureAlarmMax);
+    };
+    for (const auto& [code, shown] : {std::pair{L"1", L"-22.0 176.0"}, {L"2", L"243.2 353.2"}, {L"0", L"-30.0 80.0"}}) {
+        Enter(online, Param::TemperatureUnit, code);
+        EXPECT_EQ(limits(), shown);
     }
+    Enter(online, Param::TemperatureAlarmMin, L"5");
+    Receive(online, Param::TemperatureUnit, L"01");
+    EXPECT_EQ(limits(), L"5.0 80.0");
+    EXPECT_TRUE(online.GetParameter(Param::TemperatureAlarmMax)->SetFromText(L"248")); // in degrees Fahrenheit
 }
 
 TEST_F(DataSets, StoredSizesAreConvertedOnlyWhenTheUserChangesTheUnit)

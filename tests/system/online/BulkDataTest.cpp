@@ -301,6 +301,30 @@ TEST_F(BulkData, AGroupWriteCarriesTheValuesOfTheMomentItWasAskedFor)
     EXPECT_EQ(device.Get("MaxLinkagePlay"), 258);
 }
 
+// The unit that the positioner reports gives the limits their range, and leaves the values that it reported alone.
+TEST_F(BulkData, AUnitReadFromTheDeviceKeepsTheValuesThatItScales)
+{
+    constexpr int kUnits = 3;
+    constexpr int kTemperatureAlarm = 55;
+    device.Set("TemperatureUnit", 1);
+    device.Set("TemperatureAlarmMin", 5);
+    device.Set("TemperatureAlarmMax", 200);
+    for (const int group : {kUnits, kTemperatureAlarm, kUnits})
+        Bulk(BulkFrame::ReadGroup, group);
+    Settle();
+    EXPECT_EQ(Value(Param::TemperatureAlarmMin), L"5.0");
+    EXPECT_EQ(Value(Param::TemperatureAlarmMax), L"200.0");
+    long kind = 0;
+    const std::wstring description = dtm.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Online),
+                                             ToNumber(Param::TemperatureAlarmMin), &kind);
+    EXPECT_THAT(description, HasSubstr(L"max=\"244.4")); // in degrees Fahrenheit
+    TakeTraffic();
+    Bulk(BulkFrame::WriteGroup, kTemperatureAlarm, L"ignored");
+    Settle();
+    EXPECT_EQ(device.Get("TemperatureAlarmMin"), 5);
+    EXPECT_EQ(device.Get("TemperatureAlarmMax"), 200);
+}
+
 // A response code that only warns comes with the answer that confirms the write: the device has carried it out, and a
 // failure would have the write sent again.
 TEST_F(BulkData, AGroupWriteThatTheDeviceConfirmsWithAWarningIsWritten)
