@@ -82,6 +82,21 @@ bool CHARTCommunicationService::WriteCommand(Param parameter, ParameterValues va
     ApplyPresets(command->writePresets, values);
     const HARTResponse response = Transact(*command, values);
     HandleResponseStatus(response.status, *command);
+    return IsWritten(*command, response);
+}
+
+// A command that a view runs may write as well as read: a write that only warns has been carried out, as one of a
+// parameter, whereas a read that warns leaves the values as they were.
+bool CHARTCommunicationService::RunCommand(const CommandIdentifier& command, const ParameterValues& values)
+{
+    const HARTResponse response = Transact(command, values);
+    if (IsAnsweredWithAnEcho(m_assembler.FindTransaction(command)))
+        return IsWritten(command, response);
+    return response.status.value == 0;
+}
+
+bool CHARTCommunicationService::IsWritten(const CommandIdentifier& command, const HARTResponse& response) const
+{
     if (response.status.value == 0)
         return true;
     if (response.status.kind != HARTResponseStatus::Kind::CommandResponse)
@@ -90,14 +105,9 @@ bool CHARTCommunicationService::WriteCommand(Param parameter, ParameterValues va
     // A code that the command's table does not know may still be one that warns beside every command: the device has
     // then carried the write out, and to call it failed would have it sent again. A device that refuses a write answers
     // without data.
-    if (const CHARTResponseCode* code = FindResponseCode(*command, response.status))
+    if (const CHARTResponseCode* code = FindResponseCode(command, response.status))
         return !code->IsError();
     return IsWarningOfEveryCommand(response.status.value) && !response.data.empty();
-}
-
-bool CHARTCommunicationService::RunCommand(const CommandIdentifier& command, const ParameterValues& values)
-{
-    return DataExchange(command, values).value == 0;
 }
 
 HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifier& command,

@@ -39,6 +39,8 @@ private:
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request,
                           std::chrono::milliseconds accessTimeout, std::chrono::steady_clock::time_point& start);
     void Store(const HARTResponse& response, const CommandIdentifier& command);
+    // Whether the device has carried out the write that it has answered so.
+    bool IsWritten(const CommandIdentifier& command, const HARTResponse& response) const;
     void ReportFailure();
     const CHARTResponseCode* FindResponseCode(const CommandIdentifier& command, const HARTResponseStatus& status) const;
     void HandleResponseStatus(const HARTResponseStatus& status, const CommandIdentifier& command);

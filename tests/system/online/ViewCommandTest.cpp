@@ -340,6 +340,14 @@ TEST_F(ViewCommands, AWriteThatFailsWithNobodyWaitingReachesTheFramesErrors)
              Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='188' commandTransaction='1'/>");
          },
          L"HART command 188 was not confirmed by the device"},
+        // A warning beside the answer's data says that the device has carried the write out, whichever way it went.
+        {"a parameter, with a warning", fault::Warning(positioner::kUpdateFailure), positioner::Command(186),
+         [&] { Write(Param::CutOffLow, L"1"); }, L""},
+        {"a command, with a warning", fault::Warning(positioner::kUpdateFailure), positioner::Command(188),
+         [&] {
+             Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='188' commandTransaction='1'/>");
+         },
+         L""},
         {"tracked, by an open view", fault::ShortAnswer(), positioner::Command(186),
          [&] { tracked(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::CutOffLow))); }, L""},
         {"a parameter without a command of its own", fault::ShortAnswer(), positioner::kEverything,
