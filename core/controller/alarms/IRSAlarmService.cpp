@@ -138,7 +138,7 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
     const bool answered = Guard([&] {
         const auto start = std::chrono::steady_clock::now();
         m_access.SetWaitTimes({.dataExchange = milliseconds(statistics.alarmTimeout)});
-        more = ProcessPollAnswer(Exchange(request), request.sequence);
+        more = ProcessPollAnswer(Exchange(request));
         m_views.BroadcastNotification(UpdateCode::AlarmDescription, m_alarms.BuildPollDescription());
         m_failedPolls = 0;
         AdaptTimeout(std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start));
@@ -154,10 +154,8 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
         ResumePolling();
 }
 
-// True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing. So does one
-// under another sequence id than the poll's: the device gave it to an earlier poll, and a channel has taken it for this
-// one's, but the alarms have changed since.
-bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer, std::uint8_t sequence)
+// True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing.
+bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer)
 {
     CAlarmProtocolFrame frame;
     try {
@@ -165,8 +163,6 @@ bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer, std::uint8_t sequence)
     } catch (const CBaseException&) {
         return false;
     }
-    if (answer.front() != sequence)
-        return false;
 
     if (!m_alarms.Take(frame))
         return false;

@@ -155,30 +155,12 @@ TEST_F(Alarms, AMalformedAnswerKeepsTheListAndIsNoLoss)
     EXPECT_EQ(Item(L"NbrComLost_AlarmService").ToLong(), 0);
 }
 
-// A channel that took the late answer to one poll for the answer to the next hands over what the device held then,
-// under that poll's sequence id: an alarm that has gone since must not come back.
-TEST_F(Alarms, AnAnswerToAnEarlierPollIsNotTakenForTheNextOnes)
+// The first byte of a poll answer is the device's frame id, which need not repeat anything of the request.
+TEST_F(Alarms, APollAnswerIsTakenWhateverItsFrameIdSays)
 {
-    std::wstring first;
-    bool stale = false;
-    channel->tamper = [&](std::wstring& document) {
-        if (first.empty())
-            first = document;
-        else if (std::exchange(stale, false))
-            document = first;
-    };
-    device.RaiseAlarm(12, 1, 2);
+    device.Inject(fault::Answer({0x27, 1, 12, 2, 1, 2, 0, 0xAD}), positioner::Command(249), {.times = 1});
     Execute(ViewCommand::StartAlarmPolling);
     EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/2"));
-
-    device.ClearAlarm(12);
-    Tick();
-    Tick();
-    ASSERT_EQ(TakeLists().back(), L"0:");
-    stale = true;
-    Tick();
-    EXPECT_THAT(TakeLists(), ElementsAre(L"0:"));
-    channel->tamper = nullptr;
 }
 
 TEST_F(Alarms, TheTimeOutFallsWithQuickPollsAndRisesWithFailures)
