@@ -11,6 +11,7 @@
 #include <stop_token>
 #include <string>
 #include <variant>
+#include <vector>
 
 // A command of a view.
 struct ViewRequest {
@@ -22,9 +23,12 @@ struct ViewRequest {
     // What its request is to carry: the values as they were when the view asked, whatever arrives or is typed later.
     ParameterValues values = {};
     std::optional<CommandIdentifier> carrier = {}; // of a write: the HART command that carries the parameter
-    IRSFrameRequest bulk = {};                     // of a bulk request: what its text says
+    IRSFrameRequest bulk = {}; // of a bulk request: what its text says
     // Of a write: those of the values typed for it, which the audit trail records once the device has carried it out.
     std::vector<std::wstring> auditEvents = {};
+    // Of a write: the values that travel with it but were left from an earlier line when it was queued. The device
+    // gives them first, and they go out as it gives them.
+    std::vector<Param> unread = {};
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

@@ -35,6 +35,7 @@ bool CDTMCoreImpl::Callback_SetCommunication()
         m_device->alarms.PrepareTimer(); // the device is polled only through a channel
     m_provider.Initialize();
     m_access.ForgetDevice();
+    DistrustEarlierLines();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
     m_shuttingDown = false;
     return true;

@@ -210,6 +210,8 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
+    if (moved)
+        DistrustEarlierLines();
     if (!moved || m_shuttingDown || !m_access.IsConnected())
         return;
     Guard([this] {

@@ -107,6 +107,9 @@ private:
     void SubmitWrite(ViewRequest request);
     void TakeAuditEvents(ViewRequest& request);
     void RecordInAuditTrail(const std::vector<std::wstring>& events);
+    void SetAsideUnread(ViewRequest& request, std::optional<Param> written = {}) const;
+    bool ReadUnread(const ViewRequest& request);
+    void DistrustEarlierLines();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     bool FlushQueue(); // true when it took a poll of the alarms
     void RunWaitingEndsOfEdits();

@@ -97,8 +97,15 @@ HRESULT CDTMCoreImpl::GetParameterControlData(long category, long parameterId, l
 HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR value, BSTR* refusal)
 {
     return Answer(refusal, [&] {
-        return Device().model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId},
-                                                                 com::Text(value));
+        CHARTDeviceModel& model = Device().model;
+        std::wstring refused =
+            model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId}, com::Text(value));
+        if (refused.empty() && DataSet{category} == DataSet::Online) {
+            CParameters& parameters = model.GetParameters();
+            const std::scoped_lock lock(parameters.GetLock());
+            parameters.GetDataSet(DataSet::Online).MarkChosen(Param{parameterId});
+        }
+        return refused;
     });
 }
 

@@ -77,11 +77,20 @@ void CDTMCoreImpl::Submit(ViewRequest request)
         return SubmitWrite(std::move(request));
     case ViewCommand::BulkRequest:
         request.values = m_device->bulkData.CaptureValues(request.bulk);
+        SetAsideUnread(request);
         break;
     case ViewCommand::RunHartCommand:
         Guard([&] {
-            request.values =
-                communication.GetCommandAssembler().CaptureValues(CommandIdentifier::FromXml(request.text));
+            const CommandIdentifier command = CommandIdentifier::FromXml(request.text);
+            request.values = communication.GetCommandAssembler().CaptureValues(command);
+            // What a command that reads sends only says what to read.
+            const bool writes = std::ranges::any_of(request.values, [&](const auto& entry) {
+                const CommandIdentifier* carrier =
+                    communication.GetCommandSelector().Find(entry.first, Direction::Write);
+                return carrier && carrier->command == command.command && carrier->transaction == command.transaction;
+            });
+            if (writes)
+                SetAsideUnread(request);
         });
         break;
     default:
@@ -104,6 +113,7 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
         const CCommandAssembler& assembler = communication.GetCommandAssembler();
         request.values =
             carrier->writePresets.empty() ? assembler.CaptureValues(*carrier) : assembler.CaptureValue(parameter);
+        SetAsideUnread(request, parameter);
     }
 
     TakeAuditEvents(request);
@@ -138,6 +148,54 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
         return;
     audit.CommitEvents(events);
     audit.EndTransaction();
+}
+
+// The parameter that is written goes out as the view has it, whatever line its value came on.
+void CDTMCoreImpl::SetAsideUnread(ViewRequest& request, std::optional<Param> written) const
+{
+    CParameters& parameters = m_device->model.GetParameters();
+    const std::scoped_lock lock(parameters.GetLock());
+    const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+    std::erase_if(request.values, [&](const auto& entry) {
+        const bool unread = entry.first != written && dataSet.IsLeftFromAnEarlierLine(entry.first);
+        if (unread)
+            request.unread.push_back(entry.first);
+        return unread;
+    });
+}
+
+// False, and nothing is written, when the device doesn't give them all. One read may bring several of them.
+bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
+{
+    CParameters& parameters = m_device->model.GetParameters();
+    const auto isRead = [&](Param id) {
+        const std::scoped_lock lock(parameters.GetLock());
+        return !parameters.GetDataSet(DataSet::Online).IsLeftFromAnEarlierLine(id);
+    };
+    for (const Param id : request.unread) {
+        if (isRead(id))
+            continue;
+        const bool answered =
+            request.command == ViewCommand::BulkRequest
+                ? m_device->bulkData.Execute({.frame = BulkFrame::ReadGroup, .dataId = request.bulk.dataId}, {})
+                : m_device->model.GetCommunication().HandleCommunicationRequest(
+                      {.kind = CommunicationRequest::Kind::Read, .parameter = id});
+        if (!answered || !isRead(id)) {
+            LogTagged(LogLevel::Error, L"A write was refused: a value that travels with it could not be read anew",
+                      m_device->model.GetNameLookup().GetName(id));
+            return false;
+        }
+    }
+    return true;
+}
+
+void CDTMCoreImpl::DistrustEarlierLines()
+{
+    if (!m_device)
+        return;
+    CParameters& parameters = m_device->model.GetParameters();
+    const std::scoped_lock lock(parameters.GetLock());
+    parameters.GetDataSet(DataSet::Online).BeginNewLine();
 }
 
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)
@@ -308,12 +366,15 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
     case ViewCommand::ReadParameter:
         return exchange({.kind = Kind::Read, .parameter = ParameterOf(request)});
     case ViewCommand::WriteParameter:
-        return exchange({.kind = Kind::Write, .parameter = ParameterOf(request), .values = request.values});
+        return request.IsOnlineCategory() && ReadUnread(request) &&
+               exchange({.kind = Kind::Write, .parameter = ParameterOf(request), .values = request.values});
     case ViewCommand::RunHartCommand:
-        return exchange(
-            {.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = request.values});
+        return request.IsOnlineCategory() && ReadUnread(request) &&
+               exchange({.kind = Kind::Command,
+                         .command = CommandIdentifier::FromXml(request.text),
+                         .values = request.values});
     case ViewCommand::BulkRequest:
-        return m_device->bulkData.Execute(request.bulk, request.values);
+        return ReadUnread(request) && m_device->bulkData.Execute(request.bulk, request.values);
     case ViewCommand::StartAlarmPolling:
         m_device->alarms.StartPolling();
         break;

@@ -70,6 +70,8 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
         return;
     parameter->SetRawData(bytes);
     parameter->SetTimeStamp(CParameterBase::Clock::now());
+    m_received.insert(id);
+    m_leftFromEarlierLine.erase(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);

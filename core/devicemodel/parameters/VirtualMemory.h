@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 #include <vector>
 
@@ -57,6 +58,12 @@ public:
     // Takes a value from the device, stamps the time and tells the views. An unknown id is only logged.
     void SetRawValue(Param id, std::span<const std::uint8_t> bytes);
 
+    // Whether a value that came from a device came on an earlier line, which may have led to another device, and has
+    // not been received or chosen by a view since. A write must not carry such a value to the device.
+    bool IsLeftFromAnEarlierLine(Param id) const { return m_leftFromEarlierLine.contains(id); }
+    void MarkChosen(Param id) { m_leftFromEarlierLine.erase(id); }
+    void BeginNewLine() { m_leftFromEarlierLine = m_received; }
+
     void SetViewNotifier(ViewNotifier notifier) { m_notifier = std::move(notifier); }
     void NotifyViews(UpdateCode code, Param id) const;
 
@@ -95,4 +102,6 @@ private:
     bool m_modified = false;
     ViewNotifier m_notifier;
     std::map<Param, std::unique_ptr<CParameterBase>> m_parameters;
+    std::set<Param> m_received;
+    std::set<Param> m_leftFromEarlierLine;
 };

@@ -1,3 +1,4 @@
+#include "common/ToNumber.h"
 #include "platform/window/Timer.h"
 #include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
@@ -139,6 +140,40 @@ TEST_F(Connection, ANewLineTakesAnotherPositionerOfItsKind)
     Write(Param::CutOffLow, L"1");
     EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("186 ")));
     EXPECT_EQ(device.Get("CutOffLow"), 1);
+}
+
+// What the last positioner gave is not the new one's: a write reads what travels with it from the new one first, and is
+// refused when the new one doesn't give it.
+TEST_F(Connection, AWriteOnANewLineCarriesNothingOfTheLastPositioner)
+{
+    GoOnline();
+    Read(Param::DeviationAlarmDistance);
+    Read(Param::Limit1AlarmMin);
+    Bulk(BulkFrame::ReadGroup, ToNumber(Group::ValveData));
+    dtm.Disconnect();
+    device.Set("DeviceId", 0x054321);
+    device.Set("DeviationAlarmTime", 20);
+    device.Set("Limit1AlarmMax", 80);
+    device.Set("Booster", 0);
+    dtm.Connect(channel.Get());
+    TakeTraffic();
+
+    device.Inject(fault::ResponseCode(positioner::kAccessRestricted), positioner::Command(221), {.times = 1});
+    Write(Param::DeviationAlarmDistance, L"5");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "221"));
+    EXPECT_EQ(device.Get("DeviationAlarmDistance"), 10);
+
+    Write(Param::DeviationAlarmDistance, L"5");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("221", StartsWith("220 ")));
+    Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='222' commandTransaction='0'/>");
+    SetValue(Param::TransferFunction, L"1");
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::ValveData));
+    Settle();
+    EXPECT_EQ(device.Get("DeviationAlarmDistance"), 5);
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
+    EXPECT_EQ(device.Get("Limit1AlarmMax"), 80);
+    EXPECT_EQ(device.Get("TransferFunction"), 1);
+    EXPECT_EQ(device.Get("Booster"), 0);
 }
 
 TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)

@@ -115,6 +115,26 @@ TEST_F(CalibrationForms, TuningChangesOnlyWhatWasEnteredAndOutlivesAFailedRead)
     EXPECT_EQ(device.Get("MinPulse1Up"), 1503);
 }
 
+// The frame may hand the page a new line to another positioner of the kind while the page shows the last one's values.
+TEST_F(CalibrationForms, TuningOnANewLineWritesNothingOfTheLastPositioner)
+{
+    enum Id { kOpening = 690, kApply = 698 };
+    Open(2061);
+    dtm.Disconnect();
+    device.Set("DeviceId", 0x054321);
+    device.Set("DeadBand", 1.5);
+    device.Set("MinPulse2Down", 2500);
+    dtm.Connect(channel.Get());
+    Settle();
+    device.TakeChanges();
+
+    frame::Type((*this)[kOpening], L"12.5");
+    Click(kApply);
+    EXPECT_THAT(device.TakeChanges(), ElementsAre("OpeningTime"));
+    EXPECT_EQ(device.Get("DeadBand"), 1.5);
+    EXPECT_EQ(device.Get("MinPulse2Down"), 2500);
+}
+
 TEST(CalibrationPages, AnObserverCanStartNothingAndWritesNothing)
 {
     const std::pair<int, std::vector<int>> pages[] = {
