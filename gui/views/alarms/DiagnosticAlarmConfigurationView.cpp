@@ -102,6 +102,14 @@ void CDiagnosticAlarmConfigurationView::OnActivate()
     ShowState();
 }
 
+// What was read came from a positioner that the next line may not lead to, and Apply would write it back as chosen.
+void CDiagnosticAlarmConfigurationView::OnCommunicationEnding()
+{
+    if (m_state == State::Editing)
+        m_state = State::Selecting;
+    ShowState();
+}
+
 int CDiagnosticAlarmConfigurationView::SelectedCode() const
 {
     return m_codes.at(ChoiceOr(m_selector, 0));

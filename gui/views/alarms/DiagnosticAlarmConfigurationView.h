@@ -21,6 +21,7 @@ private:
     };
 
     void OnActivate() override;
+    void OnCommunicationEnding() override;
     void ShowState() override;
 
     void OnAlarmSelected();

@@ -128,6 +128,14 @@ void CDigitalOutputAlarmPage::OnActivate()
     ShowState();
 }
 
+// What was read came from a positioner that the next line may not lead to, and Apply would write it back as entered.
+void CDigitalOutputAlarmPage::OnCommunicationEnding()
+{
+    for (Box& box : m_boxes)
+        box.read.reset();
+    ShowState();
+}
+
 void CDigitalOutputAlarmPage::ReadAll()
 {
     for (Box& box : m_boxes)

@@ -49,6 +49,7 @@ private:
     };
 
     void OnActivate() override;
+    void OnCommunicationEnding() override;
     void ShowState() override;
 
     Box AddBox(std::size_t index);

@@ -178,6 +178,23 @@ TEST_F(DiagnosticAlarm, WritesTheChangesOfTheChosenAlarmOnly)
     EXPECT_FALSE(IsEnabled(kRead));
 }
 
+// The frame may hand the page a new line to another positioner of the kind while the page shows the last one's values.
+TEST_F(DiagnosticAlarm, OnANewLineWritesNothingOfTheLastPositioner)
+{
+    bench.device.Set("Alarm22Category", 2);
+    Read(L"High friction");
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.Set("Alarm22Category", 1);
+    bench.dtm.Connect(bench.channel.Get());
+    bench.Settle();
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Push(kRead);
+    EXPECT_TRUE(IsEnabled(kApply));
+    EXPECT_NE(TextOf(bench[kCategory]), L"Check Function");
+}
+
 TEST_F(DiagnosticAlarm, RefusesACountWholeAndKeepsDigitsThatItDoesNotShow)
 {
     bench.device.Set("PackingLifetimeLowWord", 65500);
@@ -270,6 +287,25 @@ TEST_P(OutputAlarm, OneChangeAltersExactlyThatField)
         EXPECT_THAT(TakeChanges(), ElementsAre(c.variable));
         EXPECT_EQ(bench.device.Get(c.variable), entry);
     }
+}
+
+// The frame may hand the page a new line to another positioner of the kind while the page shows the last one's values.
+TEST_P(OutputAlarm, OnANewLineWritesNothingOfTheLastPositioner)
+{
+    Show();
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.Set("Limit1AlarmMax", 80);
+    bench.dtm.Connect(bench.channel.Get());
+    bench.Settle();
+    EXPECT_FALSE(IsEnabled(510));
+    Push(kRead);
+    TakeChanges();
+
+    Enter(bench[588], L"7");
+    Push(510);
+    EXPECT_THAT(TakeChanges(), ElementsAre("Limit1AlarmMin"));
+    EXPECT_EQ(bench.device.Get("Limit1AlarmMax"), 80);
 }
 
 TEST_P(OutputAlarm, ShowsAndWritesSwitchesAndClassification)
