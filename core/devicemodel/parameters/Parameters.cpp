@@ -21,4 +21,6 @@ void CParameters::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
 {
     const std::scoped_lock lock(m_lock);
     GetActiveDataSet().SetRawValue(id, bytes);
+    if (m_deviceValueListener)
+        m_deviceValueListener(GetActiveDataSetId(), id);
 }

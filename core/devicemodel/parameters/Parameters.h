@@ -4,7 +4,9 @@
 #include "core/devicemodel/parameters/VirtualMemory.h"
 
 #include <atomic>
+#include <functional>
 #include <mutex>
+#include <utility>
 
 // The two data sets of a device model, and the one lock over all that changes in them.
 //
@@ -32,10 +34,16 @@ public:
     CPrimitiveParameter& GetPrimitiveParameter(Param id) const { return GetActiveDataSet().GetPrimitiveParameter(id); }
     // Takes the lock itself.
     void SetRawValue(Param id, std::span<const std::uint8_t> bytes);
+    // Told, under the lock, of each value that the device has sent, once it has replaced what the set held.
+    void SetDeviceValueListener(std::function<void(DataSet, Param)> listener)
+    {
+        m_deviceValueListener = std::move(listener);
+    }
 
 private:
     mutable std::recursive_mutex m_lock;
     CVirtualMemory m_offline;
     CVirtualMemory m_online;
     std::atomic<CVirtualMemory*> m_active;
+    std::function<void(DataSet, Param)> m_deviceValueListener;
 };

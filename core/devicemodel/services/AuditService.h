@@ -38,6 +38,10 @@ public:
     void CommitCachedEvents(DataSet dataSet) { CommitEvents(TakeCachedEvents(dataSet)); }
     void CommitEvents(const std::vector<std::wstring>& events);
     void DiscardCachedEvents(DataSet dataSet) { TakeCachedEvents(dataSet); }
+    void DiscardCachedEvents(DataSet dataSet, Param parameter)
+    {
+        TakeCachedEvents(dataSet, [=](Param cached) { return cached == parameter; });
+    }
     // Those of the edits of a data set so far, to go with them when they are applied; or those of some parameters
     // only, to go with the write that carries their values.
     std::vector<std::wstring> TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of = {});

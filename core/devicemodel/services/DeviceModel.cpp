@@ -22,6 +22,12 @@ CHARTDeviceModel::CHARTDeviceModel(CDTMBase& dtm, CHartAccessSynchron& access,
     m_logger.LogInfo(L"Diagnosis Parameters are up and running!");
     FillDataSet(DataSet::Offline, dtm.GetUIManager());
     m_parameters.GetDataSet(DataSet::Offline).BeginEdit();
+    // A value typed into the online set that the device's answer has replaced will not be written: a later write
+    // carries what the device sent, and the change must not be recorded with it.
+    m_parameters.SetDeviceValueListener([this](DataSet dataSet, Param id) {
+        if (dataSet == DataSet::Online)
+            m_audit.DiscardCachedEvents(dataSet, id);
+    });
     m_logger.LogInfo(L"Configuration Parameters are up and running!");
 
     CCommandInitializer::Initialize(m_communication.GetCommandAssembler(), m_communication.GetCommandSelector());
@@ -39,6 +45,7 @@ CHARTDeviceModel::CHARTDeviceModel(CDTMBase& dtm, CHartAccessSynchron& access,
 CHARTDeviceModel::~CHARTDeviceModel()
 {
     m_logger.LogInfo(L"Shutting down Device Model ...");
+    m_parameters.SetDeviceValueListener({});
 }
 
 CUpDownLoadEnvironment CHARTDeviceModel::TransferEnvironment(CDTMBase& dtm)

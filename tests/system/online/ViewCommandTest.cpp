@@ -419,6 +419,15 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
     };
     const Case cases[] = {
         {"confirmed", nullptr, positioner::Command(186), cutOff(L"1"), recorded(L"cut_off: 0.0 -> 1.0")},
+        {"after a typed value was read over", nullptr, positioner::Command(186),
+         [&] {
+             SetValue(Param::CutOffLow, L"7");
+             device.Set("CutOffLow", 1.5);
+             Read(Param::CutOffLow);
+             Settle();
+             Write(Param::CutOffLow, L"2");
+         },
+         recorded(L"cut_off: 1.5 -> 2.0")},
         {"refused", refused, positioner::Command(186), cutOff(L"3"), {}},
         {"unanswered", fault::Silence(), positioner::Command(186), cutOff(L"4"), {}},
         {"with a warning", fault::Warning(positioner::kSpanTooSmall), positioner::Command(35),
