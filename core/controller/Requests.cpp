@@ -76,13 +76,13 @@ void CDTMCoreImpl::Submit(ViewRequest request)
     case ViewCommand::WriteParameter:
         return SubmitWrite(std::move(request));
     case ViewCommand::BulkRequest:
-        request.values = m_device->bulkData.CaptureValues(request.bulk);
+        Capture(request, [&] { return m_device->bulkData.CaptureValues(request.bulk); });
         SetAsideUnread(request);
         break;
     case ViewCommand::RunHartCommand:
         Guard([&] {
             const CommandIdentifier command = CommandIdentifier::FromXml(request.text);
-            request.values = communication.GetCommandAssembler().CaptureValues(command);
+            Capture(request, [&] { return communication.GetCommandAssembler().CaptureValues(command); });
             // What a command that reads sends only says what to read.
             const bool writes = std::ranges::any_of(request.values, [&](const auto& entry) {
                 const CommandIdentifier* carrier =
@@ -96,7 +96,6 @@ void CDTMCoreImpl::Submit(ViewRequest request)
     default:
         break;
     }
-    TakeAuditEvents(request);
     m_queue.PushBack(std::move(request));
 }
 
@@ -111,12 +110,13 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
         request.carrier = *carrier;
         // A command with presets leads to its parameter only once they are applied.
         const CCommandAssembler& assembler = communication.GetCommandAssembler();
-        request.values =
-            carrier->writePresets.empty() ? assembler.CaptureValues(*carrier) : assembler.CaptureValue(parameter);
+        Capture(request, [&] {
+            return carrier->writePresets.empty() ? assembler.CaptureValues(*carrier)
+                                                 : assembler.CaptureValue(parameter);
+        });
         SetAsideUnread(request, parameter);
     }
 
-    TakeAuditEvents(request);
     std::vector<Param> carried;
     for (const auto& [id, value] : request.values)
         carried.push_back(id);
@@ -131,9 +131,12 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
 }
 
 // The values that a write carries have been typed for it: the events of their changes go with it, and it is on the
-// device that they happen.
-void CDTMCoreImpl::TakeAuditEvents(ViewRequest& request)
+// device that they happen. Both are taken at one moment: an answer of the device that replaced a value in between
+// would take with it the event of a value that the write still carries.
+void CDTMCoreImpl::Capture(ViewRequest& request, const std::function<ParameterValues()>& values)
 {
+    const std::scoped_lock lock(m_device->model.GetParameters().GetLock());
+    request.values = values();
     if (!request.IsOnlineCategory() || !request.MayChangeTheDevice() || request.values.empty())
         return;
     request.auditEvents = m_device->model.GetAudit().TakeCachedEvents(
