@@ -23,7 +23,7 @@ struct ViewRequest {
     // What its request is to carry: the values as they were when the view asked, whatever arrives or is typed later.
     ParameterValues values = {};
     std::optional<CommandIdentifier> carrier = {}; // of a write: the HART command that carries the parameter
-    IRSFrameRequest bulk = {}; // of a bulk request: what its text says
+    IRSFrameRequest bulk = {};                     // of a bulk request: what its text says
     // Of a write: those of the values typed for it, which the audit trail records once the device has carried it out.
     std::vector<std::wstring> auditEvents = {};
     // Of a write: the values that travel with it but were left from an earlier line when it was queued. The device
