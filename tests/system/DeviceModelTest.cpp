@@ -106,7 +106,7 @@ TEST(DeviceModel, EntriesAreCheckedAndUnitsRescale)
     }
 }
 
-// The spring range counts kilopascals, and a psi is less than a seventh of one.
+// The spring range counts kilopascals, and one of them is more than the tenth of a psi that is shown.
 TEST(DeviceModel, AScaledWholeNumberKeepsTheCountNearestToWhatWasTyped)
 {
     const ModelDtm dtm;

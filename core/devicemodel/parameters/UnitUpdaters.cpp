@@ -12,7 +12,7 @@ struct UnitRule {
     Param dependent;
     CNumericRange range;
     std::optional<double> factor = {};
-    // The parameter is reset to it whenever the unit is set or received.
+    // The parameter is reset to it whenever the unit is set; a unit that the device reports leaves its values alone.
     std::optional<double> defaultValue = {};
     std::wstring_view format = {};
     // For values that are stored in the unit shown: what turns them into this unit from the other one.
