@@ -175,9 +175,11 @@ bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
         const std::scoped_lock lock(parameters.GetLock());
         return !parameters.GetDataSet(DataSet::Online).IsLeftFromAnEarlierLine(id);
     };
+    bool readAny = false;
     for (const Param id : request.unread) {
         if (isRead(id))
             continue;
+        readAny = true;
         const bool answered =
             request.command == ViewCommand::BulkRequest
                 ? m_device->bulkData.Execute({.frame = BulkFrame::ReadGroup, .dataId = request.bulk.dataId}, {})
@@ -187,6 +189,16 @@ bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
             LogTagged(LogLevel::Error, L"A write was refused: a value that travels with it could not be read anew",
                       m_device->model.GetNameLookup().GetName(id));
             return false;
+        }
+    }
+    // A read brings the whole command or group, the values that the write carries too: they are put back, for the
+    // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.
+    if (readAny) {
+        const std::scoped_lock lock(parameters.GetLock());
+        CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+        for (const auto& [id, bytes] : request.values) {
+            if (!std::ranges::equal(dataSet.GetPrimitiveParameter(id).GetRawData(), bytes))
+                dataSet.SetRawValue(id, bytes);
         }
     }
     return true;

@@ -176,6 +176,28 @@ TEST_F(Connection, AWriteOnANewLineCarriesNothingOfTheLastPositioner)
     EXPECT_EQ(device.Get("Booster"), 0);
 }
 
+// The read that comes before a write on a new line must not put the device's old values in place of those that the
+// write carries: the answer to a group's write tells nothing of its values, and the next write would send them.
+TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)
+{
+    GoOnline();
+    Bulk(BulkFrame::ReadGroup, ToNumber(Group::ValveData));
+    dtm.Disconnect();
+    device.Set("DeviceId", 0x054321);
+    device.Set("TransferFunction", 0);
+    device.Set("Booster", 0);
+    dtm.Connect(channel.Get());
+
+    SetValue(Param::TransferFunction, L"1");
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::ValveData));
+    Settle();
+    SetValue(Param::Booster, L"1");
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::ValveData));
+    Settle();
+    EXPECT_EQ(device.Get("TransferFunction"), 1);
+    EXPECT_EQ(device.Get("Booster"), 1);
+}
+
 TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
 {
     GoOnline();
