@@ -41,6 +41,9 @@ enum class UpdateCode : std::int32_t {
     RequestFailed = 562,
     // The line is about to be let go. A page stops at once what it has started in the positioner; no text.
     CommunicationEnding = 570,
+    // A new line or another address: another positioner may answer, and what a page has read may not be its own; no
+    // text.
+    DeviceMayHaveChanged = 571,
 
     MethodPage = 5000,
     MethodFinished = 5001,

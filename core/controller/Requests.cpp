@@ -209,8 +209,12 @@ void CDTMCoreImpl::DistrustEarlierLines()
     if (!m_device)
         return;
     CParameters& parameters = m_device->model.GetParameters();
-    const std::scoped_lock lock(parameters.GetLock());
-    parameters.GetDataSet(DataSet::Online).BeginNewLine();
+    {
+        const std::scoped_lock lock(parameters.GetLock());
+        parameters.GetDataSet(DataSet::Online).BeginNewLine();
+    }
+    // The pages that keep what they have read hear of it too: they write it back as chosen.
+    GetUIManager().BroadcastNotification(UpdateCode::DeviceMayHaveChanged);
 }
 
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)

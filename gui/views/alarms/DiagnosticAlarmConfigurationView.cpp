@@ -102,8 +102,13 @@ void CDiagnosticAlarmConfigurationView::OnActivate()
     ShowState();
 }
 
-// What was read came from a positioner that the next line may not lead to, and Apply would write it back as chosen.
 void CDiagnosticAlarmConfigurationView::OnCommunicationEnding()
+{
+    OnDeviceMayHaveChanged();
+}
+
+// What was read came from a positioner that the next line may not lead to, and Apply would write it back as chosen.
+void CDiagnosticAlarmConfigurationView::OnDeviceMayHaveChanged()
 {
     if (m_state == State::Editing)
         m_state = State::Selecting;

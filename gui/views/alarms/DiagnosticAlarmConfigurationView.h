@@ -22,6 +22,7 @@ private:
 
     void OnActivate() override;
     void OnCommunicationEnding() override;
+    void OnDeviceMayHaveChanged() override;
     void ShowState() override;
 
     void OnAlarmSelected();

@@ -128,8 +128,13 @@ void CDigitalOutputAlarmPage::OnActivate()
     ShowState();
 }
 
-// What was read came from a positioner that the next line may not lead to, and Apply would write it back as entered.
 void CDigitalOutputAlarmPage::OnCommunicationEnding()
+{
+    OnDeviceMayHaveChanged();
+}
+
+// What was read came from a positioner that the next line may not lead to, and Apply would write it back as entered.
+void CDigitalOutputAlarmPage::OnDeviceMayHaveChanged()
 {
     for (Box& box : m_boxes)
         box.read.reset();

@@ -50,6 +50,7 @@ private:
 
     void OnActivate() override;
     void OnCommunicationEnding() override;
+    void OnDeviceMayHaveChanged() override;
     void ShowState() override;
 
     Box AddBox(std::size_t index);

@@ -64,6 +64,8 @@ void CPage::OnNotification(UpdateCode code, std::wstring_view text)
             OnParameter(Param{CConversions::to_long(text)});
         else if (code == UpdateCode::CommunicationEnding)
             OnCommunicationEnding();
+        else if (code == UpdateCode::DeviceMayHaveChanged)
+            OnDeviceMayHaveChanged();
         OnUpdate(code, text);
     });
     m_requests->OnNotification(code, text);

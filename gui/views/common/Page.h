@@ -127,6 +127,8 @@ protected:
     // The frame lets go of the line, though the page may have refused to close. What the page has started in the
     // positioner is stopped here, with Post or Send: once this returns, only what is with the core goes out.
     virtual void OnCommunicationEnding() {}
+    // A new line or another address may lead to another positioner: what the page has read may not be its own.
+    virtual void OnDeviceMayHaveChanged() {}
     // The core has announced a value, changed or not.
     virtual void OnParameter(Param) {}
     // Every notification, for what the other handlers don't cover.

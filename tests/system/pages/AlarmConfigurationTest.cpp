@@ -1,3 +1,4 @@
+#include "platform/xml/Xml.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/ui/Grids.h"
 
@@ -297,6 +298,26 @@ TEST_P(OutputAlarm, OnANewLineWritesNothingOfTheLastPositioner)
     bench.device.Set("DeviceId", 0x054321);
     bench.device.Set("Limit1AlarmMax", 80);
     bench.dtm.Connect(bench.channel.Get());
+    bench.Settle();
+    EXPECT_FALSE(IsEnabled(510));
+    Push(kRead);
+    TakeChanges();
+
+    Enter(bench[588], L"7");
+    Push(510);
+    EXPECT_THAT(TakeChanges(), ElementsAre("Limit1AlarmMin"));
+    EXPECT_EQ(bench.device.Get("Limit1AlarmMax"), 80);
+}
+
+// Another positioner of the kind may answer at the address to which the frame moves this one.
+TEST_P(OutputAlarm, AtAMovedAddressWritesNothingOfTheLastPositioner)
+{
+    Show();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.Set("Limit1AlarmMax", 80);
+    const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
+    ASSERT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
     bench.Settle();
     EXPECT_FALSE(IsEnabled(510));
     Push(kRead);
