@@ -109,6 +109,7 @@ private:
     void RecordInAuditTrail(const std::vector<std::wstring>& events);
     void SetAsideUnread(ViewRequest& request, std::optional<Param> written = {}) const;
     bool ReadUnread(const ViewRequest& request);
+    bool ReadQuietly(Param id);
     void DistrustEarlierLines();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     bool FlushQueue(); // true when it took a poll of the alarms

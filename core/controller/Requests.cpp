@@ -183,8 +183,7 @@ bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
         const bool answered =
             request.command == ViewCommand::BulkRequest
                 ? m_device->bulkData.Execute({.frame = BulkFrame::ReadGroup, .dataId = request.bulk.dataId}, {})
-                : m_device->model.GetCommunication().HandleCommunicationRequest(
-                      {.kind = CommunicationRequest::Kind::Read, .parameter = id});
+                : ReadQuietly(id);
         if (!answered || !isRead(id)) {
             LogTagged(LogLevel::Error, L"A write was refused: a value that travels with it could not be read anew",
                       m_device->model.GetNameLookup().GetName(id));
@@ -202,6 +201,23 @@ bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
         }
     }
     return true;
+}
+
+// A view takes the first response code that it hears during a write for the write's: that of this read is not.
+bool CDTMCoreImpl::ReadQuietly(Param id)
+{
+    CHARTCommunicationService& communication = m_device->model.GetCommunication();
+    struct Quiet {
+        CHARTCommunicationService& communication;
+        explicit Quiet(CHARTCommunicationService& quieted) : communication(quieted)
+        {
+            communication.SetResponseHandlingDisabled(true);
+        }
+        Quiet(const Quiet&) = delete;
+        Quiet& operator=(const Quiet&) = delete;
+        ~Quiet() { communication.SetResponseHandlingDisabled(false); }
+    } const quiet(communication);
+    return communication.HandleCommunicationRequest({.kind = CommunicationRequest::Kind::Read, .parameter = id});
 }
 
 void CDTMCoreImpl::DistrustEarlierLines()

@@ -461,6 +461,27 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
     EXPECT_THAT(Apply(), UnorderedElementsAre("Tag"));
 }
 
+// On a new line the write first reads what travels with it: the refusal of the write is still the one told.
+TEST_F(Configuration, ARefusedTagIsToldWithTheDevicesReasonOnEveryLine)
+{
+    for (const bool newLine : {false, true}) {
+        SCOPED_TRACE(newLine ? "new line" : "first line");
+        bench.emplace();
+        Open(kHart);
+        if (newLine) {
+            bench->dtm.Disconnect();
+            Device().Set("DeviceId", 0x054321);
+            bench->dtm.Connect(bench->channel.Get());
+            bench->Settle();
+        }
+        Type(Field(640), L"PV-7");
+        Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Command(18), {.times = 1});
+        Push(form.apply);
+        bench->Settle();
+        EXPECT_EQ(Text(form.status), L"Access restricted");
+    }
+}
+
 // A download writes the project's tag into the positioner, behind the back of the page that shows the old one.
 TEST_F(Configuration, ADownloadedTagIsWhatTheDtmAndTheHartPageShowAndKeep)
 {
