@@ -176,6 +176,26 @@ TEST_F(Connection, AWriteOnANewLineCarriesNothingOfTheLastPositioner)
     EXPECT_EQ(device.Get("Booster"), 0);
 }
 
+// Another positioner may answer at the address to which the frame moves this one.
+TEST_F(Connection, AWriteAtAMovedAddressCarriesNothingOfTheLastPositioner)
+{
+    GoOnline();
+    Read(Param::DeviationAlarmDistance);
+    Settle();
+    device.Set("DeviceId", 0x054321);
+    device.Set("DeviationAlarmTime", 20);
+    const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
+    ASSERT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    Settle();
+    TakeTraffic();
+
+    Write(Param::DeviationAlarmDistance, L"5");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "221", StartsWith("220 ")));
+    EXPECT_EQ(device.Get("DeviationAlarmDistance"), 5);
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
+}
+
 // The read that comes before a write on a new line must not put the device's old values in place of those that the
 // write carries: the answer to a group's write tells nothing of its values, and the next write would send them.
 TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)
