@@ -117,6 +117,18 @@ void CAlarmEnablingConfigurationView::OnActivate()
     ShowActuator();
 }
 
+void CAlarmEnablingConfigurationView::OnCommunicationEnding()
+{
+    OnDeviceMayHaveChanged();
+}
+
+// The mask came from a positioner that the next line may not lead to, and Apply would write its bits back.
+void CAlarmEnablingConfigurationView::OnDeviceMayHaveChanged()
+{
+    m_mask.reset();
+    ShowState();
+}
+
 void CAlarmEnablingConfigurationView::OnParameter(Param parameter)
 {
     if (parameter == Param::OptionBits) {

@@ -21,6 +21,8 @@ private:
     };
 
     void OnActivate() override;
+    void OnCommunicationEnding() override;
+    void OnDeviceMayHaveChanged() override;
     void OnParameter(Param parameter) override;
     void ShowState() override;
 

@@ -122,6 +122,24 @@ TEST_F(AlarmEnabling, WritesNoMaskThatItHasNotReadAndOutlivesFailures)
     EXPECT_EQ(TextOf(bench[kStatus]), L"");
 }
 
+// The frame may hand the page a new line to another positioner of the kind while the page shows the last one's mask.
+TEST_F(AlarmEnabling, OnANewLineWritesNothingOfTheLastPositioner)
+{
+    bench.device.SetArrayData(225, {0x03, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0x80});
+    Show(kPage);
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.SetArrayData(225, Bytes(11));
+    bench.dtm.Connect(bench.channel.Get());
+    bench.Settle();
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Push(kRead);
+    Click(bench[kLeft], PointOf(bench[kLeft], 0, 1));
+    Push(kApply);
+    EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(AlarmEnabling, ADroppedAnswerLeavesThePageAlive)
 {
     Show(kPage);
