@@ -105,7 +105,8 @@ private:
     // Requests.cpp: into the queue on the frame's thread, and out of it on the worker's
     void Submit(ViewRequest request);
     void SubmitWrite(ViewRequest request);
-    void Capture(ViewRequest& request, const std::function<ParameterValues()>& values);
+    void Capture(ViewRequest& request, const std::function<ParameterValues()>& values,
+                 const std::function<void()>& setAside);
     void RecordInAuditTrail(const std::vector<std::wstring>& events);
     void SetAsideUnread(ViewRequest& request, std::optional<Param> written = {}) const;
     bool ReadUnread(const ViewRequest& request);

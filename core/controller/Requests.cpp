@@ -76,21 +76,25 @@ void CDTMCoreImpl::Submit(ViewRequest request)
     case ViewCommand::WriteParameter:
         return SubmitWrite(std::move(request));
     case ViewCommand::BulkRequest:
-        Capture(request, [&] { return m_device->bulkData.CaptureValues(request.bulk); });
-        SetAsideUnread(request);
+        Capture(
+            request, [&] { return m_device->bulkData.CaptureValues(request.bulk); }, [&] { SetAsideUnread(request); });
         break;
     case ViewCommand::RunHartCommand:
         Guard([&] {
             const CommandIdentifier command = CommandIdentifier::FromXml(request.text);
-            Capture(request, [&] { return communication.GetCommandAssembler().CaptureValues(command); });
             // What a command that reads sends only says what to read.
-            const bool writes = std::ranges::any_of(request.values, [&](const auto& entry) {
-                const CommandIdentifier* carrier =
-                    communication.GetCommandSelector().Find(entry.first, Direction::Write);
-                return carrier && carrier->command == command.command && carrier->transaction == command.transaction;
-            });
-            if (writes)
-                SetAsideUnread(request);
+            const auto setAside = [&] {
+                const bool writes = std::ranges::any_of(request.values, [&](const auto& entry) {
+                    const CommandIdentifier* carrier =
+                        communication.GetCommandSelector().Find(entry.first, Direction::Write);
+                    return carrier && carrier->command == command.command &&
+                           carrier->transaction == command.transaction;
+                });
+                if (writes)
+                    SetAsideUnread(request);
+            };
+            Capture(
+                request, [&] { return communication.GetCommandAssembler().CaptureValues(command); }, setAside);
         });
         break;
     default:
@@ -110,11 +114,13 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
         request.carrier = *carrier;
         // A command with presets leads to its parameter only once they are applied.
         const CCommandAssembler& assembler = communication.GetCommandAssembler();
-        Capture(request, [&] {
-            return carrier->writePresets.empty() ? assembler.CaptureValues(*carrier)
-                                                 : assembler.CaptureValue(parameter);
-        });
-        SetAsideUnread(request, parameter);
+        Capture(
+            request,
+            [&] {
+                return carrier->writePresets.empty() ? assembler.CaptureValues(*carrier)
+                                                     : assembler.CaptureValue(parameter);
+            },
+            [&] { SetAsideUnread(request, parameter); });
     }
 
     std::vector<Param> carried;
@@ -132,11 +138,14 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
 
 // The values that a write carries have been typed for it: the events of their changes go with it, and it is on the
 // device that they happen. Both are taken at one moment: an answer of the device that replaced a value in between
-// would take with it the event of a value that the write still carries.
-void CDTMCoreImpl::Capture(ViewRequest& request, const std::function<ParameterValues()>& values)
+// would take with it the event of a value that the write still carries. A value that the write leaves to the device
+// goes out as the device gives it, and its event stays behind.
+void CDTMCoreImpl::Capture(ViewRequest& request, const std::function<ParameterValues()>& values,
+                           const std::function<void()>& setAside)
 {
     const std::scoped_lock lock(m_device->model.GetParameters().GetLock());
     request.values = values();
+    setAside();
     if (!request.IsOnlineCategory() || !request.MayChangeTheDevice() || request.values.empty())
         return;
     request.auditEvents = m_device->model.GetAudit().TakeCachedEvents(

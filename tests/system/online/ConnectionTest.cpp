@@ -218,6 +218,29 @@ TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)
     EXPECT_EQ(device.Get("Booster"), 1);
 }
 
+// A value typed on the last line goes to the new positioner as that one gives it: the audit trail has no change of it.
+TEST_F(Connection, AWriteOnANewLineRecordsOnlyTheChangesThatItCarries)
+{
+    GoOnline();
+    Read(Param::DeviationAlarmDistance);
+    Settle();
+    SetValue(Param::DeviationAlarmTime, L"33");
+    dtm.Disconnect();
+    device.Set("DeviceId", 0x054321);
+    device.Set("DeviationAlarmTime", 20);
+    dtm.Connect(channel.Get());
+    dtm.Frame().calls.clear();
+
+    Write(Param::DeviationAlarmDistance, L"5");
+    Settle();
+    ASSERT_EQ(device.Get("DeviationAlarmDistance"), 5);
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
+    std::vector<std::wstring> changed;
+    for (const auto& arguments : dtm.Frame().CallsTo(L"OnAuditTrailEvent"))
+        changed.push_back(xml::Document::Parse(arguments.back()).Select(L"//AuditTrailVariableEvent/@fdt:name").Text());
+    EXPECT_THAT(changed, ElementsAre(L"distance"));
+}
+
 TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
 {
     GoOnline();
