@@ -265,6 +265,21 @@ struct OutputAlarm : AlarmPage, WithParamInterface<Profile> {
 
     bool IsOptimized() const { return GetParam() == Profile::Current; }
     void Show() { AlarmPage::Show(IsOptimized() ? 6665 : 2002); }
+
+    // After another positioner of the kind has come to answer, whose Limit1AlarmMax is 80: Apply waits for a read, and
+    // then writes only the limit that was changed.
+    void ExpectNothingOfTheLastPositioner()
+    {
+        bench.Settle();
+        EXPECT_FALSE(IsEnabled(510));
+        Push(kRead);
+        TakeChanges();
+
+        Enter(bench[588], L"7");
+        Push(510);
+        EXPECT_THAT(TakeChanges(), ElementsAre("Limit1AlarmMin"));
+        EXPECT_EQ(bench.device.Get("Limit1AlarmMax"), 80);
+    }
 };
 
 TEST_P(OutputAlarm, OneChangeAltersExactlyThatField)
@@ -316,15 +331,7 @@ TEST_P(OutputAlarm, OnANewLineWritesNothingOfTheLastPositioner)
     bench.device.Set("DeviceId", 0x054321);
     bench.device.Set("Limit1AlarmMax", 80);
     bench.dtm.Connect(bench.channel.Get());
-    bench.Settle();
-    EXPECT_FALSE(IsEnabled(510));
-    Push(kRead);
-    TakeChanges();
-
-    Enter(bench[588], L"7");
-    Push(510);
-    EXPECT_THAT(TakeChanges(), ElementsAre("Limit1AlarmMin"));
-    EXPECT_EQ(bench.device.Get("Limit1AlarmMax"), 80);
+    ExpectNothingOfTheLastPositioner();
 }
 
 // Another positioner of the kind may answer at the address to which the frame moves this one.
@@ -336,15 +343,7 @@ TEST_P(OutputAlarm, AtAMovedAddressWritesNothingOfTheLastPositioner)
     const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
     parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
     ASSERT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
-    bench.Settle();
-    EXPECT_FALSE(IsEnabled(510));
-    Push(kRead);
-    TakeChanges();
-
-    Enter(bench[588], L"7");
-    Push(510);
-    EXPECT_THAT(TakeChanges(), ElementsAre("Limit1AlarmMin"));
-    EXPECT_EQ(bench.device.Get("Limit1AlarmMax"), 80);
+    ExpectNothingOfTheLastPositioner();
 }
 
 TEST_P(OutputAlarm, ShowsAndWritesSwitchesAndClassification)
