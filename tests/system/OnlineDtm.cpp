@@ -22,6 +22,17 @@ bool IsMarker(const frame::Call& call)
 OnlineDtm::OnlineDtm(std::wstring_view userLevel)
 {
     dtm.StartNew(userLevel);
+    Attach();
+}
+
+OnlineDtm::OnlineDtm(const frame::ProjectData& project)
+{
+    dtm.StartFrom(project);
+    Attach();
+}
+
+void OnlineDtm::Attach()
+{
     dtm.Connect(channel.Get());
     EXPECT_TRUE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", kInvokeId, view.Get(), VARIANT_FALSE));
 }

@@ -24,6 +24,8 @@ protected:
     using Updates = std::vector<RecordingView::Update>;
 
     explicit OnlineDtm(std::wstring_view userLevel = L"planningEngineer");
+    // Starts from a project that another DTM has saved.
+    explicit OnlineDtm(const frame::ProjectData& project);
     ~OnlineDtm() override;
 
     // What a view does
@@ -58,6 +60,7 @@ protected:
     frame::Dtm dtm;
 
 private:
+    void Attach(); // to the channel and the view
     void AwaitWorker();
     void AwaitView();
 };
@@ -69,12 +72,14 @@ public:
     using OnlineDtm::Execute;
     using OnlineDtm::GoOnline;
     using OnlineDtm::Item;
+    using OnlineDtm::Read;
     using OnlineDtm::SetItem;
     using OnlineDtm::Settle;
     using OnlineDtm::TakeUpdates;
 
     using OnlineDtm::channel;
     using OnlineDtm::device;
+    using OnlineDtm::dtm;
 
 private:
     void TestBody() override {}

@@ -3,6 +3,7 @@
 #include "common/ToNumber.h"
 #include "core/devicemodel/parameters/CommonServices.h"
 
+#include <ranges>
 #include <stdexcept>
 
 namespace {
@@ -131,6 +132,9 @@ void CVirtualMemory::Load(const CBinaryBuffer& values)
         throw std::runtime_error("The stored values do not fit the data set");
     Restore({values, m_workingCopy ? std::optional(values) : std::nullopt});
     ClearModified();
+    for (const Param id : std::views::keys(m_parameters))
+        m_received.insert(id);
+    m_leftFromEarlierLine = m_received;
 }
 
 std::size_t CVirtualMemory::Reserve(std::size_t size)

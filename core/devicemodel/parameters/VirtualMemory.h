@@ -85,7 +85,8 @@ public:
     // To roll a transfer back. Neither observers nor views hear of values that are restored or loaded.
     Snapshot TakeSnapshot() const { return {m_buffer, m_workingCopy}; }
     void Restore(Snapshot snapshot);
-    // Stored values become the committed ones. Throws, and changes nothing, unless they have the buffer's size.
+    // Stored values become the committed ones. Throws, and changes nothing, unless they have the buffer's size. They
+    // count as left from an earlier line: whichever device the project was saved with gave them.
     void Load(const CBinaryBuffer& values);
 
 private:

@@ -241,6 +241,40 @@ TEST_F(Connection, AWriteOnANewLineRecordsOnlyTheChangesThatItCarries)
     EXPECT_THAT(changed, ElementsAre(L"distance"));
 }
 
+// A project keeps what the positioner that it was saved with gave, and may be opened on a line to another one.
+frame::ProjectData ProjectOfAnotherPositioner()
+{
+    OtherDtm other;
+    other.device.Set("DeviationAlarmTime", 33);
+    other.device.Set("Booster", 0);
+    other.Read(Param::DeviationAlarmDistance);
+    other.Bulk(BulkFrame::ReadGroup, ToNumber(Group::ValveData));
+    other.Settle();
+    other.dtm.Disconnect();
+    return other.dtm.Save();
+}
+
+class LoadedProject : public OnlineDtm {
+protected:
+    LoadedProject() : OnlineDtm(ProjectOfAnotherPositioner()) {}
+};
+
+// The values that the project brings are read from this positioner before a write carries them, by a parameter's
+// command and by a group.
+TEST_F(LoadedProject, AWriteCarriesNothingOfThePositionerThatTheProjectWasSavedWith)
+{
+    Write(Param::DeviationAlarmDistance, L"5");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "221", StartsWith("220 ")));
+    SetValue(Param::TransferFunction, L"1");
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::ValveData));
+    Settle();
+    EXPECT_EQ(device.Get("DeviationAlarmDistance"), 5);
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 10);
+    EXPECT_EQ(device.Get("TransferFunction"), 1);
+    EXPECT_EQ(device.Get("Booster"), 1);
+    EXPECT_THAT(Value(Param::DeviationAlarmTime), StartsWith(L"10"));
+}
+
 TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
 {
     GoOnline();
