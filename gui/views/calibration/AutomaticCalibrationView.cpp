@@ -134,10 +134,12 @@ void CAutomaticCalibrationView::OnDeactivate()
         StopSteps();
 }
 
+// As the line ends, the writes that wait get their turn for a while only, which on a slow line is too short for all
+// three stops: that of the step that runs goes first.
 void CAutomaticCalibrationView::OnCommunicationEnding()
 {
     if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak)
-        StopSteps();
+        StopSteps(true);
 }
 
 // While the page switches, the data set holds the mode that it has asked for. A mode that is neither in nor out of
@@ -243,11 +245,13 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
 }
 
 // Each stop goes on its own, so that none depends on the success of another.
-void CAutomaticCalibrationView::StopSteps()
+void CAutomaticCalibrationView::StopSteps(bool runningStepFirst)
 {
     m_unansweredStops = std::ssize(kSteps);
     Enter(State::Stopping);
-    for (const Step& step : kSteps) {
+    const std::size_t first = runningStepFirst ? m_step : kTravel;
+    for (std::size_t place = 0; place < kSteps.size(); ++place) {
+        const Step& step = kSteps[(first + place) % kSteps.size()];
         Send(StopRequests(step), [this](const RequestResult& result) {
             --m_unansweredStops;
             if (!result)

@@ -42,7 +42,7 @@ private:
     void ReadSettings();
 
     void StartStep(calibration::StepIndex step);
-    void StopSteps();
+    void StopSteps(bool runningStepFirst = false);
     bool IsFollowingRun() const;
     void PollStatus();
     void OnStatus(const calibration::Status& status);

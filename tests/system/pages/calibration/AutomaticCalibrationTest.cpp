@@ -226,6 +226,24 @@ TEST_F(AutomaticCalibration, ARunIsStoppedBeforeTheFrameTakesTheLineAway)
     EXPECT_FALSE(IsValveDriven());
 }
 
+// On a slow line the page's status read may still be under way, and the writes that wait may hold the end of the line
+// up for so long only: the stop of the step that runs must not wait behind those of the others.
+TEST_F(AutomaticCalibration, OnASlowLineTheRunningStepIsStoppedBeforeTheLineIsTakenAway)
+{
+    OpenOutOfService();
+    frame::Choose((*this)[kSelection], L"Friction Estimation"); // whose stop is the last of the three
+    Click(kStart);
+    ASSERT_TRUE(IsValveDriven());
+    channel->TakeTraffic();
+
+    device.Inject(fault::Delay(8500ms)); // of a wait of ten seconds
+    win::AdvanceTimers(GetView().Page(), 3s);
+    ASSERT_TRUE(frame::WaitUntil([&] { return channel->Requests().size() == 1; }));
+    dtm.Disconnect();
+    EXPECT_THAT(TakeGroupWrites(), Contains("2002"));
+    EXPECT_FALSE(IsValveDriven());
+}
+
 TEST_F(AutomaticCalibration, NoFurtherStepIsStartedOnceThePositionerIsInService)
 {
     OpenOutOfService();
