@@ -83,3 +83,10 @@ struct CloseConnectionRequest {};
 // One job of the DTM's worker thread, which does all the talking to the device.
 using CommandRequest = std::variant<ViewRequest, TransferRequest, AlarmRequest, SaveRequest, CloseConnectionRequest>;
 using CommandQueue = Threading::CWorkerQueue<CommandRequest>;
+
+// A request that goes to the front of the queue stays behind a close of the connection: after a move of the DTM the
+// connection leads to the old address, where another positioner may answer.
+inline bool IsCloseOfTheConnection(const CommandRequest& request)
+{
+    return std::holds_alternative<CloseConnectionRequest>(request);
+}

@@ -104,7 +104,7 @@ void CDTMCoreImpl::Submit(ViewRequest request)
 }
 
 // A write overtakes everything but the writes of the same HART command and the requests that carry values of the same
-// parameters: their older values would otherwise be the ones that stay in the device.
+// parameters, whose older values would otherwise be the ones that stay in the device, and a close of the connection.
 void CDTMCoreImpl::SubmitWrite(ViewRequest request)
 {
     CCommunicationService& communication = m_device->model.GetCommunication();
@@ -127,6 +127,8 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
     for (const auto& [id, value] : request.values)
         carried.push_back(id);
     const auto mustStayBehind = [carrier = request.carrier, carried](const CommandRequest& waiting) {
+        if (IsCloseOfTheConnection(waiting))
+            return true;
         const auto* view = std::get_if<ViewRequest>(&waiting);
         if (!view || !view->MayChangeTheDevice())
             return false;

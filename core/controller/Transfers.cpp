@@ -36,10 +36,11 @@ const Way& WayOf(const TransferRequest& request)
 }
 
 // An Apply that waits decides what a download sends: the engineer who applies and then downloads means the edits.
-bool IsApplyOfOfflineEdits(const CommandRequest& request)
+bool MustStayAheadOfADownload(const CommandRequest& request)
 {
     const auto* view = std::get_if<ViewRequest>(&request);
-    return view && view->command == ViewCommand::Apply && DataSet{view->category} == DataSet::Offline;
+    return IsCloseOfTheConnection(request) ||
+           (view && view->command == ViewCommand::Apply && DataSet{view->category} == DataSet::Offline);
 }
 
 bool IsCancelledTransfer(const CommandRequest& request)
@@ -94,7 +95,7 @@ bool CDTMCoreImpl::RequestTransfer(const TransferRequest& request)
     m_queue.Start();
     const std::scoped_lock lock(m_transfersMutex);
     m_transfers.push_back(request);
-    return IsUpload(request) ? m_queue.PushBack(request) : m_queue.PushBehind(request, IsApplyOfOfflineEdits);
+    return IsUpload(request) ? m_queue.PushBack(request) : m_queue.PushBehind(request, MustStayAheadOfADownload);
 }
 
 void CDTMCoreImpl::RunTransfer(const TransferRequest& request)

@@ -97,6 +97,13 @@ std::wstring OnlineDtm::DtmInfo(const std::wstring& attribute)
     return xml::Document::Parse(dtm.Ask(&IDTMBaseServices::GetDTMInfo)).Root().AttributeOr(attribute);
 }
 
+void OnlineDtm::MoveTo(const std::wstring& address)
+{
+    const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", address);
+    ASSERT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+}
+
 // A request may queue another, as the start of polling does, so it takes a round without traffic to be sure.
 void OnlineDtm::Settle()
 {

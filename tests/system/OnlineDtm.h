@@ -38,6 +38,8 @@ protected:
     com::Variant Item(const std::wstring& name);
     bool SetItem(const std::wstring& name, const std::wstring& value = {});
     std::wstring DtmInfo(const std::wstring& attribute);
+    // As the frame does when the positioner has been given another polling address.
+    void MoveTo(const std::wstring& address);
 
     // Waits until the worker has nothing left to do and the view has heard all of it.
     void Settle();

@@ -196,6 +196,19 @@ TEST_F(Connection, AWriteAtAMovedAddressCarriesNothingOfTheLastPositioner)
     EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
 }
 
+// What is asked for after the move is meant for the positioner at the new address, though the worker is still busy:
+// nothing more goes out on the connection to the old one.
+TEST_F(Connection, AWriteAfterAMoveWaitsForTheOldConnectionToClose)
+{
+    GoOnline();
+    HoldWorker();
+    MoveTo(L"9");
+    Write(Param::CutOffLow, L"1");
+    Settle();
+    EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"9"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("186 ")));
+}
+
 // The read that comes before a write on a new line must not put the device's old values in place of those that the
 // write carries: the answer to a group's write tells nothing of its values, and the next write would send them.
 TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)

@@ -115,6 +115,17 @@ TEST_F(Transfer, ADownloadSendsWhatWasAppliedBeforeItWasAskedFor)
     EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
 }
 
+// A download asked for after the frame has moved the DTM is meant for the positioner at the new address, though the
+// worker is still busy.
+TEST_F(Transfer, ADownloadAfterAMoveGoesToTheNewAddress)
+{
+    HoldWorker();
+    MoveTo(L"9");
+    Download();
+    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("18 "), "13"));
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
+}
+
 TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
 {
     device.Set("DeviceType", 212);
