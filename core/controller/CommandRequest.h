@@ -29,6 +29,9 @@ struct ViewRequest {
     // Of a write: the values that travel with it but were left from an earlier line when it was queued. The device
     // gives them first, and they go out as it gives them.
     std::vector<Param> unread = {};
+    // Of a write that leaves such values to the device: a new line may begin while it waits, and then it leaves what it
+    // carries from the last one to the device too.
+    bool leavesEarlierLinesToTheDevice = false;
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

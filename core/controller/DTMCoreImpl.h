@@ -108,8 +108,8 @@ private:
     void Capture(ViewRequest& request, const std::function<ParameterValues()>& values,
                  const std::function<void()>& setAside);
     void RecordInAuditTrail(const std::vector<std::wstring>& events);
-    void SetAsideUnread(ViewRequest& request, std::optional<Param> written = {}) const;
-    bool ReadUnread(const ViewRequest& request);
+    void SetAsideUnread(ViewRequest& request) const;
+    std::optional<ParameterValues> ReadUnread(const ViewRequest& request);
     bool ReadQuietly(Param id);
     void DistrustEarlierLines();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);

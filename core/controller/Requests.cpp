@@ -120,7 +120,7 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
                 return carrier->writePresets.empty() ? assembler.CaptureValues(*carrier)
                                                      : assembler.CaptureValue(parameter);
             },
-            [&] { SetAsideUnread(request, parameter); });
+            [&] { SetAsideUnread(request); });
     }
 
     std::vector<Param> carried;
@@ -165,8 +165,11 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
 }
 
 // The parameter that is written goes out as the view has it, whatever line its value came on.
-void CDTMCoreImpl::SetAsideUnread(ViewRequest& request, std::optional<Param> written) const
+void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
+    request.leavesEarlierLinesToTheDevice = true;
+    const std::optional<Param> written =
+        request.command == ViewCommand::WriteParameter ? std::optional(ParameterOf(request)) : std::nullopt;
     CParameters& parameters = m_device->model.GetParameters();
     const std::scoped_lock lock(parameters.GetLock());
     const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
@@ -178,9 +181,14 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request, std::optional<Param> wri
     });
 }
 
-// False, and nothing is written, when the device doesn't give them all. One read may bring several of them.
-bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
+// What the request carries once the device has given what it leaves to the device: nothing, and nothing is written,
+// when the device doesn't give it all. One read may bring several of them. A write that was queued before the frame
+// moved the DTM carries what it took from the last positioner: that too is left to the device.
+std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queued)
 {
+    ViewRequest request = queued;
+    if (request.leavesEarlierLinesToTheDevice)
+        SetAsideUnread(request);
     CParameters& parameters = m_device->model.GetParameters();
     const auto isRead = [&](Param id) {
         const std::scoped_lock lock(parameters.GetLock());
@@ -198,7 +206,7 @@ bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
         if (!answered || !isRead(id)) {
             LogTagged(LogLevel::Error, L"A write was refused: a value that travels with it could not be read anew",
                       m_device->model.GetNameLookup().GetName(id));
-            return false;
+            return std::nullopt;
         }
     }
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
@@ -211,7 +219,7 @@ bool CDTMCoreImpl::ReadUnread(const ViewRequest& request)
                 dataSet.SetRawValue(id, bytes);
         }
     }
-    return true;
+    return std::move(request.values);
 }
 
 // A view takes the first response code that it hears during a write for the write's: that of this read is not.
@@ -407,20 +415,26 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
     const auto exchange = [&](const CommunicationRequest& what) {
         return request.IsOnlineCategory() && m_device->model.GetCommunication().HandleCommunicationRequest(what);
     };
+    // Sends what the request carries once what it leaves to the device has been read.
+    const auto carry = [&](const std::function<bool(const ParameterValues&)>& send) {
+        const std::optional<ParameterValues> values = ReadUnread(request);
+        return values && send(*values);
+    };
 
     switch (request.command) {
     case ViewCommand::ReadParameter:
         return exchange({.kind = Kind::Read, .parameter = ParameterOf(request)});
     case ViewCommand::WriteParameter:
-        return request.IsOnlineCategory() && ReadUnread(request) &&
-               exchange({.kind = Kind::Write, .parameter = ParameterOf(request), .values = request.values});
+        return request.IsOnlineCategory() && carry([&](const ParameterValues& values) {
+                   return exchange({.kind = Kind::Write, .parameter = ParameterOf(request), .values = values});
+               });
     case ViewCommand::RunHartCommand:
-        return request.IsOnlineCategory() && ReadUnread(request) &&
-               exchange({.kind = Kind::Command,
-                         .command = CommandIdentifier::FromXml(request.text),
-                         .values = request.values});
+        return request.IsOnlineCategory() && carry([&](const ParameterValues& values) {
+                   return exchange(
+                       {.kind = Kind::Command, .command = CommandIdentifier::FromXml(request.text), .values = values});
+               });
     case ViewCommand::BulkRequest:
-        return ReadUnread(request) && m_device->bulkData.Execute(request.bulk, request.values);
+        return carry([&](const ParameterValues& values) { return m_device->bulkData.Execute(request.bulk, values); });
     case ViewCommand::StartAlarmPolling:
         m_device->alarms.StartPolling();
         break;

@@ -209,6 +209,24 @@ TEST_F(Connection, AWriteAfterAMoveWaitsForTheOldConnectionToClose)
     EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("186 ")));
 }
 
+// A write that waits as the frame moves the DTM goes to the new address, and what the old positioner gave stays
+// behind: the values that travel with it are read anew there.
+TEST_F(Connection, AWriteThatWaitsAsTheFrameMovesTheDtmCarriesNothingOfTheLastPositioner)
+{
+    GoOnline();
+    Read(Param::DeviationAlarmDistance);
+    TakeTraffic();
+    HoldWorker();
+    Write(Param::DeviationAlarmDistance, L"5");
+    MoveTo(L"9");
+    device.Set("DeviceId", 0x054321);
+    device.Set("DeviationAlarmTime", 20);
+
+    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", "221", StartsWith("220 ")));
+    EXPECT_EQ(device.Get("DeviationAlarmDistance"), 5);
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
+}
+
 // The read that comes before a write on a new line must not put the device's old values in place of those that the
 // write carries: the answer to a group's write tells nothing of its values, and the next write would send them.
 TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)
