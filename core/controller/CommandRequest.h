@@ -81,7 +81,9 @@ struct AlarmRequest {
 };
 
 struct SaveRequest {};
-struct CloseConnectionRequest {};
+struct CloseConnectionRequest {
+    bool moved = false; // the frame has moved the DTM to another address
+};
 
 // One job of the DTM's worker thread, which does all the talking to the device.
 using CommandRequest = std::variant<ViewRequest, TransferRequest, AlarmRequest, SaveRequest, CloseConnectionRequest>;

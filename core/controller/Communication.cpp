@@ -131,7 +131,7 @@ void CDTMCoreImpl::FinishDeviceWork()
     m_provider.Terminate();
 }
 
-void CDTMCoreImpl::CloseConnection()
+void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
 {
     try {
         if (m_access.IsConnected())
@@ -139,6 +139,8 @@ void CDTMCoreImpl::CloseConnection()
     } catch (const CBaseException&) {
         m_access.Abort();
     }
+    if (request.moved)
+        EndEarlierLine();
 }
 
 bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)

@@ -216,7 +216,7 @@ void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
         return;
     Guard([this] {
         m_queue.Start(); // A method on another thread may have connected without the worker.
-        m_queue.PushFront(CloseConnectionRequest{});
+        m_queue.PushFront(CloseConnectionRequest{.moved = true});
     });
 }
 

@@ -90,7 +90,7 @@ private:
     bool StopDeviceWork(sys::Timeout patience);
     void FinishDeviceWork();
     void FinishRelease();
-    void CloseConnection();
+    void CloseConnection(const CloseConnectionRequest& request);
 
     // NamedItems.cpp
     com::Variant Callback_GetItem(const std::wstring& name) override;
@@ -112,6 +112,7 @@ private:
     std::optional<ParameterValues> ReadUnread(const ViewRequest& request);
     bool ReadQuietly(Param id);
     void DistrustEarlierLines();
+    void EndEarlierLine();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     bool FlushQueue(); // true when it took a poll of the alarms
     void RunWaitingEndsOfEdits();

@@ -252,6 +252,17 @@ void CDTMCoreImpl::DistrustEarlierLines()
     GetUIManager().BroadcastNotification(UpdateCode::DeviceMayHaveChanged);
 }
 
+// A move of the DTM lets the request under way end on the connection to the old address, and the answers to it come
+// from the positioner there: only the close of that connection ends what it can bring.
+void CDTMCoreImpl::EndEarlierLine()
+{
+    if (!m_device)
+        return;
+    CParameters& parameters = m_device->model.GetParameters();
+    const std::scoped_lock lock(parameters.GetLock());
+    parameters.GetDataSet(DataSet::Online).EndEarlierLine();
+}
+
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)
 {
     for (const CommandRequest& request : m_queue.TakeIf(matches)) {
@@ -317,7 +328,7 @@ void CDTMCoreImpl::HandleCommandRequest(const CommandRequest& request)
     else if (std::holds_alternative<SaveRequest>(request))
         GetPersistenceManager().SignalSaveRequest();
     else
-        CloseConnection();
+        CloseConnection(std::get<CloseConnectionRequest>(request));
 }
 
 void CDTMCoreImpl::Report(const ViewRequest& request, UpdateCode progress)

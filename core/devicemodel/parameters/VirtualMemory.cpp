@@ -72,6 +72,7 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     parameter->SetRawData(bytes);
     parameter->SetTimeStamp(CParameterBase::Clock::now());
     m_received.insert(id);
+    m_receivedOnThisLine.insert(id);
     m_leftFromEarlierLine.erase(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())

@@ -61,8 +61,23 @@ public:
     // Whether a value that came from a device came on an earlier line, which may have led to another device, and has
     // not been received or chosen by a view since. A write must not carry such a value to the device.
     bool IsLeftFromAnEarlierLine(Param id) const { return m_leftFromEarlierLine.contains(id); }
-    void MarkChosen(Param id) { m_leftFromEarlierLine.erase(id); }
-    void BeginNewLine() { m_leftFromEarlierLine = m_received; }
+    void MarkChosen(Param id)
+    {
+        m_leftFromEarlierLine.erase(id);
+        m_receivedOnThisLine.erase(id);
+    }
+    void BeginNewLine()
+    {
+        m_leftFromEarlierLine = m_received;
+        m_receivedOnThisLine.clear();
+    }
+    // The connection of the earlier line has closed only now: what it brought since the new line began came from the
+    // device of the earlier line too.
+    void EndEarlierLine()
+    {
+        m_leftFromEarlierLine.merge(m_receivedOnThisLine);
+        m_receivedOnThisLine.clear();
+    }
 
     void SetViewNotifier(ViewNotifier notifier) { m_notifier = std::move(notifier); }
     void NotifyViews(UpdateCode code, Param id) const;
@@ -105,4 +120,5 @@ private:
     std::map<Param, std::unique_ptr<CParameterBase>> m_parameters;
     std::set<Param> m_received;
     std::set<Param> m_leftFromEarlierLine;
+    std::set<Param> m_receivedOnThisLine;
 };

@@ -227,6 +227,27 @@ TEST_F(Connection, AWriteThatWaitsAsTheFrameMovesTheDtmCarriesNothingOfTheLastPo
     EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
 }
 
+// The answer to a read that was under way as the frame moved the DTM comes from the old address: what it brings is
+// the last positioner's, and travels with no write to the new one.
+TEST_F(Connection, AnAnswerFromTheOldAddressAfterAMoveTravelsWithNoWrite)
+{
+    GoOnline();
+    Read(Param::DeviationAlarmDistance);
+    TakeTraffic();
+    device.Inject(fault::Delay(300ms), positioner::Command(221), {.times = 1});
+    Read(Param::DeviationAlarmDistance);
+    ASSERT_TRUE(WaitUntil([&] { return !channel->Requests().empty(); }));
+    MoveTo(L"9");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("221", "disconnect"));
+    device.Set("DeviceId", 0x054321);
+    device.Set("DeviationAlarmTime", 20);
+
+    Write(Param::DeviationAlarmDistance, L"5");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "221", StartsWith("220 ")));
+    EXPECT_EQ(device.Get("DeviationAlarmDistance"), 5);
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
+}
+
 // The read that comes before a write on a new line must not put the device's old values in place of those that the
 // write carries: the answer to a group's write tells nothing of its values, and the next write would send them.
 TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)
