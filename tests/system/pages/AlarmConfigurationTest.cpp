@@ -1,5 +1,6 @@
 #include "platform/xml/Xml.h"
 #include "tools/frame/Bench.h"
+#include "tools/frame/Pump.h"
 #include "tools/frame/ui/Grids.h"
 
 #include <gmock/gmock.h>
@@ -338,6 +339,22 @@ TEST_P(OutputAlarm, OnANewLineWritesNothingOfTheLastPositioner)
 TEST_P(OutputAlarm, AtAMovedAddressWritesNothingOfTheLastPositioner)
 {
     Show();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.Set("Limit1AlarmMax", 80);
+    const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
+    ASSERT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    ExpectNothingOfTheLastPositioner();
+}
+
+// The answer to a read that is under way as the frame moves the DTM comes from the old address, in part or whole.
+TEST_P(OutputAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
+{
+    Show();
+    bench.device.Inject(fault::Delay(300ms), positioner::kEverything, {.times = 1});
+    bench.channel->TakeTraffic();
+    Click(bench[kRead]);
+    ASSERT_TRUE(WaitUntil([&] { return !bench.channel->Requests().empty(); }));
     bench.device.Set("DeviceId", 0x054321);
     bench.device.Set("Limit1AlarmMax", 80);
     const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
