@@ -234,10 +234,8 @@ TEST_F(Connection, AnAnswerFromTheOldAddressAfterAMoveTravelsWithNoWrite)
     GoOnline();
     Read(Param::DeviationAlarmDistance);
     TakeTraffic();
-    device.Inject(fault::Delay(300ms), positioner::Command(221), {.times = 1});
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(221), {.times = 1});
     Read(Param::DeviationAlarmDistance);
-    ASSERT_TRUE(WaitUntil([&] { return !channel->Requests().empty(); }));
-    MoveTo(L"9");
     EXPECT_THAT(TakeTraffic(), ElementsAre("221", "disconnect"));
     device.Set("DeviceId", 0x054321);
     device.Set("DeviationAlarmTime", 20);

@@ -1,6 +1,5 @@
 #include "platform/xml/Xml.h"
 #include "tools/frame/Bench.h"
-#include "tools/frame/Pump.h"
 #include "tools/frame/ui/Grids.h"
 
 #include <gmock/gmock.h>
@@ -351,15 +350,16 @@ TEST_P(OutputAlarm, AtAMovedAddressWritesNothingOfTheLastPositioner)
 TEST_P(OutputAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
 {
     Show();
-    bench.device.Inject(fault::Delay(300ms), positioner::kEverything, {.times = 1});
-    bench.channel->TakeTraffic();
+    const auto move = [&] {
+        const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
+        EXPECT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    };
+    bench.device.Inject([&](const auto& serve) { return move(), serve(); }, positioner::kEverything, {.times = 1});
     Click(bench[kRead]);
-    ASSERT_TRUE(WaitUntil([&] { return !bench.channel->Requests().empty(); }));
+    bench.Settle();
     bench.device.Set("DeviceId", 0x054321);
     bench.device.Set("Limit1AlarmMax", 80);
-    const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
-    ASSERT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
     ExpectNothingOfTheLastPositioner();
 }
 
