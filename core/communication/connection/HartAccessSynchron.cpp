@@ -51,7 +51,7 @@ void CHartAccessSynchron::SetConnectArguments(ConnectArguments arguments)
 {
     const std::scoped_lock lock(m_mutex);
     if (arguments.shortAddress != m_arguments.shortAddress)
-        m_deviceId.reset();
+        m_moved = true;
     m_arguments = std::move(arguments);
 }
 
@@ -61,7 +61,9 @@ bool CHartAccessSynchron::IsConnected() const
 }
 
 // The frame may move the DTM to another address while the connection is being made. That connection reaches the old
-// address, where another device may answer, so it is let go and made again to the new one.
+// address, where another device may answer, so it is let go and made again to the new one. The device is forgotten
+// only once a connection reaches the new address: until then, the connection to the old one may still answer the check
+// of its device.
 void CHartAccessSynchron::Reconnect()
 {
     Traced([&] {
@@ -80,8 +82,11 @@ void CHartAccessSynchron::Reconnect()
             const SchemaVersion parentVersion = m_provider.GetParentFdtVersion();
             lock.lock();
             m_arguments.schemaVersion = std::min(m_arguments.schemaVersion, parentVersion);
-            if (m_arguments.shortAddress == address)
+            if (m_arguments.shortAddress == address) {
+                if (std::exchange(m_moved, false))
+                    m_deviceId.reset();
                 return;
+            }
             lock.unlock();
             try {
                 Disconnect();

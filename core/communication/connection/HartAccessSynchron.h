@@ -63,7 +63,7 @@ public:
     // For a new line: any device of the expected identity may answer on it.
     void ForgetDevice();
 
-    // From any thread, for the next request. Another address forgets the device.
+    // From any thread, for the next request. Another address forgets the device once a connection reaches it.
     void SetWaitTimes(const WaitTimes& waits);
     WaitTimes GetWaitTimes() const;
     void SetConnectArguments(ConnectArguments arguments);
@@ -111,6 +111,7 @@ private:
     std::optional<Identity> m_expected;
     bool m_confirmed = false;           // that the device of this connection has shown the expected identity
     std::optional<DeviceId> m_deviceId; // of the line's first connection that has shown the expected identity
+    bool m_moved = false;               // to another address, which the next connection forgets the device at
 };
 
 // Holds HART access, if it could be had in time, until it is released or destroyed.

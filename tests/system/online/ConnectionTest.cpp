@@ -84,6 +84,20 @@ TEST_F(Connection, AnAddressBeyondAByteIsRefusedWithOrWithoutALine)
     }
 }
 
+// A positioner that answers the check of the device at the old address, after the move, is not the one that the new
+// address must lead to.
+TEST_F(Connection, AMoveDuringTheCheckOfTheDeviceLetsAnyPositionerOfTheKindAnswerAtTheNewAddress)
+{
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(0), {.times = 1});
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13", "disconnect"));
+    device.Set("DeviceId", 0x054321);
+
+    Write(Param::CutOffLow, L"1");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", StartsWith("186 ")));
+    EXPECT_EQ(device.Get("CutOffLow"), 1);
+}
+
 // A connection that is being made as the frame moves the DTM reaches the old address, where another positioner may
 // answer: the write that waits for it must go to the new one.
 TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesNothingToTheOldAddress)
