@@ -1,3 +1,5 @@
+#include "common/BulkData.h"
+#include "common/ToNumber.h"
 #include "platform/xml/Xml.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/ui/Grids.h"
@@ -207,6 +209,27 @@ TEST_F(DiagnosticAlarm, OnANewLineWritesNothingOfTheLastPositioner)
     bench.device.Set("Alarm22Category", 1);
     bench.dtm.Connect(bench.channel.Get());
     bench.Settle();
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Push(kRead);
+    EXPECT_TRUE(IsEnabled(kApply));
+    EXPECT_NE(TextOf(bench[kCategory]), L"Check Function");
+}
+
+// The frame may move the DTM while the page reads: what the old address answers is the last positioner's.
+TEST_F(DiagnosticAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
+{
+    const auto move = [&] {
+        const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
+        EXPECT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    };
+    bench.device.Set("Alarm22Category", 2);
+    bench.device.Inject([&](const auto& serve) { return move(), serve(); },
+                        positioner::Group(ToNumber(Group::AlarmClassification)), {.times = 1});
+    Read(L"High friction");
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.Set("Alarm22Category", 1);
     EXPECT_FALSE(IsEnabled(kApply));
 
     Push(kRead);
