@@ -183,12 +183,20 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 
 // What the request carries once the device has given what it leaves to the device: nothing, and nothing is written,
 // when the device doesn't give it all. One read may bring several of them. A write that was queued before the frame
-// moved the DTM carries what it took from the last positioner: that too is left to the device.
+// moved the DTM and carries what it took from the last positioner is refused.
 std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queued)
 {
     ViewRequest request = queued;
-    if (request.leavesEarlierLinesToTheDevice)
+    if (request.leavesEarlierLinesToTheDevice) {
         SetAsideUnread(request);
+        // What it would leave now, it took on the last positioner's line: the engineer's own values among them, which
+        // the device would replace, and the write would be told as done without them.
+        if (request.values.size() < queued.values.size()) {
+            LogTagged(LogLevel::Error, L"A write was refused: the frame moved the DTM while it waited",
+                      m_device->model.GetNameLookup().GetName(request.unread.back()));
+            return std::nullopt;
+        }
+    }
     CParameters& parameters = m_device->model.GetParameters();
     const auto isRead = [&](Param id) {
         const std::scoped_lock lock(parameters.GetLock());

@@ -223,9 +223,9 @@ TEST_F(Connection, AWriteAfterAMoveWaitsForTheOldConnectionToClose)
     EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("186 ")));
 }
 
-// A write that waits as the frame moves the DTM goes to the new address, and what the old positioner gave stays
-// behind: the values that travel with it are read anew there.
-TEST_F(Connection, AWriteThatWaitsAsTheFrameMovesTheDtmCarriesNothingOfTheLastPositioner)
+// A write that waits as the frame moves the DTM took its values on the last positioner's line: the engineer's among
+// them, which the new positioner's would replace. It is refused, and nothing of it reaches the new positioner.
+TEST_F(Connection, AWriteThatWaitsAsTheFrameMovesTheDtmIsRefused)
 {
     GoOnline();
     Read(Param::DeviationAlarmDistance);
@@ -236,9 +236,29 @@ TEST_F(Connection, AWriteThatWaitsAsTheFrameMovesTheDtmCarriesNothingOfTheLastPo
     device.Set("DeviceId", 0x054321);
     device.Set("DeviationAlarmTime", 20);
 
-    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", "221", StartsWith("220 ")));
-    EXPECT_EQ(device.Get("DeviationAlarmDistance"), 5);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect"));
+    EXPECT_NE(device.Get("DeviationAlarmDistance"), 5);
     EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
+}
+
+TEST_F(Connection, AGroupWriteThatWaitsAsTheFrameMovesTheDtmIsToldAsFailed)
+{
+    GoOnline();
+    Bulk(BulkFrame::ReadGroup, ToNumber(Group::ValveData));
+    Settle();
+    SetValue(Param::TransferFunction, L"1");
+    TakeTraffic();
+    TakeUpdates(UpdateCode::BulkResponse, UpdateCode::RequestFailed);
+    HoldWorker();
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::ValveData));
+    MoveTo(L"9");
+    device.Set("DeviceId", 0x054321);
+    device.Set("TransferFunction", 0);
+
+    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect"));
+    EXPECT_EQ(device.Get("TransferFunction"), 0);
+    EXPECT_THAT(TakeUpdates(UpdateCode::BulkResponse, UpdateCode::RequestFailed), IsEmpty());
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
 }
 
 // The answer to a read that was under way as the frame moved the DTM comes from the old address: what it brings is
