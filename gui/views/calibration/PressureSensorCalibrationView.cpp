@@ -1,5 +1,6 @@
 #include "gui/views/calibration/PressureSensorCalibrationView.h"
 
+#include "common/ToNumber.h"
 #include "gui/views/common/DeviceFacts.h"
 #include "gui/views/common/FormInput.h"
 #include "platform/instruments/AngularGauge.h"
@@ -104,6 +105,21 @@ void CPressureSensorCalibrationView::OnActivate()
     CPointCalibrationView::OnActivate();
 }
 
+// The unit may change while the page is open, when a write of the units that another page has left ends or a read
+// reports it: the core and the positioner give the pressures in the new one from then on.
+void CPressureSensorCalibrationView::OnParameter(Param)
+{
+    if (Units().pressure != m_unit)
+        SetUpSensorPage();
+}
+
+// The core converts the upper point to a unit that the positioner reports only after it has told of the unit.
+void CPressureSensorCalibrationView::OnUpdate(UpdateCode code, std::wstring_view text)
+{
+    if (code == UpdateCode::UnitChanged && text == std::to_wstring(ToNumber(m_upper.parameter)))
+        m_upper.value->SetText(TextOf(m_upper.parameter));
+}
+
 // A search for the board that has failed is repeated; one that has found none is not.
 void CPressureSensorCalibrationView::Poll()
 {
@@ -150,7 +166,8 @@ void CPressureSensorCalibrationView::LearnSetup()
 
 void CPressureSensorCalibrationView::SetUpSensorPage()
 {
-    const std::wstring_view unit = UnitText(Units().pressure);
+    m_unit = Units().pressure;
+    const std::wstring_view unit = UnitText(m_unit);
     m_lower.unit->SetText(unit);
     m_upper.unit->SetText(unit);
     m_upper.value->SetText(TextOf(m_upper.parameter));
@@ -159,7 +176,7 @@ void CPressureSensorCalibrationView::SetUpSensorPage()
     m_gauge->SetScale({static_cast<double>(scale.minimum), static_cast<double>(scale.maximum)},
                       CUnits::kGaugeMajorTickCount, CUnits::kGaugeMinorTickCount);
     m_gauge->SetSectionEnds(scale.sectionEnds);
-    m_gauge->SetUnit(unit, StyleOf(Units().pressure).decimals);
+    m_gauge->SetUnit(unit, StyleOf(m_unit).decimals);
     m_gauge->SetStale(m_board != Board::Fitted);
 
     m_hasReadings = false;

@@ -15,6 +15,8 @@ private:
     enum class Board { Unknown, Absent, Fitted };
 
     void OnActivate() override;
+    void OnParameter(Param parameter) override;
+    void OnUpdate(UpdateCode code, std::wstring_view text) override;
     bool IsAvailable() const override { return m_board == Board::Fitted; }
     Instructions GetInstructions() const override;
     void ShowOwnState() override;
@@ -32,6 +34,7 @@ private:
     void SelectSensor(std::size_t sensor);
 
     Board m_board = Board::Unknown;
+    PressureUnit m_unit = PressureUnit::Bar; // of the labels, the gauge and the upper value
     std::size_t m_sensor = 0;
     bool m_hasReadings = false;
     win::Timer& m_poll;

@@ -396,35 +396,41 @@ TEST_F(Configuration, ARefusedUnitLeavesTheCoreButNotThePage)
 }
 
 // The units page may be left before the positioner has answered its write: the pages shown next take the unit that
-// the positioner has, and the core scales by it.
+// the positioner has, and the core scales by it. So does the page that is shown at once, while the write is on its way.
 TEST_F(Configuration, AUnitWrittenAfterTheUnitsPageIsLeftIsWhatThePagesShowNext)
 {
     constexpr int kPressureCalibration = 2010;
     constexpr int kGauge = 309;
+    constexpr int kUpperValue = 442;
     constexpr int kUpperUnit = 220;
     const struct {
         positioner::Fault answer;
         double kept;
-        const wchar_t *gauge, *unit;
-    } cases[] = {
-        {fault::Delay(300ms), 1, L"79.8 psi (0 to 150)", L"psi"},
-        {fault::Delay(300ms, fault::ResponseCode(positioner::kAccessRestricted)), 0, L"5.50 bar (0 to 10)", L"bar"}};
-    for (const auto& [answer, kept, gauge, unit] : cases) {
-        SCOPED_TRACE(gauge);
-        bench.emplace();
-        Open(kUnits);
-        Choose(Field(496), L"psi");
-        Device().Inject(answer, form.firstWrite, {.times = 1});
-        Click(Field(form.apply));
-        bench->GetView().SelectPage(kUnits.menu); // while the write is on its way
-        bench->Advance(2s, 1s);
-        ASSERT_EQ(Device().Get("PressureUnit"), kept);
-        EXPECT_EQ(InCore(30091), std::to_wstring(static_cast<int>(kept)));
+        const wchar_t *gauge, *unit, *upper;
+    } cases[] = {{fault::Delay(300ms), 1, L"79.8 psi (0 to 150)", L"psi", L"101.5"},
+                 {fault::Delay(300ms, fault::ResponseCode(positioner::kAccessRestricted)), 0, L"5.50 bar (0 to 10)",
+                  L"bar", L"7.0"}};
+    for (const int leftFor : {kUnits.menu, kPressureCalibration}) {
+        for (const auto& [answer, kept, gauge, unit, upper] : cases) {
+            SCOPED_TRACE(leftFor == kUnits.menu ? "the menu" : "the pressure sensor calibration");
+            SCOPED_TRACE(gauge);
+            bench.emplace();
+            Open(kUnits);
+            Choose(Field(496), L"psi");
+            Device().Inject(answer, form.firstWrite, {.times = 1});
+            Click(Field(form.apply));
+            bench->GetView().SelectPage(leftFor); // while the write is on its way
+            bench->Advance(2s, 1s);
+            ASSERT_EQ(Device().Get("PressureUnit"), kept);
+            EXPECT_EQ(InCore(30091), std::to_wstring(static_cast<int>(kept)));
 
-        bench->ShowPage(kPressureCalibration);
-        bench->Advance(3s, 1s);
-        EXPECT_EQ(Text(kGauge), gauge);
-        EXPECT_EQ(Text(kUpperUnit), unit);
+            if (leftFor != kPressureCalibration)
+                bench->ShowPage(kPressureCalibration);
+            bench->Advance(3s, 1s);
+            EXPECT_EQ(Text(kGauge), gauge);
+            EXPECT_EQ(Text(kUpperUnit), unit);
+            EXPECT_EQ(Text(kUpperValue), upper);
+        }
     }
 }
 
