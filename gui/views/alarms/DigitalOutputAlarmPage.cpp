@@ -115,13 +115,9 @@ win::ComboBox& CDigitalOutputAlarmPage::AddList(int id, std::wstring_view label,
 
 void CDigitalOutputAlarmPage::OnActivate()
 {
-    for (Box& box : m_boxes) {
+    for (Box& box : m_boxes)
         box.read.reset();
-        for (const LimitField& field : box.limits) {
-            if (field.limit.temperatureUnitId != 0)
-                field.unit.SetText(UnitText(Units().temperature));
-        }
-    }
+    ShowTemperatureUnit();
     m_status.SetText({});
     m_applying = nullptr;
     m_firstRead.StartOnce(kFirstReadDelay);
@@ -140,6 +136,36 @@ void CDigitalOutputAlarmPage::OnDeviceMayHaveChanged()
     for (Box& box : m_boxes)
         box.read.reset();
     ShowState();
+}
+
+// The unit may change while the page is open, when a write of the units that another page has left ends or a read
+// reports it. The temperature limits that were read are in the old one: they are neither shown under the new one nor
+// written back, until they are read again.
+void CDigitalOutputAlarmPage::OnParameter(Param)
+{
+    if (Units().temperature == m_temperatureUnit)
+        return;
+    ShowTemperatureUnit();
+    for (Box& box : m_boxes) {
+        for (const LimitField& field : box.limits) {
+            if (field.limit.temperatureUnitId != 0) {
+                box.read.reset();
+                field.input.SetText({});
+            }
+        }
+    }
+    ShowState();
+}
+
+void CDigitalOutputAlarmPage::ShowTemperatureUnit()
+{
+    m_temperatureUnit = Units().temperature;
+    for (const Box& box : m_boxes) {
+        for (const LimitField& field : box.limits) {
+            if (field.limit.temperatureUnitId != 0)
+                field.unit.SetText(UnitText(m_temperatureUnit));
+        }
+    }
 }
 
 void CDigitalOutputAlarmPage::ReadAll()

@@ -51,6 +51,7 @@ private:
     void OnActivate() override;
     void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
+    void OnParameter(Param parameter) override;
     void ShowState() override;
 
     Box AddBox(std::size_t index);
@@ -61,6 +62,7 @@ private:
     bool ShowAnswer(Box& box);
     static void ShowSettings(const Box& box, const Settings& settings);
     void ShowDefaults();
+    void ShowTemperatureUnit();
     void Apply(Box& box);
     void ShowBoxState(const Box& box);
     std::optional<std::wstring> FindError(const Box& box, std::size_t limit) const;
@@ -70,6 +72,7 @@ private:
     unsigned m_deviceChanges = 0; // that the core has told of: a read under way may bring the last device's values
     std::vector<Box> m_boxes;
     const Box* m_applying = nullptr;
+    TemperatureUnit m_temperatureUnit = TemperatureUnit::Celsius; // beside the limits
     win::Button* m_read = nullptr;
     win::Button* m_default = nullptr;
     win::Timer& m_firstRead;

@@ -444,6 +444,30 @@ TEST_P(OutputAlarm, ATemperatureLimitAtTheEndOfItsRangeStaysInsideItAfterTheWrit
     EXPECT_EQ(TextOf(bench[817]), L"Numeric value must be between 235.15 and 393.15");
 }
 
+// The units page may be left for this one before the positioner has answered its write: the unit shown beside the
+// limits is the one that the positioner has, whether it took the new unit or refused it.
+TEST_P(OutputAlarm, TheTemperatureUnitIsThePositionersWhenTheUnitsPageIsLeftDuringItsWrite)
+{
+    const struct {
+        const wchar_t* chosen;
+        positioner::Fault answer;
+        double kept;
+        const wchar_t* shown;
+    } cases[] = {{L"K", fault::Delay(300ms), 2, L"K"},
+                 {L"\u00B0F", fault::Delay(300ms, fault::ResponseCode(positioner::kAccessRestricted)), 2, L"K"}};
+    for (const auto& [chosen, answer, kept, shown] : cases) {
+        SCOPED_TRACE(chosen);
+        AlarmPage::Show(2062);
+        Choose(bench[493], chosen);
+        bench.device.Inject(answer, positioner::Group(3), {.times = 1});
+        Click(bench[500]);
+        bench.GetView().SelectPage(IsOptimized() ? 6665 : 2002); // while the write is on its way
+        bench.Advance(3s);
+        ASSERT_EQ(bench.device.Get("TemperatureUnit"), kept);
+        EXPECT_EQ(TextOf(bench[822]) + L" " + TextOf(bench[855]), std::wstring(shown) + L" " + shown);
+    }
+}
+
 // Shown with one decimal, a limit at the top of its range rounds past it; untouched, it is not what Apply writes.
 TEST_P(OutputAlarm, AnUntouchedLimitAtTheEndOfItsRangeLetsApplyThrough)
 {
