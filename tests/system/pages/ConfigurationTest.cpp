@@ -467,24 +467,34 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
     EXPECT_THAT(Apply(), UnorderedElementsAre("Tag"));
 }
 
-// On a new line the write first reads what travels with it: the refusal of the write is still the one told.
-TEST_F(Configuration, ARefusedTagIsToldWithTheDevicesReasonOnEveryLine)
+// On a new line the write first reads what travels with it, a command or a whole group: the refusal of the write is
+// still the one told, as on the first line. The answer to a group carries no reason of the device's.
+TEST_F(Configuration, ARefusedWriteIsToldAlikeOnEveryLine)
 {
-    for (const bool newLine : {false, true}) {
-        SCOPED_TRACE(newLine ? "new line" : "first line");
-        bench.emplace();
-        Open(kHart);
-        if (newLine) {
-            bench->dtm.Disconnect();
-            Device().Set("DeviceId", 0x054321);
-            bench->dtm.Connect(bench->channel.Get());
+    const struct {
+        const FormPage& page;
+        int field;
+        const wchar_t *entry, *told;
+    } cases[] = {{kHart, 640, L"PV-7", L"The device is write protected"},
+                 {kUnits, 496, L"psi", L"The device refused or gave no valid answer."}};
+    for (const auto& [page, field, entry, told] : cases) {
+        for (const bool newLine : {false, true}) {
+            SCOPED_TRACE(page.name);
+            SCOPED_TRACE(newLine ? "new line" : "first line");
+            bench.emplace();
+            Open(page);
+            if (newLine) {
+                bench->dtm.Disconnect();
+                Device().Set("DeviceId", 0x054321);
+                bench->dtm.Connect(bench->channel.Get());
+                bench->Settle();
+            }
+            IsOfClass(Field(field), WC_COMBOBOXW) ? Choose(Field(field), entry) : Type(Field(field), entry);
+            Device().Set("WriteProtect", 1);
+            Push(form.apply);
             bench->Settle();
+            EXPECT_EQ(Text(form.status), told);
         }
-        Type(Field(640), L"PV-7");
-        Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Command(18), {.times = 1});
-        Push(form.apply);
-        bench->Settle();
-        EXPECT_EQ(Text(form.status), L"Access restricted");
     }
 }
 
