@@ -21,6 +21,7 @@ protected:
 
     virtual void ShowState() = 0;
     void OnAccessChanged() override { ShowState(); }
+    void OnUpdate(UpdateCode code, std::wstring_view text) override;
 
     // One alarm's category, priority and switch travel as a record of their own.
     struct Classification {
@@ -39,6 +40,8 @@ protected:
 
 private:
     void Transfer(Requests requests, std::wstring_view activity, AnswerHandler onSuccess);
+
+    unsigned m_lineEndings = 0; // that the page has heard of
 };
 
 // One sequence after the other.

@@ -2,6 +2,7 @@
 #include "common/ToNumber.h"
 #include "platform/xml/Xml.h"
 #include "tools/frame/Bench.h"
+#include "tools/frame/Pump.h"
 #include "tools/frame/ui/Grids.h"
 
 #include <gmock/gmock.h>
@@ -384,6 +385,28 @@ TEST_P(OutputAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
     bench.device.Set("DeviceId", 0x054321);
     bench.device.Set("Limit1AlarmMax", 80);
     ExpectNothingOfTheLastPositioner();
+}
+
+// The frame may let go of the line while an Apply waits for the positioner's answer to its read-back: the values that
+// the answer brings are the last positioner's, and Apply must wait for a read on the next line.
+TEST_P(OutputAlarm, AnAnswerThatComesAfterTheLineEndsOffersNoApply)
+{
+    Show();
+    const positioner::Subject readBack = positioner::Group(IsOptimized() ? 62 : 14);
+    bench.device.Inject(fault::Delay(500ms), readBack, {.after = IsOptimized() ? 0 : 1, .times = 1});
+    bench.channel->TakeTraffic();
+    Click(bench[512]);
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const std::vector<std::string> traffic = bench.channel->Traffic();
+            return std::ranges::any_of(traffic, [&](const std::string& request) {
+                return request.starts_with("250 05") && request.ends_with(IsOptimized() ? "3E" : "0E");
+            });
+        },
+        10s));
+    bench.dtm.Disconnect();
+    bench.Settle();
+    EXPECT_FALSE(IsEnabled(512));
 }
 
 TEST_P(OutputAlarm, ShowsAndWritesSwitchesAndClassification)
