@@ -125,10 +125,11 @@ void CFormPage::OnDeactivate()
 }
 
 // A download has written the project's values into the positioner: the entries may be the old ones, which Apply would
-// write back.
+// write back. A new line or another address may lead to another positioner, of which the entries show nothing.
 void CFormPage::OnUpdate(UpdateCode code, std::wstring_view text)
 {
-    if (code == UpdateCode::DownloadFinished && text == L"Success" && m_state == State::Editing)
+    const bool downloaded = code == UpdateCode::DownloadFinished && text == L"Success";
+    if ((downloaded || code == UpdateCode::DeviceMayHaveChanged) && m_state == State::Editing)
         Read();
 }
 

@@ -146,6 +146,21 @@ TEST_P(EveryForm, WritesOnlyWhatItHasReadAndSurvivesFailures)
     EXPECT_TRUE(IsOn(form.field));
 }
 
+// The frame may hand the page a new line to another positioner of the kind: the page shows the values of the one that
+// answers on it.
+TEST_F(Configuration, ANewLineShowsTheValuesOfThePositionerThatAnswersOnIt)
+{
+    Open(kValve);
+    ASSERT_EQ(Text(527), L"6.0 INCH");
+    bench->dtm.Disconnect();
+    Device().Set("DeviceId", 0x054321);
+    Device().Set("ValveBodySize", 3);
+    bench->dtm.Connect(bench->channel.Get());
+    bench->Settle();
+    EXPECT_EQ(Text(527), L"1.0 INCH");
+    EXPECT_TRUE(IsOn(form.apply));
+}
+
 TEST_F(Configuration, ASilentDeviceLeavesTheEntriesForAnotherTry)
 {
     Open(kValve);
@@ -467,8 +482,9 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
     EXPECT_THAT(Apply(), UnorderedElementsAre("Tag"));
 }
 
-// On a new line the write first reads what travels with it, a command or a whole group: the refusal of the write is
-// still the one told, as on the first line. The answer to a group carries no reason of the device's.
+// On a new line that the page has failed to read, the write first reads what travels with it, a command or a whole
+// group: the refusal of the write is still the one told, as on the first line. The answer to a group carries no reason
+// of the device's.
 TEST_F(Configuration, ARefusedWriteIsToldAlikeOnEveryLine)
 {
     const struct {
@@ -486,6 +502,7 @@ TEST_F(Configuration, ARefusedWriteIsToldAlikeOnEveryLine)
             if (newLine) {
                 bench->dtm.Disconnect();
                 Device().Set("DeviceId", 0x054321);
+                Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), page.firstRead, {.times = 1});
                 bench->dtm.Connect(bench->channel.Get());
                 bench->Settle();
             }
