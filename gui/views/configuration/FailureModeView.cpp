@@ -45,6 +45,15 @@ void CFailureModeView::OnActivate()
     m_nextRead.StartOnce(kReadDelay);
 }
 
+// A new line or another address may lead to another positioner, whose mode is not known until it has told it.
+void CFailureModeView::OnDeviceMayHaveChanged()
+{
+    if (m_state != State::Known)
+        return;
+    ShowState(State::Unknown);
+    m_nextRead.StartOnce(kReadDelay);
+}
+
 // The page has no Read button, so it asks until the positioner has told its state.
 void CFailureModeView::Read()
 {

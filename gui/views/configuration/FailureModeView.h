@@ -12,6 +12,7 @@ private:
 
     void OnActivate() override;
     void OnAccessChanged() override { ShowState(m_state); }
+    void OnDeviceMayHaveChanged() override;
 
     void Read();
     void Switch();

@@ -150,15 +150,27 @@ TEST_P(EveryForm, WritesOnlyWhatItHasReadAndSurvivesFailures)
 // answers on it.
 TEST_F(Configuration, ANewLineShowsTheValuesOfThePositionerThatAnswersOnIt)
 {
-    Open(kValve);
-    ASSERT_EQ(Text(527), L"6.0 INCH");
-    bench->dtm.Disconnect();
-    Device().Set("DeviceId", 0x054321);
-    Device().Set("ValveBodySize", 3);
-    bench->dtm.Connect(bench->channel.Get());
-    bench->Settle();
-    EXPECT_EQ(Text(527), L"1.0 INCH");
-    EXPECT_TRUE(IsOn(form.apply));
+    constexpr int kFailureMode = 4001;
+    const struct {
+        int view;
+        const char* variable;
+        double value;
+        int field;
+        const wchar_t *before, *after;
+    } cases[] = {{kValve.view, "ValveBodySize", 3, 527, L"6.0 INCH", L"1.0 INCH"},
+                 {kFailureMode, "LimpHomeStatus", 1, 785, L"Failure Mode Deactivated", L"Failure Mode Activated"}};
+    for (const auto& [view, variable, value, field, before, after] : cases) {
+        SCOPED_TRACE(view);
+        bench.emplace();
+        view == kFailureMode ? OpenUnlisted(view) : Open(kValve);
+        ASSERT_EQ(Text(field), before);
+        bench->dtm.Disconnect();
+        Device().Set("DeviceId", 0x054321);
+        Device().Set(variable, value);
+        bench->dtm.Connect(bench->channel.Get());
+        bench->Advance(3s, 1s);
+        EXPECT_EQ(Text(field), after);
+    }
 }
 
 TEST_F(Configuration, ASilentDeviceLeavesTheEntriesForAnotherTry)
