@@ -105,6 +105,15 @@ void CPressureSensorCalibrationView::OnActivate()
     CPointCalibrationView::OnActivate();
 }
 
+// A new line or another address may lead to another positioner, which may have no board, or one where the last had
+// none: the page looks for it anew.
+void CPressureSensorCalibrationView::OnDeviceMayHaveChanged()
+{
+    Device().pressureBoardPresent = false;
+    if (std::exchange(m_board, Board::Unknown) != Board::Unknown)
+        SetUpSensorPage();
+}
+
 // The unit may change while the page is open, when a write of the units that another page has left ends or a read
 // reports it: the core and the positioner give the pressures in the new one from then on.
 void CPressureSensorCalibrationView::OnParameter(Param)

@@ -15,6 +15,7 @@ private:
     enum class Board { Unknown, Absent, Fitted };
 
     void OnActivate() override;
+    void OnDeviceMayHaveChanged() override;
     void OnParameter(Param parameter) override;
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
     bool IsAvailable() const override { return m_board == Board::Fitted; }

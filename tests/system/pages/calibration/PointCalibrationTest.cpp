@@ -176,6 +176,21 @@ TEST_F(PressureCalibration, FindsABoardThatStartUpDidNotKnowOfDespiteAFailedRead
     EXPECT_NEAR(device.Get("SupplyCalibrationUpper"), 700, 0.1);
 }
 
+// The frame may hand the page a new line to another positioner of the kind, which may have no pressure board.
+TEST_F(PressureCalibration, OffersNothingOnANewLineToAPositionerWithoutABoard)
+{
+    ShowPage(kPage);
+    Advance(2s, 1s);
+    ASSERT_EQ(Text(kGauge), L"5.50 bar (0 to 10)");
+    dtm.Disconnect();
+    device.Set("DeviceId", 0x054321);
+    device.Set("PressureBoardAvailable", 0);
+    dtm.Connect(channel.Get());
+    Advance(3s, 1s);
+    EXPECT_EQ(Text(kInstruction), L"NO PRESSURE BOARD AVAILABLE");
+    EXPECT_THAT(Usable({kSupply, kCPlus, kCMinus, kLower, kUpper, kCalibrate}), IsEmpty());
+}
+
 class TransmitterCalibration : public Test, public CalibrationBench {
 protected:
     static constexpr int kPage = 2011;
