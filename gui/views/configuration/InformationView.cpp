@@ -5,7 +5,6 @@
 #include <ProductVersion.h>
 
 using namespace layout;
-using namespace std::chrono_literals;
 
 namespace {
 
@@ -53,7 +52,7 @@ win::Edit& CInformationView::AddFact(int id, std::wstring_view label, const win:
 void CInformationView::OnActivate()
 {
     m_status->SetText({});
-    m_firstRead.StartOnce(1s);
+    m_firstRead.StartOnce(kFirstReadDelay);
 }
 
 void CInformationView::Read()

@@ -8,7 +8,10 @@ public:
     explicit CInformationView(const ViewContext& context);
 
 private:
+    static constexpr std::chrono::seconds kFirstReadDelay{1};
+
     void OnActivate() override;
+    void OnDeviceMayHaveChanged() override { m_firstRead.StartOnce(kFirstReadDelay); }
     void OnParameter(Param parameter) override;
 
     void Read();

@@ -158,11 +158,17 @@ TEST_F(Configuration, ANewLineShowsTheValuesOfThePositionerThatAnswersOnIt)
         int field;
         const wchar_t *before, *after;
     } cases[] = {{kValve.view, "ValveBodySize", 3, 527, L"6.0 INCH", L"1.0 INCH"},
-                 {kFailureMode, "LimpHomeStatus", 1, 785, L"Failure Mode Deactivated", L"Failure Mode Activated"}};
+                 {kFailureMode, "LimpHomeStatus", 1, 785, L"Failure Mode Deactivated", L"Failure Mode Activated"},
+                 {kValve.menu, "SerialNumber", 1234567, 666, L"2204518", L"1234567"}};
     for (const auto& [view, variable, value, field, before, after] : cases) {
         SCOPED_TRACE(view);
         bench.emplace();
-        view == kFailureMode ? OpenUnlisted(view) : Open(kValve);
+        if (view == kFailureMode) {
+            OpenUnlisted(view);
+        } else {
+            bench->ShowPage(view);
+            bench->Advance(2s, 2s);
+        }
         ASSERT_EQ(Text(field), before);
         bench->dtm.Disconnect();
         Device().Set("DeviceId", 0x054321);
