@@ -109,10 +109,12 @@ void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
 }
 
 // Whatever the device answers counts, but a communication error means that it has not heard the request, and the
-// exchange has failed as if no answer had come.
+// exchange has failed as if no answer had come. A line that the channel has lost is sought again, as any exchange
+// does: else the alarms would stay as they were until some page read the device.
 Bytes CIRSAlarmService::Exchange(const AlarmRequest& request) const
 {
     const Communicating communicating(&m_views);
+    m_access.EnsureConnected();
     HARTResponse response = m_access.DataExchange(CommandNumber::Alarms, MakeAlarmRequest(request));
     if (response.status.kind == HARTResponseStatus::Kind::CommunicationStatus && response.status.value != 0)
         throw CBaseException(ErrorCode::InvalidCommunicationData,

@@ -75,6 +75,23 @@ TEST_F(AlarmList, FollowsThePositionersAlarmsInTheOrderOfTheirCodes)
     EXPECT_TRUE(Shows(bench[kDescription], L"Click on an alarm"));
 }
 
+// The channel's line breaks and mends while the page is shown: the polls and Poll All make the connection again.
+TEST_F(AlarmList, APollAfterTheLineWasLostConnectsAgain)
+{
+    bench.ShowPage(kAlarmsPage);
+    bench.channel->options.connect = HartChannel::Handling::Refuse;
+    bench.channel->AbortConnection();
+    bench.Advance(10s, 1s);
+    EXPECT_THAT(bench.channel->TakeTraffic(), Contains("connect")) << "the polls try the line";
+
+    bench.channel->options.connect = HartChannel::Handling::Serve;
+    bench.device.RaiseAlarm(40, 3, 3);
+    Poll();
+    EXPECT_THAT(bench.channel->TakeTraffic(), AllOf(Contains("connect"), Contains(StartsWith("249 "))));
+    EXPECT_THAT(RowsOf(bench[kList]), ElementsAre(L"Failure|High supply pressure|Urgent"));
+    EXPECT_EQ(TextOf(bench[kCount]), L"1");
+}
+
 // Halfway between the last row and the bottom, where no row draws its own colour.
 COLORREF ColorBelowTheRows(HWND grid)
 {
