@@ -78,12 +78,12 @@ CAlarmsView::CAlarmsView(const ViewContext& context)
       m_enablingConfiguration(AddButton(kEnablingConfigurationId, L"Alarm Enabling Configuration",
                                         StackedButton(kOptionsBox, 2), L"{REDIRECT_ALARMENABLING_HELP}",
                                         [this] { GoTo(ViewId::AlarmEnablingConfiguration); })),
-      m_pollAll(AddButton(kPollAllId, L"Poll All", StackedButton(kActionBox, 0), L"{POLL_ALL_HELP}",
-                          [this] { Execute(ViewCommand::PollAllAlarms); })),
+      m_pollAll(
+          AddButton(kPollAllId, L"Poll All", StackedButton(kActionBox, 0), L"{POLL_ALL_HELP}", [this] { PollAll(); })),
       m_uploadLog(AddButton(kUploadLogId, L"Upload Log", StackedButton(kActionBox, 1), L"{UPLOAD_LOG_HELP}",
                             [this] { UploadLog(); })),
-      m_history(Add<Grid>(kHistoryId, Inside(kLogBox), kHistoryColumns)),
-      m_upload(*this, BulkArray::AlarmHistory, AddStatus(*this), Add<win::ProgressBar>(kProgressId, kProgress))
+      m_history(Add<Grid>(kHistoryId, Inside(kLogBox), kHistoryColumns)), m_status(AddStatus(*this)),
+      m_upload(*this, BulkArray::AlarmHistory, m_status, Add<win::ProgressBar>(kProgressId, kProgress))
 {
     AddGroup(L"Alarm List", kListBox);
     AddGroup(L"Configuration Options", kOptionsBox);
@@ -165,6 +165,14 @@ void CAlarmsView::Open(int row)
         return;
     m_selected = {.entry = m_active.at(row), .returnPending = true};
     Controller().ActivateView(ViewId::AlarmInformation);
+}
+
+// The polls' answers show in the list; only a refusal has something to tell here.
+void CAlarmsView::PollAll()
+{
+    m_status.SetText({});
+    if (!Execute(ViewCommand::PollAllAlarms))
+        m_status.SetError(Translate(L"{REQUEST_NOT_ACCEPTED}"));
 }
 
 void CAlarmsView::UploadLog()

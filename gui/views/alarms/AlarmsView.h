@@ -21,6 +21,7 @@ private:
     void ShowList();
     void ShowDescription(int row);
     void Open(int row);
+    void PollAll();
     void UploadLog();
     void ShowState();
 
@@ -34,5 +35,6 @@ private:
     win::Button& m_pollAll;
     win::Button& m_uploadLog;
     instruments::Grid& m_history;
+    CStatusLine& m_status;
     CLogUpload m_upload;
 };

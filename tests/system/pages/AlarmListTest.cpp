@@ -1,3 +1,5 @@
+#include "platform/com/Variant.h"
+#include "platform/idl/Dtm.h"
 #include "tests/support/HighContrastScheme.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/ui/Grids.h"
@@ -90,6 +92,16 @@ TEST_F(AlarmList, APollAfterTheLineWasLostConnectsAgain)
     EXPECT_THAT(bench.channel->TakeTraffic(), AllOf(Contains("connect"), Contains(StartsWith("249 "))));
     EXPECT_THAT(RowsOf(bench[kList]), ElementsAre(L"Failure|High supply pressure|Urgent"));
     EXPECT_EQ(TextOf(bench[kCount]), L"1");
+}
+
+TEST_F(AlarmList, APollAllThatTheDtmRefusesIsTold)
+{
+    bench.ShowPage(kAlarmsPage);
+    bench.dtm.Ask(&IDTMBaseServices::SetItem, L"MaxNumberOfWorkerQueueItems", com::Variant(L"0").Get());
+    bench.channel->TakeTraffic();
+    Poll();
+    EXPECT_THAT(bench.channel->TakeTraffic(), IsEmpty());
+    EXPECT_EQ(TextOf(bench[kStatus]), L"The DTM is busy or offline. Please try again.");
 }
 
 // Halfway between the last row and the bottom, where no row draws its own colour.
