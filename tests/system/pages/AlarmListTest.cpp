@@ -94,14 +94,25 @@ TEST_F(AlarmList, APollAfterTheLineWasLostConnectsAgain)
     EXPECT_EQ(TextOf(bench[kCount]), L"1");
 }
 
-TEST_F(AlarmList, APollAllThatTheDtmRefusesIsTold)
+// A full queue, and a frame that has taken the line away, leave the DTM nothing to poll with.
+TEST_F(AlarmList, APollAllThatTheDtmCannotTakeIsTold)
 {
+    constexpr std::wstring_view kRefused = L"The DTM is busy or offline. Please try again.";
     bench.ShowPage(kAlarmsPage);
     bench.dtm.Ask(&IDTMBaseServices::SetItem, L"MaxNumberOfWorkerQueueItems", com::Variant(L"0").Get());
     bench.channel->TakeTraffic();
     Poll();
     EXPECT_THAT(bench.channel->TakeTraffic(), IsEmpty());
-    EXPECT_EQ(TextOf(bench[kStatus]), L"The DTM is busy or offline. Please try again.");
+    EXPECT_EQ(TextOf(bench[kStatus]), kRefused);
+
+    bench.dtm.Ask(&IDTMBaseServices::SetItem, L"MaxNumberOfWorkerQueueItems", com::Variant(L"20").Get());
+    Poll();
+    EXPECT_THAT(bench.channel->TakeTraffic(), Contains(StartsWith("249 ")));
+    EXPECT_EQ(TextOf(bench[kStatus]), L"");
+
+    bench.dtm.Disconnect();
+    Poll();
+    EXPECT_EQ(TextOf(bench[kStatus]), kRefused);
 }
 
 // Halfway between the last row and the bottom, where no row draws its own colour.
