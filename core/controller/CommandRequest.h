@@ -32,6 +32,9 @@ struct ViewRequest {
     // Of a write that leaves such values to the device: a new line may begin while it waits, and then it leaves what it
     // carries from the last one to the device too.
     bool leavesEarlierLinesToTheDevice = false;
+    // Of those, the units in which values that it carries are given, as they were when it was queued. Values typed in
+    // one unit must not go out under another: the write is refused when the device gives another one.
+    ParameterValues unreadUnits = {};
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

@@ -41,6 +41,19 @@ void RegisterUserDocumentation(CDocumentationService& documentation, const std::
         CXMLUtilities::GetNodeValue(document, L"//UserDocumentation/DocumentationData"));
 }
 
+// Whether a value that a write carries is given in a unit that the write carries too: as the descriptions say, or, in
+// one HART command, as a quantity is given in a unit code beside it (command 35 gives its range values in its own).
+bool IsGivenIn(const CVirtualMemory& dataSet, Param value, Param unit, bool inOneCommand)
+{
+    if (dataSet.IsExpressedIn(value, unit))
+        return true;
+    if (!inOneCommand)
+        return false;
+    const CParameterBase* parameter = dataSet.GetParameter(value);
+    const bool isQuantity = parameter && (!parameter->GetUnit().empty() || parameter->GetUnitParameter());
+    return isQuantity && dataSet.IsUnit(unit);
+}
+
 void LogAuditEvent(CAuditService& audit, const std::wstring& event)
 {
     if (!audit.BeginTransaction())
@@ -164,7 +177,8 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
     audit.EndTransaction();
 }
 
-// The parameter that is written goes out as the view has it, whatever line its value came on.
+// The parameter that is written goes out as the view has it, whatever line its value came on. Of the values that are
+// set aside, the units of those that stay are noted as they are now.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
     request.leavesEarlierLinesToTheDevice = true;
@@ -173,12 +187,23 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
     CParameters& parameters = m_device->model.GetParameters();
     const std::scoped_lock lock(parameters.GetLock());
     const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+    ParameterValues setAside;
     std::erase_if(request.values, [&](const auto& entry) {
         const bool unread = entry.first != written && dataSet.IsLeftFromAnEarlierLine(entry.first);
-        if (unread)
+        if (unread) {
             request.unread.push_back(entry.first);
+            setAside.insert(entry);
+        }
         return unread;
     });
+
+    const bool inOneCommand = request.command != ViewCommand::BulkRequest;
+    for (auto& [unit, bytes] : setAside) {
+        const bool carriesAValueInIt = std::ranges::any_of(
+            request.values, [&](const auto& entry) { return IsGivenIn(dataSet, entry.first, unit, inOneCommand); });
+        if (carriesAValueInIt)
+            request.unreadUnits.emplace(unit, std::move(bytes));
+    }
 }
 
 // What the request carries once the device has given what it leaves to the device: nothing, and nothing is written,
@@ -216,6 +241,19 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
                       m_device->model.GetNameLookup().GetName(id));
             return std::nullopt;
         }
+    }
+    // What was typed in the unit of an earlier line is not sent in the device's: the data set keeps what the device has
+    // given, so that the next write is made in its unit.
+    const auto isChanged = [&](const auto& entry) {
+        const std::scoped_lock lock(parameters.GetLock());
+        return !std::ranges::equal(
+            parameters.GetDataSet(DataSet::Online).GetPrimitiveParameter(entry.first).GetRawData(), entry.second);
+    };
+    if (const auto changed = std::ranges::find_if(request.unreadUnits, isChanged);
+        changed != request.unreadUnits.end()) {
+        LogTagged(LogLevel::Error, L"A write was refused: the device has another unit for a value that it carries",
+                  m_device->model.GetNameLookup().GetName(changed->first));
+        return std::nullopt;
     }
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
     // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.

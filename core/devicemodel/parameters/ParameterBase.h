@@ -70,6 +70,7 @@ public:
     std::wstring_view GetUnit() const { return m_unit; }
     void SetUnit(std::wstring_view key) { m_unit = key; }
     void SetUnitParameter(const CPrimitiveParameter& parameter) { m_unitParameter = &parameter; }
+    const CPrimitiveParameter* GetUnitParameter() const { return m_unitParameter; }
 
     // No sort of parameter has anything to add to its description.
     static std::wstring_view GetAdditionalDescription() { return L"<AdditionalDescription/>"; }

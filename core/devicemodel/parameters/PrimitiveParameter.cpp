@@ -1,5 +1,7 @@
 #include "core/devicemodel/parameters/PrimitiveParameter.h"
 
+#include <algorithm>
+
 CPrimitiveParameter::CPrimitiveParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id,
                                          std::size_t size)
     : CParameterBase(ParameterKind::Primitive, name, memory, id), m_valueType(type), m_value(memory, id, size)
@@ -15,6 +17,11 @@ void CPrimitiveParameter::RunUpdaters()
 {
     for (const auto& updater : m_updaters)
         updater->OnValueChanged();
+}
+
+bool CPrimitiveParameter::SelectsTheUnitOf(Param id) const
+{
+    return std::ranges::any_of(m_updaters, [id](const auto& updater) { return updater->SelectsTheUnitOf(id); });
 }
 
 bool CPrimitiveParameter::Validate() const

@@ -25,6 +25,9 @@ public:
     virtual void OnValueReceived() = 0;
     // The whole buffer was replaced (loaded or rolled back), so the other values already fit the new one.
     virtual void OnValueRestored() = 0;
+    // Whether the parameter that owns it selects the unit in which another one's bytes are given. Bytes that the unit
+    // only scales for the views stay in a unit of their own.
+    virtual bool SelectsTheUnitOf(Param) const { return false; }
 };
 
 // A check of a parameter beyond its ranges.
@@ -59,6 +62,7 @@ public:
     void AddObserver(IParameterObserver& observer) { m_observers.push_back(&observer); }
     void AddUpdater(std::unique_ptr<CUpdaterBase> updater) { m_updaters.push_back(std::move(updater)); }
     void RunUpdaters();
+    bool SelectsTheUnitOf(Param id) const;
 
     void SetValidator(std::unique_ptr<CValidatorBase> validator) { m_validator = std::move(validator); }
     bool Validate() const;

@@ -3,6 +3,7 @@
 #include "core/devicemodel/parameters/types/NumericParameter.h"
 #include "core/devicemodel/parameters/VirtualMemory.h"
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -155,6 +156,11 @@ void CUnitUpdater::OnValueReceived()
 void CUnitUpdater::OnValueRestored()
 {
     ForEachRuleInForce(ApplyOptions);
+}
+
+bool CUnitUpdater::SelectsTheUnitOf(Param id) const
+{
+    return std::ranges::any_of(m_rules, [id](const UnitRule& rule) { return rule.dependent == id && !rule.factor; });
 }
 
 void CUnitUpdater::Announce() const

@@ -14,6 +14,7 @@ public:
     void OnValueChanged() override;
     void OnValueReceived() override;
     void OnValueRestored() override;
+    bool SelectsTheUnitOf(Param id) const override;
 
 protected:
     // The "optimized" parameters pack other settings beside the unit code.

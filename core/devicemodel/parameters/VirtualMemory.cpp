@@ -3,6 +3,7 @@
 #include "common/ToNumber.h"
 #include "core/devicemodel/parameters/CommonServices.h"
 
+#include <algorithm>
 #include <ranges>
 #include <stdexcept>
 
@@ -32,6 +33,23 @@ CParameterBase* CVirtualMemory::GetParameter(Param id) const
         return found->second.get();
     CDeviceModelLogger::LogError(kAccessViolation, L"Parameter" + WithId(id) + L" does not exist");
     return nullptr;
+}
+
+bool CVirtualMemory::IsExpressedIn(Param value, Param unit) const
+{
+    const auto parameter = m_parameters.find(value);
+    const auto selector = m_parameters.find(unit);
+    if (parameter == m_parameters.end() || selector == m_parameters.end() || value == unit)
+        return false;
+    if (parameter->second->GetUnitParameter() == selector->second.get())
+        return true;
+    const auto* primitive = dynamic_cast<const CPrimitiveParameter*>(selector->second.get());
+    return primitive && primitive->SelectsTheUnitOf(value);
+}
+
+bool CVirtualMemory::IsUnit(Param id) const
+{
+    return std::ranges::any_of(m_parameters, [&](const auto& entry) { return IsExpressedIn(entry.first, id); });
 }
 
 CParameterBase* CVirtualMemory::GetParameterAt(std::size_t index) const

@@ -79,6 +79,11 @@ public:
         m_receivedOnThisLine.clear();
     }
 
+    // Whether the bytes of a value are given in the unit that another parameter selects: by its description, or by the
+    // rules of that unit. And whether a parameter selects the unit of any value.
+    bool IsExpressedIn(Param value, Param unit) const;
+    bool IsUnit(Param id) const;
+
     void SetViewNotifier(ViewNotifier notifier) { m_notifier = std::move(notifier); }
     void NotifyViews(UpdateCode code, Param id) const;
 

@@ -3,6 +3,8 @@
 #include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
 
+#include <functional>
+
 using namespace testing;
 using namespace std::chrono_literals;
 namespace fault = positioner::fault;
@@ -331,17 +333,108 @@ frame::ProjectData ProjectOfAnotherPositioner()
     OtherDtm other;
     other.device.Set("DeviationAlarmTime", 33);
     other.device.Set("Booster", 0);
+    other.device.Set("PositionUnit", 2); // millimetres
     other.Read(Param::DeviationAlarmDistance);
+    other.Read(Param::UpperRangeValue);
     other.Bulk(BulkFrame::ReadGroup, ToNumber(Group::ValveData));
     other.Settle();
     other.dtm.Disconnect();
     return other.dtm.Save();
 }
 
-class LoadedProject : public OnlineDtm {
+// The range values go out in the unit that their command carries. Given in the unit of another positioner, they are
+// not sent in that of this one: the write is refused, and the data set takes this positioner's unit and values, so that
+// the next write is made in them.
+class UnitOfAnotherPositioner : public OnlineDtm {
 protected:
-    LoadedProject() : OnlineDtm(ProjectOfAnotherPositioner()) {}
+    using OnlineDtm::OnlineDtm;
+
+    // Reads on a line to this positioner, which is then made another one.
+    void MeetAnotherPositioner(const std::function<void()>& read, const std::function<void()>& change)
+    {
+        GoOnline();
+        read();
+        dtm.Disconnect();
+        device.Set("DeviceId", device.Get("DeviceId") + 1);
+        change();
+        dtm.Connect(channel.Get());
+        TakeTraffic();
+        dtm.Frame().calls.clear();
+    }
+
+    // By the parameter's write, or by its command: 80 in percent, or 70 in millimetres.
+    void ExpectTheRangeInItRefusedOnce(bool byCommand = false)
+    {
+        const double upper = device.Get("UpperRangeValue");
+        const auto write = [&] {
+            SetValue(Param::UpperRangeValue, byCommand ? L"70" : L"80");
+            EXPECT_TRUE(Execute(byCommand ? ViewCommand::RunHartCommand : ViewCommand::WriteParameter,
+                                byCommand ? L"<CommandIdentifier commandNumber='35' commandTransaction='0'/>"
+                                          : std::to_wstring(ToNumber(Param::UpperRangeValue))));
+        };
+        write();
+        EXPECT_THAT(TakeTraffic(), AllOf(Not(Contains(StartsWith("35 "))), Contains(StartsWith("15"))));
+        EXPECT_EQ(device.Get("UpperRangeValue"), upper);
+        EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                    ElementsAre(Contains(HasSubstr(byCommand ? L"command 35" : L"could not be written"))));
+        EXPECT_EQ(Value(Param::PositionUnitCode), byCommand ? L"49" : L"57");
+        EXPECT_THAT(Value(Param::UpperRangeValue), StartsWith(std::to_wstring(static_cast<int>(upper))));
+
+        write();
+        EXPECT_THAT(TakeTraffic(), ElementsAre(StartsWith(byCommand ? "35 31428C0000" : "35 3942A00000")));
+        EXPECT_EQ(device.Get("UpperRangeValue"), byCommand ? 70 : 80);
+    }
 };
+
+TEST_F(UnitOfAnotherPositioner, OnANewLineIsNotTakenForThisOnes)
+{
+    device.Set("PositionUnit", 2); // millimetres
+    MeetAnotherPositioner([&] { Read(Param::UpperRangeValue); }, [&] { device.Set("PositionUnit", 1); });
+    ExpectTheRangeInItRefusedOnce();
+    MeetAnotherPositioner([] {}, [&] { device.Set("PositionUnit", 2); });
+    ExpectTheRangeInItRefusedOnce(true);
+}
+
+// A group's values are given in the units that it carries where these are more than a matter of display: the actuator's
+// area in the square centimetres or inches of its unit, but the spring range in kilopascals whatever unit shows it.
+TEST_F(UnitOfAnotherPositioner, OnANewLineIsNotTakenForThisOnesByAGroup)
+{
+    const auto readGroup = [&] { Bulk(BulkFrame::ReadGroup, ToNumber(Group::ActuatorData)); };
+    const auto writeGroup = [&](Param parameter, const std::wstring& value) {
+        SetValue(parameter, value);
+        Bulk(BulkFrame::WriteGroup, ToNumber(Group::ActuatorData));
+        Settle();
+    };
+    device.Set("AreaUnit", 1); // square inches
+    device.Set("ActuatorArea", 500);
+    MeetAnotherPositioner(readGroup, [&] {
+        device.Set("AreaUnit", 0);
+        device.Set("ActuatorArea", 3200);
+    });
+    writeGroup(Param::ActuatorArea, L"600");
+    EXPECT_EQ(device.Get("ActuatorArea"), 3200);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"group 7"))));
+    EXPECT_THAT(Value(Param::ActuatorArea), StartsWith(L"3200"));
+    writeGroup(Param::ActuatorArea, L"600");
+    EXPECT_EQ(device.Get("ActuatorArea"), 600);
+    EXPECT_EQ(device.Get("AreaUnit"), 0);
+
+    MeetAnotherPositioner(readGroup, [&] { device.Set("SpringRangeUnit", 1); }); // from bar to psi
+    writeGroup(Param::SpringRangeUpper, L"30");
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), IsEmpty());
+    EXPECT_EQ(device.Get("SpringRangeUpper"), 3000);
+    EXPECT_EQ(device.Get("SpringRangeUnit"), 1);
+}
+
+class LoadedProject : public UnitOfAnotherPositioner {
+protected:
+    LoadedProject() : UnitOfAnotherPositioner(ProjectOfAnotherPositioner()) {}
+};
+
+TEST_F(LoadedProject, HoldsAUnitThatIsNotTakenForThisPositionersOwn)
+{
+    ExpectTheRangeInItRefusedOnce();
+}
 
 // The values that the project brings are read from this positioner before a write carries them, by a parameter's
 // command and by a group.
