@@ -177,8 +177,9 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
     audit.EndTransaction();
 }
 
-// The parameter that is written goes out as the view has it, whatever line its value came on. Of the values that are
-// set aside, the units of those that stay are noted as they are now.
+// The parameter that is written goes out as the view has it, whatever line its value came on. A value that the device
+// only reports is not the host's to set, and goes as it is. Of the values that are set aside, the units of those that
+// stay are noted as they are now.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
     request.leavesEarlierLinesToTheDevice = true;
@@ -187,9 +188,14 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
     CParameters& parameters = m_device->model.GetParameters();
     const std::scoped_lock lock(parameters.GetLock());
     const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+    const auto isReportedOnly = [&](Param id) {
+        const CParameterBase* parameter = dataSet.GetParameter(id);
+        return parameter && parameter->GetAccess() == ParameterAccess::ReadOnly;
+    };
     ParameterValues setAside;
     std::erase_if(request.values, [&](const auto& entry) {
-        const bool unread = entry.first != written && dataSet.IsLeftFromAnEarlierLine(entry.first);
+        const bool unread =
+            entry.first != written && !isReportedOnly(entry.first) && dataSet.IsUnknownToTheLine(entry.first);
         if (unread) {
             request.unread.push_back(entry.first);
             setAside.insert(entry);
@@ -225,7 +231,7 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
     CParameters& parameters = m_device->model.GetParameters();
     const auto isRead = [&](Param id) {
         const std::scoped_lock lock(parameters.GetLock());
-        return !parameters.GetDataSet(DataSet::Online).IsLeftFromAnEarlierLine(id);
+        return !parameters.GetDataSet(DataSet::Online).IsUnknownToTheLine(id);
     };
     bool readAny = false;
     for (const Param id : request.unread) {

@@ -89,9 +89,8 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
         return;
     parameter->SetRawData(bytes);
     parameter->SetTimeStamp(CParameterBase::Clock::now());
-    m_received.insert(id);
+    m_knownToTheLine.insert(id);
     m_receivedOnThisLine.insert(id);
-    m_leftFromEarlierLine.erase(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);
@@ -151,9 +150,8 @@ void CVirtualMemory::Load(const CBinaryBuffer& values)
         throw std::runtime_error("The stored values do not fit the data set");
     Restore({values, m_workingCopy ? std::optional(values) : std::nullopt});
     ClearModified();
-    for (const Param id : std::views::keys(m_parameters))
-        m_received.insert(id);
-    m_leftFromEarlierLine = m_received;
+    m_knownToTheLine.clear();
+    m_receivedOnThisLine.clear();
 }
 
 std::size_t CVirtualMemory::Reserve(std::size_t size)

@@ -58,24 +58,26 @@ public:
     // Takes a value from the device, stamps the time and tells the views. An unknown id is only logged.
     void SetRawValue(Param id, std::span<const std::uint8_t> bytes);
 
-    // Whether a value that came from a device came on an earlier line, which may have led to another device, and has
-    // not been received or chosen by a view since. A write must not carry such a value to the device.
-    bool IsLeftFromAnEarlierLine(Param id) const { return m_leftFromEarlierLine.contains(id); }
+    // Whether a value has neither come from the device on this line nor been chosen by a view since the line began: a
+    // default, or a value that an earlier line brought, which may have led to another device. A write must not carry
+    // such a value to the device.
+    bool IsUnknownToTheLine(Param id) const { return !m_knownToTheLine.contains(id); }
     void MarkChosen(Param id)
     {
-        m_leftFromEarlierLine.erase(id);
+        m_knownToTheLine.insert(id);
         m_receivedOnThisLine.erase(id);
     }
     void BeginNewLine()
     {
-        m_leftFromEarlierLine = m_received;
+        m_knownToTheLine.clear();
         m_receivedOnThisLine.clear();
     }
     // The connection of the earlier line has closed only now: what it brought since the new line began came from the
     // device of the earlier line too.
     void EndEarlierLine()
     {
-        m_leftFromEarlierLine.merge(m_receivedOnThisLine);
+        for (const Param id : m_receivedOnThisLine)
+            m_knownToTheLine.erase(id);
         m_receivedOnThisLine.clear();
     }
 
@@ -106,7 +108,7 @@ public:
     Snapshot TakeSnapshot() const { return {m_buffer, m_workingCopy}; }
     void Restore(Snapshot snapshot);
     // Stored values become the committed ones. Throws, and changes nothing, unless they have the buffer's size. They
-    // count as left from an earlier line: whichever device the project was saved with gave them.
+    // are unknown to the line: whichever device the project was saved with gave them.
     void Load(const CBinaryBuffer& values);
 
 private:
@@ -123,7 +125,6 @@ private:
     bool m_modified = false;
     ViewNotifier m_notifier;
     std::map<Param, std::unique_ptr<CParameterBase>> m_parameters;
-    std::set<Param> m_received;
-    std::set<Param> m_leftFromEarlierLine;
-    std::set<Param> m_receivedOnThisLine;
+    std::set<Param> m_knownToTheLine;
+    std::set<Param> m_receivedOnThisLine; // since the line began, for a connection of the earlier one that is still open
 };

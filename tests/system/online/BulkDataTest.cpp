@@ -239,6 +239,9 @@ TEST_F(BulkData, AGroupThatIsNotMovedSaysWhy)
         {BulkFrame::WriteGroup, fault::Warning(positioner::kUpdateFailure, fault::ShortAnswer()), 460, 1},
         {BulkFrame::WriteGroup, fault::CommunicationStatus(), 457, 1},
     };
+    // What the write carries is chosen, and goes without a read.
+    SetValue(Param::TestCommand, L"0");
+    SetValue(Param::TestType, L"0");
     for (const auto& [frame, fault, code, requests] : cases) {
         device.ClearFaults();
         device.Inject(fault);
@@ -251,6 +254,7 @@ TEST_F(BulkData, AGroupThatIsNotMovedSaysWhy)
 
 TEST_F(BulkData, ALostConnectionIsAbortedOnceAndMadeAgain)
 {
+    SetValue(Param::PressureBoardAvailable, L"1");
     device.Inject(fault::Silence(), positioner::Group(47), {.times = 1});
     ShortenTheWait();
     Bulk(BulkFrame::WriteGroup, 47);
@@ -260,6 +264,7 @@ TEST_F(BulkData, ALostConnectionIsAbortedOnceAndMadeAgain)
     // A later refusal is no more than that.
     SetItem(L"AlarmPollingPeriod", L"20000");
     device.Inject(fault::ResponseCode(7), positioner::Group(47));
+    SetValue(Param::PressureBoardAvailable, L"1");
     Bulk(BulkFrame::WriteGroup, 47);
     EXPECT_THAT(TakeResults(), ElementsAre(Code(457)));
     EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", StartsWith("250 03012F")));
@@ -329,6 +334,9 @@ TEST_F(BulkData, AUnitReadFromTheDeviceKeepsTheValuesThatItScales)
 // failure would have the write sent again.
 TEST_F(BulkData, AGroupWriteThatTheDeviceConfirmsWithAWarningIsWritten)
 {
+    Bulk(BulkFrame::ReadGroup, 27);
+    TakeResults();
+    TakeTraffic();
     device.Inject(fault::Warning(positioner::kUpdateFailure), positioner::Group(27));
     SetValue(Param::MaxLinkagePlay, L"258");
     Bulk(BulkFrame::WriteGroup, 27);

@@ -192,6 +192,23 @@ TEST_F(Connection, AWriteOnANewLineCarriesNothingOfTheLastPositioner)
     EXPECT_EQ(device.Get("Booster"), 0);
 }
 
+// What no positioner has given is the DTM's own default: a write that carries it beside the value that it writes
+// reads it from the positioner first.
+TEST_F(Connection, AWriteCarriesNothingThatThePositionerHasNotGiven)
+{
+    device.Set("RampStartPoint", 600);
+    Write(Param::Tag, L"PV-7");
+    SetValue(Param::RampAmplitude, L"7");
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::RampTest));
+    EXPECT_THAT(TakeTraffic(),
+                ElementsAre("connect", "0", "13", StartsWith("18 "), "250 050009", StartsWith("250 030009025807")));
+    EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    EXPECT_THAT(device.Text("Descriptor"), StartsWith("FEED WATER"));
+    EXPECT_EQ(device.Get("DateYear"), 123);
+    EXPECT_EQ(device.Get("RampAmplitude"), 7);
+    EXPECT_EQ(device.Get("RampStartPoint"), 600);
+}
+
 // Another positioner may answer at the address to which the frame moves this one.
 TEST_F(Connection, AWriteAtAMovedAddressCarriesNothingOfTheLastPositioner)
 {
@@ -500,8 +517,10 @@ TEST_F(Connection, WritesOutliveAFlushAndGoOutBeforeTheDisconnect)
     SetItem(L"FlushQueue");
     dtm.Disconnect();
 
-    EXPECT_THAT(channel->Traffic(), ElementsAre("186 003F800000", StartsWith("250 03000D"), "250 0900E1000101",
-                                                StartsWith("188 01"), "disconnect"));
+    // Each write reads first what it carries beside the value that it writes, for the positioner hasn't given it.
+    EXPECT_THAT(channel->Traffic(),
+                ElementsAre("186 003F800000", "250 05000D", StartsWith("250 03000D"), "250 0900E1000101", "189 01",
+                            StartsWith("188 01"), "disconnect"));
 }
 
 TEST_F(Connection, WritesToASilentDeviceHoldTheReleaseUpOnlyForAWhile)

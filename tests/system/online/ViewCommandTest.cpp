@@ -44,12 +44,16 @@ TEST_F(ViewCommands, TheFirstRequestConnectsAndTheViewsFollowTheStates)
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnOnlineStateChanged"), ElementsAre(ElementsAre(L"DTM-1", L"1")));
 }
 
+// What goes beside the value that is written is what the device holds: a value that it hasn't given is read first.
 TEST_F(ViewCommands, AWriteSendsTheWholeCommandOfItsParameter)
 {
+    device.Set("DeviationAlarmTime", 12);
     Write(Param::DeviationAlarmDistance, L"10");
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "220 00412000003F8000000000"));
-    EXPECT_EQ(device.Get("DeviationAlarmTime"), 1);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "221", "220 0041200000414000000000"));
+    EXPECT_EQ(device.Get("DeviationAlarmTime"), 12);
 
+    Write(Param::DeviationAlarmDistance, L"11");
+    EXPECT_THAT(TakeTraffic(), ElementsAre("220 0041300000414000000000"));
     Write(Param::LimitHigh, L"90");
     Read(Param::CutOffLow);
     EXPECT_THAT(TakeTraffic(), ElementsAre("188 0142B40000", "187 00"));
@@ -73,8 +77,8 @@ TEST_F(ViewCommands, EachQueuedWriteCarriesItsOwnValuesAndTheLastOneStays)
     Write(Param::DeviationAlarmDistance, L"2");
     Write(Param::DeviationAlarmTime, L"8");
     Write(Param::DeviationAlarmDistance, L"4");
-    EXPECT_THAT(TakeTraffic(),
-                ElementsAre("220 00400000003F8000000000", "220 0040000000410000000000", "220 0040800000410000000000"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("221", "220 0040000000412000000000", "220 0040000000410000000000",
+                                           "220 0040800000410000000000"));
 
     // The answer to the read arrives before the commands go out.
     HoldWorker();
@@ -251,6 +255,8 @@ TEST_F(ViewCommands, AFullQueueRefuses)
 TEST_F(ViewCommands, AFullQueueTakesWhatMayChangeTheDevice)
 {
     GoOnline();
+    Bulk(BulkFrame::ReadGroup, 13);
+    TakeTraffic();
     HoldWorker();
     for (int i = 0; i < 20; ++i)
         EXPECT_TRUE(Execute(ViewCommand::EditModelStarted));
