@@ -80,7 +80,10 @@ void CParameterDescriptionBuilder::Describe(const xml::Node& controlData, const 
     // Readers see the attributes in this order.
     for (const wchar_t* name : {L"tag", L"name", L"label", L"type", L"value", L"unit"})
         controlData.SetAttribute(name, L"");
-    controlData.SetAttribute(L"available", CConversions::to_string(!dataSet.IsOnline() || !IsStale(*parameter)))
+    // An online value that the device on this line hasn't given, and no view has chosen, is a default or the last
+    // device's: it is no more the device's than an old one.
+    const bool available = !dataSet.IsOnline() || (!IsStale(*parameter) && !dataSet.IsUnknownToTheLine(id));
+    controlData.SetAttribute(L"available", CConversions::to_string(available))
         .SetAttribute(L"enabled", CConversions::to_string(editable))
         .SetAttribute(L"modified", L"0");
     AddParameterAttributes(controlData, *parameter);
