@@ -56,10 +56,23 @@ void CAuditService::LogChange(const CParameterBase& parameter, const std::wstrin
     Attempt(kEventFailure, [&] { Send(ChangeEvent(parameter, from, to), kEventFailure); });
 }
 
+// A write carries only the last of several online edits of a value: its one event goes from the value before the first.
 void CAuditService::CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from,
                                 const std::wstring& to)
 {
-    Attempt(kEventFailure, [&] { Cache(dataSet, parameter.GetID(), ChangeEvent(parameter, from, to)); });
+    Attempt(kEventFailure, [&] {
+        const std::scoped_lock lock(m_mutex);
+        std::wstring first = from;
+        const auto earlier = std::ranges::find_if(m_cachedEvents, [&](const CachedEvent& cached) {
+            return dataSet == DataSet::Online && cached.dataSet == dataSet && cached.parameter == parameter.GetID();
+        });
+        if (earlier != m_cachedEvents.end()) {
+            first = std::move(earlier->from);
+            m_cachedEvents.erase(earlier);
+        }
+        if (first != to)
+            m_cachedEvents.push_back({dataSet, parameter.GetID(), ChangeEvent(parameter, first, to), first});
+    });
 }
 
 void CAuditService::Cache(DataSet dataSet, Param parameter, const std::wstring& event)

@@ -57,6 +57,7 @@ private:
         DataSet dataSet = DataSet::Offline;
         Param parameter{}; // none for an event that names no parameter
         std::wstring event;
+        std::wstring from = {}; // of a change
     };
 
     IDTMNotification& m_frame;

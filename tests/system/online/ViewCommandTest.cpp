@@ -425,6 +425,12 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
     };
     const Case cases[] = {
         {"confirmed", nullptr, positioner::Command(186), cutOff(L"1"), recorded(L"cut_off: 0.0 -> 1.0")},
+        {"typed twice", nullptr, positioner::Command(186),
+         [&] {
+             SetValue(Param::CutOffLow, L"7");
+             Write(Param::CutOffLow, L"1.5");
+         },
+         recorded(L"cut_off: 1.0 -> 1.5")},
         {"after a typed value was read over", nullptr, positioner::Command(186),
          [&] {
              SetValue(Param::CutOffLow, L"7");
