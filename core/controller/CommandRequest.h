@@ -4,6 +4,7 @@
 #include "core/communication/commands/CommandAssembler.h"
 #include "core/communication/commands/CommandIdentifier.h"
 #include "core/controller/bulk/BulkDocuments.h"
+#include "core/devicemodel/services/AuditService.h"
 #include "core/fdt/WorkerQueue.h"
 
 #include <cstdint>
@@ -25,7 +26,7 @@ struct ViewRequest {
     std::optional<CommandIdentifier> carrier = {}; // of a write: the HART command that carries the parameter
     IRSFrameRequest bulk = {};                     // of a bulk request: what its text says
     // Of a write: those of the values typed for it, which the audit trail records once the device has carried it out.
-    std::vector<std::wstring> auditEvents = {};
+    std::vector<CAuditService::CachedEvent> auditEvents = {};
     // Of a write: the values that travel with it but were left from an earlier line when it was queued. The device
     // gives them first, and they go out as it gives them.
     std::vector<Param> unread = {};

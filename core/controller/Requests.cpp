@@ -163,7 +163,7 @@ void CDTMCoreImpl::Capture(ViewRequest& request, const std::function<ParameterVa
     setAside();
     if (!request.IsOnlineCategory() || !request.MayChangeTheDevice() || request.values.empty())
         return;
-    request.auditEvents = m_device->model.GetAudit().TakeCachedEvents(
+    request.auditEvents = m_device->model.GetAudit().TakeCachedChanges(
         DataSet::Online, [&](Param parameter) { return request.values.contains(parameter); });
 }
 
@@ -403,9 +403,14 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         ReportUnheardFailure(request);
         throw;
     }
-    // A write that the device refused or did not confirm has changed nothing that the audit trail could record.
-    if (done && !request.auditEvents.empty())
-        RecordInAuditTrail(request.auditEvents);
+    // A write that the device refused or did not confirm has changed nothing that the audit trail could record yet: its
+    // values stay, and so do their events, for the next write that carries them.
+    if (!request.auditEvents.empty()) {
+        std::vector<std::wstring> events;
+        for (const CAuditService::CachedEvent& change : request.auditEvents)
+            events.push_back(change.event);
+        done ? RecordInAuditTrail(events) : m_device->model.GetAudit().ReturnCachedChanges(request.auditEvents);
+    }
     Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
     if (!done)
         ReportUnheardFailure(request);

@@ -71,7 +71,8 @@ void CAuditService::CacheChange(DataSet dataSet, const CParameterBase& parameter
             m_cachedEvents.erase(earlier);
         }
         if (first != to)
-            m_cachedEvents.push_back({dataSet, parameter.GetID(), ChangeEvent(parameter, first, to), first});
+            m_cachedEvents.push_back(
+                {dataSet, parameter.GetID(), ChangeEvent(parameter, first, to), &parameter, first, to});
     });
 }
 
@@ -123,12 +124,43 @@ void CAuditService::EnsureAuditTransactionStarted() const
 std::vector<std::wstring> CAuditService::TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of)
 {
     std::vector<std::wstring> taken;
+    for (CachedEvent& cached : TakeCachedChanges(dataSet, of))
+        taken.push_back(std::move(cached.event));
+    return taken;
+}
+
+std::vector<CAuditService::CachedEvent> CAuditService::TakeCachedChanges(DataSet dataSet,
+                                                                         const std::function<bool(Param)>& of)
+{
+    std::vector<CachedEvent> taken;
     const std::scoped_lock lock(m_mutex);
     std::erase_if(m_cachedEvents, [&](CachedEvent& cached) {
         if (cached.dataSet != dataSet || (of && !of(cached.parameter)))
             return false;
-        taken.push_back(std::move(cached.event));
+        taken.push_back(std::move(cached));
         return true;
     });
     return taken;
+}
+
+// A value typed since the write was queued has an event of its own, from the value that the write carried: the two
+// become one, from the value before the first.
+void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes)
+{
+    Attempt(kEventFailure, [&] {
+        const std::scoped_lock lock(m_mutex);
+        for (CachedEvent& change : changes) {
+            const auto later = std::ranges::find_if(m_cachedEvents, [&](const CachedEvent& cached) {
+                return cached.changed && cached.dataSet == change.dataSet && cached.parameter == change.parameter;
+            });
+            if (later == m_cachedEvents.end() || !change.changed) {
+                m_cachedEvents.push_back(std::move(change));
+            } else if (later->to == change.from) {
+                m_cachedEvents.erase(later);
+            } else {
+                later->from = std::move(change.from);
+                later->event = ChangeEvent(*later->changed, later->from, later->to);
+            }
+        }
+    });
 }

@@ -17,6 +17,16 @@ class IDTMNotification;
 // Any thread may use it. Whatever sends calls the frame, so the caller holds no lock then.
 class CAuditService final : public IDMAudit {
 public:
+    struct CachedEvent {
+        DataSet dataSet = DataSet::Offline;
+        Param parameter{}; // none for an event that names no parameter
+        std::wstring event;
+        // Of a change
+        const CParameterBase* changed = nullptr;
+        std::wstring from = {};
+        std::wstring to = {};
+    };
+
     explicit CAuditService(IDTMNotification& frame) : m_frame(frame) {}
 
     void Start() { m_started = true; }
@@ -45,6 +55,10 @@ public:
     // Those of the edits of a data set so far, to go with them when they are applied; or those of some parameters
     // only, to go with the write that carries their values.
     std::vector<std::wstring> TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of = {});
+    std::vector<CachedEvent> TakeCachedChanges(DataSet dataSet, const std::function<bool(Param)>& of);
+    // Those of a write that the device has not carried out: the values stay, and the next write that carries them
+    // records them, from the value before.
+    void ReturnCachedChanges(std::vector<CachedEvent> changes);
 
 private:
     static std::wstring ChangeEvent(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
@@ -52,13 +66,6 @@ private:
     void Send(const std::wstring& event, std::wstring_view failure);
     void EnsureAuditTransactionStarted() const;
     void Cache(DataSet dataSet, Param parameter, const std::wstring& event);
-
-    struct CachedEvent {
-        DataSet dataSet = DataSet::Offline;
-        Param parameter{}; // none for an event that names no parameter
-        std::wstring event;
-        std::wstring from = {}; // of a change
-    };
 
     IDTMNotification& m_frame;
     std::atomic<bool> m_started = false;

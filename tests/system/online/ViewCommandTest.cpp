@@ -447,6 +447,14 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
         {"a group, with a warning", fault::Warning(positioner::kUpdateFailure), positioner::Group(27), group(L"258"),
          recorded(L"tolerated_play_fixed: 0 -> 258")},
         {"a group, refused", refused, positioner::Group(27), group(L"300"), {}},
+        {"a group, written again after a refusal", nullptr, positioner::Group(27),
+         [&] {
+             device.Inject(refused, positioner::Group(27), {.times = 1});
+             group(L"310")();
+             Settle();
+             Bulk(BulkFrame::WriteGroup, 27);
+         },
+         recorded(L"tolerated_play_fixed: 258 -> 310")},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
