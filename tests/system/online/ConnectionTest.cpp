@@ -209,8 +209,8 @@ TEST_F(Connection, AWriteCarriesNothingThatThePositionerHasNotGiven)
     EXPECT_EQ(device.Get("RampStartPoint"), 600);
 }
 
-// What the DTM shows as the device's is what the positioner on this line has given or a view has chosen: neither its own
-// defaults nor the values of the last positioner count as available, however new they are.
+// What the DTM shows as the device's is what the positioner on this line has given or a view has chosen: neither its
+// own defaults nor the values of the last positioner count as available, however new they are.
 TEST_F(Connection, ShowsAsAvailableOnlyWhatThisLineHasBrought)
 {
     const auto available = [&](Param parameter) {
@@ -545,9 +545,8 @@ TEST_F(Connection, WritesOutliveAFlushAndGoOutBeforeTheDisconnect)
     dtm.Disconnect();
 
     // Each write reads first what it carries beside the value that it writes, for the positioner hasn't given it.
-    EXPECT_THAT(channel->Traffic(),
-                ElementsAre("186 003F800000", "250 05000D", StartsWith("250 03000D"), "250 0900E1000101", "189 01",
-                            StartsWith("188 01"), "disconnect"));
+    EXPECT_THAT(channel->Traffic(), ElementsAre("186 003F800000", "250 05000D", StartsWith("250 03000D"),
+                                                "250 0900E1000101", "189 01", StartsWith("188 01"), "disconnect"));
 }
 
 TEST_F(Connection, WritesToASilentDeviceHoldTheReleaseUpOnlyForAWhile)
