@@ -19,10 +19,15 @@ struct Trial {
 };
 
 constexpr Trial kTrials[] = {
-    {L"streams", soak::DamageStreams}, {L"documents", soak::DamageFrameDocuments},
-    {L"values", soak::DamageValues},   {L"channel", soak::DamageChannelDocuments},
-    {L"answers", soak::DamageAnswers}, {L"files", soak::DamageFiles},
-    {L"pages", soak::UsePages},        {L"rounds", soak::LiveAndRelease},
+    {L"streams", soak::DamageStreams},
+    {L"documents", soak::DamageFrameDocuments},
+    {L"values", soak::DamageValues},
+    {L"channel", soak::DamageChannelDocuments},
+    {L"answers", soak::DamageAnswers},
+    {L"files", soak::DamageFiles},
+    {L"pages", soak::UsePages},
+    {L"rounds", soak::LiveAndRelease},
+    {L"holdings", soak::KeepTheDeviceTrue},
 };
 
 soak::Extent ToExtent(const wchar_t* text)
@@ -40,7 +45,8 @@ int wmain(int argc, wchar_t** argv)
     const std::span arguments(argv, argc);
     const Trial* trial = std::ranges::find(kTrials, argc == 4 ? arguments[1] : L"", &Trial::name);
     if (trial == std::end(kTrials) || _wtoi(arguments[2]) <= 0) {
-        std::fputs("usage: soak <streams|documents|values|channel|answers|files|pages|rounds> <steps|Nmin> <seed>\n",
+        std::fputs("usage: soak <streams|documents|values|channel|answers|files|pages|rounds|holdings> <steps|Nmin> "
+                   "<seed>\n",
                    stderr);
         return EXIT_FAILURE;
     }

@@ -1,0 +1,498 @@
+// What the DTM says of the positioner, held against what the positioner holds, while the line misbehaves.
+
+#include "common/BulkData.h"
+#include "common/DataSet.h"
+#include "common/Param.h"
+#include "common/ToNumber.h"
+#include "common/UpdateCode.h"
+#include "common/ViewCommand.h"
+#include "platform/com/Variant.h"
+#include "platform/idl/Dtm.h"
+#include "platform/xml/Xml.h"
+#include "tools/frame/Bench.h"
+#include "tools/frame/Pump.h"
+#include "tools/soak/Trials.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+#include <set>
+
+namespace soak {
+namespace {
+
+using namespace std::chrono_literals;
+namespace fault = positioner::fault;
+
+constexpr wchar_t kInvokeId[] = L"holdings";
+constexpr int kByCommand = 0; // read by command 13, written by command 18, uploaded and downloaded
+
+// The positioner's names are those of the DTM.
+struct Tracked {
+    Param id;
+    std::string_view variable;
+    int group;
+    bool isText = false;
+};
+
+constexpr Tracked kTracked[] = {
+    {Param::RampStartPoint, "RampStartPoint", ToNumber(Group::RampTest)},
+    {Param::RampAmplitude, "RampAmplitude", ToNumber(Group::RampTest)},
+    {Param::RampDuration, "RampDuration", ToNumber(Group::RampTest)},
+    {Param::RampBreakPoint1, "RampBreakPoint1", ToNumber(Group::RampTest)},
+    {Param::RampBreakPoint2, "RampBreakPoint2", ToNumber(Group::RampTest)},
+    {Param::RampEndPosition, "RampEndPosition", ToNumber(Group::RampTest)},
+    {Param::RampType, "RampType", ToNumber(Group::RampTest)},
+    {Param::RampPreTestTime, "RampPreTestTime", ToNumber(Group::RampTest)},
+    {Param::RampPauseTime, "RampPauseTime", ToNumber(Group::RampTest)},
+    {Param::MultiStepStartPoint, "MultiStepStartPoint", ToNumber(Group::MultiStepTest)},
+    {Param::MultiStepAmplitude, "MultiStepAmplitude", ToNumber(Group::MultiStepTest)},
+    {Param::MultiStepLength, "MultiStepLength", ToNumber(Group::MultiStepTest)},
+    {Param::MultiStepPreTestTime, "MultiStepPreTestTime", ToNumber(Group::MultiStepTest)},
+    {Param::MultiStepCycles, "MultiStepCycles", ToNumber(Group::MultiStepTest)},
+    {Param::SmallStepStartPoint, "SmallStepStartPoint", ToNumber(Group::SmallStepTest)},
+    {Param::SmallStepAmplitude, "SmallStepAmplitude", ToNumber(Group::SmallStepTest)},
+    {Param::SmallStepLength, "SmallStepLength", ToNumber(Group::SmallStepTest)},
+    {Param::SmallStepPreTestTime, "SmallStepPreTestTime", ToNumber(Group::SmallStepTest)},
+    {Param::SmallStepCount, "SmallStepCount", ToNumber(Group::SmallStepTest)},
+    {Param::SmallStepCycles, "SmallStepCycles", ToNumber(Group::SmallStepTest)},
+    {Param::Tag, "Tag", kByCommand, true},
+    {Param::Descriptor, "Descriptor", kByCommand, true},
+};
+constexpr int kGroups[] = {kByCommand, ToNumber(Group::RampTest), ToNumber(Group::MultiStepTest),
+                           ToNumber(Group::SmallStepTest)};
+
+// A value as both sides can compare it: a number in its shortest form, a text without the blanks that fill it up.
+std::wstring Plain(std::wstring text, bool isText)
+{
+    if (isText)
+        return text.erase(text.find_last_not_of(L' ') + 1);
+    wchar_t* end = nullptr;
+    const double number = std::wcstod(text.c_str(), &end);
+    if (text.empty() || *end != L'\0')
+        return L"?" + text;
+    return std::to_wstring(std::lround(number));
+}
+
+// Stands in for a view.
+class Listener : public com::Object<IDtmActiveXControl, IUpdateUI> {
+public:
+    std::optional<bool> succeeded;
+
+    STDMETHODIMP Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) override { return E_UNEXPECTED; }
+    STDMETHODIMP PrepareToRelease(VARIANT_BOOL*) override { return E_UNEXPECTED; }
+    STDMETHODIMP UpdateUI(long number, VARIANT) override
+    {
+        const UpdateCode code{number};
+        if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
+            succeeded = code == UpdateCode::RequestDone;
+        return S_OK;
+    }
+};
+
+enum class Line { Sound, Refusing, Silent, Losing, Late, Short, Garbling, Noisy, kCount };
+constexpr const char* kLineNames[] = {"sound", "refusing", "silent", "losing", "late", "short", "garbling", "noisy"};
+
+// What a positioner held at one moment, by variable.
+using Holding = std::map<std::string_view, std::wstring>;
+
+// One positioner, and what may reach it.
+struct Plant {
+    positioner::Positioner& device;
+    com::Ptr<frame::HartChannel> channel;
+    // Whatever it has held, which the DTM may have read
+    std::map<std::string_view, std::set<std::wstring>> held;
+
+    Holding Now()
+    {
+        Holding now;
+        for (const Tracked& tracked : kTracked) {
+            const std::string text = tracked.isText ? device.Text(tracked.variable) : "";
+            now[tracked.variable] = tracked.isText ? Plain(std::wstring(text.begin(), text.end()), true)
+                                                   : Plain(std::to_wstring(device.Get(tracked.variable)), false);
+        }
+        return now;
+    }
+
+    void Remember(const Holding& holding)
+    {
+        for (const auto& [variable, value] : holding)
+            held[variable].insert(value);
+    }
+};
+
+// One DTM, online to one of two positioners of the same kind, and its user, who reads and writes.
+class Station {
+public:
+    explicit Station(Run& run) : m_run(run)
+    {
+        m_other.device.Set("DeviceId", 0x054321);
+        for (const Tracked& tracked : kTracked) {
+            if (tracked.isText)
+                m_other.device.SetText(tracked.variable, "OTHER" + std::string(1, char('A' + tracked.group)));
+            else
+                m_other.device.Set(tracked.variable, m_other.device.Get(tracked.variable) + 1);
+        }
+        for (Plant* plant : {&m_first, &m_other}) {
+            plant->device.Inject([this](const auto& serve) { return Transmit(serve); });
+            plant->Remember(plant->Now());
+        }
+
+        IDtmActiveXControl* control = m_listener.Get();
+        m_bench.dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Holdings", kInvokeId, control, VARIANT_FALSE);
+        // The DTM waits for an answer half the polling period.
+        m_bench.dtm.Ask(&IDTMBaseServices::SetItem, L"AlarmPollingPeriod", com::Variant(L"200").Get());
+        for (const Tracked& tracked : kTracked) {
+            const xml::Document description = Describe(tracked.id);
+            m_names[description.Select(L"//@name").Text()] = &tracked;
+            m_ranges[tracked.id] = {std::wcstod(description.Root().AttributeOr(L"min").c_str(), nullptr),
+                                    std::wcstod(description.Root().AttributeOr(L"max").c_str(), nullptr)};
+        }
+        m_run.Require(m_names.size() == std::size(kTracked), "two parameters have one name");
+    }
+
+    ~Station() { m_bench.dtm.Ask(&IDTMBaseServices::UnregisterActiveXControl, kInvokeId, VARIANT_FALSE); }
+
+    void Act()
+    {
+        const std::size_t percent = m_run.Below(100);
+        const int group = m_run.Pick(kGroups);
+        m_line = m_run.OneIn(3) ? Line::Sound : static_cast<Line>(m_run.Below(ToNumber(Line::kCount)));
+        // Without the header of a group's frame, nothing in an answer shows that its bits were inverted.
+        if (m_line == Line::Garbling && (group == kByCommand || percent >= 65))
+            m_line = Line::Short;
+        m_run.Count(std::string("lines ") + kLineNames[ToNumber(m_line)]);
+        m_carriedOutUnconfirmed = false;
+        m_bench.dtm.Frame().calls.clear();
+        for (Plant* plant : {&m_first, &m_other})
+            plant->channel->TakeTraffic();
+        Plant& plant = OnLine();
+        const Holding before = plant.Now();
+        m_knownAtStart.clear();
+        for (const Tracked& tracked : kTracked) {
+            if (IsShownAsTheDevices(Describe(tracked.id), tracked) && !m_typedAndUnconfirmed.contains(tracked.variable))
+                m_knownAtStart.insert(tracked.variable);
+        }
+        std::optional<bool> outcome;
+        std::map<std::string_view, std::wstring> typed;
+        bool writes = false;
+        bool audited = true;
+        if (percent < 30) {
+            outcome = Read(group);
+        } else if (percent < 65) {
+            typed = Type(group);
+            writes = true;
+            outcome = Write(group);
+        } else if (percent < 72) {
+            Doing("upload");
+            outcome = m_bench.dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT");
+            m_bench.Settle();
+        } else if (percent < 80) {
+            typed = TypeOffline();
+            audited = false;
+            writes = true;
+            Doing("download");
+            outcome = m_bench.dtm.Ask(&IDtmOnlineParameter::DownloadRequest, L"down", L"FDT");
+            m_bench.Settle();
+            outcome = *outcome && Downloaded();
+        } else if (percent < 85) {
+            Doing("a typed value left");
+            const std::map<std::string_view, std::wstring> left = Type(group);
+            for (const auto& [variable, value] : left)
+                m_chosen[variable] = value;
+        } else if (percent < 92) {
+            Doing("line drop");
+            OnLine().channel->AbortConnection();
+            m_run.Count("line drops");
+        } else {
+            Doing("new line");
+            m_bench.Settle();
+            m_bench.dtm.Disconnect();
+            m_onOther = m_run.OneIn(2) ? !m_onOther : m_onOther;
+            m_chosen.clear();
+            m_bench.dtm.Connect(OnLine().channel.Get());
+            m_run.Count("new lines");
+        }
+        m_bench.Settle();
+        if (outcome)
+            m_run.Count(std::string(writes ? "writes " : "reads ") + (*outcome ? "succeeded" : "failed"));
+        // The online data set keeps what was typed until the device's answer replaces it.
+        const bool isOnGroup = percent < 65 || (percent >= 80 && percent < 85);
+        if (isOnGroup && outcome == true)
+            std::erase_if(m_typedAndUnconfirmed, [&](std::string_view variable) { return GroupOf(variable) == group; });
+        if (audited)
+            std::ranges::for_each(typed, [&](const auto& entry) { m_typedAndUnconfirmed.insert(entry.first); });
+        if (audited && outcome == true)
+            std::ranges::for_each(typed, [&](const auto& entry) { m_typedAndUnconfirmed.erase(entry.first); });
+        if (percent >= 80 && percent < 85)
+            std::ranges::for_each(m_chosen, [&](const auto& entry) { m_typedAndUnconfirmed.insert(entry.first); });
+        if (audited) {
+            for (const auto& [variable, value] : typed)
+                m_chosen[variable] = value;
+        }
+
+        m_line = Line::Sound;
+        const Holding after = plant.Now();
+        Check(plant, before, after, typed, writes ? outcome : std::nullopt, audited);
+        plant.Remember(after);
+    }
+
+private:
+    Plant& OnLine() { return m_onOther ? m_other : m_first; }
+
+    static int GroupOf(std::string_view variable)
+    {
+        return std::ranges::find(kTracked, variable, &Tracked::variable)->group;
+    }
+
+    void Doing(const std::string& activity)
+    {
+        m_run.Doing(std::string(m_onOther ? "other" : "first") + " positioner, line " + kLineNames[ToNumber(m_line)] +
+                    ": " + activity);
+    }
+
+    positioner::Reply Transmit(const std::function<positioner::Reply()>& serve)
+    {
+        if (m_line == Line::Sound || m_run.OneIn(2))
+            return serve();
+        positioner::Reply reply;
+        switch (m_line) {
+        case Line::Refusing:
+            return fault::ResponseCode(static_cast<std::uint8_t>(1 + m_run.Below(positioner::kNotImplemented)))(serve);
+        case Line::Silent:
+            return fault::Silence()(serve);
+        case Line::Noisy:
+            return fault::CommunicationStatus()(serve);
+        case Line::Losing:
+            reply = fault::LostAnswer()(serve);
+            break;
+        case Line::Late:
+            reply = fault::Delay(std::chrono::milliseconds(m_run.Below(400)))(serve);
+            break;
+        case Line::Short:
+            reply = fault::ShortAnswer(1 + m_run.Below(3))(serve);
+            break;
+        default:
+            reply = fault::GarbledAnswer()(serve);
+            break;
+        }
+        m_carriedOutUnconfirmed = true;
+        return reply;
+    }
+
+    xml::Document Describe(Param id, DataSet set = DataSet::Online)
+    {
+        long kind = 0;
+        return xml::Document::Parse(
+            m_bench.dtm.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(set), ToNumber(id), &kind));
+    }
+
+    // True when the DTM reports success.
+    bool Request(ViewCommand command, const std::wstring& text)
+    {
+        const std::wstring request = std::to_wstring(ToNumber(command)) + L";" + text;
+        m_listener->succeeded.reset();
+        if (!m_bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online),
+                             ToNumber(ViewCommand::Tracked), L"1;" + request))
+            return false;
+        m_bench.Settle();
+        m_run.Require(m_listener->succeeded.has_value(), "the request has ended without a result");
+        return *m_listener->succeeded;
+    }
+
+    bool Bulk(BulkFrame frame, int group)
+    {
+        return Request(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
+                                                     std::to_wstring(ToNumber(frame)) + L"' dataId='" +
+                                                     std::to_wstring(group) + L"' data=''/>");
+    }
+
+    bool Read(int group)
+    {
+        Doing("read of group " + std::to_string(group));
+        if (group != kByCommand)
+            return Bulk(BulkFrame::ReadGroup, group);
+        return Request(ViewCommand::ReadParameter, std::to_wstring(ToNumber(Param::Tag)));
+    }
+
+    bool Write(int group)
+    {
+        Doing("write of group " + std::to_string(group));
+        if (group != kByCommand)
+            return Bulk(BulkFrame::WriteGroup, group);
+        return Request(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::Tag)));
+    }
+
+    std::wstring AnyValue(const Tracked& tracked)
+    {
+        constexpr std::wstring_view kLetters = L"ABCDEFGHJKLMNPRSTUVWXYZ0123456789-";
+        if (tracked.isText) {
+            std::wstring text(1 + m_run.Below(tracked.id == Param::Tag ? 8 : 16), L' ');
+            std::ranges::generate(text, [&] { return m_run.Pick(kLetters); });
+            return text;
+        }
+        const auto [min, max] = m_ranges.at(tracked.id);
+        return std::to_wstring(std::lround(min) + static_cast<long>(m_run.Below(std::lround(max - min) + 1)));
+    }
+
+    // Types new values into some parameters of the group, as a page would.
+    std::map<std::string_view, std::wstring> Type(int group, DataSet set = DataSet::Online)
+    {
+        std::map<std::string_view, std::wstring> typed;
+        for (const Tracked& tracked : kTracked) {
+            // A view writes by its parameter what it has chosen.
+            const bool isWritten = set == DataSet::Online && tracked.id == Param::Tag;
+            if (tracked.group != group || !(isWritten || m_run.OneIn(3)))
+                continue;
+            const std::wstring value = AnyValue(tracked);
+            Doing("typing " + Printable(value));
+            const std::wstring refusal =
+                m_bench.dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(set), ToNumber(tracked.id), value);
+            m_run.Require(refusal.empty(), "a value in range is refused: " + Printable(refusal));
+            typed[tracked.variable] = Plain(value, tracked.isText);
+        }
+        return typed;
+    }
+
+    // Edits the project, as the frame's user would before a download.
+    std::map<std::string_view, std::wstring> TypeOffline()
+    {
+        std::map<std::string_view, std::wstring> typed = Type(kByCommand, DataSet::Offline);
+        m_bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Offline), ToNumber(ViewCommand::Apply),
+                        L"");
+        m_bench.Settle();
+        // What was applied before goes too.
+        for (const Tracked& tracked : kTracked) {
+            if (tracked.group == kByCommand && !typed.contains(tracked.variable))
+                typed[tracked.variable] = Value(tracked, DataSet::Offline);
+        }
+        return typed;
+    }
+
+    bool Downloaded()
+    {
+        const auto finished = m_bench.dtm.Frame().CallsTo(L"OnDownloadFinished");
+        return !finished.empty() && finished.back().at(1) == L"1";
+    }
+
+    std::wstring Value(const Tracked& tracked, DataSet set = DataSet::Online)
+    {
+        return Plain(Describe(tracked.id, set).Select(L"//@value").Text(), tracked.isText);
+    }
+
+    // A text that was never read is all question marks.
+    static bool IsShownAsTheDevices(const xml::Document& description, const Tracked& tracked)
+    {
+        const xml::Node root = description.Root();
+        const std::wstring shown = Plain(description.Select(L"//@value").Text(), tracked.isText);
+        return root.AttributeOr(L"available") != L"0" && root.AttributeOr(L"modified") != L"1" &&
+               (!tracked.isText || shown.find_first_not_of(L'?') != shown.npos);
+    }
+
+    // Fails the run with what went over both lines in the step.
+    void Expect(bool condition, const std::string& reason)
+    {
+        if (condition)
+            return;
+        std::string traffic;
+        for (Plant* plant : {&m_first, &m_other}) {
+            traffic += plant == &m_first ? "\nfirst line:" : "\nother line:";
+            for (const std::string& request : plant->channel->Traffic())
+                traffic += " | " + request;
+        }
+        m_run.Fail(reason + traffic);
+    }
+
+    void Check(Plant& plant, const Holding& before, const Holding& after,
+               const std::map<std::string_view, std::wstring>& typed, std::optional<bool> written, bool audited)
+    {
+        const Holding onLine = OnLine().Now();
+        for (const Tracked& tracked : kTracked) {
+            const std::string name(tracked.variable);
+            const std::wstring& was = before.at(tracked.variable);
+            const std::wstring& is = after.at(tracked.variable);
+            if (was != is) {
+                const bool mayReach = plant.held[tracked.variable].contains(is) ||
+                                      (typed.contains(tracked.variable) && typed.at(tracked.variable) == is) ||
+                                      (m_chosen.contains(tracked.variable) && m_chosen.at(tracked.variable) == is);
+                Expect(mayReach, name + " became " + Printable(is) + ", which was neither typed nor read");
+                Expect(written.has_value(), name + " changed without a write");
+                Expect(*written || m_carriedOutUnconfirmed,
+                       name + " changed to " + Printable(is) + " by a write that failed");
+            }
+            if (written == true && typed.contains(tracked.variable)) {
+                Expect(is == typed.at(tracked.variable), name + " holds " + Printable(is) + " after " +
+                                                             Printable(typed.at(tracked.variable)) + " was written");
+            }
+
+            // What the DTM shows as the device's is the device's.
+            const xml::Document description = Describe(tracked.id);
+            const std::wstring shown = Plain(description.Select(L"//@value").Text(), tracked.isText);
+            if (IsShownAsTheDevices(description, tracked) && !m_typedAndUnconfirmed.contains(tracked.variable))
+                Expect(shown == onLine.at(tracked.variable),
+                       name + " is shown as " + Printable(shown) + ", the device holds " +
+                           Printable(onLine.at(tracked.variable)) + ": " + Printable(description.Xml()));
+        }
+        if (audited)
+            CheckTrail(before, after, written == true);
+    }
+
+    // Each change in the audit trail is one that the device carried out, from the value before; and each change that
+    // a confirmed write carried out is in it.
+    void CheckTrail(const Holding& before, const Holding& after, bool confirmed)
+    {
+        std::set<std::string_view> recorded;
+        for (const auto& arguments : m_bench.dtm.Frame().CallsTo(L"OnAuditTrailEvent")) {
+            const xml::Document event = xml::Document::Parse(arguments.back());
+            const std::wstring name = event.Select(L"//AuditTrailVariableEvent/@fdt:name").Text();
+            if (name.empty())
+                continue;
+            const auto found = m_names.find(name);
+            Expect(found != m_names.end(), "the audit trail records " + Printable(name));
+            const Tracked& tracked = *found->second;
+            const std::wstring from =
+                Plain(event.Select(L"//ChangedFrom/AuditTrailVariable/@fdt:display").Text(), tracked.isText);
+            const std::wstring to =
+                Plain(event.Select(L"//ChangedTo/AuditTrailVariable/@fdt:display").Text(), tracked.isText);
+            const std::string text = std::string(tracked.variable) + ": " + Printable(from) + " -> " + Printable(to);
+            // A change from what the DTM didn't know of this device can't be from the device's value.
+            const bool fromUnknown = !m_knownAtStart.contains(tracked.variable);
+            Expect((fromUnknown || from == before.at(tracked.variable)) && to == after.at(tracked.variable),
+                   "the audit trail records " + text + ", the device went from " +
+                       Printable(before.at(tracked.variable)) + " to " + Printable(after.at(tracked.variable)));
+            recorded.insert(tracked.variable);
+        }
+        for (const Tracked& tracked : kTracked) {
+            const bool changed = before.at(tracked.variable) != after.at(tracked.variable);
+            if (confirmed && changed)
+                Expect(recorded.contains(tracked.variable),
+                       "the audit trail misses a change of " + std::string(tracked.variable));
+        }
+    }
+
+    Run& m_run;
+    frame::Bench m_bench;
+    positioner::Positioner m_otherDevice;
+    Plant m_first{m_bench.device, m_bench.channel};
+    Plant m_other{m_otherDevice, com::Make<frame::HartChannel>(m_otherDevice)};
+    bool m_onOther = false;
+    Line m_line = Line::Sound;
+    bool m_carriedOutUnconfirmed = false;
+    std::map<std::string_view, std::wstring> m_chosen; // typed last on this line
+    std::set<std::string_view> m_knownAtStart;         // shown as the device's when the step began
+    std::set<std::string_view> m_typedAndUnconfirmed;
+    std::map<std::wstring, const Tracked*> m_names;
+    std::map<Param, std::pair<double, double>> m_ranges;
+    const com::Ptr<Listener> m_listener = com::Make<Listener>();
+};
+
+} // namespace
+
+void KeepTheDeviceTrue(Run& run)
+{
+    Station station(run);
+    while (run.Next())
+        station.Act();
+}
+
+} // namespace soak
