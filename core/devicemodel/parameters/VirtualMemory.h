@@ -126,5 +126,6 @@ private:
     ViewNotifier m_notifier;
     std::map<Param, std::unique_ptr<CParameterBase>> m_parameters;
     std::set<Param> m_knownToTheLine;
-    std::set<Param> m_receivedOnThisLine; // since the line began, for a connection of the earlier one that is still open
+    // Since the line began, for a connection of the earlier one that is still open
+    std::set<Param> m_receivedOnThisLine;
 };
