@@ -33,32 +33,32 @@ void CAlarmSettingsPage::WriteToDevice(Requests requests, AnswerHandler onSucces
     Transfer(std::move(requests), L"Writing to the device ...", std::move(onSuccess));
 }
 
-// A transfer that is under way when the frame lets go of the line still ends, and its answer comes after the page has
-// forgotten what it read: what the answer brings is the last positioner's, which the next line may not lead to.
+// A transfer that is under way when the frame lets go of the line, or moves the DTM to another address, still ends,
+// and its answer comes after the page has forgotten what it read: what it brings is the last positioner's, which the
+// next line or the new address may not lead to. The page leaves it, and waits for the next read.
 void CAlarmSettingsPage::Transfer(Requests requests, std::wstring_view activity, AnswerHandler onSuccess)
 {
     m_status.SetText(activity);
     Send(std::move(requests),
-         [this, endings = m_lineEndings, onSuccess = std::move(onSuccess)](const RequestResult& result) {
+         [this, changes = m_deviceChanges, onSuccess = std::move(onSuccess)](const RequestResult& result) {
              LockNavigation(false);
              ForbidClosing(false);
              m_status.SetText({});
-             bool accepted = false;
-             if (result)
+             const bool outlived = changes != m_deviceChanges;
+             bool accepted = result && outlived;
+             if (result && !outlived)
                  com::Guard([&] { accepted = onSuccess(result); });
              if (!accepted)
                  m_status.SetError(result ? Translate(L"{REQUEST_FAILED}") : result.message);
              ShowState();
-             if (m_lineEndings != endings)
-                 OnDeviceMayHaveChanged();
          });
     ShowState();
 }
 
 void CAlarmSettingsPage::OnUpdate(UpdateCode code, std::wstring_view)
 {
-    if (code == UpdateCode::CommunicationEnding)
-        ++m_lineEndings;
+    if (code == UpdateCode::CommunicationEnding || code == UpdateCode::DeviceMayHaveChanged)
+        ++m_deviceChanges;
 }
 
 Requests CAlarmSettingsPage::SelectClassification(int code)

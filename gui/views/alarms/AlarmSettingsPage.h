@@ -41,7 +41,8 @@ protected:
 private:
     void Transfer(Requests requests, std::wstring_view activity, AnswerHandler onSuccess);
 
-    unsigned m_lineEndings = 0; // that the page has heard of
+    // The ends of a line and the moves to another address that the page has heard of
+    unsigned m_deviceChanges = 0;
 };
 
 // One sequence after the other.

@@ -110,7 +110,6 @@ void CDiagnosticAlarmConfigurationView::OnCommunicationEnding()
 // What was read came from a positioner that the next line may not lead to, and Apply would write it back as chosen.
 void CDiagnosticAlarmConfigurationView::OnDeviceMayHaveChanged()
 {
-    ++m_deviceChanges;
     if (m_state == State::Editing)
         m_state = State::Selecting;
     ShowState();
@@ -146,13 +145,7 @@ void CDiagnosticAlarmConfigurationView::OnRead()
     requests.push_back(Request::ReadGroup(Group::AlarmClassification));
     if (!m_limits.empty())
         requests.push_back(Request::ReadGroup(m_limits.front().group));
-    // A read that was under way as another positioner came to answer may have brought part of the last one's values.
-    ReadFromDevice(std::move(requests), [this, changes = m_deviceChanges](const RequestResult&) {
-        if (changes == m_deviceChanges)
-            return ShowAnswer();
-        m_state = State::Selecting;
-        return true;
-    });
+    ReadFromDevice(std::move(requests), [this](const RequestResult&) { return ShowAnswer(); });
 }
 
 bool CDiagnosticAlarmConfigurationView::ShowAnswer()

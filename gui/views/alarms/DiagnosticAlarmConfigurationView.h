@@ -35,8 +35,6 @@ private:
     std::uint32_t ValueOf(const DiagnosticLimit& limit) const;
 
     State m_state = State::Selecting;
-    // The changes of the device that the core has told of: a read under way as one comes may bring the last one's.
-    unsigned m_deviceChanges = 0;
     std::vector<int> m_codes;              // of the selector's entries
     std::vector<DiagnosticLimit> m_limits; // of the selected alarm
     Classification m_classification;       // as it was read

@@ -132,7 +132,6 @@ void CDigitalOutputAlarmPage::OnCommunicationEnding()
 // What was read came from a positioner that the next line may not lead to, and Apply would write it back as entered.
 void CDigitalOutputAlarmPage::OnDeviceMayHaveChanged()
 {
-    ++m_deviceChanges;
     for (Box& box : m_boxes)
         box.read.reset();
     ShowState();
@@ -175,13 +174,9 @@ void CDigitalOutputAlarmPage::ReadAll()
     ReadFrom(0);
 }
 
-// A read that was under way as another positioner came to answer may have brought part of the last one's settings:
-// its boxes wait for the next read.
 void CDigitalOutputAlarmPage::ReadFrom(std::size_t first)
 {
-    ReadFromDevice(ReadRequests(m_boxes[first].alarm), [this, first, changes = m_deviceChanges](const RequestResult&) {
-        if (changes != m_deviceChanges)
-            return true;
+    ReadFromDevice(ReadRequests(m_boxes[first].alarm), [this, first](const RequestResult&) {
         const std::size_t next = first + m_alarmsPerRead;
         for (std::size_t index = first; index < next; ++index) {
             if (!ShowAnswer(m_boxes[index]))

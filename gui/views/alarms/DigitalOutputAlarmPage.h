@@ -69,7 +69,6 @@ private:
     bool ShowsABound(const OutputAlarmLimit& limit, std::wstring_view text) const;
 
     const std::size_t m_alarmsPerRead;
-    unsigned m_deviceChanges = 0; // that the core has told of: a read under way may bring the last device's values
     std::vector<Box> m_boxes;
     const Box* m_applying = nullptr;
     TemperatureUnit m_temperatureUnit = TemperatureUnit::Celsius; // beside the limits

@@ -36,6 +36,14 @@ struct AlarmPage : Test {
     bool IsEnabled(int id) { return IsWindowEnabled(bench[id]); }
     bool IsChecked(int id) { return SendMessageW(bench[id], BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+    // The frame moves the DTM to another address, where another positioner of the kind may answer.
+    void Move()
+    {
+        const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
+        EXPECT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    }
+
     // Without the record through which the classifications pass
     std::vector<std::string> TakeChanges()
     {
@@ -143,6 +151,23 @@ TEST_F(AlarmEnabling, OnANewLineWritesNothingOfTheLastPositioner)
     EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
 }
 
+// The answer to a read that is under way as the frame moves the DTM comes from the old address.
+TEST_F(AlarmEnabling, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
+{
+    bench.device.SetArrayData(225, {0x03, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0x80});
+    bench.device.Inject([&](const auto& serve) { return Move(), serve(); }, positioner::Array(225), {.times = 1});
+    Show(kPage);
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.SetArrayData(225, Bytes(11));
+    bench.Settle();
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Push(kRead);
+    Click(bench[kLeft], PointOf(bench[kLeft], 0, 1));
+    Push(kApply);
+    EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(AlarmEnabling, ADroppedAnswerLeavesThePageAlive)
 {
     Show(kPage);
@@ -220,13 +245,8 @@ TEST_F(DiagnosticAlarm, OnANewLineWritesNothingOfTheLastPositioner)
 // The frame may move the DTM while the page reads: what the old address answers is the last positioner's.
 TEST_F(DiagnosticAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
 {
-    const auto move = [&] {
-        const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
-        EXPECT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
-    };
     bench.device.Set("Alarm22Category", 2);
-    bench.device.Inject([&](const auto& serve) { return move(), serve(); },
+    bench.device.Inject([&](const auto& serve) { return Move(), serve(); },
                         positioner::Group(ToNumber(Group::AlarmClassification)), {.times = 1});
     Read(L"High friction");
     bench.device.Set("DeviceId", 0x054321);
@@ -374,12 +394,7 @@ TEST_P(OutputAlarm, AtAMovedAddressWritesNothingOfTheLastPositioner)
 TEST_P(OutputAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
 {
     Show();
-    const auto move = [&] {
-        const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
-        EXPECT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
-    };
-    bench.device.Inject([&](const auto& serve) { return move(), serve(); }, positioner::kEverything, {.times = 1});
+    bench.device.Inject([&](const auto& serve) { return Move(), serve(); }, positioner::kEverything, {.times = 1});
     Click(bench[kRead]);
     bench.Settle();
     bench.device.Set("DeviceId", 0x054321);
