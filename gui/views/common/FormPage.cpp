@@ -110,6 +110,7 @@ int CFormPage::AddSection(const FormSection& section, int top)
 void CFormPage::OnActivate()
 {
     m_state = State::Unread;
+    m_readAgain = false;
     m_status->SetText({});
     m_firstRead.StartOnce(m_form.firstReadDelay);
     ShowState();
@@ -125,12 +126,17 @@ void CFormPage::OnDeactivate()
 }
 
 // A download has written the project's values into the positioner: the entries may be the old ones, which Apply would
-// write back. A new line or another address may lead to another positioner, of which the entries show nothing.
+// write back. A new line or another address may lead to another positioner, of which the entries show nothing. An
+// answer that is on its way may be older than either: the page reads again once it is in.
 void CFormPage::OnUpdate(UpdateCode code, std::wstring_view text)
 {
     const bool downloaded = code == UpdateCode::DownloadFinished && text == L"Success";
-    if ((downloaded || code == UpdateCode::DeviceMayHaveChanged) && m_state == State::Editing)
+    if (!downloaded && code != UpdateCode::DeviceMayHaveChanged)
+        return;
+    if (m_state == State::Editing)
         Read();
+    else if (m_state == State::Busy)
+        m_readAgain = true;
 }
 
 void CFormPage::Read()
@@ -183,12 +189,15 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
     m_unwritten = std::move(writes);
     WriteAndRead([this, before, readBack = std::move(readBack)](const RequestResult& result) {
         m_readBackWhenLeft.clear();
+        const bool readAgain = std::exchange(m_readAgain, false);
         m_state = result ? State::Editing : before;
         if (result) {
             m_status->SetText({});
             for (const auto& input : m_inputs)
                 input->Show(TextOf(input->field.parameter));
             OnValuesRead();
+            if (readAgain)
+                return Read();
         } else {
             m_status->SetError(result.message);
             // Until the old values are back, another Apply would take the entries in the core for untouched, and its

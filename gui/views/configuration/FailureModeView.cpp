@@ -48,6 +48,7 @@ void CFailureModeView::OnActivate()
 // A new line or another address may lead to another positioner, whose mode is not known until it has told it.
 void CFailureModeView::OnDeviceMayHaveChanged()
 {
+    ++m_deviceChanges;
     if (m_state != State::Known)
         return;
     ShowState(State::Unknown);
@@ -57,7 +58,9 @@ void CFailureModeView::OnDeviceMayHaveChanged()
 // The page has no Read button, so it asks until the positioner has told its state.
 void CFailureModeView::Read()
 {
-    Send(Request::ReadGroup(Group::LimpHome), [this](const RequestResult& result) {
+    Send(Request::ReadGroup(Group::LimpHome), [this, changes = m_deviceChanges](const RequestResult& result) {
+        if (changes != m_deviceChanges) // the answer may be the last positioner's
+            return m_nextRead.StartOnce(kReadDelay);
         m_problem->SetError(result ? m_switchError : result.message);
         const int status = IntegerOf(Param::LimpHomeStatus);
         if (!result || (status != kOff && status != kOn))

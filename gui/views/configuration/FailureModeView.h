@@ -23,5 +23,6 @@ private:
     CStatusLine* m_problem = nullptr;
     win::Timer& m_nextRead = AddTimer([this] { Read(); });
     State m_state = State::Unknown;
-    std::wstring m_switchError; // of the latest request; it outlasts the reads that follow
+    unsigned m_deviceChanges = 0; // that the core has told of: a read under way may bring the last positioner's mode
+    std::wstring m_switchError;   // of the latest request; it outlasts the reads that follow
 };

@@ -116,6 +116,14 @@ struct Configuration : Test {
         bench->Advance(2s, 2s);
         ASSERT_EQ(bench->GetView().PageId(), view);
     }
+
+    // The frame moves the DTM to another address, where another positioner of the kind may answer.
+    void Move()
+    {
+        const xml::Document parameters = xml::Document::Parse(bench->dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
+        EXPECT_TRUE(bench->dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    }
 };
 
 struct EveryForm : Configuration, WithParamInterface<FormPage> {};
@@ -176,6 +184,36 @@ TEST_F(Configuration, ANewLineShowsTheValuesOfThePositionerThatAnswersOnIt)
         bench->dtm.Connect(bench->channel.Get());
         bench->Advance(3s, 1s);
         EXPECT_EQ(Text(field), after);
+    }
+}
+
+// The frame may move the DTM while the page reads: what the old address answers is the last positioner's, and the page
+// shows the values of the one at the new address.
+TEST_F(Configuration, AMoveDuringTheReadShowsThePositionerAtTheNewAddress)
+{
+    {
+        SCOPED_TRACE("a form");
+        Open(kValve);
+        Device().Inject(fault::Delay(300ms), kValve.firstRead, {.times = 1});
+        bench->channel->TakeTraffic();
+        Click(Field(kValve.read));
+        ASSERT_TRUE(WaitUntil([&] { return !bench->channel->Requests().empty(); }));
+        Device().Set("DeviceId", 0x054321);
+        Device().Set("ValveBodySize", 3);
+        Move();
+        bench->Settle();
+        EXPECT_EQ(Text(527), L"1.0 INCH");
+        EXPECT_TRUE(IsOn(kValve.apply));
+    }
+    {
+        SCOPED_TRACE("the failure mode");
+        bench.emplace();
+        Device().Inject([&](const auto& serve) { return Move(), serve(); }, Group(49), {.times = 1});
+        OpenUnlisted(4001);
+        Device().Set("DeviceId", 0x054321);
+        Device().Set("LimpHomeStatus", 1);
+        bench->Advance(3s, 1s);
+        EXPECT_EQ(Text(785), L"Failure Mode Activated");
     }
 }
 
