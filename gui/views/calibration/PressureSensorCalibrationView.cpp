@@ -109,6 +109,7 @@ void CPressureSensorCalibrationView::OnActivate()
 // none: the page looks for it anew.
 void CPressureSensorCalibrationView::OnDeviceMayHaveChanged()
 {
+    ++m_deviceChanges;
     Device().pressureBoardPresent = false;
     if (std::exchange(m_board, Board::Unknown) != Board::Unknown)
         SetUpSensorPage();
@@ -143,7 +144,10 @@ void CPressureSensorCalibrationView::Poll()
 
 void CPressureSensorCalibrationView::FindBoard()
 {
-    Send(Request::ReadGroup(Group::PressureBoard), [this](const RequestResult& result) {
+    // An answer that a move of the DTM has overtaken may be the last positioner's: the next poll asks again.
+    Send(Request::ReadGroup(Group::PressureBoard), [this, changes = m_deviceChanges](const RequestResult& result) {
+        if (changes != m_deviceChanges)
+            return;
         Report(result);
         if (result && IntegerOf(Param::PressureBoardAvailable) == 1)
             LearnSetup();
@@ -160,7 +164,9 @@ void CPressureSensorCalibrationView::LearnSetup()
     if (asksActuator)
         requests.push_back(Request::ReadGroup(Group::ActuatorSetup));
 
-    Send(std::move(requests), [this, asksActuator](const RequestResult& result) {
+    Send(std::move(requests), [this, asksActuator, changes = m_deviceChanges](const RequestResult& result) {
+        if (changes != m_deviceChanges)
+            return;
         Report(result);
         if (!result)
             return;
