@@ -208,9 +208,34 @@ TransferResult CDownloadService::Transfer(const std::stop_token& abort)
     return TransferList(abort);
 }
 
+// The online data set holds what the device gave before the download. Unless the device refuses the write, it may
+// hold the project's values now: until the read that follows the download brings them, what the write carries is not
+// known to the line, and a write that carries it reads it first.
 bool CDownloadService::TransferParameter(Param parameter)
 {
-    return m_environment.communication.WriteCommand(parameter);
+    CCommunicationService& communication = m_environment.communication;
+    const auto unconfirm = [&] {
+        const CommandIdentifier* command = communication.GetCommandSelector().Select(parameter, Direction::Write);
+        const CHARTTransaction* transaction =
+            command ? communication.GetCommandAssembler().FindTransaction(*command) : nullptr;
+        if (!transaction)
+            return;
+        const std::scoped_lock lock(m_environment.parameters.GetLock());
+        CVirtualMemory& online = m_environment.parameters.GetDataSet(DataSet::Online);
+        for (const CTransactionItem& item : transaction->request) {
+            if (item.kind == CTransactionItem::Kind::Parameter)
+                online.MarkUnconfirmed(item.parameter);
+        }
+    };
+    try {
+        const bool written = communication.WriteCommand(parameter);
+        if (written)
+            unconfirm();
+        return written;
+    } catch (...) {
+        unconfirm();
+        throw;
+    }
 }
 
 void CDownloadService::Finish(TransferResult)

@@ -67,6 +67,13 @@ public:
         m_knownToTheLine.insert(id);
         m_receivedOnThisLine.erase(id);
     }
+    // A write that ended without the device's confirmation leaves open whether the device holds the value it carried.
+    void MarkUnconfirmed(Param id)
+    {
+        m_knownToTheLine.erase(id);
+        m_receivedOnThisLine.erase(id);
+        NotifyViews(UpdateCode::ParameterChanged, id);
+    }
     void BeginNewLine()
     {
         m_knownToTheLine.clear();

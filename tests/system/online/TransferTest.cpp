@@ -1,3 +1,4 @@
+#include "common/ToNumber.h"
 #include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
 #include "tests/system/WatchedStream.h"
@@ -168,6 +169,41 @@ TEST_F(Transfer, ADownloadThatTheDeviceConfirmsWithAWarningIsCarriedOut)
     EXPECT_THAT(TakeTraffic(), ElementsAre("0", StartsWith("18 "), "13"));
     EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
     EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"PV-7"));
+}
+
+// The positioner has taken the project's tag, but its answer never came: what the DTM had of the positioner is no
+// longer its own, and the next write that carries it reads it first rather than put the old tag back.
+TEST_F(Transfer, WhatADownloadLeavesUnconfirmedIsNoLongerTheDevices)
+{
+    const auto available = [&](Param parameter) {
+        long kind = 0;
+        return xml::Document::Parse(dtm.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Online),
+                                            ToNumber(parameter), &kind))
+            .Select(L"//@available")
+            .Text();
+    };
+    Read(Param::Tag);
+    Settle();
+    ASSERT_EQ(available(Param::Tag), L"1");
+    SetValue(Param::Tag, L"PV-7", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    ShortenTheWait();
+    device.Inject(fault::LostAnswer(), positioner::Command(18));
+    Download();
+    Settle();
+    EXPECT_THAT(Downloads(), ElementsAre(L"down 0"));
+    ASSERT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    EXPECT_EQ(available(Param::Tag), L"0");
+    EXPECT_EQ(available(Param::Descriptor), L"0");
+
+    device.ClearFaults();
+    TakeTraffic();
+    Write(Param::Descriptor, L"NEW");
+    Settle();
+    EXPECT_THAT(TakeTraffic(), ElementsAre("13", StartsWith("18 ")));
+    EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    EXPECT_THAT(device.Text("Descriptor"), StartsWith("NEW"));
 }
 
 TEST_F(Transfer, WithoutTheLockNothingIsTransferred)
