@@ -26,6 +26,8 @@ namespace fault = positioner::fault;
 
 constexpr wchar_t kInvokeId[] = L"holdings";
 constexpr int kByCommand = 0; // read by command 13, written by command 18, uploaded and downloaded
+// How long the DTM waits for an answer before the first exchange that fails; each failure lengthens it by seconds.
+constexpr std::chrono::milliseconds kWait{100};
 
 // The positioner's names are those of the DTM.
 struct Tracked {
@@ -141,7 +143,8 @@ public:
         IDtmActiveXControl* control = m_listener.Get();
         m_bench.dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Holdings", kInvokeId, control, VARIANT_FALSE);
         // The DTM waits for an answer half the polling period.
-        m_bench.dtm.Ask(&IDTMBaseServices::SetItem, L"AlarmPollingPeriod", com::Variant(L"200").Get());
+        m_bench.dtm.Ask(&IDTMBaseServices::SetItem, L"AlarmPollingPeriod",
+                        com::Variant(std::to_wstring(2 * kWait.count())).Get());
         for (const Tracked& tracked : kTracked) {
             const xml::Document description = Describe(tracked.id);
             m_names[description.Select(L"//@name").Text()] = &tracked;
@@ -267,7 +270,7 @@ private:
             reply = fault::LostAnswer()(serve);
             break;
         case Line::Late:
-            reply = fault::Delay(std::chrono::milliseconds(m_run.Below(400)))(serve);
+            reply = fault::Delay(LateBy())(serve);
             break;
         case Line::Short:
             reply = fault::ShortAnswer(1 + m_run.Below(3))(serve);
@@ -278,6 +281,16 @@ private:
         }
         m_carriedOutUnconfirmed = true;
         return reply;
+    }
+
+    // Well inside the DTM's wait, or well beyond it: an answer that came near its end would be in time or late by
+    // the load of the machine, not by the seed.
+    std::chrono::milliseconds LateBy()
+    {
+        const auto upTo = [&](std::chrono::milliseconds limit) {
+            return std::chrono::milliseconds(m_run.Below(static_cast<std::size_t>(limit.count())));
+        };
+        return m_run.OneIn(2) ? upTo(kWait / 4) : 2 * kWait + upTo(2 * kWait);
     }
 
     xml::Document Describe(Param id, DataSet set = DataSet::Online)
