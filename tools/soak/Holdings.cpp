@@ -374,10 +374,15 @@ private:
         m_bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Offline), ToNumber(ViewCommand::Apply),
                         L"");
         m_bench.Settle();
-        // What was applied before goes too.
+        // What was applied before goes too. A text that the project has never had is shown as question marks, and
+        // goes as blank bytes, which the positioner reads as "@".
         for (const Tracked& tracked : kTracked) {
-            if (tracked.group == kByCommand && !typed.contains(tracked.variable))
-                typed[tracked.variable] = Value(tracked, DataSet::Offline);
+            if (tracked.group != kByCommand || typed.contains(tracked.variable))
+                continue;
+            std::wstring value = Value(tracked, DataSet::Offline);
+            if (tracked.isText && value.find_first_not_of(L'?') == value.npos)
+                value.assign(value.size(), L'@');
+            typed[tracked.variable] = value;
         }
         return typed;
     }
