@@ -27,12 +27,13 @@ struct ViewRequest {
     IRSFrameRequest bulk = {};                     // of a bulk request: what its text says
     // Of a write: those of the values typed for it, which the audit trail records once the device has carried it out.
     std::vector<CAuditService::CachedEvent> auditEvents = {};
-    // Of a write: the values that travel with it but were left from an earlier line when it was queued. The device
-    // gives them first, and they go out as it gives them.
+    // Of a write: the values that travel with it but were unknown to the line when it was queued, such as the DTM's
+    // defaults or what an earlier line or a loaded project brought. The device gives them first, and they go out as it
+    // gives them.
     std::vector<Param> unread = {};
-    // Of a write that leaves such values to the device: a new line may begin while it waits, and then it leaves what it
-    // carries from the last one to the device too.
-    bool leavesEarlierLinesToTheDevice = false;
+    // Of a write whose values were held against what the line knew when it was queued: a new line may begin while it
+    // waits, and then they are held against it again.
+    bool checkedAgainstTheLine = false;
     // Of those, the units in which values that it carries are given, as they were when it was queued. Values typed in
     // one unit must not go out under another: the write is refused when the device gives another one.
     ParameterValues unreadUnits = {};

@@ -35,7 +35,7 @@ bool CDTMCoreImpl::Callback_SetCommunication()
         m_device->alarms.PrepareTimer(); // the device is polled only through a channel
     m_provider.Initialize();
     m_access.ForgetDevice();
-    DistrustEarlierLines();
+    BeginNewLine();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
     m_shuttingDown = false;
     return true;

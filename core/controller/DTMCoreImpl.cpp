@@ -211,7 +211,7 @@ void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
     if (moved)
-        DistrustEarlierLines();
+        BeginNewLine();
     if (!moved || m_shuttingDown || !m_access.IsConnected())
         return;
     Guard([this] {

@@ -110,8 +110,9 @@ private:
     void RecordInAuditTrail(const std::vector<std::wstring>& events);
     void SetAsideUnread(ViewRequest& request) const;
     std::optional<ParameterValues> ReadUnread(const ViewRequest& request);
+    std::nullopt_t RefuseWrite(std::wstring_view reason, Param id);
     bool ReadQuietly(Param id);
-    void DistrustEarlierLines();
+    void BeginNewLine();
     void EndEarlierLine();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     bool FlushQueue(); // true when it took a poll of the alarms

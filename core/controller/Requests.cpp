@@ -182,7 +182,7 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
 // stay are noted as they are now.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
-    request.leavesEarlierLinesToTheDevice = true;
+    request.checkedAgainstTheLine = true;
     const std::optional<Param> written =
         request.command == ViewCommand::WriteParameter ? std::optional(ParameterOf(request)) : std::nullopt;
     CParameters& parameters = m_device->model.GetParameters();
@@ -218,15 +218,12 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queued)
 {
     ViewRequest request = queued;
-    if (request.leavesEarlierLinesToTheDevice) {
+    if (request.checkedAgainstTheLine) {
         SetAsideUnread(request);
         // What it would leave now, it took on the last positioner's line: the engineer's own values among them, which
         // the device would replace, and the write would be told as done without them.
-        if (request.values.size() < queued.values.size()) {
-            LogTagged(LogLevel::Error, L"A write was refused: the frame moved the DTM while it waited",
-                      m_device->model.GetNameLookup().GetName(request.unread.back()));
-            return std::nullopt;
-        }
+        if (request.values.size() < queued.values.size())
+            return RefuseWrite(L"the frame moved the DTM while it waited", request.unread.back());
     }
     CParameters& parameters = m_device->model.GetParameters();
     const auto isRead = [&](Param id) {
@@ -242,11 +239,8 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
             request.command == ViewCommand::BulkRequest
                 ? m_device->bulkData.Execute({.frame = BulkFrame::ReadGroup, .dataId = request.bulk.dataId}, {})
                 : ReadQuietly(id);
-        if (!answered || !isRead(id)) {
-            LogTagged(LogLevel::Error, L"A write was refused: a value that travels with it could not be read anew",
-                      m_device->model.GetNameLookup().GetName(id));
-            return std::nullopt;
-        }
+        if (!answered || !isRead(id))
+            return RefuseWrite(L"a value that travels with it could not be read anew", id);
     }
     // What was typed in the unit of an earlier line is not sent in the device's: the data set keeps what the device has
     // given, so that the next write is made in its unit.
@@ -255,12 +249,8 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
         return !std::ranges::equal(
             parameters.GetDataSet(DataSet::Online).GetPrimitiveParameter(entry.first).GetRawData(), entry.second);
     };
-    if (const auto changed = std::ranges::find_if(request.unreadUnits, isChanged);
-        changed != request.unreadUnits.end()) {
-        LogTagged(LogLevel::Error, L"A write was refused: the device has another unit for a value that it carries",
-                  m_device->model.GetNameLookup().GetName(changed->first));
-        return std::nullopt;
-    }
+    if (const auto changed = std::ranges::find_if(request.unreadUnits, isChanged); changed != request.unreadUnits.end())
+        return RefuseWrite(L"the device has another unit for a value that it carries", changed->first);
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
     // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.
     if (readAny) {
@@ -272,6 +262,14 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
         }
     }
     return std::move(request.values);
+}
+
+// Nothing of the write goes out. The log names the value that stops it.
+std::nullopt_t CDTMCoreImpl::RefuseWrite(std::wstring_view reason, Param id)
+{
+    LogTagged(LogLevel::Error, L"A write was refused: " + std::wstring(reason),
+              m_device->model.GetNameLookup().GetName(id));
+    return std::nullopt;
 }
 
 // A view takes the first response code that it hears during a write for the write's: that of this read is not.
@@ -291,7 +289,8 @@ bool CDTMCoreImpl::ReadQuietly(Param id)
     return communication.HandleCommunicationRequest({.kind = CommunicationRequest::Kind::Read, .parameter = id});
 }
 
-void CDTMCoreImpl::DistrustEarlierLines()
+// A new line, or another address, may lead to another positioner: nothing of the device is known to the line yet.
+void CDTMCoreImpl::BeginNewLine()
 {
     if (!m_device)
         return;

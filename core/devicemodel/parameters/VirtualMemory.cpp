@@ -90,7 +90,7 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     parameter->SetRawData(bytes);
     parameter->SetTimeStamp(CParameterBase::Clock::now());
     m_knownToTheLine.insert(id);
-    m_receivedOnThisLine.insert(id);
+    m_givenSinceTheLineBegan.insert(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);
@@ -151,7 +151,7 @@ void CVirtualMemory::Load(const CBinaryBuffer& values)
     Restore({values, m_workingCopy ? std::optional(values) : std::nullopt});
     ClearModified();
     m_knownToTheLine.clear();
-    m_receivedOnThisLine.clear();
+    m_givenSinceTheLineBegan.clear();
 }
 
 std::size_t CVirtualMemory::Reserve(std::size_t size)

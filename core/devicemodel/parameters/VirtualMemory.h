@@ -59,33 +59,33 @@ public:
     void SetRawValue(Param id, std::span<const std::uint8_t> bytes);
 
     // Whether a value has neither come from the device on this line nor been chosen by a view since the line began: a
-    // default, or a value that an earlier line brought, which may have led to another device. A write must not carry
-    // such a value to the device.
+    // default, or a value that an earlier line or a loaded project brought, which may be another device's. A write must
+    // not carry such a value to the device.
     bool IsUnknownToTheLine(Param id) const { return !m_knownToTheLine.contains(id); }
     void MarkChosen(Param id)
     {
         m_knownToTheLine.insert(id);
-        m_receivedOnThisLine.erase(id);
+        m_givenSinceTheLineBegan.erase(id);
     }
     // A write that ended without the device's confirmation leaves open whether the device holds the value it carried.
     void MarkUnconfirmed(Param id)
     {
         m_knownToTheLine.erase(id);
-        m_receivedOnThisLine.erase(id);
+        m_givenSinceTheLineBegan.erase(id);
         NotifyViews(UpdateCode::ParameterChanged, id);
     }
     void BeginNewLine()
     {
         m_knownToTheLine.clear();
-        m_receivedOnThisLine.clear();
+        m_givenSinceTheLineBegan.clear();
     }
     // The connection of the earlier line has closed only now: what it brought since the new line began came from the
     // device of the earlier line too.
     void EndEarlierLine()
     {
-        for (const Param id : m_receivedOnThisLine)
+        for (const Param id : m_givenSinceTheLineBegan)
             m_knownToTheLine.erase(id);
-        m_receivedOnThisLine.clear();
+        m_givenSinceTheLineBegan.clear();
     }
 
     // Whether the bytes of a value are given in the unit that another parameter selects: by its description, or by the
@@ -133,6 +133,7 @@ private:
     ViewNotifier m_notifier;
     std::map<Param, std::unique_ptr<CParameterBase>> m_parameters;
     std::set<Param> m_knownToTheLine;
-    // Since the line began, for a connection of the earlier one that is still open
-    std::set<Param> m_receivedOnThisLine;
+    // By the device, since the line began or the earlier one ended: until the connection of the earlier line closes,
+    // what it gives may be the earlier device's.
+    std::set<Param> m_givenSinceTheLineBegan;
 };
