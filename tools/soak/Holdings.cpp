@@ -12,6 +12,7 @@
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
 #include "tools/soak/Trials.h"
+#include "tools/soak/ViewStandIn.h"
 
 #include <algorithm>
 #include <cmath>
@@ -75,22 +76,6 @@ std::wstring Plain(std::wstring text, bool isText)
         return L"?" + text;
     return std::to_wstring(std::lround(number));
 }
-
-// Stands in for a view.
-class Listener : public com::Object<IDtmActiveXControl, IUpdateUI> {
-public:
-    std::optional<bool> succeeded;
-
-    STDMETHODIMP Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) override { return E_UNEXPECTED; }
-    STDMETHODIMP PrepareToRelease(VARIANT_BOOL*) override { return E_UNEXPECTED; }
-    STDMETHODIMP UpdateUI(long number, VARIANT) override
-    {
-        const UpdateCode code{number};
-        if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
-            succeeded = code == UpdateCode::RequestDone;
-        return S_OK;
-    }
-};
 
 enum class Line { Sound, Refusing, Silent, Losing, Late, Short, Garbling, Noisy, kCount };
 constexpr const char* kLineNames[] = {"sound", "refusing", "silent", "losing", "late", "short", "garbling", "noisy"};
@@ -303,22 +288,10 @@ private:
     // True when the DTM reports success.
     bool Request(ViewCommand command, const std::wstring& text)
     {
-        const std::wstring request = std::to_wstring(ToNumber(command)) + L";" + text;
-        m_listener->succeeded.reset();
-        if (!m_bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online),
-                             ToNumber(ViewCommand::Tracked), L"1;" + request))
-            return false;
-        m_bench.Settle();
-        m_run.Require(m_listener->succeeded.has_value(), "the request has ended without a result");
-        return *m_listener->succeeded;
+        return RunTracked(m_bench, m_run, *m_listener, ViewRequestText(command, text));
     }
 
-    bool Bulk(BulkFrame frame, int group)
-    {
-        return Request(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
-                                                     std::to_wstring(ToNumber(frame)) + L"' dataId='" +
-                                                     std::to_wstring(group) + L"' data=''/>");
-    }
+    bool Bulk(BulkFrame frame, int group) { return Request(ViewCommand::BulkRequest, BulkRequestText(frame, group)); }
 
     bool Read(int group)
     {
@@ -501,7 +474,7 @@ private:
     std::set<std::string_view> m_typedAndUnconfirmed;
     std::map<std::wstring, const Tracked*> m_names;
     std::map<Param, std::pair<double, double>> m_ranges;
-    const com::Ptr<Listener> m_listener = com::Make<Listener>();
+    const com::Ptr<ViewStandIn> m_listener = com::Make<ViewStandIn>();
 };
 
 } // namespace

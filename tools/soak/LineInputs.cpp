@@ -12,6 +12,7 @@
 #include "tools/soak/Damage.h"
 #include "tools/soak/Description.h"
 #include "tools/soak/Trials.h"
+#include "tools/soak/ViewStandIn.h"
 
 #include <algorithm>
 #include <set>
@@ -26,25 +27,6 @@ constexpr int kUniversalParameters = 212;
 constexpr int kInputsPerCheck = 100;
 constexpr BulkArray kArrays[] = {BulkArray::PositionHours, BulkArray::CyclesYears,     BulkArray::TestResults,
                                  BulkArray::Histogram,     BulkArray::AlarmEnableMask, BulkArray::AlarmHistory};
-
-// Stands in for a view.
-class Listener : public com::Object<IDtmActiveXControl, IUpdateUI> {
-public:
-    std::optional<bool> succeeded;
-    std::set<long> changed;
-
-    STDMETHODIMP Init(BSTR, BSTR, IDtm*, VARIANT_BOOL*) override { return E_UNEXPECTED; }
-    STDMETHODIMP PrepareToRelease(VARIANT_BOOL*) override { return E_UNEXPECTED; }
-    STDMETHODIMP UpdateUI(long number, VARIANT value) override
-    {
-        const UpdateCode code{number};
-        if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
-            succeeded = code == UpdateCode::RequestDone;
-        else if (code == UpdateCode::ParameterChanged)
-            changed.insert(_wtol(com::Variant(value).ToText().c_str()));
-        return S_OK;
-    }
-};
 
 // A DTM that is online, and asked for things as a view would ask.
 class Session {
@@ -68,24 +50,15 @@ public:
     // True when the DTM reports success.
     bool Request(ViewCommand command, const std::wstring& text = {})
     {
-        const std::wstring request = std::to_wstring(ToNumber(command)) + L";" + text;
+        const std::wstring request = ViewRequestText(command, text);
         m_run.Doing("view command " + Printable(request));
-        m_listener->succeeded.reset();
-        m_listener->changed.clear();
         bench.dtm.Frame().calls.clear();
-        if (!bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online),
-                           ToNumber(ViewCommand::Tracked), L"1;" + request))
-            return false;
-        bench.Settle();
-        m_run.Require(m_listener->succeeded.has_value(), "the request has ended without a result");
-        return *m_listener->succeeded;
+        return RunTracked(bench, m_run, *m_listener, request);
     }
 
     bool Bulk(BulkFrame frame, int dataId, const std::wstring& data = {})
     {
-        return Request(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
-                                                     std::to_wstring(ToNumber(frame)) + L"' dataId='" +
-                                                     std::to_wstring(dataId) + L"' data='" + data + L"'/>");
+        return Request(ViewCommand::BulkRequest, BulkRequestText(frame, dataId, data));
     }
 
     // A read that fails must leave the values of the group as they were. Others may change: a reconnect reads some.
@@ -126,7 +99,7 @@ private:
     }
 
     Run& m_run;
-    const com::Ptr<Listener> m_listener = com::Make<Listener>();
+    const com::Ptr<ViewStandIn> m_listener = com::Make<ViewStandIn>();
     std::map<int, std::set<long>> m_members;
 };
 
