@@ -111,7 +111,7 @@ private:
     std::optional<Identity> m_expected;
     bool m_confirmed = false;           // that the device of this connection has shown the expected identity
     std::optional<DeviceId> m_deviceId; // of the line's first connection that has shown the expected identity
-    bool m_moved = false;               // to another address, which the next connection forgets the device at
+    bool m_moved = false;               // to another address: the connection that reaches it forgets the device
 };
 
 // Holds HART access, if it could be had in time, until it is released or destroyed.
