@@ -18,6 +18,7 @@
 #include <cmath>
 #include <map>
 #include <set>
+#include <utility>
 
 namespace soak {
 namespace {
@@ -64,6 +65,29 @@ constexpr Tracked kTracked[] = {
 };
 constexpr int kGroups[] = {kByCommand, ToNumber(Group::RampTest), ToNumber(Group::MultiStepTest),
                            ToNumber(Group::SmallStepTest)};
+
+// What the user does in a step, and in how many steps of a hundred.
+enum class Action { Read, Write, Upload, Download, LeaveTyped, DropLine, NewLine };
+constexpr std::pair<Action, std::size_t> kShares[] = {
+    {Action::Read, 30},      {Action::Write, 35},   {Action::Upload, 7},  {Action::Download, 8},
+    {Action::LeaveTyped, 5}, {Action::DropLine, 7}, {Action::NewLine, 8},
+};
+constexpr std::size_t kAllShares = 100;
+
+Action ActionAt(std::size_t share)
+{
+    for (const auto& [action, size] : kShares) {
+        if (share < size)
+            return action;
+        share -= size;
+    }
+    return Action::NewLine;
+}
+
+bool IsReadOrWrite(Action action)
+{
+    return action == Action::Read || action == Action::Write;
+}
 
 // A value as both sides can compare it: a number in its shortest form, a text without the blanks that fill it up.
 std::wstring Plain(std::wstring text, bool isText)
@@ -143,11 +167,11 @@ public:
 
     void Act()
     {
-        const std::size_t percent = m_run.Below(100);
+        const Action action = ActionAt(m_run.Below(kAllShares));
         const int group = m_run.Pick(kGroups);
         m_line = m_run.OneIn(3) ? Line::Sound : static_cast<Line>(m_run.Below(ToNumber(Line::kCount)));
         // Without the header of a group's frame, nothing in an answer shows that its bits were inverted.
-        if (m_line == Line::Garbling && (group == kByCommand || percent >= 65))
+        if (m_line == Line::Garbling && (group == kByCommand || !IsReadOrWrite(action)))
             m_line = Line::Short;
         m_run.Count(std::string("lines ") + kLineNames[ToNumber(m_line)]);
         m_carriedOutUnconfirmed = false;
@@ -161,38 +185,64 @@ public:
             if (IsShownAsTheDevices(Describe(tracked.id), tracked) && !m_typedAndUnconfirmed.contains(tracked.variable))
                 m_knownAtStart.insert(tracked.variable);
         }
-        std::optional<bool> outcome;
-        std::map<std::string_view, std::wstring> typed;
+        const Done done = Perform(action, group);
+        m_bench.Settle();
+        Follow(action, group, done);
+
+        m_line = Line::Sound;
+        const Holding after = plant.Now();
+        Check(plant, before, after, done.typed, done.writes ? done.outcome : std::nullopt, done.audited);
+        plant.Remember(after);
+    }
+
+private:
+    Plant& OnLine() { return m_onOther ? m_other : m_first; }
+
+    // What a step has done.
+    struct Done {
+        std::optional<bool> outcome; // of a read, a write or a transfer
+        std::map<std::string_view, std::wstring> typed = {};
         bool writes = false;
-        bool audited = true;
-        if (percent < 30) {
-            outcome = Read(group);
-        } else if (percent < 65) {
-            typed = Type(group);
-            writes = true;
-            outcome = Write(group);
-        } else if (percent < 72) {
+        bool audited = true; // what was typed is an online edit, which the audit trail records
+    };
+
+    Done Perform(Action action, int group)
+    {
+        Done done;
+        switch (action) {
+        case Action::Read:
+            done.outcome = Read(group);
+            break;
+        case Action::Write:
+            done.typed = Type(group);
+            done.writes = true;
+            done.outcome = Write(group);
+            break;
+        case Action::Upload:
             Doing("upload");
-            outcome = m_bench.dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT");
+            done.outcome = m_bench.dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT");
             m_bench.Settle();
-        } else if (percent < 80) {
-            typed = TypeOffline();
-            audited = false;
-            writes = true;
+            break;
+        case Action::Download:
+            done.typed = TypeOffline();
+            done.audited = false;
+            done.writes = true;
             Doing("download");
-            outcome = m_bench.dtm.Ask(&IDtmOnlineParameter::DownloadRequest, L"down", L"FDT");
+            done.outcome = m_bench.dtm.Ask(&IDtmOnlineParameter::DownloadRequest, L"down", L"FDT");
             m_bench.Settle();
-            outcome = *outcome && Downloaded();
-        } else if (percent < 85) {
+            done.outcome = *done.outcome && Downloaded();
+            break;
+        case Action::LeaveTyped:
             Doing("a typed value left");
-            const std::map<std::string_view, std::wstring> left = Type(group);
-            for (const auto& [variable, value] : left)
+            for (const auto& [variable, value] : Type(group))
                 m_chosen[variable] = value;
-        } else if (percent < 92) {
+            break;
+        case Action::DropLine:
             Doing("line drop");
             OnLine().channel->AbortConnection();
             m_run.Count("line drops");
-        } else {
+            break;
+        case Action::NewLine:
             Doing("new line");
             m_bench.Settle();
             m_bench.dtm.Disconnect();
@@ -200,33 +250,30 @@ public:
             m_chosen.clear();
             m_bench.dtm.Connect(OnLine().channel.Get());
             m_run.Count("new lines");
+            break;
         }
-        m_bench.Settle();
-        if (outcome)
-            m_run.Count(std::string(writes ? "writes " : "reads ") + (*outcome ? "succeeded" : "failed"));
-        // The online data set keeps what was typed until the device's answer replaces it.
-        const bool isOnGroup = percent < 65 || (percent >= 80 && percent < 85);
-        if (isOnGroup && outcome == true)
-            std::erase_if(m_typedAndUnconfirmed, [&](std::string_view variable) { return GroupOf(variable) == group; });
-        if (audited)
-            std::ranges::for_each(typed, [&](const auto& entry) { m_typedAndUnconfirmed.insert(entry.first); });
-        if (audited && outcome == true)
-            std::ranges::for_each(typed, [&](const auto& entry) { m_typedAndUnconfirmed.erase(entry.first); });
-        if (percent >= 80 && percent < 85)
-            std::ranges::for_each(m_chosen, [&](const auto& entry) { m_typedAndUnconfirmed.insert(entry.first); });
-        if (audited) {
-            for (const auto& [variable, value] : typed)
-                m_chosen[variable] = value;
-        }
-
-        m_line = Line::Sound;
-        const Holding after = plant.Now();
-        Check(plant, before, after, typed, writes ? outcome : std::nullopt, audited);
-        plant.Remember(after);
+        return done;
     }
 
-private:
-    Plant& OnLine() { return m_onOther ? m_other : m_first; }
+    // The online data set keeps what was typed until the device's answer replaces it.
+    void Follow(Action action, int group, const Done& done)
+    {
+        if (done.outcome)
+            m_run.Count(std::string(done.writes ? "writes " : "reads ") + (*done.outcome ? "succeeded" : "failed"));
+        const bool isOnGroup = IsReadOrWrite(action) || action == Action::LeaveTyped;
+        if (isOnGroup && done.outcome == true)
+            std::erase_if(m_typedAndUnconfirmed, [&](std::string_view variable) { return GroupOf(variable) == group; });
+        if (done.audited)
+            std::ranges::for_each(done.typed, [&](const auto& entry) { m_typedAndUnconfirmed.insert(entry.first); });
+        if (done.audited && done.outcome == true)
+            std::ranges::for_each(done.typed, [&](const auto& entry) { m_typedAndUnconfirmed.erase(entry.first); });
+        if (action == Action::LeaveTyped)
+            std::ranges::for_each(m_chosen, [&](const auto& entry) { m_typedAndUnconfirmed.insert(entry.first); });
+        if (done.audited) {
+            for (const auto& [variable, value] : done.typed)
+                m_chosen[variable] = value;
+        }
+    }
 
     static int GroupOf(std::string_view variable)
     {
