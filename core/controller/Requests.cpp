@@ -392,6 +392,10 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
 {
     if (request.command != ViewCommand::Tracked)
         Report(request, UpdateCode::RequestStarted);
+    // Taken before the device answers: its answer drops what is left of the values that it replaces.
+    std::vector<CAuditService::CachedEvent> changes = request.auditEvents;
+    if (!changes.empty())
+        m_device->model.GetAudit().JoinReturnedChanges(changes);
     bool done = false;
     try {
         if (m_endingDeviceWork)
@@ -404,11 +408,11 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     }
     // A write that the device refused or did not confirm has changed nothing that the audit trail could record yet: its
     // values stay, and so do their events, for the next write that carries them.
-    if (!request.auditEvents.empty()) {
+    if (!changes.empty()) {
         std::vector<std::wstring> events;
-        for (const CAuditService::CachedEvent& change : request.auditEvents)
+        for (const CAuditService::CachedEvent& change : changes)
             events.push_back(change.event);
-        done ? RecordInAuditTrail(events) : m_device->model.GetAudit().ReturnCachedChanges(request.auditEvents);
+        done ? RecordInAuditTrail(events) : m_device->model.GetAudit().ReturnCachedChanges(std::move(changes));
     }
     Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
     if (!done)

@@ -57,23 +57,36 @@ void CAuditService::LogChange(const CParameterBase& parameter, const std::wstrin
 }
 
 // A write carries only the last of several online edits of a value: its one event goes from the value before the first.
+// The change that a refused write has returned stays apart: a write queued behind that one carries the edits between.
 void CAuditService::CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from,
                                 const std::wstring& to)
 {
     Attempt(kEventFailure, [&] {
         const std::scoped_lock lock(m_mutex);
-        std::wstring first = from;
+        CachedEvent change{dataSet, parameter.GetID(), {}, &parameter, from, to, ++m_edits};
         const auto earlier = std::ranges::find_if(m_cachedEvents, [&](const CachedEvent& cached) {
-            return dataSet == DataSet::Online && cached.dataSet == dataSet && cached.parameter == parameter.GetID();
+            return dataSet == DataSet::Online && cached.changed && !cached.returned && cached.dataSet == dataSet &&
+                   cached.parameter == change.parameter;
         });
         if (earlier != m_cachedEvents.end()) {
-            first = std::move(earlier->from);
+            CachedEvent first = std::move(*earlier);
             m_cachedEvents.erase(earlier);
+            Join(first, std::move(change));
+            change = std::move(first);
         }
-        if (first != to)
-            m_cachedEvents.push_back(
-                {dataSet, parameter.GetID(), ChangeEvent(parameter, first, to), &parameter, first, to});
+        if (change.from != change.to) {
+            change.event = ChangeEvent(parameter, change.from, change.to);
+            m_cachedEvents.push_back(std::move(change));
+        }
     });
+}
+
+void CAuditService::Join(CachedEvent& earlier, CachedEvent&& later)
+{
+    earlier.to = std::move(later.to);
+    earlier.returned = false;
+    if (earlier.from != earlier.to)
+        earlier.event = ChangeEvent(*earlier.changed, earlier.from, earlier.to);
 }
 
 void CAuditService::Cache(DataSet dataSet, Param parameter, const std::wstring& event)
@@ -137,30 +150,54 @@ std::vector<CAuditService::CachedEvent> CAuditService::TakeCachedChanges(DataSet
     std::erase_if(m_cachedEvents, [&](CachedEvent& cached) {
         if (cached.dataSet != dataSet || (of && !of(cached.parameter)))
             return false;
-        taken.push_back(std::move(cached));
+        const auto earlier = std::ranges::find_if(taken, [&](const CachedEvent& change) {
+            return dataSet == DataSet::Online && change.changed && cached.changed &&
+                   change.parameter == cached.parameter;
+        });
+        if (earlier == taken.end()) {
+            taken.push_back(std::move(cached));
+        } else if (earlier->since < cached.since) {
+            Join(*earlier, std::move(cached));
+        } else {
+            Join(cached, std::move(*earlier));
+            *earlier = std::move(cached);
+        }
         return true;
+    });
+    std::erase_if(taken, [&](const CachedEvent& change) {
+        return dataSet == DataSet::Online && change.changed && change.from == change.to;
     });
     return taken;
 }
 
-// A value typed since the write was queued has an event of its own, from the value that the write carried: the two
-// become one, from the value before the first.
 void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes)
 {
     Attempt(kEventFailure, [&] {
         const std::scoped_lock lock(m_mutex);
         for (CachedEvent& change : changes) {
-            const auto later = std::ranges::find_if(m_cachedEvents, [&](const CachedEvent& cached) {
-                return cached.changed && cached.dataSet == change.dataSet && cached.parameter == change.parameter;
-            });
-            if (later == m_cachedEvents.end() || !change.changed) {
-                m_cachedEvents.push_back(std::move(change));
-            } else if (later->to == change.from) {
-                m_cachedEvents.erase(later);
-            } else {
-                later->from = std::move(change.from);
-                later->event = ChangeEvent(*later->changed, later->from, later->to);
-            }
+            change.returned = true;
+            m_cachedEvents.push_back(std::move(change));
         }
+    });
+}
+
+// What a write queued ahead returned was typed before this write's values; what was typed since, after them.
+void CAuditService::JoinReturnedChanges(std::vector<CachedEvent>& changes)
+{
+    Attempt(kEventFailure, [&] {
+        const std::scoped_lock lock(m_mutex);
+        for (CachedEvent& change : changes) {
+            const auto earlier = std::ranges::find_if(m_cachedEvents, [&](const CachedEvent& cached) {
+                return cached.returned && cached.dataSet == change.dataSet && cached.parameter == change.parameter &&
+                       cached.since < change.since;
+            });
+            if (!change.changed || earlier == m_cachedEvents.end())
+                continue;
+            CachedEvent first = std::move(*earlier);
+            m_cachedEvents.erase(earlier);
+            Join(first, std::move(change));
+            change = std::move(first);
+        }
+        std::erase_if(changes, [](const CachedEvent& change) { return change.changed && change.from == change.to; });
     });
 }

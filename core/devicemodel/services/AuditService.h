@@ -5,6 +5,7 @@
 #include "core/devicemodel/parameters/CommonServices.h"
 
 #include <atomic>
+#include <cstdint>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -25,6 +26,8 @@ public:
         const CParameterBase* changed = nullptr;
         std::wstring from = {};
         std::wstring to = {};
+        std::uint64_t since = 0; // when its value was first typed, in the order of all edits
+        bool returned = false;   // by a write that the device has not carried out
     };
 
     explicit CAuditService(IDTMNotification& frame) : m_frame(frame) {}
@@ -55,12 +58,16 @@ public:
     // Those of the edits of a data set so far, to go with them when they are applied; or those of some parameters
     // only, to go with the write that carries their values.
     std::vector<std::wstring> TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of = {});
+    // Of an online value, the changes come as one, from the value before the first.
     std::vector<CachedEvent> TakeCachedChanges(DataSet dataSet, const std::function<bool(Param)>& of);
     // Those of a write that the device has not carried out: the values stay, and the next write that carries them
     // records them, from the value before.
     void ReturnCachedChanges(std::vector<CachedEvent> changes);
+    // A write that waited behind one that the device has not carried out goes from the value before that one.
+    void JoinReturnedChanges(std::vector<CachedEvent>& changes);
 
 private:
+    static void Join(CachedEvent& earlier, CachedEvent&& later);
     static std::wstring ChangeEvent(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
     bool SignalTransaction(bool start, std::wstring_view failure);
     void Send(const std::wstring& event, std::wstring_view failure);
@@ -72,4 +79,5 @@ private:
     std::atomic<bool> m_transactionOpen = false;
     std::mutex m_mutex;
     std::vector<CachedEvent> m_cachedEvents;
+    std::uint64_t m_edits = 0;
 };

@@ -455,11 +455,38 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              Bulk(BulkFrame::WriteGroup, 27);
          },
          recorded(L"tolerated_play_fixed: 258 -> 310")},
+        // Two writes queued one behind the other: the device ends at the last value, from the value before the first.
+        {"written twice, the first refused", nullptr, positioner::Command(186),
+         [&] {
+             HoldWorker();
+             device.Inject(refused, positioner::Command(186), {.times = 1});
+             cutOff(L"8")();
+             cutOff(L"9")();
+             Settle();
+             cutOff(L"9")();
+         },
+         recorded(L"cut_off: 2.0 -> 9.0")},
+        {"written twice, both refused, then again", nullptr, positioner::Command(186),
+         [&] {
+             HoldWorker();
+             device.Inject(refused, positioner::Command(186), {.times = 2});
+             cutOff(L"10")();
+             cutOff(L"11")();
+             Settle();
+             cutOff(L"11")();
+         },
+         recorded(L"cut_off: 9.0 -> 11.0")},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
+        bool holding = false; // the worker, in a transaction of its own
         for (const frame::Call& call : dtm.Frame().calls) {
-            if (call.name == L"OnAuditTrailEvent") {
+            if (call.name == L"OnAuditTrailEvent" && call.arguments.back() == L"<Hold/>") {
+                calls.pop_back();
+                holding = true;
+            } else if (holding && call.name == L"OnEndTransaction") {
+                holding = false;
+            } else if (call.name == L"OnAuditTrailEvent") {
                 const xml::Document event = xml::Document::Parse(call.arguments.back());
                 calls.push_back(event.Select(L"//AuditTrailVariableEvent/@fdt:name").Text() + L": " +
                                 event.Select(L"//ChangedFrom/AuditTrailVariable/@fdt:display").Text() + L" -> " +
