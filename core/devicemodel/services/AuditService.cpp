@@ -74,7 +74,8 @@ void CAuditService::CacheChange(DataSet dataSet, const CParameterBase& parameter
             Join(first, std::move(change));
             change = std::move(first);
         }
-        if (change.from != change.to) {
+        // An edit of the project is recorded as it was typed, also one that leaves the value as it was.
+        if (dataSet != DataSet::Online || change.from != change.to) {
             change.event = ChangeEvent(parameter, change.from, change.to);
             m_cachedEvents.push_back(std::move(change));
         }

@@ -399,6 +399,11 @@ TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
 
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"), ElementsAre(Contains(HasSubstr(L"APPLIED"))));
     EXPECT_EQ(DtmInfo(L"dataSetState"), L"validModified");
+
+    dtm.Frame().calls.clear();
+    editAnd(ViewCommand::Apply, L"APPLIED");
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"), ElementsAre(Contains(HasSubstr(L"APPLIED"))))
+        << "the same text again";
 }
 
 // What the positioner has carried out is recorded once, in a transaction of its own, from the value before; what it
