@@ -171,11 +171,22 @@ std::vector<CAuditService::CachedEvent> CAuditService::TakeCachedChanges(DataSet
     return taken;
 }
 
+void CAuditService::DiscardCachedEvents(DataSet dataSet, Param parameter)
+{
+    TakeCachedEvents(dataSet, [=](Param cached) { return cached == parameter; });
+    const std::scoped_lock lock(m_mutex);
+    m_replaced[parameter] = ++m_edits;
+}
+
+// A change is taken by its write with no answer between its edits and the write: one that came since has replaced it.
 void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes)
 {
     Attempt(kEventFailure, [&] {
         const std::scoped_lock lock(m_mutex);
         for (CachedEvent& change : changes) {
+            const auto replaced = m_replaced.find(change.parameter);
+            if (change.changed && replaced != m_replaced.end() && replaced->second > change.since)
+                continue;
             change.returned = true;
             m_cachedEvents.push_back(std::move(change));
         }

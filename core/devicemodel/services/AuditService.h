@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -51,10 +52,9 @@ public:
     void CommitCachedEvents(DataSet dataSet) { CommitEvents(TakeCachedEvents(dataSet)); }
     void CommitEvents(const std::vector<std::wstring>& events);
     void DiscardCachedEvents(DataSet dataSet) { TakeCachedEvents(dataSet); }
-    void DiscardCachedEvents(DataSet dataSet, Param parameter)
-    {
-        TakeCachedEvents(dataSet, [=](Param cached) { return cached == parameter; });
-    }
+    // A value that the device's answer has replaced: a write that has taken its change and is not carried out no
+    // longer returns it.
+    void DiscardCachedEvents(DataSet dataSet, Param parameter);
     // Those of the edits of a data set so far, to go with them when they are applied; or those of some parameters
     // only, to go with the write that carries their values.
     std::vector<std::wstring> TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of = {});
@@ -80,4 +80,5 @@ private:
     std::mutex m_mutex;
     std::vector<CachedEvent> m_cachedEvents;
     std::uint64_t m_edits = 0;
+    std::map<Param, std::uint64_t> m_replaced; // by the device: when, in the order of the edits
 };

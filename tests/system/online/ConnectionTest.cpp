@@ -427,13 +427,23 @@ protected:
         write();
         EXPECT_THAT(TakeTraffic(), ElementsAre(StartsWith(byCommand ? "35 31428C0000" : "35 3942A00000")));
         EXPECT_EQ(device.Get("UpperRangeValue"), byCommand ? 70 : 80);
+        // From this positioner's value: the refused write's value in the other unit was never the device's.
+        const std::vector<std::vector<std::wstring>> events = dtm.Frame().CallsTo(L"OnAuditTrailEvent");
+        ASSERT_THAT(events, SizeIs(1));
+        EXPECT_THAT(
+            xml::Document::Parse(events[0].back()).Select(L"//ChangedFrom/AuditTrailVariable/@fdt:display").Text(),
+            StartsWith(std::to_wstring(static_cast<int>(upper))));
     }
 };
 
 TEST_F(UnitOfAnotherPositioner, OnANewLineIsNotTakenForThisOnes)
 {
     device.Set("PositionUnit", 2); // millimetres
-    MeetAnotherPositioner([&] { Read(Param::UpperRangeValue); }, [&] { device.Set("PositionUnit", 1); });
+    MeetAnotherPositioner([&] { Read(Param::UpperRangeValue); },
+                          [&] {
+                              device.Set("PositionUnit", 1);
+                              device.Set("UpperRangeValue", 90);
+                          });
     ExpectTheRangeInItRefusedOnce();
     MeetAnotherPositioner([] {}, [&] { device.Set("PositionUnit", 2); });
     ExpectTheRangeInItRefusedOnce(true);
