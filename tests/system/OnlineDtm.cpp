@@ -97,6 +97,15 @@ std::wstring OnlineDtm::DtmInfo(const std::wstring& attribute)
     return xml::Document::Parse(dtm.Ask(&IDTMBaseServices::GetDTMInfo)).Root().AttributeOr(attribute);
 }
 
+std::wstring OnlineDtm::Available(Param parameter)
+{
+    long kind = 0;
+    return xml::Document::Parse(dtm.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Online),
+                                        ToNumber(parameter), &kind))
+        .Select(L"//@available")
+        .Text();
+}
+
 void OnlineDtm::MoveTo(const std::wstring& address)
 {
     const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));

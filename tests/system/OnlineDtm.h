@@ -38,6 +38,8 @@ protected:
     com::Variant Item(const std::wstring& name);
     bool SetItem(const std::wstring& name, const std::wstring& value = {});
     std::wstring DtmInfo(const std::wstring& attribute);
+    // "1" when the DTM shows the online value as the device's
+    std::wstring Available(Param parameter);
     // As the frame does when the positioner has been given another polling address.
     void MoveTo(const std::wstring& address);
 

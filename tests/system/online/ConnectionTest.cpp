@@ -213,27 +213,20 @@ TEST_F(Connection, AWriteCarriesNothingThatThePositionerHasNotGiven)
 // own defaults nor the values of the last positioner count as available, however new they are.
 TEST_F(Connection, ShowsAsAvailableOnlyWhatThisLineHasBrought)
 {
-    const auto available = [&](Param parameter) {
-        long kind = 0;
-        return xml::Document::Parse(dtm.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Online),
-                                            ToNumber(parameter), &kind))
-            .Select(L"//@available")
-            .Text();
-    };
-    EXPECT_EQ(available(Param::DeviationAlarmDistance), L"0");
+    EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"0");
     Read(Param::DeviationAlarmDistance);
     Settle();
-    EXPECT_EQ(available(Param::DeviationAlarmDistance), L"1");
+    EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"1");
 
     dtm.Disconnect();
     device.Set("DeviceId", 0x054321);
     dtm.Connect(channel.Get());
-    EXPECT_EQ(available(Param::DeviationAlarmDistance), L"0");
+    EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"0");
     SetValue(Param::DeviationAlarmTime, L"5");
-    EXPECT_EQ(available(Param::DeviationAlarmTime), L"1");
+    EXPECT_EQ(Available(Param::DeviationAlarmTime), L"1");
     Read(Param::DeviationAlarmDistance);
     Settle();
-    EXPECT_EQ(available(Param::DeviationAlarmDistance), L"1");
+    EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"1");
 }
 
 // Another positioner may answer at the address to which the frame moves this one.

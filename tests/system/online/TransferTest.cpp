@@ -175,16 +175,9 @@ TEST_F(Transfer, ADownloadThatTheDeviceConfirmsWithAWarningIsCarriedOut)
 // longer its own, and the next write that carries it reads it first rather than put the old tag back.
 TEST_F(Transfer, WhatADownloadLeavesUnconfirmedIsNoLongerTheDevices)
 {
-    const auto available = [&](Param parameter) {
-        long kind = 0;
-        return xml::Document::Parse(dtm.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Online),
-                                            ToNumber(parameter), &kind))
-            .Select(L"//@available")
-            .Text();
-    };
     Read(Param::Tag);
     Settle();
-    ASSERT_EQ(available(Param::Tag), L"1");
+    ASSERT_EQ(Available(Param::Tag), L"1");
     SetValue(Param::Tag, L"PV-7", DataSet::Offline);
     Execute(ViewCommand::Apply, {}, DataSet::Offline);
     Settle();
@@ -194,8 +187,8 @@ TEST_F(Transfer, WhatADownloadLeavesUnconfirmedIsNoLongerTheDevices)
     Settle();
     EXPECT_THAT(Downloads(), ElementsAre(L"down 0"));
     ASSERT_THAT(device.Text("Tag"), StartsWith("PV-7"));
-    EXPECT_EQ(available(Param::Tag), L"0");
-    EXPECT_EQ(available(Param::Descriptor), L"0");
+    EXPECT_EQ(Available(Param::Tag), L"0");
+    EXPECT_EQ(Available(Param::Descriptor), L"0");
 
     device.ClearFaults();
     TakeTraffic();

@@ -69,6 +69,16 @@ struct AlarmEnabling : AlarmPage {
         }
         return disabled;
     }
+
+    // The new positioner's mask is all clear: after a read of it, one alarm switched on is all that Apply writes.
+    void ExpectNothingOfTheLastPositioner()
+    {
+        EXPECT_FALSE(IsEnabled(kApply));
+        Push(kRead);
+        Click(bench[kLeft], PointOf(bench[kLeft], 0, 1));
+        Push(kApply);
+        EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    }
 };
 
 TEST_F(AlarmEnabling, ChangesOnlyTheBitsThatTheUserChanged)
@@ -143,12 +153,7 @@ TEST_F(AlarmEnabling, OnANewLineWritesNothingOfTheLastPositioner)
     bench.device.SetArrayData(225, Bytes(11));
     bench.dtm.Connect(bench.channel.Get());
     bench.Settle();
-    EXPECT_FALSE(IsEnabled(kApply));
-
-    Push(kRead);
-    Click(bench[kLeft], PointOf(bench[kLeft], 0, 1));
-    Push(kApply);
-    EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ExpectNothingOfTheLastPositioner();
 }
 
 // The answer to a read that is under way as the frame moves the DTM comes from the old address.
@@ -160,12 +165,7 @@ TEST_F(AlarmEnabling, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
     bench.device.Set("DeviceId", 0x054321);
     bench.device.SetArrayData(225, Bytes(11));
     bench.Settle();
-    EXPECT_FALSE(IsEnabled(kApply));
-
-    Push(kRead);
-    Click(bench[kLeft], PointOf(bench[kLeft], 0, 1));
-    Push(kApply);
-    EXPECT_EQ(bench.device.ArrayData(225), (Bytes{0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ExpectNothingOfTheLastPositioner();
 }
 
 TEST_F(AlarmEnabling, ADroppedAnswerLeavesThePageAlive)
