@@ -387,7 +387,11 @@ STDMETHODIMP ActiveXControl::Save(IStream* stream, BOOL clearDirty)
     if (!stream)
         return E_POINTER;
     const SIZEL extent = Extent();
-    const HRESULT result = stream->Write(&extent, sizeof extent, nullptr);
+    // A stream may answer S_OK and take less than it was given.
+    ULONG written = 0;
+    HRESULT result = stream->Write(&extent, sizeof extent, &written);
+    if (SUCCEEDED(result) && written != sizeof extent)
+        result = STG_E_MEDIUMFULL;
     if (SUCCEEDED(result) && clearDirty)
         m_dirty = false;
     return result;

@@ -3,6 +3,7 @@
 #include "platform/com/Registry.h"
 #include "platform/idl/Dtm.h"
 #include "tests/support/AxWindow.h"
+#include "tests/support/FullStream.h"
 #include "tests/support/Waiting.h"
 #include "tests/system/fdt/Server.h"
 #include "tools/frame/Dtm.h"
@@ -108,6 +109,24 @@ TEST(GuiModule, ListsItsConnectionsBeforeTheFirstAndAfterTheLast)
     EXPECT_EQ(sink->closes, 1);
     EXPECT_EQ(control->Unadvise(cookie), S_OK);
     EXPECT_EQ(CountConnections(control), 0u);
+}
+
+// The container keeps the control's extent with its own document: a save that doesn't reach the stream whole must
+// say so, and leave the change to be saved again.
+TEST(GuiModule, StaysDirtyUntilItsExtentHasReachedTheStreamWhole)
+{
+    const auto control = CreateControl();
+    SIZEL extent{12000, 9000};
+    ASSERT_EQ(control.Query<IOleObject>()->SetExtent(DVASPECT_CONTENT, &extent), S_OK);
+    const auto persist = control.Query<IPersistStreamInit>();
+    ASSERT_EQ(persist->IsDirty(), S_OK);
+
+    for (const bool takesWhatFits : {false, true}) {
+        EXPECT_TRUE(FAILED(persist->Save(com::Make<FullStream>(sizeof extent - 1, takesWhatFits).Get(), TRUE)));
+        EXPECT_EQ(persist->IsDirty(), S_OK) << takesWhatFits;
+    }
+    EXPECT_EQ(persist->Save(com::Make<FullStream>(sizeof extent).Get(), TRUE), S_OK);
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
 }
 
 // COM wants every output pointer null after a failure, whatever the caller left in it.
