@@ -118,7 +118,10 @@ CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
           if (m_page.Device().soundOn && m_page.Device().alarmCount != 0)
               Beep(kBeepHertz, kBeepMilliseconds);
       })),
-      m_resumePolling(page.AddTimer([&page] { page.Execute(ViewCommand::StartAlarmPolling); }))
+      m_resumePolling(page.AddTimer([this] {
+          if (!m_page.Execute(ViewCommand::StartAlarmPolling))
+              OnAlarmServiceBusy();
+      }))
 {
     page.AddLabel(L"Active Alarms:", kCountLabel, SS_CENTERIMAGE);
     page.AddLabel(L"Alarm:", kNameLabel, SS_CENTERIMAGE | SS_RIGHT);

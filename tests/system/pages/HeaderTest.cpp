@@ -1,8 +1,10 @@
 #include "common/DataSet.h"
+#include "common/Param.h"
 #include "common/ToNumber.h"
 #include "common/ViewCommand.h"
 #include "gui/views/common/HeaderIds.h"
 #include "platform/idl/Dtm.h"
+#include "platform/window/Timer.h"
 #include "tests/support/UnlistedPage.h"
 #include "tools/frame/Bench.h"
 #include "tools/frame/Pump.h"
@@ -229,6 +231,40 @@ TEST(Header, AFlushOfAnotherControlLeavesTheAlarmsPolled)
     bench.dtm.Frame().onCall = nullptr;
 
     bench.device.RaiseAlarm(37);
+    EXPECT_EQ(Alarms(bench)[2], L"Sticky valve");
+}
+
+// A header that finds the alarm service busy asks again until it is taken: else the alarms that it shows would stand
+// still for as long as its page is open.
+TEST(Header, AsksForTheAlarmPollsUntilTheBusyServiceTakesThem)
+{
+    frame::Bench bench;
+    bench.ShowPage(kRampTest);
+    const auto execute = [&](ViewCommand command, const wchar_t* text) {
+        return bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, ToNumber(DataSet::Online), ToNumber(command), text);
+    };
+    // Commands fill the queue while the worker waits in a call to the frame, and stay there when the shell drops the
+    // reads of a page that is left: the polls are refused as the next page is shown, and when its header asks again.
+    const std::wstring read = std::to_wstring(ToNumber(Param::Tag));
+    const auto fillTheQueue = [&] {
+        while (execute(ViewCommand::ReadParameter, read.c_str()))
+            execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='0' commandTransaction='0'/>");
+    };
+    const std::size_t started = bench.dtm.Frame().Count(L"OnStartTransaction");
+    bench.dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name != L"OnStartTransaction" || bench.dtm.Frame().Count(call.name) != started + 1)
+            return;
+        fillTheQueue();
+        bench.GetView().SelectPage(kStepTest);
+        fillTheQueue();
+        win::AdvanceTimers(GetAncestor(bench.GetView().Window(), GA_ROOT), 5s);
+    };
+    EXPECT_TRUE(execute(ViewCommand::AuditEvent, L"<Event/>"));
+    bench.Settle();
+    bench.dtm.Frame().onCall = nullptr;
+
+    bench.device.RaiseAlarm(37);
+    bench.Advance(5s, 1s);
     EXPECT_EQ(Alarms(bench)[2], L"Sticky valve");
 }
 
