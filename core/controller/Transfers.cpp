@@ -124,13 +124,13 @@ void CDTMCoreImpl::RunTransfer(const TransferRequest& request)
 }
 
 // A download writes the project's values into the positioner, but the DTM knows the positioner by the online data set:
-// it takes its own tag from there, and the pages their values.
+// it takes its own tag from there, and the pages their values. A value that isn't read back stays unknown to the line.
 void CDTMCoreImpl::ReadBackDownload()
 {
     CHARTDeviceModel& model = m_device->model;
     for (const Param parameter : model.GetDownloader().GetParameters()) {
-        Guard([&] {
-            model.GetCommunication().HandleCommunicationRequest(
+        Guard(false, [&] {
+            return model.GetCommunication().HandleCommunicationRequest(
                 {.kind = CommunicationRequest::Kind::Read, .parameter = parameter});
         });
     }

@@ -54,9 +54,10 @@ bool CCommunicationService::WriteParameter(Param id, const ParameterValues& valu
         const CPrimitiveParameter& parameter = m_parameters.GetPrimitiveParameter(id);
         RunAction(parameter.actions.write);
         const bool written = WriteCommand(id, values);
+        // The write has been carried out or not, whatever the reads of its dependents bring.
         for (const Param dependent : parameter.GetDependentParameters()) {
             if (m_optimizer.PrepareRead(dependent))
-                ReadParameter(dependent);
+                static_cast<void>(ReadParameter(dependent));
         }
         return written;
     } catch (const CBaseException&) {

@@ -31,12 +31,12 @@ public:
     virtual ~CCommunicationService() = default;
 
     // True when the device carried it out. The failure of a read or a write is logged; that of a command is thrown.
-    bool HandleCommunicationRequest(const CommunicationRequest& request);
+    [[nodiscard]] bool HandleCommunicationRequest(const CommunicationRequest& request);
 
     // True when the values have arrived, or when the device has carried the write out. False when it refused or no
     // command carries the parameter. Throw when the exchange fails.
-    virtual bool ReadCommand(Param parameter) = 0;
-    virtual bool WriteCommand(Param parameter, ParameterValues values = {}) = 0;
+    [[nodiscard]] virtual bool ReadCommand(Param parameter) = 0;
+    [[nodiscard]] virtual bool WriteCommand(Param parameter, ParameterValues values = {}) = 0;
 
     void SetActionRunner(ActionRunner runner) { m_runAction = std::move(runner); }
 
@@ -47,7 +47,7 @@ public:
 protected:
     CCommunicationService(CParameters& parameters, const CLookupService& names, CUIManager* views);
 
-    virtual bool RunCommand(const CommandIdentifier& command, const ParameterValues& values) = 0;
+    [[nodiscard]] virtual bool RunCommand(const CommandIdentifier& command, const ParameterValues& values) = 0;
 
     CParameters& m_parameters;
     const CLookupService& m_names;
@@ -57,8 +57,8 @@ protected:
     CCommunicationOptimizer m_optimizer;
 
 private:
-    bool ReadParameter(Param id);
-    bool WriteParameter(Param id, const ParameterValues& values);
+    [[nodiscard]] bool ReadParameter(Param id);
+    [[nodiscard]] bool WriteParameter(Param id, const ParameterValues& values);
     void RunAction(std::int32_t action) const;
 
     ActionRunner m_runAction;

@@ -41,7 +41,7 @@ protected:
 
     void Handle(const CommunicationRequest& request)
     {
-        EXPECT_FALSE(OnWorker([&] { service.HandleCommunicationRequest(request); }));
+        EXPECT_FALSE(OnWorker([&] { static_cast<void>(service.HandleCommunicationRequest(request)); }));
     }
 
     std::vector<std::wstring> TakeUpdates()
