@@ -186,6 +186,32 @@ TEST_F(PositionerTest, AFaultStrikesOnlyItsSubjectAndAsOftenAsAsked)
     EXPECT_EQ(Ask(150, "F0"), "F0");
 }
 
+// Each master learns of the restart from the first answer that reaches it.
+TEST_F(PositionerTest, ARestartLosesTheRunningStepAndTellsEachMasterOnce)
+{
+    const auto coldStarts = [&](Master master) {
+        std::string told;
+        for (int i = 0; i < 2; ++i)
+            told += m_device.Exchange(0, {}, master).deviceStatus == kColdStart ? "1" : "0";
+        return told;
+    };
+
+    m_device.Set("ServiceMode", 241);
+    EXPECT_EQ(Ask(250, "03 00 1E 01"), "04001E01");
+    m_device.Advance(1s);
+    EXPECT_EQ(Ask(250, "05 00 21"), "06002101");
+    EXPECT_EQ(coldStarts(Master::Primary), "00");
+
+    m_device.Inject(fault::Silence(), kEverything, {.times = 1});
+    m_device.Restart();
+    EXPECT_EQ(Ask(250, "05 00 21"), "silence");
+    EXPECT_EQ(coldStarts(Master::Primary), "10");
+    EXPECT_EQ(coldStarts(Master::Secondary), "10");
+    m_device.Advance(20s);
+    EXPECT_EQ(Ask(250, "05 00 21"), "06002100");
+    EXPECT_EQ(m_device.Get("Driven"), 0);
+}
+
 TEST_F(PositionerTest, TheCalendarGoesOnFromWhereTheHostSetIt)
 {
     Ask(250, "03 00 1D 18 0C 1F 17 3B");

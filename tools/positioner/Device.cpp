@@ -55,6 +55,17 @@ void Device::OnTick(Hook hook)
     m_tickHooks.push_back(std::move(hook));
 }
 
+void Device::OnRestart(Hook hook)
+{
+    m_restartHooks.push_back(std::move(hook));
+}
+
+void Device::Restart()
+{
+    for (const Hook& hook : m_restartHooks)
+        hook();
+}
+
 void Device::Advance(Milliseconds time)
 {
     for (m_sinceTick += time; m_sinceTick >= kTick; m_sinceTick -= kTick) {

@@ -39,6 +39,10 @@ public:
     void OnWrite(std::string_view variable, Hook hook);
     // Runs for every kTick of simulated time.
     void OnTick(Hook hook);
+    // Runs as the positioner starts again after a loss of power: what it was doing is lost, what it has stored is not.
+    void OnRestart(Hook hook);
+
+    void Restart();
 
     void Advance(Milliseconds time);
     Milliseconds Uptime() const { return m_uptime; }
@@ -68,6 +72,7 @@ private:
     SubjectHooks m_writeHooks;
     std::vector<std::pair<std::string, Hook>> m_variableHooks;
     std::vector<Hook> m_tickHooks;
+    std::vector<Hook> m_restartHooks;
     Milliseconds m_uptime{0};
     Milliseconds m_sinceTick{0};
 };

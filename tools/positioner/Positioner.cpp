@@ -8,12 +8,25 @@ namespace positioner {
 
 Positioner::Positioner(Profile profile) : m_device(profile) {}
 
-Reply Positioner::Exchange(std::uint8_t command, std::span<const std::uint8_t> request)
+Reply Positioner::Exchange(std::uint8_t command, std::span<const std::uint8_t> request, Master master)
 {
     return With([&](Device&) {
         const auto serve = [&] { return Serve(command, request); };
         const Fault* fault = NextFault(command == kBulkCommand ? BulkTransfers::SubjectOf(request) : Command(command));
-        return fault ? (*fault)(serve) : serve();
+        Reply reply = fault ? (*fault)(serve) : serve();
+        // Only an answer carries the device status: silence, or a report of a spoilt request, leaves it to the next.
+        if (reply.kind == Reply::Kind::Answer &&
+            std::exchange(m_coldStartUntold[static_cast<std::size_t>(master)], false))
+            reply.deviceStatus |= kColdStart;
+        return reply;
+    });
+}
+
+void Positioner::Restart()
+{
+    With([this](Device& device) {
+        device.Restart();
+        m_coldStartUntold.fill(true);
     });
 }
 

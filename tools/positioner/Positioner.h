@@ -5,6 +5,7 @@
 #include "tools/positioner/Faults.h"
 #include "tools/positioner/Protocol.h"
 
+#include <array>
 #include <chrono>
 #include <mutex>
 #include <span>
@@ -20,7 +21,11 @@ public:
     explicit Positioner(Profile profile = Profile::Current);
 
     // One HART transaction. The data is without the status bytes.
-    Reply Exchange(std::uint8_t command, std::span<const std::uint8_t> request);
+    Reply Exchange(std::uint8_t command, std::span<const std::uint8_t> request, Master master = Master::Primary);
+
+    // A loss of power and the start after it. The first answer that reaches each master then reports a cold start. A
+    // positioner that has just been made has been running for a while.
+    void Restart();
 
     // The store, by the names of Variables.cpp
     double Get(std::string_view name);
@@ -70,6 +75,7 @@ private:
     Device m_device;
     BulkTransfers m_bulk{m_device};
     std::vector<Injection> m_injections;
+    std::array<bool, 2> m_coldStartUntold{}; // by master
     double m_clockSpeed = 0;
     std::chrono::steady_clock::time_point m_caughtUp;
 };

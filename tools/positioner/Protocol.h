@@ -22,6 +22,12 @@ constexpr std::uint8_t kSpanTooSmall = 14; // of new range values: a warning, th
 constexpr std::uint8_t kAccessRestricted = 16;
 constexpr std::uint8_t kNotImplemented = 64;
 
+// Bits of the device status, the second status byte of every answer
+constexpr std::uint8_t kColdStart = 0x20;
+
+// The two masters that a HART line may have, each told of a restart on its own
+enum class Master { Primary, Secondary };
+
 // Thrown while a request is served, to answer it with a response code and no data.
 struct Refusal {
     std::uint8_t responseCode;

@@ -12,6 +12,7 @@ using namespace std::chrono_literals;
 
 enum StepCommand { kStart = 1, kAbort };
 enum Status : int {
+    kIdle = 0,
     kTravelDone = 0,
     kNoMovement = 2,
     kSupplyLow = 6,
@@ -87,6 +88,13 @@ public:
         DriveValve(m_device, m_step->phases[phase].percent);
     }
 
+    // The step is lost, and the status is that of a positioner at rest.
+    void Restart()
+    {
+        m_step = nullptr;
+        m_device.Set("CalibrationStatus", kIdle);
+    }
+
 private:
     void End(int status)
     {
@@ -114,6 +122,7 @@ void AddAutomaticCalibration(Device& device)
     for (const Step& step : kSteps)
         device.OnWrite(step.command, [calibration, &step] { calibration->Obey(step); });
     device.OnTick([calibration] { calibration->Proceed(); });
+    device.OnRestart([calibration] { calibration->Restart(); });
 }
 
 } // namespace positioner

@@ -76,6 +76,10 @@ void AddTransmitterCalibration(Device& device)
         }
         device.Set("TransmitterTrim", action == kUp ? trim + kTrimStep : action == kDown ? trim - kTrimStep : 0);
     });
+    device.OnRestart([&] {
+        device.Set("TransmitterEndPoint", kOnline);
+        device.Set("TransmitterTrim", 0);
+    });
 }
 
 } // namespace

@@ -83,6 +83,7 @@ void AddValve(Device& device)
     device.Derive("CPlusKpa", [&] { return CPlus(device); });
     device.Derive("CMinusKpa", [&] { return CMinus(device); });
     device.OnTick([&] { Move(device); });
+    device.OnRestart([&] { ReleaseValve(device); });
     device.OnWrite("LimpHomeCommand", [&] { device.Set("LimpHomeStatus", device.Code("LimpHomeCommand") != 0); });
 }
 

@@ -21,7 +21,7 @@ constexpr double kTickSeconds = kTickMs / 1000.0;
 
 enum TestCommand { kIdle, kStart, kAbort };
 enum Type : int { kSmallStep = 1, kRamp, kMultiStep, kPartialStroke };
-enum Status : int { kFinished = 1, kAborted, kRunning, kFailed };
+enum Status : int { kNone, kFinished, kAborted, kRunning, kFailed };
 
 // The setpoint of a test over time, in percent and milliseconds. The settings may make a test of months, longer than
 // an int of milliseconds holds.
@@ -201,6 +201,16 @@ public:
         Proceed();
     }
 
+    // The test is lost without a result. The automatic one stays switched on, and is next due an interval later.
+    void Restart()
+    {
+        m_programme.reset();
+        m_device.Set("TestCommand", kIdle);
+        m_device.Set("TestStatus", kNone);
+        if (m_nextAutomatic)
+            m_nextAutomatic = m_device.Uptime() + std::chrono::hours(m_device.Code("PstInterval"));
+    }
+
 private:
     void StartWhenDue()
     {
@@ -290,6 +300,7 @@ void AddValveTests(Device& device)
     device.OnWrite(Group(kTestControlGroup), [=] { tests->OnCommand(); });
     device.OnWrite("PstMode", [=] { tests->OnPstMode(); });
     device.OnTick([=] { tests->OnTick(); });
+    device.OnRestart([=] { tests->Restart(); });
 }
 
 } // namespace positioner
