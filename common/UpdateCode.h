@@ -44,6 +44,9 @@ enum class UpdateCode : std::int32_t {
     // A new line or another address: another positioner may answer, and what a page has read may not be its own; no
     // text.
     DeviceMayHaveChanged = 571,
+    // The positioner has reported a cold start: it has lost what it was doing, such as a calibration or a test; no
+    // text.
+    DeviceRestarted = 572,
 
     MethodPage = 5000,
     MethodFinished = 5001,

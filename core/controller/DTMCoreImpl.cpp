@@ -60,7 +60,11 @@ CDTMCoreImpl::CDTMCoreImpl()
                   serve();
                   m_access.LeaveApartment();
               })
-{}
+{
+    // A page that follows a calibration or a test in the positioner must not take the status of a positioner that has
+    // started again for the end of its run.
+    m_access.OnColdStart([this] { GetUIManager().BroadcastNotification(UpdateCode::DeviceRestarted); });
+}
 
 CDTMCoreImpl::~CDTMCoreImpl() = default;
 

@@ -21,6 +21,10 @@ struct CSharedDeviceState {
     ActuatorMotion actuatorMotion = ActuatorMotion::Unknown; // bit 0
     bool doubleActing = false;                               // bit 1 clear: there is a C- chamber, and a sensor for it
 
+    // The cold starts that the positioner has reported since the control opened. A run in the positioner that began
+    // before the last one is lost.
+    int restarts = 0;
+
     double strokeLength = 0.0; // in the stroke unit of CUnits (20003)
     int alarmCount = 0;        // as the latest alarm description reports it
 

@@ -97,6 +97,8 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
         m_controller.RefreshViewControl(m_controller.GetActiveViewId(), text);
     else if (code == kPushedControlData)
         m_controller.UpdateViewControls(kPushedView, text);
+    else if (code == UpdateCode::DeviceRestarted) // before the view hears of it, and also while none is active
+        ++m_deviceState.restarts;
 }
 
 void CEditModel::OnWritten(Param parameter)

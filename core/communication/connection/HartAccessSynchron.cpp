@@ -126,10 +126,13 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
                                                                        m_provider.GetCommunicationReference(), request);
     const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
 
-    const std::scoped_lock lock(m_mutex);
+    std::unique_lock lock(m_mutex);
     HARTResponse answer = ReadAnswer(response, command, asked);
     if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
         m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data) && IsTheLinesDevice(answer.data);
+    lock.unlock();
+    if (answer.status.TellsOfColdStart() && m_onColdStart)
+        m_onColdStart();
     return answer;
 }
 

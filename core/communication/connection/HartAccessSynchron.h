@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <span>
@@ -55,6 +56,10 @@ public:
     };
 
     explicit CHartAccessSynchron(CCommunicationProvider& provider) : m_provider(provider) {}
+
+    // Called on the thread that exchanges, before the answer that tells of a cold start is handed on, and without a
+    // lock: the positioner tells each master only once, in whichever answer comes first.
+    void OnColdStart(std::function<void()> listener) { m_onColdStart = std::move(listener); }
 
     // From then on, a connection carries no command but 0 until an answer to 0 has shown this identity: the line may
     // have been made again to another device at the same address. Once a connection has shown it, the later ones of
@@ -103,6 +108,7 @@ private:
 
     CCommunicationProvider& m_provider;
     ExchangeStatistics m_statistics;
+    std::function<void()> m_onColdStart; // set before the first exchange
 
     mutable std::mutex m_mutex; // guards all that follows
     WaitTimes m_waits;

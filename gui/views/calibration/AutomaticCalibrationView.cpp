@@ -225,6 +225,8 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
         if (m_state != State::Starting)
             return;
         if (result) {
+            // An answer that told of a restart has come before this one: the positioner has taken the start since.
+            m_restartsBeforeStep = Device().restarts;
             Log(kSteps[step].started);
             m_poll.Start(kPollPeriod);
             return Enter(State::Running);
@@ -276,6 +278,9 @@ void CAutomaticCalibrationView::PollStatus()
     Send(Request::ReadGroup(Group::CalibrationStatus), [this, asked = m_state](const RequestResult& result) {
         if (m_state != asked || m_unansweredStops != 0)
             return;
+        // A positioner that has started again reports the status of one at rest, which would read as the step's end.
+        if (m_state == State::Running && Device().restarts != m_restartsBeforeStep)
+            return Fail(Translate(L"{cold_start}"));
         if (m_state == State::Running || (!result && m_state == State::Stopping))
             m_prompt->SetError(result ? L"" : result.message);
         if (const Status* status = result ? FindStatus(IntegerOf(Param::CalibrationStatus)) : nullptr)

@@ -62,6 +62,7 @@ private:
     calibration::StepIndex m_step = calibration::kTravel;
     bool m_wholeSequence = false;
     int m_unansweredStops = 0;
+    int m_restartsBeforeStep = 0; // of the positioner, as the step that runs was confirmed
 
     win::Timer& m_poll;
     win::Timer& m_ticker;

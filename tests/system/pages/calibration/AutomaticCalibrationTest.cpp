@@ -182,6 +182,54 @@ TEST_F(AutomaticCalibration, ARunIsTakenUpAgainOnReturnAndNoLeavesThePageUsable)
     EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
 }
 
+// A positioner that starts again has lost the step, and its status at rest reads as the end of a travel calibration.
+TEST_F(AutomaticCalibration, ARestartFailsTheRunAndStartsNoFurtherStep)
+{
+    OpenOutOfService();
+    const struct {
+        std::wstring_view run;
+        std::wstring_view restartsAfter;
+        bool awayMeanwhile;
+        std::vector<std::string> writes;
+    } cases[] = {
+        {L"Auto Calibration", L"CALIBRATION IN PROGRESS ...", false, {"1E01"}},
+        {L"Auto Calibration", L"OFFSET CALIB. IN PROGRESS ...", false, {"1E01", "1F01"}},
+        {L"Travel Calibration", L"CALIBRATION IN PROGRESS ...", true, {"1E01"}},
+        {L"Friction Estimation", L"PULSE TUNE IN PROGRESS ...", false, {"2001"}},
+    };
+    for (const auto& each : cases) {
+        frame::Choose((*this)[kSelection], each.run);
+        Click(kStart);
+        ASSERT_TRUE(RunUntil(each.restartsAfter));
+        if (each.awayMeanwhile)
+            ShowPage(kCalibrationMenu);
+        device.Restart();
+        if (each.awayMeanwhile) {
+            Advance(10s, 1s);
+            ShowPage(kPage);
+        }
+        ASSERT_TRUE(RunUntil(kErrorPrompt));
+        const std::vector<std::wstring> log = Log();
+        EXPECT_THAT((std::vector(log.end() - 2, log.end())), ElementsAre(each.restartsAfter, L"Cold start"));
+        EXPECT_THAT(TakeGroupWrites(), ElementsAreArray(each.writes));
+        EXPECT_FALSE(IsValveDriven());
+        EXPECT_THAT(Buttons(), ElementsAre(kOk));
+        Click(kOk);
+    }
+}
+
+// The restart comes before the positioner takes the start, so the step runs: the cold start that the start's own
+// answer reports is not the step's loss.
+TEST_F(AutomaticCalibration, ARestartBeforeTheStartLetsTheStepRun)
+{
+    OpenOutOfService();
+    device.Restart();
+    frame::Choose((*this)[kSelection], L"Travel Calibration");
+    Click(kStart);
+    ASSERT_TRUE(AdvanceUntil([&] { return Buttons() == std::vector<int>{kOk}; }, 1min, 3s));
+    EXPECT_EQ(Log().back(), L"TRAVEL CALIBRATION FINISHED");
+}
+
 TEST_F(AutomaticCalibration, LeavingBeforeTheStartIsConfirmedStopsTheStep)
 {
     OpenOutOfService();
