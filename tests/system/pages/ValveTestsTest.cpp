@@ -359,6 +359,26 @@ TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
 }
 
+// A positioner that starts again has lost the test, and its status at rest tells nothing of it: the page must not wait
+// for an end that never comes, nor offer the results of a test that has none.
+TEST_P(EachValveTest, EndsAsAbortedWhenThePositionerRestarts)
+{
+    Open(GetParam());
+    ApplyAndStart();
+    Pass(1s);
+    bench.device.Restart();
+    PassUntilTheTestEnds();
+    EXPECT_EQ(Lamps(), "aborted");
+    EXPECT_EQ(Text(page.status), L"Cold start");
+    EXPECT_FALSE(IsEnabled(page.start));
+    constexpr int kUploadOfThePartialStrokeTest = 568;
+    if (page.view == kPartialStroke.view) {
+        EXPECT_FALSE(IsEnabled(kUploadOfThePartialStrokeTest));
+    }
+    EXPECT_THAT(Text(page.chart), Not(HasSubstr(L"Output Position")));
+    EXPECT_TRUE(bench.CloseView());
+}
+
 INSTANTIATE_TEST_SUITE_P(ValveTests, EachValveTest,
                          Values(ValveTestBench::kMultiStep, ValveTestBench::kSmallStep, ValveTestBench::kRamp,
                                 ValveTestBench::kPartialStroke));

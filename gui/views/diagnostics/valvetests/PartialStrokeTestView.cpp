@@ -253,6 +253,7 @@ void CPartialStrokeTestView::Start()
     Enter(State::Starting);
     SendRepeating(*this, CommandRequests(TestCommand::Start, kType), [this](const RequestResult& result) {
         if (result) {
+            m_restartsBeforeTest = Device().restarts; // an answer that told of one has come before this one
             AwaitEnd();
             return Enter(State::Running);
         }
@@ -289,6 +290,11 @@ void CPartialStrokeTestView::AwaitEnd()
 void CPartialStrokeTestView::ReadStatus()
 {
     SendRepeating(*this, {Request::ReadGroup(Group::TestControl)}, [this](const RequestResult& result) {
+        // A positioner that has started again has lost the test: it has no result to upload.
+        if (m_state == State::Running && Device().restarts != m_restartsBeforeTest) {
+            EndTest(TestLamp::Aborted, State::Editing);
+            return m_status.SetError(Translate(L"{cold_start}"));
+        }
         if (!m_status.CheckPoll(result) || TestCommand{IntegerOf(Param::TestCommand)} == TestCommand::Start)
             return m_readStatus.StartOnce(kStatusPeriod);
         if (m_automatic)

@@ -84,6 +84,7 @@ private:
     win::Timer& m_allowUpload = AddTimer([this] { Enter(State::Automatic); });
 
     State m_state = State::Unread;
+    int m_restartsBeforeTest = 0; // of the positioner, as the manual test that runs was confirmed
     // As the positioner has last reported them
     StrokeSettings m_stroke;
     int m_intervalHours = 0;

@@ -137,6 +137,7 @@ void CValveTestView::Start()
     Enter(State::Starting);
     Send(CommandRequests(TestCommand::Start, m_kind.type), [this](const RequestResult& result) {
         if (result) {
+            m_restartsBeforeTest = Device().restarts; // an answer that told of one has come before this one
             m_readStatus.StartOnce(m_kind.statusPeriod);
             return Enter(State::Running);
         }
@@ -160,6 +161,11 @@ void CValveTestView::Abort()
 void CValveTestView::ReadStatus()
 {
     Send(Request::ReadGroup(Group::TestControl), [this](const RequestResult& result) {
+        // A positioner that has started again has lost the test, and tells nothing of it.
+        if (m_state == State::Running && Device().restarts != m_restartsBeforeTest) {
+            EndTest(TestLamp::Aborted, State::Editing);
+            return m_status.SetError(Translate(L"{cold_start}"));
+        }
         m_readStatus.StartOnce(m_kind.statusPeriod);
         if (m_status.CheckPoll(result))
             OnStatus(TestStatus{IntegerOf(Param::TestStatus)});

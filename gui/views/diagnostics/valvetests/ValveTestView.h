@@ -89,6 +89,7 @@ private:
     win::Timer& m_readSettings = AddTimer([this] { ReadSettings(); });
     win::Timer& m_readStatus = AddTimer([this] { ReadStatus(); });
     State m_state = State::Unread;
+    int m_restartsBeforeTest = 0; // of the positioner, as the test that runs was confirmed
     std::vector<instruments::PlotPoint> m_positions;
 
 protected:
