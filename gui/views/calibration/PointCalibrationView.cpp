@@ -132,12 +132,13 @@ void CPointCalibrationView::Calibrate()
          [this, number = ++m_calibrations, upper = m_upper.IsSelected()](const RequestResult& result) {
              if (number != m_calibrations) // it was cancelled, and another has begun
                  return;
-             const bool accepted = result && result.responseCode == 0;
-             const std::wstring_view verdict = Verdict(upper, accepted, result.responseCode);
+             const bool lost = result && HasLostPreparation();
+             const bool accepted = result && result.responseCode == 0 && !lost;
+             const std::wstring_view verdict = Verdict(upper, accepted, lost ? 0 : result.responseCode);
              Enter(Phase::Ended, kFullBar, verdict);
              if (!accepted) {
                  m_result->SetError(verdict);
-                 m_reason->SetError(result.message);
+                 m_reason->SetError(lost ? Translate(L"{cold_start}") : result.message);
              }
          });
 }

@@ -73,6 +73,8 @@ protected:
     virtual void ShowDefaultValue() = 0;
     virtual void OnPointSelected() = 0;
     virtual Requests CalibrationRequests() const = 0;
+    // Whether the positioner has lost what the user has prepared for the calibration, though it has taken it.
+    virtual bool HasLostPreparation() const { return false; }
     virtual std::wstring_view Verdict(bool upper, bool accepted, int responseCode) const = 0;
     virtual void OnAcknowledged() {}
 

@@ -139,6 +139,8 @@ void CTransmitterCalibrationView::SendState(Action action, ResultHandler then)
     ++m_unanswered;
     Send(StateRequests(action), [this, then = std::move(then)](const RequestResult& result) {
         --m_unanswered;
+        if (result) // an answer that told of a restart has come before this one
+            m_restartsBeforeTuning = Device().restarts;
         Report(result);
         if (then)
             then(result);

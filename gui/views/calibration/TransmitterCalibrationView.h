@@ -19,6 +19,8 @@ private:
     void ShowOwnState() override;
     void OnPointSelected() override;
     Requests CalibrationRequests() const override { return StateRequests(Action::Calibrate); }
+    // A restart lets the output go and forgets its trim.
+    bool HasLostPreparation() const override { return Device().restarts != m_restartsBeforeTuning; }
     std::wstring_view Verdict(bool upper, bool accepted, int responseCode) const override;
     void OnAcknowledged() override { ResetToOnline(); }
 
@@ -32,6 +34,7 @@ private:
     win::Button* m_down = nullptr;
     int m_unanswered = 0;
     unsigned m_selections = 0;
-    bool m_isHeld = false;     // at the selected end point, as the positioner has confirmed
-    bool m_hasWritten = false; // during this visit
+    bool m_isHeld = false;          // at the selected end point, as the positioner has confirmed
+    bool m_hasWritten = false;      // during this visit
+    int m_restartsBeforeTuning = 0; // of the positioner, as it confirmed the last end point or trim
 };

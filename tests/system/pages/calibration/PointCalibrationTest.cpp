@@ -303,6 +303,32 @@ TEST_F(TransmitterCalibration, NothingIsTrimmedOrCalibratedAtAnEndThatThePositio
     EXPECT_NEAR(device.Get("TransmitterUpperError"), 0, 1e-9);
 }
 
+// A restart of the positioner lets the output go and forgets the trim: a calibration that follows keeps nothing of the
+// tuning that the user has seen. One that follows a trim after the restart keeps that trim.
+TEST_F(TransmitterCalibration, ACalibrationFailsThatARestartHasRobbedOfItsTrim)
+{
+    const struct {
+        bool trimsAfterRestart;
+        std::wstring_view verdict;
+        std::wstring_view reason;
+        double error;
+    } cases[] = {{false, L"Calibration failed", L"Cold start", 0}, {true, L"Calibration was successful", L"", 0.01}};
+    for (const auto& each : cases) {
+        device.Set("TransmitterLowerError", 0);
+        Click(kLower);
+        for (int click = 0; click < 3; ++click)
+            Click(kUp);
+        device.Restart();
+        if (each.trimsAfterRestart)
+            Click(kUp);
+        Click(kCalibrate);
+        EXPECT_EQ(Text(kResult), each.verdict);
+        EXPECT_EQ(Text(kReason), each.reason);
+        EXPECT_NEAR(device.Get("TransmitterLowerError"), each.error, 1e-9);
+        Click(kOk);
+    }
+}
+
 TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
 {
     Click(kLower);
