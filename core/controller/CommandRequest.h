@@ -37,6 +37,10 @@ struct ViewRequest {
     // Of those, the units in which values that it carries are given, as they were when it was queued. Values typed in
     // one unit must not go out under another: the write is refused when the device gives another one.
     ParameterValues unreadUnits = {};
+    // Of a write: for each value that a view chose for it in a unit that it doesn't carry, and that is still what an
+    // earlier line or a project left, the parameters that tell that unit. The device gives them first, and they are
+    // among the unread units as they were.
+    std::vector<std::vector<Param>> unitsBeside = {};
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

@@ -112,6 +112,7 @@ private:
     std::optional<ParameterValues> ReadUnread(const ViewRequest& request);
     std::nullopt_t RefuseWrite(std::wstring_view reason, Param id);
     bool ReadQuietly(Param id);
+    bool ReadUnit(Param id);
     void BeginNewLine();
     void EndEarlierLine();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);

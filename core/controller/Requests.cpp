@@ -1,5 +1,6 @@
 #include "common/Conversions.h"
 #include "core/communication/services/ParameterMessage.h"
+#include "core/controller/bulk/IRSParameterGroups.h"
 #include "core/controller/DevicePart.h"
 #include "core/controller/DTMCoreImpl.h"
 #include "core/infrastructure/Globals.h"
@@ -179,7 +180,9 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
 
 // The parameter that is written goes out as the view has it, whatever line its value came on. A value that the device
 // only reports is not the host's to set, and goes as it is. Of the values that are set aside, the units of those that
-// stay are noted as they are now.
+// stay are noted as they are now. So are the units beside the values that a view chose, where the write doesn't carry
+// them and the line has brought none of the parameters that tell them, but an earlier line or a project has: such a
+// value was typed in a unit that may have been the last positioner's.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
     request.checkedAgainstTheLine = true;
@@ -209,6 +212,23 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
             request.values, [&](const auto& entry) { return IsGivenIn(dataSet, entry.first, unit, inOneCommand); });
         if (carriesAValueInIt)
             request.unreadUnits.emplace(unit, std::move(bytes));
+    }
+
+    const auto isGiven = [&](Param unit) {
+        return request.values.contains(unit) || setAside.contains(unit) || !dataSet.IsUnknownToTheLine(unit);
+    };
+    for (const auto& [id, bytes] : request.values) {
+        const bool typed = dataSet.IsChosen(id) || (id == written && dataSet.IsUnknownToTheLine(id));
+        std::vector<Param> units = typed ? dataSet.GetUnitsOf(id) : std::vector<Param>{};
+        const auto isLeft = [&](Param unit) { return dataSet.IsLeftUnknown(unit); };
+        if (std::ranges::any_of(units, isGiven) || std::ranges::none_of(units, isLeft) ||
+            std::ranges::count(request.unitsBeside, units) > 0)
+            continue;
+        for (const Param unit : units) {
+            const std::span<const std::uint8_t> shown = dataSet.GetPrimitiveParameter(unit).GetRawData();
+            request.unreadUnits.emplace(unit, std::vector(shown.begin(), shown.end()));
+        }
+        request.unitsBeside.push_back(std::move(units));
     }
 }
 
@@ -241,6 +261,17 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
                 : ReadQuietly(id);
         if (!answered || !isRead(id))
             return RefuseWrite(L"a value that travels with it could not be read anew", id);
+    }
+    // A unit is known once the device has given one of the parameters that tell it; it gives each that it can.
+    for (const std::vector<Param>& units : request.unitsBeside) {
+        if (std::ranges::any_of(units, isRead))
+            continue;
+        readAny = true;
+        bool given = false;
+        for (const Param unit : units)
+            given = (ReadUnit(unit) && isRead(unit)) || given;
+        if (!given)
+            return RefuseWrite(L"the unit of a value that it carries could not be read", units.front());
     }
     // What was typed in the unit of an earlier line is not sent in the device's: the data set keeps what the device has
     // given, so that the next write is made in its unit.
@@ -287,6 +318,15 @@ bool CDTMCoreImpl::ReadQuietly(Param id)
         ~Quiet() { communication.SetResponseHandlingDisabled(false); }
     } const quiet(communication);
     return communication.HandleCommunicationRequest({.kind = CommunicationRequest::Kind::Read, .parameter = id});
+}
+
+// By its command, or else by a group that carries it.
+bool CDTMCoreImpl::ReadUnit(Param id)
+{
+    if (m_device->model.GetCommunication().GetCommandSelector().Find(id, Direction::Read))
+        return ReadQuietly(id);
+    const std::optional<Group> group = FindGroupCarrying(id);
+    return group && m_device->bulkData.Execute({.frame = BulkFrame::ReadGroup, .dataId = ToNumber(*group)}, {});
 }
 
 // A new line, or another address, may lead to another positioner: nothing of the device is known to the line yet.

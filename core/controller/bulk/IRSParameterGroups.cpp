@@ -178,6 +178,13 @@ std::optional<CommandIdentifier> FindGroupTransaction(Group group, BulkFrame fra
     return CommandIdentifier{CommandNumber::BulkData, frame == BulkFrame::WriteGroup ? read + 1 : read};
 }
 
+std::optional<Group> FindGroupCarrying(Param parameter)
+{
+    const auto row = std::ranges::find_if(
+        kGroups, [parameter](const GroupRow& group) { return std::ranges::count(group.parameters, parameter) > 0; });
+    return row == std::end(kGroups) ? std::nullopt : std::optional(row->id);
+}
+
 bool IsKnownArray(BulkArray array)
 {
     const bool isTrend = array >= BulkArray::PositionHours && array <= BulkArray::CyclesYears;

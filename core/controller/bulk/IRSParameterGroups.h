@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/BulkData.h"
+#include "common/Param.h"
 #include "core/communication/commands/CommandIdentifier.h"
 #include "core/communication/commands/HARTCommand.h"
 
@@ -11,5 +12,8 @@ CHARTCommand MakeBulkCommand();
 
 // Nothing when the positioner has no such group.
 std::optional<CommandIdentifier> FindGroupTransaction(Group group, BulkFrame frame);
+
+// The first group that carries the parameter.
+std::optional<Group> FindGroupCarrying(Param parameter);
 
 bool IsKnownArray(BulkArray array);

@@ -52,6 +52,34 @@ bool CVirtualMemory::IsUnit(Param id) const
     return std::ranges::any_of(m_parameters, [&](const auto& entry) { return IsExpressedIn(entry.first, id); });
 }
 
+// Those of the values that share a selector with it too: a hysteresis has its unit by its description alone, and the
+// limits beside it have the same unit by the description and by the positioner's own unit codes.
+std::vector<Param> CVirtualMemory::GetUnitsOf(Param value) const
+{
+    std::vector<Param> units;
+    const auto addSelectorsOf = [&](Param selected) {
+        const auto parameter = m_parameters.find(selected);
+        if (parameter == m_parameters.end())
+            return;
+        if (const CPrimitiveParameter* described = parameter->second->GetUnitParameter();
+            described && std::ranges::count(units, described->GetID()) == 0)
+            units.push_back(described->GetID());
+        for (const auto& entry : m_parameters) {
+            if (IsExpressedIn(selected, entry.first) && std::ranges::count(units, entry.first) == 0)
+                units.push_back(entry.first);
+        }
+    };
+    addSelectorsOf(value);
+    for (std::size_t index = 0; index < units.size(); ++index) {
+        const Param unit = units[index];
+        for (const auto& entry : m_parameters) {
+            if (IsExpressedIn(entry.first, unit))
+                addSelectorsOf(entry.first);
+        }
+    }
+    return units;
+}
+
 CParameterBase* CVirtualMemory::GetParameterAt(std::size_t index) const
 {
     if (index >= m_parameters.size())
@@ -91,6 +119,8 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     parameter->SetTimeStamp(CParameterBase::Clock::now());
     m_knownToTheLine.insert(id);
     m_givenSinceTheLineBegan.insert(id);
+    m_chosen.erase(id);
+    m_everKnown.insert(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);
@@ -152,6 +182,9 @@ void CVirtualMemory::Load(const CBinaryBuffer& values)
     ClearModified();
     m_knownToTheLine.clear();
     m_givenSinceTheLineBegan.clear();
+    m_chosen.clear();
+    for (const auto& entry : m_parameters)
+        m_everKnown.insert(entry.first);
 }
 
 std::size_t CVirtualMemory::Reserve(std::size_t size)

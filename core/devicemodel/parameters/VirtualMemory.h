@@ -62,22 +62,32 @@ public:
     // default, or a value that an earlier line or a loaded project brought, which may be another device's. A write must
     // not carry such a value to the device.
     bool IsUnknownToTheLine(Param id) const { return !m_knownToTheLine.contains(id); }
+    // Whether such a value is more than the DTM's own default: one that an earlier line or a project brought, or that a
+    // write left unconfirmed.
+    bool IsLeftUnknown(Param id) const { return IsUnknownToTheLine(id) && m_everKnown.contains(id); }
     void MarkChosen(Param id)
     {
         m_knownToTheLine.insert(id);
         m_givenSinceTheLineBegan.erase(id);
+        m_chosen.insert(id);
+        m_everKnown.insert(id);
     }
+    // Whether a view has chosen the value on this line since the device last gave it: it was typed in the unit that
+    // the DTM showed beside it.
+    bool IsChosen(Param id) const { return m_chosen.contains(id); }
     // A write that ended without the device's confirmation leaves open whether the device holds the value it carried.
     void MarkUnconfirmed(Param id)
     {
         m_knownToTheLine.erase(id);
         m_givenSinceTheLineBegan.erase(id);
+        m_chosen.erase(id);
         NotifyViews(UpdateCode::ParameterChanged, id);
     }
     void BeginNewLine()
     {
         m_knownToTheLine.clear();
         m_givenSinceTheLineBegan.clear();
+        m_chosen.clear();
     }
     // The connection of the earlier line has closed only now: what it brought since the new line began came from the
     // device of the earlier line too.
@@ -92,6 +102,9 @@ public:
     // rules of that unit. And whether a parameter selects the unit of any value.
     bool IsExpressedIn(Param value, Param unit) const;
     bool IsUnit(Param id) const;
+    // The parameters that tell the unit of a value, that of its description first. Several may tell one unit, each in a
+    // form of its own.
+    std::vector<Param> GetUnitsOf(Param value) const;
 
     void SetViewNotifier(ViewNotifier notifier) { m_notifier = std::move(notifier); }
     void NotifyViews(UpdateCode code, Param id) const;
@@ -136,4 +149,6 @@ private:
     // By the device, since the line began or the earlier one ended: until the connection of the earlier line closes,
     // what it gives may be the earlier device's.
     std::set<Param> m_givenSinceTheLineBegan;
+    std::set<Param> m_chosen;
+    std::set<Param> m_everKnown; // on any line, or by a project
 };

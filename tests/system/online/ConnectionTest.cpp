@@ -473,6 +473,62 @@ TEST_F(UnitOfAnotherPositioner, OnANewLineIsNotTakenForThisOnesByAGroup)
     EXPECT_EQ(device.Get("SpringRangeUnit"), 1);
 }
 
+// A value is typed in the unit that the DTM shows beside it, by its description or by the rules of a unit, though its
+// write may not carry that unit: until the line has brought the unit, the write reads it first, and is refused when the
+// device has another one.
+TEST_F(UnitOfAnotherPositioner, OnANewLineIsNotTakenForThisOnesBesideAValueThatAWriteCarries)
+{
+    const struct {
+        const char* unit;
+        double last, now;
+        std::function<void()> readUnit;
+        Param parameter;
+        const char* variable;
+        const wchar_t* typed;      // in the last positioner's unit
+        const wchar_t* typedAgain; // in this one's
+        const char* write;
+    } cases[] = {
+        {"PositionUnit", 2, 1, [&] { Read(Param::UpperRangeValue); }, Param::DifferenceAlarmMax, "DifferenceAlarmMax",
+         L"5", L"6", "230 "}, // millimetres, then percent
+        {"TemperatureUnit", 2, 0, [&] { Bulk(BulkFrame::ReadGroup, ToNumber(Group::Units)); },
+         Param::TemperatureAlarmMax, "TemperatureAlarmMax", L"300", L"100", "228 "}, // kelvin, then degrees Celsius
+    };
+    for (const auto& [unit, last, now, readUnit, parameter, variable, typed, typedAgain, write] : cases) {
+        SCOPED_TRACE(variable);
+        device.Set(unit, last);
+        MeetAnotherPositioner(
+            [&] {
+                readUnit();
+                Read(parameter);
+            },
+            [&] { device.Set(unit, now); });
+        const double before = device.Get(variable);
+        Write(parameter, typed);
+        EXPECT_THAT(TakeTraffic(), Not(Contains(StartsWith(write))));
+        EXPECT_EQ(device.Get(variable), before);
+        EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
+
+        Write(parameter, typedAgain);
+        EXPECT_THAT(TakeTraffic(), ElementsAre(StartsWith(write)));
+        EXPECT_EQ(device.Get(variable), std::stod(typedAgain));
+    }
+}
+
+// A unit that the device doesn't give holds the write back; one that it gives as it was lets it through.
+TEST_F(UnitOfAnotherPositioner, BesideAValueThatAWriteCarriesIsReadFirst)
+{
+    device.Set("PositionUnit", 2); // millimetres on both
+    MeetAnotherPositioner([&] { Read(Param::UpperRangeValue); }, [] {});
+    device.Inject(fault::ResponseCode(positioner::kAccessRestricted), positioner::Command(33), {.times = 1});
+    Write(Param::DifferenceAlarmMax, L"5");
+    EXPECT_THAT(TakeTraffic(), AllOf(Contains(StartsWith("33 ")), Not(Contains(StartsWith("230 ")))));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
+
+    Write(Param::DifferenceAlarmMax, L"5");
+    EXPECT_THAT(TakeTraffic(), ElementsAre(StartsWith("33 "), StartsWith("230 ")));
+    EXPECT_EQ(device.Get("DifferenceAlarmMax"), 5);
+}
+
 class LoadedProject : public UnitOfAnotherPositioner {
 protected:
     LoadedProject() : UnitOfAnotherPositioner(ProjectOfAnotherPositioner()) {}
@@ -481,6 +537,17 @@ protected:
 TEST_F(LoadedProject, HoldsAUnitThatIsNotTakenForThisPositionersOwn)
 {
     ExpectTheRangeInItRefusedOnce();
+}
+
+// The difference alarm's limit is given in the position unit, which its command doesn't carry: millimetres in the
+// project, percent here.
+TEST_F(LoadedProject, HoldsAUnitBesideAValueThatIsNotTakenForThisPositionersOwn)
+{
+    Write(Param::DifferenceAlarmMax, L"5");
+    EXPECT_THAT(TakeTraffic(), Not(Contains(StartsWith("230 "))));
+    EXPECT_EQ(Value(Param::PositionUnitCode), L"57");
+    Write(Param::DifferenceAlarmMax, L"5");
+    EXPECT_THAT(TakeTraffic(), ElementsAre(StartsWith("230 ")));
 }
 
 // The values that the project brings are read from this positioner before a write carries them, by a parameter's
