@@ -11,7 +11,7 @@
 namespace frame {
 
 Bench::Bench(const BenchOptions& options)
-    : device(options.profile), channel(com::Make<HartChannel>(device)),
+    : device(options.profile), channel(com::Make<HartChannel>(device)), m_patience(options.patience),
       m_window({.style = WS_POPUP | WS_CLIPCHILDREN, .bounds = {0, 0, kViewSize.width, kViewSize.height}})
 {
     const std::vector<HWND> others = win::MessageWindows();
@@ -69,8 +69,7 @@ bool Bench::IsIdle() const
 
 void Bench::Settle()
 {
-    constexpr std::chrono::seconds kPatience{90}; // a silent device costs the DTM its real time-outs
-    if (!WaitUntil([&] { return IsIdle(); }, kPatience))
+    if (!WaitUntil([&] { return IsIdle(); }, m_patience))
         throw std::runtime_error("The DTM did not come to rest");
 }
 

@@ -19,6 +19,9 @@ struct BenchOptions {
     std::wstring_view userLevel = L"planningEngineer";
     // The timers and the positioner's clock run by themselves too.
     bool realTime = false;
+    // How long Settle waits for the DTM to come to rest. A silent device costs the DTM its real time-outs, and each
+    // failed exchange makes it wait a second longer for the next answer, up to its longest wait.
+    std::chrono::seconds patience{90};
 };
 
 // The whole system on one thread: a simulated positioner, the channel, a new DTM and, once it is opened, its user
@@ -63,6 +66,7 @@ private:
 
     bool IsIdle() const;
 
+    std::chrono::seconds m_patience;
     win::Window m_window;
     std::vector<HWND> m_timerOwners;
     std::optional<View> m_view;

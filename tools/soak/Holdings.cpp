@@ -509,7 +509,9 @@ private:
     }
 
     Run& m_run;
-    frame::Bench m_bench;
+    // The line's faults make the DTM wait up to its longest wait for each answer, and a write may read its group
+    // first, with every exchange tried three times.
+    frame::Bench m_bench{{.patience = std::chrono::minutes(5)}};
     positioner::Positioner m_otherDevice;
     Plant m_first{m_bench.device, m_bench.channel};
     Plant m_other{m_otherDevice, com::Make<frame::HartChannel>(m_otherDevice)};
