@@ -34,8 +34,9 @@ struct ViewRequest {
     // Of a write whose values were held against what the line knew when it was queued: a new line may begin while it
     // waits, and then they are held against it again.
     bool checkedAgainstTheLine = false;
-    // Of those, the units in which values that it carries are given, as they were when it was queued. Values typed in
-    // one unit must not go out under another: the write is refused when the device gives another one.
+    // Of those, the units in which values that it carries are given, as they were when it was queued, and the units
+    // that it carries in which values that the device gives first are given. A value must not go out under another
+    // unit than the one that it was typed or given in: the write is refused when the device gives another one.
     ParameterValues unreadUnits = {};
     // Of a write: for each value that a view chose for it in a unit that it doesn't carry, and that is still what an
     // earlier line or a project left, the parameters that tell that unit. The device gives them first, and they are

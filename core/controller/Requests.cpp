@@ -179,10 +179,11 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
 }
 
 // The parameter that is written goes out as the view has it, whatever line its value came on. A value that the device
-// only reports is not the host's to set, and goes as it is. Of the values that are set aside, the units of those that
-// stay are noted as they are now. So are the units beside the values that a view chose, where the write doesn't carry
-// them and the line has brought none of the parameters that tell them, but an earlier line or a project has: such a
-// value was typed in a unit that may have been the last positioner's.
+// only reports is not the host's to set, and goes as it is. Where a value that stays is given in a unit that is set
+// aside, or one that is set aside in a unit that stays, the unit is noted as the write has it now. So are the units
+// beside the values that a view chose, where the write doesn't carry them and the line has brought none of the
+// parameters that tell them, but an earlier line or a project has: such a value was typed in a unit that may have been
+// the last positioner's.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
     request.checkedAgainstTheLine = true;
@@ -207,10 +208,16 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
     });
 
     const bool inOneCommand = request.command != ViewCommand::BulkRequest;
+    const auto isGivenIn = [&](Param unit) {
+        return [&, unit](const auto& entry) { return IsGivenIn(dataSet, entry.first, unit, inOneCommand); };
+    };
+    // What the device gives comes in its own unit, which must then be the one that the write carries beside it.
+    for (const auto& [unit, bytes] : request.values) {
+        if (std::ranges::any_of(setAside, isGivenIn(unit)))
+            request.unreadUnits.emplace(unit, bytes);
+    }
     for (auto& [unit, bytes] : setAside) {
-        const bool carriesAValueInIt = std::ranges::any_of(
-            request.values, [&](const auto& entry) { return IsGivenIn(dataSet, entry.first, unit, inOneCommand); });
-        if (carriesAValueInIt)
+        if (std::ranges::any_of(request.values, isGivenIn(unit)))
             request.unreadUnits.emplace(unit, std::move(bytes));
     }
 
@@ -273,8 +280,9 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
         if (!given)
             return RefuseWrite(L"the unit of a value that it carries could not be read", units.front());
     }
-    // What was typed in the unit of an earlier line is not sent in the device's: the data set keeps what the device has
-    // given, so that the next write is made in its unit.
+    // What was typed in the unit of an earlier line is not sent in the device's, nor what the device gives in its unit
+    // under the one that a view has chosen: the data set keeps what the device has given, so that the next write is
+    // made in its unit.
     const auto isChanged = [&](const auto& entry) {
         const std::scoped_lock lock(parameters.GetLock());
         return !std::ranges::equal(

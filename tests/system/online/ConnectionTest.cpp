@@ -529,6 +529,46 @@ TEST_F(UnitOfAnotherPositioner, BesideAValueThatAWriteCarriesIsReadFirst)
     EXPECT_EQ(device.Get("DifferenceAlarmMax"), 5);
 }
 
+// What a write reads first comes in the positioner's unit, and is not sent under another one that a view has chosen
+// beside it: the write is refused, and the data set takes the positioner's unit, so that the next choice converts what
+// the positioner has given. By a group, whose area the unit converts, and by a command that carries a unit code.
+TEST_F(Connection, AUnitThatAViewHasChosenIsNotGivenToWhatTheWriteReadsFirst)
+{
+    const struct {
+        const char* name;
+        Param unit;
+        const wchar_t* chosen;
+        std::function<void()> write;
+        const char* deviceUnit;
+        const char* value;
+        double own;
+        double converted;
+    } cases[] = {
+        {"group", Param::AreaUnit, L"1", [&] { Bulk(BulkFrame::WriteGroup, ToNumber(Group::ActuatorData)); },
+         "AreaUnit", "ActuatorArea", 3200, 496},
+        {"command", Param::PositionUnitCode, L"49", [&] { Write(Param::UpperRangeValue, L"80"); }, "PositionUnit",
+         "LowerRangeValue", 10, 10},
+    };
+    for (const auto& [name, unit, chosen, write, deviceUnit, value, own, converted] : cases) {
+        SCOPED_TRACE(name);
+        const double unitCode = device.Get(deviceUnit);
+        device.Set(value, own);
+        GoOnline();
+        SetValue(unit, chosen);
+        write();
+        Settle();
+        EXPECT_EQ(device.Get(deviceUnit), unitCode);
+        EXPECT_EQ(device.Get(value), own);
+        EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), SizeIs(1));
+
+        SetValue(unit, chosen);
+        write();
+        Settle();
+        EXPECT_NE(device.Get(deviceUnit), unitCode);
+        EXPECT_EQ(device.Get(value), converted);
+    }
+}
+
 class LoadedProject : public UnitOfAnotherPositioner {
 protected:
     LoadedProject() : UnitOfAnotherPositioner(ProjectOfAnotherPositioner()) {}
