@@ -347,6 +347,8 @@ void CDTMCoreImpl::BeginNewLine()
         const std::scoped_lock lock(parameters.GetLock());
         parameters.GetDataSet(DataSet::Online).BeginNewLine();
     }
+    // A read that is under way brings the last positioner's values: it spares none that is asked for from now on.
+    m_device->model.GetCommunication().GetOptimizer().Clear();
     // The pages that keep what they have read hear of it too: they write it back as chosen.
     GetUIManager().BroadcastNotification(UpdateCode::DeviceMayHaveChanged);
 }

@@ -319,6 +319,17 @@ TEST_F(Connection, AnAnswerFromTheOldAddressAfterAMoveTravelsWithNoWrite)
     EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
 }
 
+// Nor does such a read spare one that a view asks for after the move: that one goes to the new positioner.
+TEST_F(Connection, AReadUnderWayAtTheOldAddressSparesNoReadAfterAMove)
+{
+    GoOnline();
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), Read(Param::DeviationAlarmDistance), serve(); },
+                  positioner::Command(221), {.times = 1});
+    Read(Param::DeviationAlarmDistance);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("221", "disconnect", "connect", "0", "221"));
+    EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"1");
+}
+
 // The read that comes before a write on a new line must not put the device's old values in place of those that the
 // write carries: the answer to a group's write tells nothing of its values, and the next write would send them.
 TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)
