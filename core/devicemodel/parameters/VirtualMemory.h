@@ -90,12 +90,13 @@ public:
         m_chosen.clear();
     }
     // The connection of the earlier line has closed only now: what it brought since the new line began came from the
-    // device of the earlier line too.
+    // device of the earlier line too. The views that show it as the device's hear of it.
     void EndEarlierLine()
     {
-        for (const Param id : m_givenSinceTheLineBegan)
+        for (const Param id : std::exchange(m_givenSinceTheLineBegan, {})) {
             m_knownToTheLine.erase(id);
-        m_givenSinceTheLineBegan.clear();
+            NotifyViews(UpdateCode::ParameterChanged, id);
+        }
     }
 
     // Whether the bytes of a value are given in the unit that another parameter selects: by its description, or by the

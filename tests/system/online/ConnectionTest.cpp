@@ -319,6 +319,24 @@ TEST_F(Connection, AnAnswerFromTheOldAddressAfterAMoveTravelsWithNoWrite)
     EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
 }
 
+// A view that shows such a value hears that it is not the device's any more once the old connection has closed.
+TEST_F(Connection, AViewHearsThatAnAnswerFromTheOldAddressIsNotTheNewPositioners)
+{
+    GoOnline();
+    const std::wstring id = std::to_wstring(ToNumber(Param::DeviationAlarmDistance));
+    std::vector<std::wstring> shown; // as a control shows the value whenever it hears of it
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code == ToNumber(UpdateCode::ParameterChanged) && update.text == id)
+            shown.push_back(Available(Param::DeviationAlarmDistance));
+    };
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(221), {.times = 1});
+    Read(Param::DeviationAlarmDistance);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("221", "disconnect"));
+    view->onUpdate = nullptr;
+    ASSERT_THAT(shown, Not(IsEmpty()));
+    EXPECT_EQ(shown.back(), L"0");
+}
+
 // Nor does such a read spare one that a view asks for after the move: that one goes to the new positioner.
 TEST_F(Connection, AReadUnderWayAtTheOldAddressSparesNoReadAfterAMove)
 {
