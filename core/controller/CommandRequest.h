@@ -31,9 +31,9 @@ struct ViewRequest {
     // defaults or what an earlier line or a loaded project brought. The device gives them first, and they go out as it
     // gives them.
     std::vector<Param> unread = {};
-    // Of a write whose values were held against what the line knew when it was queued: a new line may begin while it
-    // waits, and then they are held against it again.
-    bool checkedAgainstTheLine = false;
+    // Of a write whose values were held against what the line knew when it was queued: when, in the forgettings of the
+    // online data set. A new line may begin while it waits, or a download write what it carries.
+    std::optional<std::uint64_t> checkedAgainstTheLine = {};
     // Of those, the units in which values that it carries are given, as they were when it was queued, and the units
     // that it carries in which values that the device gives first are given. A value must not go out under another
     // unit than the one that it was typed or given in: the write is refused when the device gives another one.

@@ -8,6 +8,7 @@
 #include "core/infrastructure/XMLUtilities.h"
 
 #include <algorithm>
+#include <ranges>
 #include <vector>
 
 namespace {
@@ -178,28 +179,20 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
     audit.EndTransaction();
 }
 
-// The parameter that is written goes out as the view has it, whatever line its value came on. A value that the device
-// only reports is not the host's to set, and goes as it is. Where a value that stays is given in a unit that is set
-// aside, or one that is set aside in a unit that stays, the unit is noted as the write has it now. So are the units
-// beside the values that a view chose, where the write doesn't carry them and the line has brought none of the
-// parameters that tell them, but an earlier line or a project has: such a value was typed in a unit that may have been
-// the last positioner's.
+// Sets aside what the device is to give before the write carries it, and notes when. Where a value that stays is given
+// in a unit that is set aside, or one that is set aside in a unit that stays, the unit is noted as the write has it. So
+// are the units beside the values that a view chose, where the write doesn't carry them and the line has brought none
+// of the parameters that tell them, but an earlier line or a project has: such a value was typed in a unit that may
+// have been the last positioner's.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
-    request.checkedAgainstTheLine = true;
-    const std::optional<Param> written =
-        request.command == ViewCommand::WriteParameter ? std::optional(ParameterOf(request)) : std::nullopt;
     CParameters& parameters = m_device->model.GetParameters();
     const std::scoped_lock lock(parameters.GetLock());
     const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
-    const auto isReportedOnly = [&](Param id) {
-        const CParameterBase* parameter = dataSet.GetParameter(id);
-        return parameter && parameter->GetAccess() == ParameterAccess::ReadOnly;
-    };
+    request.checkedAgainstTheLine = dataSet.GetLastForgetting();
     ParameterValues setAside;
     std::erase_if(request.values, [&](const auto& entry) {
-        const bool unread =
-            entry.first != written && !isReportedOnly(entry.first) && dataSet.IsUnknownToTheLine(entry.first);
+        const bool unread = IsTheDevicesToGive(request, entry.first) && dataSet.IsUnknownToTheLine(entry.first);
         if (unread) {
             request.unread.push_back(entry.first);
             setAside.insert(entry);
@@ -225,7 +218,8 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
         return request.values.contains(unit) || setAside.contains(unit) || !dataSet.IsUnknownToTheLine(unit);
     };
     for (const auto& [id, bytes] : request.values) {
-        const bool typed = dataSet.IsChosen(id) || (id == written && dataSet.IsUnknownToTheLine(id));
+        const bool isWritten = request.command == ViewCommand::WriteParameter && id == ParameterOf(request);
+        const bool typed = dataSet.IsChosen(id) || (isWritten && dataSet.IsUnknownToTheLine(id));
         std::vector<Param> units = typed ? dataSet.GetUnitsOf(id) : std::vector<Param>{};
         const auto isLeft = [&](Param unit) { return dataSet.IsLeftUnknown(unit); };
         if (std::ranges::any_of(units, isGiven) || std::ranges::none_of(units, isLeft) ||
@@ -240,19 +234,22 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 }
 
 // What the request carries once the device has given what it leaves to the device: nothing, and nothing is written,
-// when the device doesn't give it all. One read may bring several of them. A write that was queued before the frame
-// moved the DTM and carries what it took from the last positioner is refused.
-std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queued)
+// when the device doesn't give it all. One read may bring several of them. A write that carries what it took from the
+// device before the device may have changed it is refused: before the frame moved the DTM, or a download wrote it.
+std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& request)
 {
-    ViewRequest request = queued;
-    if (request.checkedAgainstTheLine) {
-        SetAsideUnread(request);
-        // What it would leave now, it took on the last positioner's line: the engineer's own values among them, which
-        // the device would replace, and the write would be told as done without them.
-        if (request.values.size() < queued.values.size())
-            return RefuseWrite(L"the frame moved the DTM while it waited", request.unread.back());
-    }
     CParameters& parameters = m_device->model.GetParameters();
+    if (request.checkedAgainstTheLine) {
+        // What it would leave now, it took from the device as it was then: the engineer's own values among them, which
+        // the device would replace, and the write would be told as done without them. A read since may have made them
+        // known again, but as the device has them now.
+        const std::scoped_lock lock(parameters.GetLock());
+        const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+        for (const Param id : std::views::keys(request.values)) {
+            if (IsTheDevicesToGive(request, id) && dataSet.IsForgottenSince(id, *request.checkedAgainstTheLine))
+                return RefuseWrite(L"a value that it took from the device may no longer be the device's", id);
+        }
+    }
     const auto isRead = [&](Param id) {
         const std::scoped_lock lock(parameters.GetLock());
         return !parameters.GetDataSet(DataSet::Online).IsUnknownToTheLine(id);
@@ -300,7 +297,17 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& queue
                 dataSet.SetRawValue(id, bytes);
         }
     }
-    return std::move(request.values);
+    return request.values;
+}
+
+// The parameter that is written goes out as the view has it, whatever line its value came on. A value that the device
+// only reports is not the host's to set, and goes as it is. Needs the parameter lock.
+bool CDTMCoreImpl::IsTheDevicesToGive(const ViewRequest& request, Param id) const
+{
+    if (request.command == ViewCommand::WriteParameter && id == ParameterOf(request))
+        return false;
+    const CParameterBase* parameter = m_device->model.GetParameters().GetDataSet(DataSet::Online).GetParameter(id);
+    return !parameter || parameter->GetAccess() != ParameterAccess::ReadOnly;
 }
 
 // Nothing of the write goes out. The log names the value that stops it.

@@ -180,9 +180,7 @@ void CVirtualMemory::Load(const CBinaryBuffer& values)
         throw std::runtime_error("The stored values do not fit the data set");
     Restore({values, m_workingCopy ? std::optional(values) : std::nullopt});
     ClearModified();
-    m_knownToTheLine.clear();
-    m_givenSinceTheLineBegan.clear();
-    m_chosen.clear();
+    BeginNewLine();
     for (const auto& entry : m_parameters)
         m_everKnown.insert(entry.first);
 }

@@ -5,6 +5,7 @@
 #include "core/devicemodel/parameters/BinaryBuffer.h"
 #include "core/devicemodel/parameters/PrimitiveParameter.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -81,6 +82,7 @@ public:
         m_knownToTheLine.erase(id);
         m_givenSinceTheLineBegan.erase(id);
         m_chosen.erase(id);
+        m_forgottenAt[id] = ++m_forgettings;
         NotifyViews(UpdateCode::ParameterChanged, id);
     }
     void BeginNewLine()
@@ -88,15 +90,26 @@ public:
         m_knownToTheLine.clear();
         m_givenSinceTheLineBegan.clear();
         m_chosen.clear();
+        m_allForgottenAt = ++m_forgettings;
     }
     // The connection of the earlier line has closed only now: what it brought since the new line began came from the
     // device of the earlier line too. The views that show it as the device's hear of it.
     void EndEarlierLine()
     {
+        const std::uint64_t now = ++m_forgettings;
         for (const Param id : std::exchange(m_givenSinceTheLineBegan, {})) {
             m_knownToTheLine.erase(id);
+            m_forgottenAt[id] = now;
             NotifyViews(UpdateCode::ParameterChanged, id);
         }
+    }
+    // A value that was known to the line at one moment and has been forgotten since may be known again, but is no
+    // longer the one of that moment: the device may have changed it, or be another one.
+    std::uint64_t GetLastForgetting() const { return m_forgettings; }
+    bool IsForgottenSince(Param id, std::uint64_t forgetting) const
+    {
+        const auto found = m_forgottenAt.find(id);
+        return m_allForgottenAt > forgetting || (found != m_forgottenAt.end() && found->second > forgetting);
     }
 
     // Whether the bytes of a value are given in the unit that another parameter selects: by its description, or by the
@@ -152,4 +165,8 @@ private:
     std::set<Param> m_givenSinceTheLineBegan;
     std::set<Param> m_chosen;
     std::set<Param> m_everKnown; // on any line, or by a project
+    // When values were last forgotten, counted in forgettings: all of them, or each one.
+    std::uint64_t m_forgettings = 0;
+    std::uint64_t m_allForgottenAt = 0;
+    std::map<Param, std::uint64_t> m_forgottenAt;
 };

@@ -1,5 +1,6 @@
 #include "common/ToNumber.h"
 #include "platform/xml/Xml.h"
+#include "tests/system/DtmLog.h"
 #include "tests/system/OnlineDtm.h"
 #include "tests/system/WatchedStream.h"
 
@@ -197,6 +198,26 @@ TEST_F(Transfer, WhatADownloadLeavesUnconfirmedIsNoLongerTheDevices)
     EXPECT_THAT(TakeTraffic(), ElementsAre("13", StartsWith("18 ")));
     EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
     EXPECT_THAT(device.Text("Descriptor"), StartsWith("NEW"));
+}
+
+// A write that waits while a download writes what it carries took what the positioner had before: it is refused rather
+// than put that back over the project's values, and the log tells why.
+TEST_F(Transfer, AWriteThatWaitsForADownloadCarriesNothingThatTheDownloadHasWritten)
+{
+    Read(Param::Tag);
+    Settle();
+    SetValue(Param::Tag, L"PV-7", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    device.Inject([&](const auto& serve) { return Write(Param::Descriptor, L"NEW"), serve(); }, positioner::Command(18),
+                  {.times = 1});
+    DtmLog log(DtmLog::Threads::OfThisProcess);
+    Download();
+    Settle();
+    EXPECT_THAT(device.Text("Tag"), StartsWith("PV-7"));
+    EXPECT_THAT(device.Text("Descriptor"), Not(StartsWith("NEW")));
+    EXPECT_THAT(log.Take(), AllOf(HasSubstr("A write was refused: a value that it took from the device may no longer"),
+                                  Not(HasSubstr("moved the DTM"))));
 }
 
 TEST_F(Transfer, WithoutTheLockNothingIsTransferred)
