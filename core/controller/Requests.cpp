@@ -459,6 +459,9 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
             RequireTimeForLastWrite();
         done = HandleViewRequest(request);
     } catch (...) {
+        // The device may have carried it out before its answer failed, but has not confirmed it: as below.
+        if (!changes.empty())
+            m_device->model.GetAudit().ReturnCachedChanges(std::move(changes));
         Report(request, UpdateCode::RequestFailed);
         ReportUnheardFailure(request);
         throw;

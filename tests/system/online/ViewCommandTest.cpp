@@ -417,6 +417,9 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
             Bulk(BulkFrame::WriteGroup, 27);
         };
     };
+    const auto runCutOff = [&] {
+        Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='186' commandTransaction='0'/>");
+    };
     const auto recorded = [](const wchar_t* change) {
         return std::vector<std::wstring>{L"OnStartTransaction", change, L"OnEndTransaction"};
     };
@@ -481,6 +484,17 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              cutOff(L"11")();
          },
          recorded(L"cut_off: 9.0 -> 11.0")},
+        // The device carried the command out, but its answer can't be taken apart: the change is recorded with the
+        // next write that carries it.
+        {"a command whose answer is cut short, run again", nullptr, positioner::Command(186),
+         [&] {
+             device.Inject(fault::ShortAnswer(), positioner::Command(186), {.times = 1});
+             SetValue(Param::CutOffLow, L"12");
+             runCutOff();
+             Settle();
+             runCutOff();
+         },
+         recorded(L"cut_off: 11.0 -> 12.0")},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
