@@ -606,10 +606,12 @@ void CDTMCoreImpl::ApplyOfflineEdits()
     }
 }
 
+// The online values have no edits to discard: what was typed stays, and so do the events of its changes, for the write
+// that carries it to the device.
 void CDTMCoreImpl::DiscardEdits(DataSet category)
 {
     CParameters& parameters = m_device->model.GetParameters();
     const std::scoped_lock lock(parameters.GetLock());
-    parameters.GetDataSet(category).DiscardEdit();
-    m_device->model.GetAudit().DiscardCachedEvents(category);
+    if (parameters.GetDataSet(category).DiscardEdit())
+        m_device->model.GetAudit().DiscardCachedEvents(category);
 }

@@ -495,6 +495,17 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              runCutOff();
          },
          recorded(L"cut_off: 11.0 -> 12.0")},
+        // The online values stay as they were typed when the page is closed, and so do the events of their changes.
+        {"a group refused, the page closed, then written again", nullptr, positioner::Group(27),
+         [&] {
+             device.Inject(refused, positioner::Group(27), {.times = 1});
+             group(L"320")();
+             Settle();
+             Execute(ViewCommand::Close);
+             Settle();
+             Bulk(BulkFrame::WriteGroup, 27);
+         },
+         recorded(L"tolerated_play_fixed: 310 -> 320")},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
