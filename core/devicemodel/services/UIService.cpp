@@ -113,9 +113,13 @@ bool CUIService::CanDescribe(std::wstring_view complaint) const
     return m_layout.has_value();
 }
 
+// What the device held before is not known of a value that the line has never given: the text there is the DTM's
+// default, or what the last positioner or a loaded project gave, and the audit trail would tell it as the device's.
 std::wstring CUIService::Enter(DataSet category, CParameterBase& parameter, const std::wstring& text)
 {
-    const std::wstring before = parameter.GetDisplayValue();
+    const CVirtualMemory& dataSet = m_parameters.GetDataSet(category);
+    const bool known = !dataSet.IsOnline() || !dataSet.IsUnknownToTheLine(parameter.GetID());
+    const std::wstring before = known ? parameter.GetDisplayValue() : std::wstring();
     if (const EntryResult result = parameter.SetFromText(text); !result)
         return result.refusal.empty() ? LanguageText(L"UISERVICE_UNKNOWN_FAIL") : result.refusal;
     m_audit.CacheChange(category, parameter, before, parameter.GetDisplayValue());

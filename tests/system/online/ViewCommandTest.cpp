@@ -506,6 +506,9 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              Bulk(BulkFrame::WriteGroup, 27);
          },
          recorded(L"tolerated_play_fixed: 310 -> 320")},
+        // What the device held before is not known: the last positioner's value or the default is not told as its.
+        {"a value that the line never gave", nullptr, positioner::Command(220),
+         [&] { Write(Param::DeviationAlarmDistance, L"15"); }, recorded(L"distance:  -> 15.0")},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
@@ -532,6 +535,7 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
     ShortenTheWait();
     device.Set("CutOffLow", 0.0);
     device.Set("MaxLinkagePlay", 0);
+    device.Set("DeviationAlarmDistance", 20.0);
     const auto readBack = [&] {
         Read(Param::CutOffLow);
         Read(Param::UpperRangeValue);
