@@ -371,10 +371,13 @@ void CDTMCoreImpl::EndEarlierLine()
     parameters.GetDataSet(DataSet::Online).EndEarlierLine();
 }
 
+// A write that is dropped has not been carried out: its values stay, and so do their events, for the next write.
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)
 {
     for (const CommandRequest& request : m_queue.TakeIf(matches)) {
         if (const auto* view = std::get_if<ViewRequest>(&request)) {
+            if (!view->auditEvents.empty())
+                m_device->model.GetAudit().ReturnCachedChanges(view->auditEvents);
             if (IsCoveringRead(*view))
                 m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
             Report(*view, UpdateCode::RequestFailed);

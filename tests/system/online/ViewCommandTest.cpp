@@ -509,6 +509,15 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
         // What the device held before is not known: the last positioner's value or the default is not told as its.
         {"a value that the line never gave", nullptr, positioner::Command(220),
          [&] { Write(Param::DeviationAlarmDistance, L"15"); }, recorded(L"distance:  -> 15.0")},
+        {"a write dropped from the queue, then a command that carries its value", nullptr, positioner::Command(186),
+         [&] {
+             HoldWorker();
+             cutOff(L"13")();
+             Execute(ViewCommand::DropQueuedWrites);
+             Settle();
+             runCutOff();
+         },
+         recorded(L"cut_off: 12.0 -> 13.0")},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
