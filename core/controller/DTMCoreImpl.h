@@ -105,8 +105,9 @@ private:
     // Requests.cpp: into the queue on the frame's thread, and out of it on the worker's
     void Submit(ViewRequest request);
     void SubmitWrite(ViewRequest request);
+    // setAside answers whether the request writes the values that it carries.
     void Capture(ViewRequest& request, const std::function<ParameterValues()>& values,
-                 const std::function<void()>& setAside);
+                 const std::function<bool()>& setAside);
     void RecordInAuditTrail(const std::vector<std::wstring>& events);
     void SetAsideUnread(ViewRequest& request) const;
     std::optional<ParameterValues> ReadUnread(const ViewRequest& request);

@@ -92,12 +92,16 @@ void CDTMCoreImpl::Submit(ViewRequest request)
         return SubmitWrite(std::move(request));
     case ViewCommand::BulkRequest:
         Capture(
-            request, [&] { return m_device->bulkData.CaptureValues(request.bulk); }, [&] { SetAsideUnread(request); });
+            request, [&] { return m_device->bulkData.CaptureValues(request.bulk); },
+            [&] {
+                SetAsideUnread(request);
+                return true;
+            });
         break;
     case ViewCommand::RunHartCommand:
         Guard([&] {
             const CommandIdentifier command = CommandIdentifier::FromXml(request.text);
-            // What a command that reads sends only says what to read.
+            // What a command that reads sends only says what to read, and changes nothing in the device.
             const auto setAside = [&] {
                 const bool writes = std::ranges::any_of(request.values, [&](const auto& entry) {
                     const CommandIdentifier* carrier =
@@ -107,6 +111,7 @@ void CDTMCoreImpl::Submit(ViewRequest request)
                 });
                 if (writes)
                     SetAsideUnread(request);
+                return writes;
             };
             Capture(
                 request, [&] { return communication.GetCommandAssembler().CaptureValues(command); }, setAside);
@@ -135,7 +140,10 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
                 return carrier->writePresets.empty() ? assembler.CaptureValues(*carrier)
                                                      : assembler.CaptureValue(parameter);
             },
-            [&] { SetAsideUnread(request); });
+            [&] {
+                SetAsideUnread(request);
+                return true;
+            });
     }
 
     std::vector<Param> carried;
@@ -156,14 +164,15 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
 // The values that a write carries have been typed for it: the events of their changes go with it, and it is on the
 // device that they happen. Both are taken at one moment: an answer of the device that replaced a value in between
 // would take with it the event of a value that the write still carries. A value that the write leaves to the device
-// goes out as the device gives it, and its event stays behind.
+// goes out as the device gives it, and its event stays behind. So do the events of the values that a request only
+// sends to say what to read.
 void CDTMCoreImpl::Capture(ViewRequest& request, const std::function<ParameterValues()>& values,
-                           const std::function<void()>& setAside)
+                           const std::function<bool()>& setAside)
 {
     const std::scoped_lock lock(m_device->model.GetParameters().GetLock());
     request.values = values();
-    setAside();
-    if (!request.IsOnlineCategory() || !request.MayChangeTheDevice() || request.values.empty())
+    const bool writes = setAside();
+    if (!writes || !request.IsOnlineCategory() || !request.MayChangeTheDevice() || request.values.empty())
         return;
     request.auditEvents = m_device->model.GetAudit().TakeCachedChanges(
         DataSet::Online, [&](Param parameter) { return request.values.contains(parameter); });

@@ -420,6 +420,10 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
     const auto runCutOff = [&] {
         Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='186' commandTransaction='0'/>");
     };
+    const auto readCurvePoint = [&] {
+        SetValue(Param::CurvePointIndex, L"3");
+        Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='193' commandTransaction='0'/>");
+    };
     const auto recorded = [](const wchar_t* change) {
         return std::vector<std::wstring>{L"OnStartTransaction", change, L"OnEndTransaction"};
     };
@@ -518,6 +522,8 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              runCutOff();
          },
          recorded(L"cut_off: 12.0 -> 13.0")},
+        // A command that reads sends the selection that it reads, which changes nothing in the device.
+        {"a command that only reads, after a typed selection", nullptr, positioner::Command(193), readCurvePoint, {}},
     };
     const auto trail = [&] {
         std::vector<std::wstring> calls;
