@@ -298,12 +298,15 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
         return RefuseWrite(L"the device has another unit for a value that it carries", changed->first);
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
     // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.
+    // Nor has the read replaced them for the audit trail: a write that the device does not carry out returns their
+    // events.
     if (readAny) {
         const std::scoped_lock lock(parameters.GetLock());
         CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
         for (const auto& [id, bytes] : request.values) {
             if (!std::ranges::equal(dataSet.GetPrimitiveParameter(id).GetRawData(), bytes))
                 dataSet.SetRawValue(id, bytes);
+            m_device->model.GetAudit().ForgetReplacement(id);
         }
     }
     return request.values;

@@ -178,6 +178,12 @@ void CAuditService::DiscardCachedEvents(DataSet dataSet, Param parameter)
     m_replaced[parameter] = ++m_edits;
 }
 
+void CAuditService::ForgetReplacement(Param parameter)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_replaced.erase(parameter);
+}
+
 // A change is taken by its write with no answer between its edits and the write: one that came since has replaced it.
 void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes)
 {

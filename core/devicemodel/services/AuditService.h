@@ -55,6 +55,8 @@ public:
     // A value that the device's answer has replaced: a write that has taken its change and is not carried out no
     // longer returns it.
     void DiscardCachedEvents(DataSet dataSet, Param parameter);
+    // The value that the device's answer replaced has been put back for a write that carries it.
+    void ForgetReplacement(Param parameter);
     // Those of the edits of a data set so far, to go with them when they are applied; or those of some parameters
     // only, to go with the write that carries their values.
     std::vector<std::wstring> TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of = {});

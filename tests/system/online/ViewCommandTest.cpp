@@ -522,6 +522,15 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              runCutOff();
          },
          recorded(L"cut_off: 12.0 -> 13.0")},
+        // The read that brings what travels with a write brings its own values too, but they go out as typed.
+        {"refused after the values beside it were read, then written again", nullptr, positioner::Command(222),
+         [&] {
+             device.Inject(refused, positioner::Command(222), {.times = 1});
+             Write(Param::Limit1AlarmMin, L"5");
+             Settle();
+             Write(Param::Limit1AlarmMin, L"5");
+         },
+         recorded(L"l1_position_min:  -> 5.0")},
         // A command that reads sends the selection that it reads, which changes nothing in the device.
         {"a command that only reads, after a typed selection", nullptr, positioner::Command(193), readCurvePoint, {}},
     };
