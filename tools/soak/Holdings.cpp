@@ -378,7 +378,7 @@ private:
             if (tracked.group != group || !(isWritten || m_run.OneIn(3)))
                 continue;
             const std::wstring value = AnyValue(tracked);
-            Doing("typing " + Printable(value));
+            Doing("typing " + std::string(tracked.variable) + " " + Printable(value));
             const std::wstring refusal =
                 m_bench.dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(set), ToNumber(tracked.id), value);
             m_run.Require(refusal.empty(), "a value in range is refused: " + Printable(refusal));
