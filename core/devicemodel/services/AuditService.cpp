@@ -59,11 +59,11 @@ void CAuditService::LogChange(const CParameterBase& parameter, const std::wstrin
 // A write carries only the last of several online edits of a value: its one event goes from the value before the first.
 // The change that a refused write has returned stays apart: a write queued behind that one carries the edits between.
 void CAuditService::CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from,
-                                const std::wstring& to)
+                                const std::wstring& to, bool overUnknown)
 {
     Attempt(kEventFailure, [&] {
         const std::scoped_lock lock(m_mutex);
-        CachedEvent change{dataSet, parameter.GetID(), {}, &parameter, from, to, ++m_edits};
+        CachedEvent change{dataSet, parameter.GetID(), {}, &parameter, from, to, ++m_edits, false, overUnknown};
         const auto earlier = std::ranges::find_if(m_cachedEvents, [&](const CachedEvent& cached) {
             return dataSet == DataSet::Online && cached.changed && !cached.returned && cached.dataSet == dataSet &&
                    cached.parameter == change.parameter;
@@ -75,7 +75,7 @@ void CAuditService::CacheChange(DataSet dataSet, const CParameterBase& parameter
             change = std::move(first);
         }
         // An edit of the project is recorded as it was typed, also one that leaves the value as it was.
-        if (dataSet != DataSet::Online || change.from != change.to) {
+        if (dataSet != DataSet::Online || !ChangesNothing(change)) {
             change.event = ChangeEvent(parameter, change.from, change.to);
             m_cachedEvents.push_back(std::move(change));
         }
@@ -86,8 +86,16 @@ void CAuditService::Join(CachedEvent& earlier, CachedEvent&& later)
 {
     earlier.to = std::move(later.to);
     earlier.returned = false;
-    if (earlier.from != earlier.to)
+    earlier.overUnknown = earlier.overUnknown || later.overUnknown;
+    if (!ChangesNothing(earlier))
         earlier.event = ChangeEvent(*earlier.changed, earlier.from, earlier.to);
+}
+
+// An online edit that ends where it began, over a value that the line had given or a view had chosen, leaves nothing
+// for a write to record.
+bool CAuditService::ChangesNothing(const CachedEvent& change)
+{
+    return change.changed && change.from == change.to && !change.overUnknown;
 }
 
 void CAuditService::Cache(DataSet dataSet, Param parameter, const std::wstring& event)
@@ -165,9 +173,8 @@ std::vector<CAuditService::CachedEvent> CAuditService::TakeCachedChanges(DataSet
         }
         return true;
     });
-    std::erase_if(taken, [&](const CachedEvent& change) {
-        return dataSet == DataSet::Online && change.changed && change.from == change.to;
-    });
+    std::erase_if(taken,
+                  [&](const CachedEvent& change) { return dataSet == DataSet::Online && ChangesNothing(change); });
     return taken;
 }
 
@@ -216,6 +223,6 @@ void CAuditService::JoinReturnedChanges(std::vector<CachedEvent>& changes)
             Join(first, std::move(change));
             change = std::move(first);
         }
-        std::erase_if(changes, [](const CachedEvent& change) { return change.changed && change.from == change.to; });
+        std::erase_if(changes, ChangesNothing);
     });
 }

@@ -29,6 +29,9 @@ public:
         std::wstring to = {};
         std::uint64_t since = 0; // when its value was first typed, in the order of all edits
         bool returned = false;   // by a write that the device has not carried out
+        // Typed over a value that the line had not given, which may be another device's: the write that carries it is
+        // a change of the device, also to the value that was shown.
+        bool overUnknown = false;
     };
 
     explicit CAuditService(IDTMNotification& frame) : m_frame(frame) {}
@@ -45,8 +48,8 @@ public:
     // The event for a changed value: sent at once, or kept with the edits of its data set. That of a password doesn't
     // show it.
     void LogChange(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
-    void CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from,
-                     const std::wstring& to);
+    void CacheChange(DataSet dataSet, const CParameterBase& parameter, const std::wstring& from, const std::wstring& to,
+                     bool overUnknown);
 
     // Needs an open transaction; without one the events are lost.
     void CommitCachedEvents(DataSet dataSet) { CommitEvents(TakeCachedEvents(dataSet)); }
@@ -70,6 +73,7 @@ public:
 
 private:
     static void Join(CachedEvent& earlier, CachedEvent&& later);
+    static bool ChangesNothing(const CachedEvent& change);
     static std::wstring ChangeEvent(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
     bool SignalTransaction(bool start, std::wstring_view failure);
     void Send(const std::wstring& event, std::wstring_view failure);

@@ -122,6 +122,6 @@ std::wstring CUIService::Enter(DataSet category, CParameterBase& parameter, cons
     const std::wstring before = known ? parameter.GetDisplayValue() : std::wstring();
     if (const EntryResult result = parameter.SetFromText(text); !result)
         return result.refusal.empty() ? LanguageText(L"UISERVICE_UNKNOWN_FAIL") : result.refusal;
-    m_audit.CacheChange(category, parameter, before, parameter.GetDisplayValue());
+    m_audit.CacheChange(category, parameter, before, parameter.GetDisplayValue(), !known);
     return {};
 }

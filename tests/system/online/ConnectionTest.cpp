@@ -393,6 +393,42 @@ TEST_F(Connection, AWriteOnANewLineRecordsOnlyTheChangesThatItCarries)
     EXPECT_THAT(changed, ElementsAre(L"distance"));
 }
 
+// What the DTM shows on a new line is the last positioner's. Typed again as it stands, or typed back to it, it is no
+// edit that changes nothing: the write takes this positioner from its own value to it, and the audit trail records it.
+TEST_F(Connection, AWriteOnANewLineRecordsAValueTypedAsTheLastPositionerHadIt)
+{
+    const struct {
+        const char* name;
+        const wchar_t* typedOnTheLastLine;
+    } cases[] = {{"typed as shown", nullptr}, {"typed back", L"1"}};
+    for (const auto& [name, typedOnTheLastLine] : cases) {
+        SCOPED_TRACE(name);
+        device.Set("SmallStepCycles", 2);
+        GoOnline();
+        Bulk(BulkFrame::ReadGroup, ToNumber(Group::SmallStepTest));
+        Settle();
+        if (typedOnTheLastLine)
+            SetValue(Param::SmallStepCycles, typedOnTheLastLine);
+        dtm.Disconnect();
+        device.Set("DeviceId", device.Get("DeviceId") + 1);
+        device.Set("SmallStepCycles", 1);
+        dtm.Connect(channel.Get());
+        GoOnline();
+
+        SetValue(Param::SmallStepCycles, L"2");
+        Bulk(BulkFrame::WriteGroup, ToNumber(Group::SmallStepTest));
+        Settle();
+        ASSERT_EQ(device.Get("SmallStepCycles"), 2);
+        std::vector<std::wstring> changed;
+        for (const auto& arguments : dtm.Frame().CallsTo(L"OnAuditTrailEvent")) {
+            const xml::Document event = xml::Document::Parse(arguments.back());
+            changed.push_back(event.Select(L"//AuditTrailVariableEvent/@fdt:name").Text() + L"-> " +
+                              event.Select(L"//ChangedTo/AuditTrailVariable/@fdt:display").Text());
+        }
+        EXPECT_THAT(changed, ElementsAre(L"ss nbr cycles -> 2"));
+    }
+}
+
 // A project keeps what the positioner that it was saved with gave, and may be opened on a line to another one.
 frame::ProjectData ProjectOfAnotherPositioner()
 {
