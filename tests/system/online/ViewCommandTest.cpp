@@ -467,6 +467,16 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              Bulk(BulkFrame::WriteGroup, 27);
          },
          recorded(L"tolerated_play_fixed: 258 -> 310")},
+        // The group was never read: the write reads it first, and puts back what it carries.
+        {"a group read by its write, written again after a refusal", nullptr, positioner::Group(11),
+         [&] {
+             device.Inject(refused, positioner::Group(11), {.after = 1, .times = 1});
+             SetValue(Param::SmallStepStartPoint, L"643");
+             Bulk(BulkFrame::WriteGroup, ToNumber(Group::SmallStepTest));
+             Settle();
+             Bulk(BulkFrame::WriteGroup, ToNumber(Group::SmallStepTest));
+         },
+         recorded(L"ss start point:  -> 643")},
         // Two writes queued one behind the other: the device ends at the last value, from the value before the first.
         {"written twice, the first refused", nullptr, positioner::Command(186),
          [&] {
