@@ -8,7 +8,7 @@ namespace {
 
 using namespace std::chrono_literals;
 
-constexpr auto kHang = 3min;
+constexpr auto kHang = 6min; // beyond the longest patience of a bench that waits for the DTM
 constexpr auto kReportEvery = 2min;
 
 Run* g_run = nullptr;
