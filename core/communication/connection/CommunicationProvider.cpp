@@ -254,9 +254,11 @@ void CCommunicationProvider::OnDisconnectResponse(const std::wstring& invokeId, 
 void CCommunicationProvider::OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response)
 {
     Lock lock(m_mutex);
-    Answer(FdtFunction::TransactionRequest, invokeId, response);
+    const bool awaited = Answer(FdtFunction::TransactionRequest, invokeId, response);
     lock.unlock();
     m_changed.notify_all();
+    if (!awaited && m_onLateResponse)
+        m_onLateResponse(response);
 }
 
 std::wstring CCommunicationProvider::Request(FdtFunction function, std::chrono::milliseconds timeout, const Send& send)

@@ -65,6 +65,13 @@ public:
     // Ends the connection and every pending request.
     void Abort(const std::wstring& document);
 
+    // Called on the events thread, without a lock, with each response to a data exchange that came after its wait and
+    // is dropped: the device has sent it all the same. Set before the first request.
+    void OnLateResponse(std::function<void(const std::wstring& response)> listener)
+    {
+        m_onLateResponse = std::move(listener);
+    }
+
     std::wstring GetSupportedProtocols();
 
     bool IsInitialized() const;
@@ -109,6 +116,7 @@ private:
     IDTMStatus& m_status;
     IFdtInterfaceAccess& m_frame;
     sys::RecursiveMutex m_hartAccess;
+    std::function<void(const std::wstring&)> m_onLateResponse;
 
     mutable sys::Mutex m_mutex; // guards all that follows
     sys::ConditionVariable m_changed;

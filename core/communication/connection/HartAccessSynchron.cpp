@@ -5,9 +5,21 @@
 #include "core/infrastructure/Guard.h"
 
 #include <algorithm>
+#include <exception>
 #include <utility>
 
 namespace {
+
+// Of an answer that no request takes. One that can't be read, or that reports a failure of the line, tells nothing.
+bool TellsOfColdStart(CHartXMLExtractor& extractor, const std::wstring& response)
+{
+    try {
+        extractor.LoadXML(response);
+        return extractor.GetResponse().status.TellsOfColdStart();
+    } catch (...) {
+        return false;
+    }
+}
 
 // Where the answer to command 0 names its maker and type: after the byte that opens it.
 constexpr std::size_t kManufacturerByte = 1;
@@ -126,14 +138,35 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
                                                                        m_provider.GetCommunicationReference(), request);
     const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
 
-    std::unique_lock lock(m_mutex);
-    HARTResponse answer = ReadAnswer(response, command, asked);
-    if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
-        m_confirmed = answer.status.IsSuccess() && m_expected->IsGivenBy(answer.data) && IsTheLinesDevice(answer.data);
-    lock.unlock();
-    if (answer.status.TellsOfColdStart() && m_onColdStart)
+    bool coldStart = false;
+    std::optional<HARTResponse> answer;
+    std::exception_ptr failure;
+    {
+        const std::scoped_lock lock(m_mutex);
+        try {
+            answer = ReadAnswer(response, command, asked, coldStart);
+            if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
+                m_confirmed =
+                    answer->status.IsSuccess() && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+    }
+    if (coldStart && m_onColdStart)
         m_onColdStart();
-    return answer;
+    if (failure)
+        std::rethrow_exception(failure);
+    return std::move(*answer);
+}
+
+void CHartAccessSynchron::OnColdStart(std::function<void()> listener)
+{
+    m_onColdStart = std::move(listener);
+    m_provider.OnLateResponse([this](const std::wstring& response) {
+        CHartXMLExtractor extractor; // of this thread's apartment
+        if (TellsOfColdStart(extractor, response))
+            Guard([&] { m_onColdStart(); });
+    });
 }
 
 // With the lock held. The first device that shows the expected identity becomes the line's.
@@ -152,15 +185,21 @@ bool CHartAccessSynchron::IsTheLinesDevice(std::span<const std::uint8_t> uniqueI
 // Not so the check of its identity, which goes before the request: the request has not been sent.
 // An answer about another command is none to this request: a channel may have taken the late answer to an earlier
 // request for this one's, and its bytes would be read as the values of this command.
-HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked)
+// Whatever the answer is about, the device has told this master of a cold start by it.
+HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked,
+                                             bool& coldStart)
 {
     try {
         m_extractor.LoadXML(response);
         const std::optional<std::uint8_t> about = m_extractor.GetCommandNumber();
-        if (about && *about != static_cast<std::uint8_t>(command))
+        if (about && *about != static_cast<std::uint8_t>(command)) {
+            coldStart = TellsOfColdStart(m_extractor, response);
             throw CBaseException(ErrorCode::InvalidCommunicationData,
                                  L"The answer is about command " + std::to_wstring(*about));
-        return m_extractor.GetResponse();
+        }
+        HARTResponse answer = m_extractor.GetResponse();
+        coldStart = answer.status.TellsOfColdStart();
+        return answer;
     } catch (...) {
         const CBaseException error = CBaseException::FromCurrent();
         if (asked == Asked::IdentityCheck || error.GetErrorCode() == ErrorCode::FdtCommunicationError)

@@ -57,9 +57,10 @@ public:
 
     explicit CHartAccessSynchron(CCommunicationProvider& provider) : m_provider(provider) {}
 
-    // Called on the thread that exchanges, before the answer that tells of a cold start is handed on, and without a
-    // lock: the positioner tells each master only once, in whichever answer comes first.
-    void OnColdStart(std::function<void()> listener) { m_onColdStart = std::move(listener); }
+    // Called without a lock: the positioner tells each master only once, in whichever answer comes first. For an answer
+    // that the request waits for, on the thread that exchanges and before the answer is handed on, even when the
+    // answer is refused as another command's; for one that comes too late, on the events thread as it is dropped.
+    void OnColdStart(std::function<void()> listener);
 
     // From then on, a connection carries no command but 0 until an answer to 0 has shown this identity: the line may
     // have been made again to another device at the same address. Once a connection has shown it, the later ones of
@@ -102,7 +103,7 @@ private:
     enum class Asked { Request, IdentityCheck };
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked);
     // With the lock held
-    HARTResponse ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked);
+    HARTResponse ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked, bool& coldStart);
     void ConfirmIdentity();
     bool IsTheLinesDevice(std::span<const std::uint8_t> uniqueIdentifier);
 

@@ -337,6 +337,57 @@ TEST_F(Connection, AViewHearsThatAnAnswerFromTheOldAddressIsNotTheNewPositioners
     EXPECT_EQ(shown.back(), L"0");
 }
 
+// A positioner that has started again tells of it once, in whichever of its answers reaches the DTM first: the views
+// hear of it even when that answer refuses the request, comes after the DTM has stopped waiting for it, or is handed
+// over by a channel as the answer to a later request.
+TEST_F(Connection, TellsTheViewsOfARestartWhicheverAnswerBringsIt)
+{
+    std::wstring before; // an answer to the same read before the restart
+    std::wstring late;
+    int answers = 0;
+    const auto handOverLate = [&](std::wstring& document) {
+        if (++answers == 1)
+            late = std::exchange(document, before);
+        else if (answers == 2)
+            document = late;
+    };
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+    } cases[] = {
+        {"refusal",
+         [&] {
+             device.Inject(fault::ResponseCode(positioner::kAccessRestricted), positioner::kEverything, {.times = 1});
+         }},
+        {"late answer",
+         [&] { ShortenTheWait(), device.Inject(fault::Delay(1s), positioner::kEverything, {.times = 1}); }},
+        {"answer to a later request", [&] { answers = 0, channel->tamper = handOverLate; }},
+    };
+    const auto restarts = [&] {
+        return std::ranges::count(view->updates, ToNumber(UpdateCode::DeviceRestarted), &RecordingView::Update::code);
+    };
+    GoOnline();
+    for (const auto& [name, spoil] : cases) {
+        channel->tamper = [&](const std::wstring& document) { before = document; };
+        Read(Param::DeviationAlarmDistance);
+        EXPECT_THAT(TakeTraffic(), ElementsAre("221")) << name;
+        view->updates.clear();
+
+        spoil();
+        device.Restart();
+        Read(Param::DeviationAlarmDistance);
+        Read(Param::Tag);
+        Settle();
+        EXPECT_TRUE(WaitUntil([&] { return restarts() != 0; })) << name;
+        channel->tamper = nullptr;
+        device.ClearFaults();
+        SetItem(L"AlarmPollingPeriod", L"20000");
+        Read(Param::Tag);
+        TakeTraffic();
+        EXPECT_EQ(restarts(), 1) << name;
+    }
+}
+
 // Nor does such a read spare one that a view asks for after the move: that one goes to the new positioner.
 TEST_F(Connection, AReadUnderWayAtTheOldAddressSparesNoReadAfterAMove)
 {
