@@ -145,9 +145,11 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
         const std::scoped_lock lock(m_mutex);
         try {
             answer = ReadAnswer(response, command, asked, coldStart);
-            if (command == CommandNumber::ReadUniqueIdentifier && m_expected)
+            if (command == CommandNumber::ReadUniqueIdentifier && m_expected) {
                 m_confirmed =
                     answer->status.IsSuccess() && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
+                coldStart = coldStart && m_confirmed; // another device's restart is none of this line's
+            }
         } catch (...) {
             failure = std::current_exception();
         }

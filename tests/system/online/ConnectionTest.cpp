@@ -146,6 +146,27 @@ TEST_F(Connection, MadeAgainCarriesNothingToAnotherDevice)
     }
 }
 
+// A calibration or a test that the positioner runs goes on while another device answers in its place: that one's
+// restart is none of the positioner's.
+TEST_F(Connection, TellsNothingOfTheRestartOfAnotherDevice)
+{
+    GoOnline();
+    channel->AbortConnection();
+    ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"state") != L"Online"; }));
+    const double own = device.Get("DeviceId");
+    device.Set("DeviceId", 0x054321);
+    device.Restart();
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0"));
+    EXPECT_THAT(TakeUpdates(UpdateCode::DeviceRestarted, UpdateCode::DeviceRestarted), IsEmpty());
+
+    device.Set("DeviceId", own);
+    device.Restart();
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", "13"));
+    EXPECT_THAT(TakeUpdates(UpdateCode::DeviceRestarted, UpdateCode::DeviceRestarted), SizeIs(1));
+}
+
 // The frame that hands the DTM a new line may have had the positioner replaced meanwhile, and means the new one.
 TEST_F(Connection, ANewLineTakesAnotherPositionerOfItsKind)
 {
