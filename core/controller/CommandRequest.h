@@ -42,6 +42,10 @@ struct ViewRequest {
     // earlier line or a project left, the parameters that tell that unit. The device gives them first, and they are
     // among the unread units as they were.
     std::vector<std::vector<Param>> unitsBeside = {};
+    // And where the line had brought such a unit when the write was queued, the parameters that told it: the write is
+    // refused when one of them is forgotten before its turn, as the last positioner's after a move or as what a
+    // download wrote.
+    std::vector<Param> unitsKnownBeside = {};
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

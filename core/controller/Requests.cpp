@@ -8,6 +8,7 @@
 #include "core/infrastructure/XMLUtilities.h"
 
 #include <algorithm>
+#include <iterator>
 #include <ranges>
 #include <vector>
 
@@ -192,7 +193,8 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
 // in a unit that is set aside, or one that is set aside in a unit that stays, the unit is noted as the write has it. So
 // are the units beside the values that a view chose, where the write doesn't carry them and the line has brought none
 // of the parameters that tell them, but an earlier line or a project has: such a value was typed in a unit that may
-// have been the last positioner's.
+// have been the last positioner's. Where the line has brought one of them, it is noted too: what the old address
+// brings after a move is forgotten as the last positioner's when that connection closes.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
     CParameters& parameters = m_device->model.GetParameters();
@@ -223,16 +225,20 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
             request.unreadUnits.emplace(unit, std::move(bytes));
     }
 
-    const auto isGiven = [&](Param unit) {
-        return request.values.contains(unit) || setAside.contains(unit) || !dataSet.IsUnknownToTheLine(unit);
-    };
+    const auto isCarried = [&](Param unit) { return request.values.contains(unit) || setAside.contains(unit); };
+    const auto isKnown = [&](Param unit) { return !dataSet.IsUnknownToTheLine(unit); };
+    const auto isLeft = [&](Param unit) { return dataSet.IsLeftUnknown(unit); };
     for (const auto& [id, bytes] : request.values) {
         const bool isWritten = request.command == ViewCommand::WriteParameter && id == ParameterOf(request);
         const bool typed = dataSet.IsChosen(id) || (isWritten && dataSet.IsUnknownToTheLine(id));
         std::vector<Param> units = typed ? dataSet.GetUnitsOf(id) : std::vector<Param>{};
-        const auto isLeft = [&](Param unit) { return dataSet.IsLeftUnknown(unit); };
-        if (std::ranges::any_of(units, isGiven) || std::ranges::none_of(units, isLeft) ||
-            std::ranges::count(request.unitsBeside, units) > 0)
+        if (std::ranges::any_of(units, isCarried) || std::ranges::count(request.unitsBeside, units) > 0)
+            continue;
+        if (std::ranges::any_of(units, isKnown)) {
+            std::ranges::copy_if(units, std::back_inserter(request.unitsKnownBeside), isKnown);
+            continue;
+        }
+        if (std::ranges::none_of(units, isLeft))
             continue;
         for (const Param unit : units) {
             const std::span<const std::uint8_t> shown = dataSet.GetPrimitiveParameter(unit).GetRawData();
@@ -257,6 +263,10 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
         for (const Param id : std::views::keys(request.values)) {
             if (IsTheDevicesToGive(request, id) && dataSet.IsForgottenSince(id, *request.checkedAgainstTheLine))
                 return RefuseWrite(L"a value that it took from the device may no longer be the device's", id);
+        }
+        for (const Param unit : request.unitsKnownBeside) {
+            if (dataSet.IsForgottenSince(unit, *request.checkedAgainstTheLine))
+                return RefuseWrite(L"the unit of a value that it carries may no longer be the device's", unit);
         }
     }
     const auto isRead = [&](Param id) {

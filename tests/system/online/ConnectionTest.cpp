@@ -706,6 +706,32 @@ TEST_F(Connection, AUnitThatAViewHasChosenIsNotGivenToWhatTheWriteReadsFirst)
     }
 }
 
+// Nor does the unit that the old address gives after a move, as such a write reads it: another write of the value,
+// asked for before that connection closes, is refused rather than sent under the new positioner's unit.
+TEST_F(UnitOfAnotherPositioner, GivenByTheOldAddressAfterAMoveTellsNothingBesideAValueThatAWriteCarries)
+{
+    device.Set("PositionUnit", 2); // millimetres on the earlier line and at the old address, percent at the new one
+    MeetAnotherPositioner([&] { Read(Param::UpperRangeValue); }, [&] { device.Set("PositionUnit", 1); });
+    device.Inject(
+        [&](const auto& serve) {
+            MoveTo(L"9");
+            positioner::Reply reply = serve();
+            reply.data.at(1) = 49; // the position unit code of the positioner at the old address
+            return reply;
+        },
+        positioner::Command(33), {.times = 1});
+    device.Inject(
+        [&](const auto& serve) {
+            Write(Param::DifferenceAlarmMax, L"6");
+            return fault::ResponseCode(positioner::kAccessRestricted)(serve);
+        },
+        positioner::Command(230), {.times = 1});
+    const double before = device.Get("DifferenceAlarmMax");
+    Write(Param::DifferenceAlarmMax, L"5");
+    EXPECT_THAT(TakeTraffic(), AllOf(Contains("disconnect"), Contains(StartsWith("230 ")).Times(1)));
+    EXPECT_EQ(device.Get("DifferenceAlarmMax"), before);
+}
+
 class LoadedProject : public UnitOfAnotherPositioner {
 protected:
     LoadedProject() : UnitOfAnotherPositioner(ProjectOfAnotherPositioner()) {}
