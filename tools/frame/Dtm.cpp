@@ -131,6 +131,13 @@ void Dtm::Disconnect()
     m_connected = false;
 }
 
+void Dtm::MoveTo(std::wstring_view address)
+{
+    const xml::Document parameters = xml::Document::Parse(Ask(&IDtmParameter::GetParameters, L"FDT"));
+    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", address);
+    Require(Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()), "SetParameters");
+}
+
 void Dtm::Release()
 {
     if (!m_dtm)

@@ -96,6 +96,8 @@ public:
     // These two wait for the DTM's confirmation. Release only lets go of a DTM that has confirmed its release already.
     void Disconnect();
     void Release();
+    // As the frame does when the positioner has been given another polling address, where another one may answer.
+    void MoveTo(std::wstring_view address);
 
 private:
     void AwaitConfirmation(std::wstring_view event, HRESULT (STDMETHODCALLTYPE IDtm::*request)(VARIANT_BOOL*));

@@ -49,8 +49,7 @@ void CPage::Deactivate()
     com::Guard([&] { OnDeactivate(); });
     for (win::Timer& timer : m_timers)
         timer.Stop();
-    Controller().FollowLeftWrites(m_requests->WritesUnderWay());
-    CancelRequests();
+    LeaveRequests();
     if (std::exchange(m_locksNavigation, false))
         Controller().SetNavigationLock(false);
     ForbidClosing(false);
@@ -137,6 +136,12 @@ void CPage::Send(Request request, ResultHandler onResult, ProgressHandler onProg
 void CPage::CancelRequests()
 {
     m_requests->Cancel();
+}
+
+void CPage::LeaveRequests()
+{
+    Controller().FollowLeftWrites(m_requests->WritesUnderWay());
+    CancelRequests();
 }
 
 bool CPage::IsBusy() const

@@ -90,6 +90,8 @@ public:
     void Send(Request request, ResultHandler onResult = {}, ProgressHandler onProgress = {});
     // No handler is called and no further step is sent; what the core has already got still runs.
     void CancelRequests();
+    // The same, as when the page is left: the shell follows the writes under way to their end, and tells of a failure.
+    void LeaveRequests();
     bool IsBusy() const; // some Send hasn't ended
     // Hands the core a command whose end nobody waits for; it still runs when the page is left. False when the core
     // doesn't take it.

@@ -379,6 +379,28 @@ TEST_P(EachValveTest, EndsAsAbortedWhenThePositionerRestarts)
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The frame may hand the page a new line, or move the DTM, to another positioner of the kind: what the page has applied
+// and planned was the last one's, and it is started on the new one only once its own settings have been applied.
+TEST_P(EachValveTest, StartsNothingThatWasAppliedToTheLastPositioner)
+{
+    Open(GetParam());
+    Click(page.apply);
+    ASSERT_TRUE(IsEnabled(page.start));
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.dtm.Connect(bench.channel.Get());
+    Pass(3s);
+    EXPECT_FALSE(IsEnabled(page.start)) << "on a new line";
+
+    Click(page.apply);
+    ASSERT_TRUE(IsEnabled(page.start));
+    bench.dtm.MoveTo(L"9");
+    Pass(3s);
+    EXPECT_FALSE(IsEnabled(page.start)) << "after a move";
+    Click(page.apply);
+    EXPECT_TRUE(IsEnabled(page.start));
+}
+
 INSTANTIATE_TEST_SUITE_P(ValveTests, EachValveTest,
                          Values(ValveTestBench::kMultiStep, ValveTestBench::kSmallStep, ValveTestBench::kRamp,
                                 ValveTestBench::kPartialStroke));

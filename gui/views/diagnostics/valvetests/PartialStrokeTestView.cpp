@@ -128,6 +128,19 @@ void CPartialStrokeTestView::OnDeactivate()
     m_status.Clear();
 }
 
+// A new line or another address may lead to another positioner: the settings, the automatic test and its schedule
+// that the page shows were the last one's, and so is whatever the requests under way bring. The page begins again as
+// when it is shown. A manual test that it has started was aborted when the line ended.
+void CPartialStrokeTestView::OnDeviceMayHaveChanged()
+{
+    LeaveRequests();
+    for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
+        timer->Stop();
+    ForbidClosing(false);
+    m_status.Clear();
+    OnActivate();
+}
+
 // A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too.
 void CPartialStrokeTestView::AbortIfUnderWay() const
 {

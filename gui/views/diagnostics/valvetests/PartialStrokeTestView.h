@@ -35,6 +35,7 @@ private:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnCommunicationEnding() override { AbortIfUnderWay(); }
+    void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { ShowState(); }
 
     void AbortIfUnderWay() const;

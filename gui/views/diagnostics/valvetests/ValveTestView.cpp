@@ -48,6 +48,18 @@ void CValveTestView::OnDeactivate()
     m_status.Clear();
 }
 
+// A new line or another address may lead to another positioner: the settings that the page has applied, and the plan
+// that it has made of them, were the last one's, and so is whatever the requests under way bring. The page begins
+// again as when it is shown. A test that it has started was aborted when the line ended.
+void CValveTestView::OnDeviceMayHaveChanged()
+{
+    LeaveRequests();
+    m_readStatus.Stop();
+    ForbidClosing(false);
+    m_status.Clear();
+    OnActivate();
+}
+
 // A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too.
 void CValveTestView::AbortIfUnderWay() const
 {

@@ -57,6 +57,7 @@ protected:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnCommunicationEnding() override { AbortIfUnderWay(); }
+    void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { ShowState(); }
 
     CTestSettings m_settings;
