@@ -104,6 +104,18 @@ void CDashboard::OnDeactivate()
     }
 }
 
+// A new line or another address may lead to another positioner, whose stroke, units and modes are not known until it
+// has told them: the page would scale a setpoint, and offer the modes, by those of the last one. It starts up again,
+// and what the user chose for the last one and is not yet sent stays unsent.
+void CDashboard::OnDeviceMayHaveChanged()
+{
+    LeaveRequests();
+    m_poller.Stop();
+    m_readings = {};
+    m_unitsWhenLeft.reset();
+    OnActivate();
+}
+
 void CDashboard::OnParameter(Param parameter)
 {
     // The core announces a mode as soon as it is set, whether or not the positioner will take it.

@@ -28,6 +28,7 @@ private:
     void ConnectWindows();
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnDeviceMayHaveChanged() override;
     void OnParameter(Param parameter) override;
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
     void OnAlarms(const CAlarmsDescription& alarms) override;

@@ -503,6 +503,32 @@ TEST_F(DashboardTest, AnOverdueReadGreysItsValuesAndIsNotRepeated)
     EXPECT_EQ(Text(kPosition), L"49.8 %");
 }
 
+// The frame may hand the page a new line, or move the DTM, to another positioner of the kind: a setpoint typed in
+// millimetres is one of the stroke of the positioner that answers.
+TEST_P(FullDashboardTest, ScalesTheSetpointByTheStrokeOfThePositionerThatAnswersOnANewLineOrAfterAMove)
+{
+    OpenAndFill(GetParam(), {{"SetpointMode", kDtm}, {"SetpointUnit", 2}, {"PositionUnit", 2}, {"StrokeLength", 1570}});
+    const struct {
+        const char* change;
+        double stroke;
+        double percent;
+    } cases[] = {{"a new line", 3140, 12.5}, {"a move", 785, 50}};
+    for (const auto& [change, stroke, percent] : cases) {
+        SCOPED_TRACE(change);
+        Set({{"DeviceId", 0x054321}, {"StrokeLength", stroke}});
+        if (change == cases[0].change) {
+            bench->dtm.Disconnect();
+            bench->dtm.Connect(bench->channel.Get());
+        } else {
+            bench->dtm.MoveTo(L"9");
+        }
+        Fill();
+        Enter(At(kSetpointEntry), L"39.25");
+        Sent();
+        EXPECT_NEAR(bench->device.Get("Setpoint"), percent, 0.01);
+    }
+}
+
 TEST_F(DashboardTest, NoSetpointIsTakenUntilItsUnitHasBeenRead)
 {
     Open(kFullPlain, {{"SetpointMode", kDtm}, {"SetpointUnit", 0}});
