@@ -110,6 +110,15 @@ void CAlarmsView::OnActivate()
     ShowState();
 }
 
+// A new line or another address may lead to another positioner: the history shown, and that of an upload under way,
+// is the last one's. The list follows the next poll.
+void CAlarmsView::OnDeviceMayHaveChanged()
+{
+    m_upload.Abandon();
+    m_history.Clear();
+    ShowState();
+}
+
 void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
 {
     if (std::ssize(alarms.entries) > kLastAlarmCode ||

@@ -14,6 +14,7 @@ public:
 
 private:
     void OnActivate() override;
+    void OnDeviceMayHaveChanged() override;
     void OnDeactivate() override { m_upload.Reset(); }
     void OnAccessChanged() override { ShowState(); }
     void OnAlarms(const CAlarmsDescription& alarms) override;

@@ -36,6 +36,16 @@ void CLogUpload::Reset()
     m_progress.SetPosition(0);
 }
 
+void CLogUpload::Abandon()
+{
+    if (!IsRunning())
+        return;
+    m_clockPause.Stop();
+    m_page.LeaveRequests();
+    Reset();
+    m_page.LockNavigation(false);
+}
+
 void CLogUpload::SynchronizeDeviceTime()
 {
     m_status.SetText(L"Time synchronization in progress ...");

@@ -12,6 +12,9 @@ public:
     void Start(ResultHandler onEnd);
     bool IsRunning() const { return m_onEnd != nullptr; }
     void Reset(); // when the page is left
+    // Another positioner may answer now: an upload under way ends without its handler, and the page hears no more of
+    // its requests.
+    void Abandon();
 
 private:
     void SynchronizeDeviceTime();

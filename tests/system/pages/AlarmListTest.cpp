@@ -215,6 +215,26 @@ TEST_F(AlarmList, DecodesTheTenFramesOfTheHistoryAndSetsTheClockOnce)
     EXPECT_EQ(bench.device.Get("ClockYear"), 1);
 }
 
+// Once another positioner may answer, the history uploaded before, and that of an upload under way, are the last one's.
+TEST_F(AlarmList, ShowsNoHistoryOfTheLastPositioner)
+{
+    bench.device.RaiseAlarm(39);
+    bench.ShowPage(kAlarmsPage);
+    UploadLog();
+    ASSERT_THAT(RowsOf(bench[kHistory]), Not(IsEmpty()));
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.dtm.Connect(bench.channel.Get());
+    bench.Settle();
+    EXPECT_THAT(RowsOf(bench[kHistory]), IsEmpty());
+
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); }, positioner::Array(224),
+                        {.times = 1});
+    UploadLog();
+    EXPECT_THAT(RowsOf(bench[kHistory]), IsEmpty());
+    EXPECT_EQ(TextOf(bench[kStatus]), L"");
+}
+
 TEST_F(AlarmList, LocksNavigationOnlyUntilTheUploadHasEndedOrFailed)
 {
     bench.device.RaiseAlarm(39);

@@ -39,6 +39,23 @@ TEST_F(EventLogTest, SetsTheClockOnceAndListsTheLatestEventFirst)
     bench.ShowPage(kTrends);
 }
 
+// Once another positioner may answer, the events uploaded before, and those of an upload under way, are the last one's.
+TEST_F(EventLogTest, ListsNoEventOfTheLastPositioner)
+{
+    bench.device.SetArrayData(kArray, {0, 8, 39, 16, 4, 13, 9, 5});
+    Click(kRefresh);
+    Pass(2s);
+    ASSERT_THAT(Rows(), SizeIs(2));
+    GoToAnotherPositioner();
+    EXPECT_THAT(Rows(), IsEmpty());
+
+    MoveDuringTheUploadOf(kArray);
+    Click(kRefresh);
+    EXPECT_THAT(Rows(), IsEmpty());
+    EXPECT_EQ(Text(kStatus), L"");
+    EXPECT_THAT(Usable(), SizeIs(3));
+}
+
 TEST_F(EventLogTest, AFailureEndsTheRefreshAndAClockThatWasNotSetIsSetNextTime)
 {
     bench.device.Inject(fault::CommunicationStatus(), positioner::Group(29));

@@ -35,6 +35,22 @@ TEST_F(HistogramTest, ShowsSixteenBarsWithinTheScaleAndNoneAfterAFailure)
     EXPECT_THAT(Enabled({kUpload, kSave}), SizeIs(2));
 }
 
+// Once another positioner may answer, the bars uploaded before, and those of an upload under way, are the last one's.
+TEST_F(HistogramTest, ShowsNoBarsOfTheLastPositioner)
+{
+    SetWords(kArray, {0x03E8});
+    Click(kUpload);
+    ASSERT_EQ(Text(kStatus), L"Upload Finished");
+    GoToAnotherPositioner();
+    EXPECT_EQ(Text(kBars), kNoBars);
+    EXPECT_EQ(Text(kStatus), L"");
+
+    MoveDuringTheUploadOf(kArray);
+    Click(kUpload);
+    EXPECT_EQ(Text(kBars), kNoBars);
+    EXPECT_THAT(Enabled({kUpload, kSave}), SizeIs(2));
+}
+
 TEST_F(HistogramTest, ShowsItsNumbersWithAPointInTheFramesLocale)
 {
     ASSERT_TRUE(std::setlocale(LC_ALL, "German"));

@@ -59,6 +59,22 @@ protected:
 
     std::wstring Text(int id) { return frame::TextOf(bench[id]); }
 
+    // The frame hands the DTM a new line, on which another positioner of the kind answers.
+    void GoToAnotherPositioner()
+    {
+        bench.dtm.Disconnect();
+        bench.device.Set("DeviceId", 0x054321);
+        bench.dtm.Connect(bench.channel.Get());
+        bench.Settle();
+    }
+
+    // The frame moves the DTM to another address as the positioner answers a request of the array.
+    void MoveDuringTheUploadOf(int array)
+    {
+        bench.device.Inject([this](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); },
+                            positioner::Array(array), {.times = 1});
+    }
+
     // Those of the controls that are enabled
     std::vector<int> Enabled(std::vector<int> ids)
     {

@@ -102,6 +102,23 @@ TEST_F(TrendsTest, AnUploadThatIsAbortedFailsOrIsLeftGivesTheControlsBack)
     EXPECT_THAT(Usable(), ElementsAre(kVariables, kLoad));
 }
 
+// Once another positioner may answer, the trend uploaded before, and the periods of an upload under way, are the last
+// one's: none of them is shown or saved.
+TEST_F(TrendsTest, ShowsNothingOfTheLastPositioner)
+{
+    Upload(L"Position");
+    ASSERT_THAT(Points(), ElementsAre(24, 31, 12, 5));
+    GoToAnotherPositioner();
+    EXPECT_THAT(Points(), Each(0));
+    EXPECT_EQ(Text(kStatus), L"");
+    EXPECT_THAT(Usable(), ElementsAre(kVariables, kUpload, kLoad));
+
+    MoveDuringTheUploadOf(193);
+    Click(kUpload);
+    EXPECT_THAT(Points(), Each(0));
+    EXPECT_THAT(Usable(), ElementsAre(kVariables, kUpload, kLoad));
+}
+
 TEST_F(TrendsTest, AFileThatCannotBeSavedOrLoadedIsToldAndChangesNothing)
 {
     Upload(L"Deviation");

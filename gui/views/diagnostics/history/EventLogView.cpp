@@ -29,6 +29,15 @@ void CEventLogView::OnActivate()
     EnableButtons();
 }
 
+// A new line or another address may lead to another positioner: the events shown, and those of an upload under way,
+// are the last one's.
+void CEventLogView::OnDeviceMayHaveChanged()
+{
+    m_upload.Abandon();
+    m_table.Clear();
+    EnableButtons();
+}
+
 void CEventLogView::EnableButtons()
 {
     const bool idle = !m_upload.IsRunning();

@@ -11,6 +11,7 @@ public:
 
 private:
     void OnActivate() override;
+    void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { EnableButtons(); }
 
     void EnableButtons();

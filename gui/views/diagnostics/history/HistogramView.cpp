@@ -46,6 +46,15 @@ void CHistogramView::OnActivate()
     EnableButtons();
 }
 
+// A new line or another address may lead to another positioner: the bars shown, and those of an upload under way, are
+// the last one's.
+void CHistogramView::OnDeviceMayHaveChanged()
+{
+    LeaveRequests();
+    m_bars.Clear();
+    OnActivate();
+}
+
 void CHistogramView::EnableButtons()
 {
     m_upload.Enable(CanEdit() && !IsBusy());

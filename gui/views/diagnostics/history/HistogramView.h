@@ -10,6 +10,7 @@ public:
 
 private:
     void OnActivate() override;
+    void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { EnableButtons(); }
 
     void EnableButtons();

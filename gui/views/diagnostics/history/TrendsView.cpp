@@ -95,6 +95,19 @@ void CTrendsView::OnActivate()
     Enter(State::Idle);
 }
 
+// A new line or another address may lead to another positioner: the trend uploaded, and the periods of an upload under
+// way, are the last one's. A trend loaded from a file, with nothing uploaded before, stays.
+void CTrendsView::OnDeviceMayHaveChanged()
+{
+    if (m_state == State::Idle)
+        return;
+    LeaveRequests();
+    ClearCharts();
+    m_trend = ZeroTrend();
+    m_status.SetText({});
+    Enter(State::Idle);
+}
+
 void CTrendsView::Enter(State state)
 {
     m_state = state;

@@ -18,6 +18,7 @@ private:
     };
 
     void OnActivate() override;
+    void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { Enter(m_state); }
 
     void Enter(State state);
