@@ -172,6 +172,28 @@ TEST_F(DataLoggerTest, LeavingThePageOrLosingTheConnectionInterruptsTheRecording
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 point"));
 }
 
+// A recording of one positioner takes no samples of another one that may answer on a new line, or after a move.
+TEST_F(DataLoggerTest, ANewLineOrAMoveInterruptsTheRecording)
+{
+    bench.ShowPage(kDataLogger);
+    for (const bool moves : {false, true}) {
+        SCOPED_TRACE(moves ? "a move" : "a new line");
+        Click(kStart);
+        Pass(2s);
+        ASSERT_THAT(Text(kChart), HasSubstr(L"Position: 2 points"));
+        if (moves) {
+            bench.dtm.MoveTo(L"9");
+        } else {
+            GoToAnotherPositioner();
+        }
+        Pass(4s);
+        EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 2 points"));
+        EXPECT_THAT(Text(kStatus), HasSubstr(L"The recording has stopped."));
+        EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
+        EXPECT_THAT(Usable(), ElementsAre(kStart, kReset, kSave, kLoad, kDuration));
+    }
+}
+
 // Reading and drawing each point holds up the frame, so a file may have no more rows than the longest recording: a
 // sample every 2 s for 60 hours.
 TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)

@@ -212,6 +212,15 @@ void CDataLoggerView::OnUpdate(UpdateCode code, std::wstring_view)
     m_status->SetError(Translate(L"{DATALOGGER_INTERRUPTED}"));
 }
 
+// A new line or another address may lead to another positioner, whose samples don't belong to this recording.
+void CDataLoggerView::OnDeviceMayHaveChanged()
+{
+    if (m_state != State::Recording)
+        return;
+    Stop();
+    m_status->SetError(Translate(L"{DATALOGGER_DEVICE_CHANGED}"));
+}
+
 void CDataLoggerView::Enter(State state)
 {
     m_state = state;

@@ -30,6 +30,7 @@ private:
     void OnAccessChanged() override;
     void OnParameter(Param parameter) override;
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
+    void OnDeviceMayHaveChanged() override;
 
     void Enter(State state);
     bool IsMeasured(std::size_t curve) const;
