@@ -101,6 +101,14 @@ void CTransmitterCalibrationView::OnCommunicationEnding()
         ResetToOnline();
 }
 
+// After a move another positioner may answer, which holds no output at the end that the page shows: a trim would act on
+// whatever it gives out. The page starts from the online output again. After a new line it has done so already.
+void CTransmitterCalibrationView::OnDeviceMayHaveChanged()
+{
+    if (!m_online->IsChecked())
+        ResetToOnline();
+}
+
 // Who may only look changes nothing; but an output that this page has held is always let go.
 void CTransmitterCalibrationView::ResetToOnline()
 {

@@ -14,6 +14,7 @@ private:
     void OnActivate() override;
     void OnDeactivate() override { ResetToOnline(); }
     void OnCommunicationEnding() override;
+    void OnDeviceMayHaveChanged() override;
     bool MayChoose() const override;
     bool MayCalibrate() const override { return m_isHeld; }
     void ShowOwnState() override;

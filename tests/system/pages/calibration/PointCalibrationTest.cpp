@@ -329,6 +329,18 @@ TEST_F(TransmitterCalibration, ACalibrationFailsThatARestartHasRobbedOfItsTrim)
     }
 }
 
+// After a move another positioner may answer, which holds no output at the end that the page shows.
+TEST_F(TransmitterCalibration, AfterAMoveNothingIsTrimmedOrCalibratedUntilAnEndIsTaken)
+{
+    Click(kLower);
+    ASSERT_THAT(Usable({kUp, kDown, kCalibrate}), ElementsAre(kUp, kDown, kCalibrate));
+    device.Set("DeviceId", 0x054321);
+    dtm.MoveTo(L"9");
+    Settle();
+    EXPECT_THAT(Usable({kUp, kDown, kCalibrate}), IsEmpty());
+    EXPECT_EQ(SendMessageW((*this)[kOnline], BM_GETCHECK, 0, 0), BST_CHECKED);
+}
+
 TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
 {
     Click(kLower);
