@@ -1,3 +1,4 @@
+#include "gui/views/common/HeaderIds.h"
 #include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
 #include "tests/system/pages/ValveTestBench.h"
@@ -399,6 +400,35 @@ TEST_P(EachValveTest, StartsNothingThatWasAppliedToTheLastPositioner)
     EXPECT_FALSE(IsEnabled(page.start)) << "after a move";
     Click(page.apply);
     EXPECT_TRUE(IsEnabled(page.start));
+}
+
+// The positioner that answers on a new line may be in another service mode than the last one: only out of service may
+// a test be started, and only in service the automatic partial stroke test.
+TEST_F(ValveTestsTest, LearnsTheServiceModeOfThePositionerOnANewLine)
+{
+    const struct {
+        Page page;
+        int before, after;
+        const wchar_t* shown;
+        bool starts;
+    } cases[] = {{kRamp, kOutOfService, kInService, L"SRV", false},
+                 {kPartialStroke, kInService, kOutOfService, L"OOS", true}};
+    for (const auto& [tested, before, after, shown, starts] : cases) {
+        SCOPED_TRACE(tested.view);
+        bench.device.Set("ServiceMode", before);
+        bench.ShowPage(kDiagnostics);
+        Pass(9s); // which polls the mode
+        Open(tested, before);
+        ASSERT_NE(Text(header_id::kService), shown);
+        bench.dtm.Disconnect();
+        bench.device.Set("DeviceId", 0x054321);
+        bench.device.Set("ServiceMode", after);
+        bench.dtm.Connect(bench.channel.Get());
+        Pass(3s);
+        EXPECT_EQ(Text(header_id::kService), shown);
+        Click(page.apply);
+        EXPECT_EQ(IsEnabled(page.start), starts);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(ValveTests, EachValveTest,

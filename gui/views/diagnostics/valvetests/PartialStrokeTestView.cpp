@@ -138,6 +138,7 @@ void CPartialStrokeTestView::OnDeviceMayHaveChanged()
         timer->Stop();
     ForbidClosing(false);
     m_status.Clear();
+    m_knowsServiceMode = false;
     OnActivate();
 }
 
@@ -190,8 +191,12 @@ void CPartialStrokeTestView::ShowDefaults()
 
 void CPartialStrokeTestView::ReadSettings()
 {
-    SendRepeating(*this, {Request::ReadGroup(kGroup)}, [this](const RequestResult& result) {
-        m_status.CheckPoll(result) ? TakeSettings() : m_readSettings.StartOnce(kReadAgainAfter);
+    SendRepeating(*this, SettingsReads(kGroup, !m_knowsServiceMode), [this](const RequestResult& result) {
+        if (!m_status.CheckPoll(result))
+            return m_readSettings.StartOnce(kReadAgainAfter);
+        if (!std::exchange(m_knowsServiceMode, true))
+            TakeServiceMode(*this);
+        TakeSettings();
     });
 }
 

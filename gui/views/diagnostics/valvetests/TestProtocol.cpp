@@ -1,5 +1,7 @@
 #include "gui/views/diagnostics/valvetests/TestProtocol.h"
 
+#include "gui/views/common/DeviceFacts.h"
+
 namespace {
 
 void PostAll(const CPage& page, const Requests& requests)
@@ -22,6 +24,20 @@ Requests CommandRequests(TestCommand command, TestType type)
 {
     return {Request::Set(Param::TestCommand, ToNumber(command)), Request::Set(Param::TestType, ToNumber(type)),
             Request::WriteGroup(Group::TestControl)};
+}
+
+Requests SettingsReads(Group settings, bool withServiceMode)
+{
+    Requests reads{Request::ReadGroup(settings)};
+    if (withServiceMode)
+        reads.push_back(Request::Read(Param::ServiceMode));
+    return reads;
+}
+
+void TakeServiceMode(CDevicePage& page)
+{
+    NoteDeviceFact(page, Param::ServiceMode);
+    page.Header().Refresh();
 }
 
 void SendAbort(CPage& page, TestType type, ResultHandler onResult)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "gui/views/common/Page.h"
+#include "gui/views/common/DevicePage.h"
 #include "gui/views/diagnostics/valvetests/TestStatusBox.h"
 
 // The positioner runs a valve test by itself. A page starts or aborts it and follows it through Group::TestControl, and
@@ -13,6 +13,12 @@ enum class TestStatus { Finished = 1, Aborted = 2, NoChange = 3, Failed = 4 };
 inline constexpr std::chrono::seconds kReadAgainAfter{5};
 
 Requests CommandRequests(TestCommand command, TestType type);
+
+// What a page reads as it begins. Once another positioner may answer, that includes its service mode: the page was
+// shown with the last one's, and only out of service may a test be started, only in service the automatic one.
+Requests SettingsReads(Group settings, bool withServiceMode);
+// Into the shared state, after such a read.
+void TakeServiceMode(CDevicePage& page);
 
 // Cancels whatever else the page is waiting for.
 void SendAbort(CPage& page, TestType type, ResultHandler onResult);

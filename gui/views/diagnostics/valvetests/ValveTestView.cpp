@@ -57,6 +57,7 @@ void CValveTestView::OnDeviceMayHaveChanged()
     m_readStatus.Stop();
     ForbidClosing(false);
     m_status.Clear();
+    m_knowsServiceMode = false;
     OnActivate();
 }
 
@@ -92,9 +93,11 @@ void CValveTestView::ShowState()
 
 void CValveTestView::ReadSettings()
 {
-    Send(Request::ReadGroup(m_kind.settingsGroup), [this](const RequestResult& result) {
+    Send(SettingsReads(m_kind.settingsGroup, !m_knowsServiceMode), [this](const RequestResult& result) {
         if (!m_status.CheckPoll(result))
             return m_readSettings.StartOnce(kReadAgainAfter);
+        if (!std::exchange(m_knowsServiceMode, true))
+            TakeServiceMode(*this);
         m_settings.ShowValues();
         Enter(State::Editing);
     });
