@@ -215,18 +215,26 @@ TEST_F(AlarmList, DecodesTheTenFramesOfTheHistoryAndSetsTheClockOnce)
     EXPECT_EQ(bench.device.Get("ClockYear"), 1);
 }
 
-// Once another positioner may answer, the history uploaded before, and that of an upload under way, are the last one's.
-TEST_F(AlarmList, ShowsNoHistoryOfTheLastPositioner)
+// Once another positioner may answer, the history uploaded before, that of an upload under way, and the alarms that
+// the user has chosen to ignore, are the last one's.
+TEST_F(AlarmList, ShowsNothingOfTheLastPositioner)
 {
     bench.device.RaiseAlarm(39);
     bench.ShowPage(kAlarmsPage);
+    Poll();
+    Open(0);
+    Click(bench[kIgnore]);
+    Click(bench[kBack]);
     UploadLog();
     ASSERT_THAT(RowsOf(bench[kHistory]), Not(IsEmpty()));
+    ASSERT_EQ(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
     bench.dtm.Disconnect();
     bench.device.Set("DeviceId", 0x054321);
     bench.dtm.Connect(bench.channel.Get());
     bench.Settle();
     EXPECT_THAT(RowsOf(bench[kHistory]), IsEmpty());
+    Poll();
+    EXPECT_NE(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
 
     bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); }, positioner::Array(224),
                         {.times = 1});
