@@ -108,9 +108,7 @@ std::wstring OnlineDtm::Available(Param parameter)
 
 void OnlineDtm::MoveTo(const std::wstring& address)
 {
-    const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", address);
-    ASSERT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    dtm.MoveTo(address);
 }
 
 // A request may queue another, as the start of polling does, so it takes a round without traffic to be sure.

@@ -36,14 +36,6 @@ struct AlarmPage : Test {
     bool IsEnabled(int id) { return IsWindowEnabled(bench[id]); }
     bool IsChecked(int id) { return SendMessageW(bench[id], BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
-    // The frame moves the DTM to another address, where another positioner of the kind may answer.
-    void Move()
-    {
-        const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
-        EXPECT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
-    }
-
     // Without the record through which the classifications pass
     std::vector<std::string> TakeChanges()
     {
@@ -160,7 +152,8 @@ TEST_F(AlarmEnabling, OnANewLineWritesNothingOfTheLastPositioner)
 TEST_F(AlarmEnabling, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
 {
     bench.device.SetArrayData(225, {0x03, 0x02, 0, 0, 0, 0, 0, 0, 0, 0, 0x80});
-    bench.device.Inject([&](const auto& serve) { return Move(), serve(); }, positioner::Array(225), {.times = 1});
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); }, positioner::Array(225),
+                        {.times = 1});
     Show(kPage);
     bench.device.Set("DeviceId", 0x054321);
     bench.device.SetArrayData(225, Bytes(11));
@@ -246,7 +239,7 @@ TEST_F(DiagnosticAlarm, OnANewLineWritesNothingOfTheLastPositioner)
 TEST_F(DiagnosticAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
 {
     bench.device.Set("Alarm22Category", 2);
-    bench.device.Inject([&](const auto& serve) { return Move(), serve(); },
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); },
                         positioner::Group(ToNumber(Group::AlarmClassification)), {.times = 1});
     Read(L"High friction");
     bench.device.Set("DeviceId", 0x054321);
@@ -384,9 +377,7 @@ TEST_P(OutputAlarm, AtAMovedAddressWritesNothingOfTheLastPositioner)
     Show();
     bench.device.Set("DeviceId", 0x054321);
     bench.device.Set("Limit1AlarmMax", 80);
-    const xml::Document parameters = xml::Document::Parse(bench.dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
-    ASSERT_TRUE(bench.dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    bench.dtm.MoveTo(L"9");
     ExpectNothingOfTheLastPositioner();
 }
 
@@ -394,7 +385,8 @@ TEST_P(OutputAlarm, AtAMovedAddressWritesNothingOfTheLastPositioner)
 TEST_P(OutputAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
 {
     Show();
-    bench.device.Inject([&](const auto& serve) { return Move(), serve(); }, positioner::kEverything, {.times = 1});
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); }, positioner::kEverything,
+                        {.times = 1});
     Click(bench[kRead]);
     bench.Settle();
     bench.device.Set("DeviceId", 0x054321);

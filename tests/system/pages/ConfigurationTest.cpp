@@ -116,14 +116,6 @@ struct Configuration : Test {
         bench->Advance(2s, 2s);
         ASSERT_EQ(bench->GetView().PageId(), view);
     }
-
-    // The frame moves the DTM to another address, where another positioner of the kind may answer.
-    void Move()
-    {
-        const xml::Document parameters = xml::Document::Parse(bench->dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"9");
-        EXPECT_TRUE(bench->dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
-    }
 };
 
 struct EveryForm : Configuration, WithParamInterface<FormPage> {};
@@ -200,7 +192,7 @@ TEST_F(Configuration, AMoveDuringTheReadShowsThePositionerAtTheNewAddress)
         ASSERT_TRUE(WaitUntil([&] { return !bench->channel->Requests().empty(); }));
         Device().Set("DeviceId", 0x054321);
         Device().Set("ValveBodySize", 3);
-        Move();
+        bench->dtm.MoveTo(L"9");
         bench->Settle();
         EXPECT_EQ(Text(527), L"1.0 INCH");
         EXPECT_TRUE(IsOn(kValve.apply));
@@ -208,7 +200,7 @@ TEST_F(Configuration, AMoveDuringTheReadShowsThePositionerAtTheNewAddress)
     {
         SCOPED_TRACE("the failure mode");
         bench.emplace();
-        Device().Inject([&](const auto& serve) { return Move(), serve(); }, Group(49), {.times = 1});
+        Device().Inject([&](const auto& serve) { return bench->dtm.MoveTo(L"9"), serve(); }, Group(49), {.times = 1});
         OpenUnlisted(4001);
         Device().Set("DeviceId", 0x054321);
         Device().Set("LimpHomeStatus", 1);

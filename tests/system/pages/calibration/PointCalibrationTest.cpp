@@ -196,17 +196,12 @@ TEST_F(PressureCalibration, OffersNothingOnANewLineToAPositionerWithoutABoard)
 // The frame may move the DTM while the page looks for the board: what the old address answers is the last positioner's.
 TEST_F(PressureCalibration, OffersNothingAfterAMoveDuringTheSearchForTheBoard)
 {
-    const auto moveTo = [&](const wchar_t* address) {
-        const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-        parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", address);
-        EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
-    };
     ShowPage(kPage);
     Advance(2s, 1s);
     ASSERT_EQ(Text(kGauge), L"5.50 bar (0 to 10)");
     std::atomic<bool> moved = false;
-    device.Inject([&](const auto& serve) { return moveTo(L"10"), moved = true, serve(); }, Group(47), {.times = 1});
-    moveTo(L"9"); // the page looks for the board anew
+    device.Inject([&](const auto& serve) { return dtm.MoveTo(L"10"), moved = true, serve(); }, Group(47), {.times = 1});
+    dtm.MoveTo(L"9"); // the page looks for the board anew
     ASSERT_TRUE(AdvanceUntil([&] { return moved.load(); }, 10s));
     device.Set("DeviceId", 0x054321);
     device.Set("PressureBoardAvailable", 0);
