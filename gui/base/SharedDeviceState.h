@@ -14,6 +14,7 @@ struct CSharedDeviceState {
     // From the status flags (5906).
     bool limpHomeMode = false;                      // bit 0
     bool inService = false;                         // bit 1
+    bool inServiceKnown = false;                    // of the positioner that answers since the line or address changed
     bool pressureBoardPresent = false;              // bit 3, also reported on its own (20047)
     ControlMode controlMode = ControlMode::Unknown; // bits 4 and 5
 

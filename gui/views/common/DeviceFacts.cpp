@@ -27,12 +27,14 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
     case Param::ServiceMode: {
         const int mode = integerOf(parameter);
         device.inService = mode == 1 || mode == kInService; // as a group and as a command has it
+        device.inServiceKnown = true;
         break;
     }
     case Param::StatusBits: {
         const int bits = integerOf(parameter);
         device.limpHomeMode = Bits(bits, 0) != 0;
         device.inService = Bits(bits, 1) != 0;
+        device.inServiceKnown = true;
         device.pressureBoardPresent = Bits(bits, 3) != 0;
         device.controlMode = ControlMode{Bits(bits, 4, 2)};
         break;

@@ -156,7 +156,9 @@ void CDiagnosticsView::SwitchMode()
 
 void CDiagnosticsView::TakeMode()
 {
-    if (const int mode = IntegerOf(Param::ServiceMode); mode == kInService || mode == kOutOfService)
+    if (const int mode = IntegerOf(Param::ServiceMode); mode == kInService || mode == kOutOfService) {
         Device().inService = mode == kInService;
+        Device().inServiceKnown = true;
+    }
     Enter(State::Idle);
 }

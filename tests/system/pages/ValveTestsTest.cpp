@@ -403,28 +403,36 @@ TEST_P(EachValveTest, StartsNothingThatWasAppliedToTheLastPositioner)
 }
 
 // The positioner that answers on a new line may be in another service mode than the last one: only out of service may
-// a test be started, and only in service the automatic partial stroke test.
+// a test be started, and only in service the automatic partial stroke test. The line may also change while another
+// page is shown, which doesn't ask for the mode.
 TEST_F(ValveTestsTest, LearnsTheServiceModeOfThePositionerOnANewLine)
 {
+    constexpr int kHistogram = 3000;
     const struct {
         Page page;
         int before, after;
         const wchar_t* shown;
         bool starts;
+        bool elsewhere = false;
     } cases[] = {{kRamp, kOutOfService, kInService, L"SRV", false},
-                 {kPartialStroke, kInService, kOutOfService, L"OOS", true}};
-    for (const auto& [tested, before, after, shown, starts] : cases) {
+                 {kPartialStroke, kInService, kOutOfService, L"OOS", true},
+                 {kSmallStep, kOutOfService, kInService, L"SRV", false, true}};
+    for (const auto& [tested, before, after, shown, starts, elsewhere] : cases) {
         SCOPED_TRACE(tested.view);
         bench.device.Set("ServiceMode", before);
         bench.ShowPage(kDiagnostics);
         Pass(9s); // which polls the mode
         Open(tested, before);
         ASSERT_NE(Text(header_id::kService), shown);
+        if (elsewhere)
+            bench.ShowPage(kHistogram);
         bench.dtm.Disconnect();
         bench.device.Set("DeviceId", 0x054321);
         bench.device.Set("ServiceMode", after);
         bench.dtm.Connect(bench.channel.Get());
         Pass(3s);
+        if (elsewhere)
+            Open(tested, after);
         EXPECT_EQ(Text(header_id::kService), shown);
         Click(page.apply);
         EXPECT_EQ(IsEnabled(page.start), starts);

@@ -138,7 +138,6 @@ void CPartialStrokeTestView::OnDeviceMayHaveChanged()
         timer->Stop();
     ForbidClosing(false);
     m_status.Clear();
-    m_knowsServiceMode = false;
     OnActivate();
 }
 
@@ -191,13 +190,15 @@ void CPartialStrokeTestView::ShowDefaults()
 
 void CPartialStrokeTestView::ReadSettings()
 {
-    SendRepeating(*this, SettingsReads(kGroup, !m_knowsServiceMode), [this](const RequestResult& result) {
-        if (!m_status.CheckPoll(result))
-            return m_readSettings.StartOnce(kReadAgainAfter);
-        if (!std::exchange(m_knowsServiceMode, true))
-            TakeServiceMode(*this);
-        TakeSettings();
-    });
+    const bool readsServiceMode = !Device().inServiceKnown;
+    SendRepeating(*this, SettingsReads(kGroup, readsServiceMode),
+                  [this, readsServiceMode](const RequestResult& result) {
+                      if (!m_status.CheckPoll(result))
+                          return m_readSettings.StartOnce(kReadAgainAfter);
+                      if (readsServiceMode)
+                          TakeServiceMode(*this);
+                      TakeSettings();
+                  });
 }
 
 // The mode is among the settings. After a failure only the positioner knows whether its automatic test is on, so the

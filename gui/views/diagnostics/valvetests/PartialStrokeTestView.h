@@ -86,7 +86,6 @@ private:
 
     State m_state = State::Unread;
     int m_restartsBeforeTest = 0; // of the positioner, as the manual test that runs was confirmed
-    bool m_knowsServiceMode = true; // of the positioner that answers
     // As the positioner has last reported them
     StrokeSettings m_stroke;
     int m_intervalHours = 0;

@@ -14,8 +14,9 @@ inline constexpr std::chrono::seconds kReadAgainAfter{5};
 
 Requests CommandRequests(TestCommand command, TestType type);
 
-// What a page reads as it begins. Once another positioner may answer, that includes its service mode: the page was
-// shown with the last one's, and only out of service may a test be started, only in service the automatic one.
+// What a page reads as it begins. While the shared state doesn't know the service mode of the positioner that answers,
+// as after a new line or a move, that includes its service mode: only out of service may a test be started, only in
+// service the automatic one.
 Requests SettingsReads(Group settings, bool withServiceMode);
 // Into the shared state, after such a read.
 void TakeServiceMode(CDevicePage& page);

@@ -57,7 +57,6 @@ void CValveTestView::OnDeviceMayHaveChanged()
     m_readStatus.Stop();
     ForbidClosing(false);
     m_status.Clear();
-    m_knowsServiceMode = false;
     OnActivate();
 }
 
@@ -93,10 +92,11 @@ void CValveTestView::ShowState()
 
 void CValveTestView::ReadSettings()
 {
-    Send(SettingsReads(m_kind.settingsGroup, !m_knowsServiceMode), [this](const RequestResult& result) {
+    const bool readsServiceMode = !Device().inServiceKnown;
+    Send(SettingsReads(m_kind.settingsGroup, readsServiceMode), [this, readsServiceMode](const RequestResult& result) {
         if (!m_status.CheckPoll(result))
             return m_readSettings.StartOnce(kReadAgainAfter);
-        if (!std::exchange(m_knowsServiceMode, true))
+        if (readsServiceMode)
             TakeServiceMode(*this);
         m_settings.ShowValues();
         Enter(State::Editing);

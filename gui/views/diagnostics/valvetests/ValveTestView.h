@@ -91,7 +91,6 @@ private:
     win::Timer& m_readStatus = AddTimer([this] { ReadStatus(); });
     State m_state = State::Unread;
     int m_restartsBeforeTest = 0; // of the positioner, as the test that runs was confirmed
-    bool m_knowsServiceMode = true; // of the positioner that answers
     std::vector<instruments::PlotPoint> m_positions;
 
 protected:
