@@ -29,6 +29,7 @@ struct CSharedDeviceState {
     double strokeLength = 0.0; // in the stroke unit of CUnits (20003)
     int alarmCount = 0;        // as the latest alarm description reports it
 
+    unsigned deviceChanges = 0; // the new lines and moves since the control opened, each of which may lead elsewhere
     bool optimizedDataExchange = false; // the firmware reports its version (20050) and so has the faster commands
     bool clockSynchronised = false;     // the device clock was set since the control opened
     bool pollingEnabled = true;

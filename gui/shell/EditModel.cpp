@@ -99,8 +99,10 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
         m_controller.UpdateViewControls(kPushedView, text);
     else if (code == UpdateCode::DeviceRestarted) // before the view hears of it, and also while none is active
         ++m_deviceState.restarts;
-    else if (code == UpdateCode::DeviceMayHaveChanged) // before the view hears of it
+    else if (code == UpdateCode::DeviceMayHaveChanged) { // before the view hears of it
+        ++m_deviceState.deviceChanges;
         m_deviceState.inServiceKnown = false;
+    }
 }
 
 void CEditModel::OnWritten(Param parameter)

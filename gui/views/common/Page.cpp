@@ -29,7 +29,9 @@ void CStatusLine::SetError(std::wstring_view text)
     Label::SetText(text);
 }
 
-CPage::CPage(const ViewContext& context) : CParameterView(context), m_requests(std::make_unique<CRequestTracker>(*this))
+CPage::CPage(const ViewContext& context)
+    : CParameterView(context), m_requests(std::make_unique<CRequestTracker>(*this)),
+      m_deviceChanges(context.device.deviceChanges)
 {}
 
 CPage::~CPage() = default;
@@ -41,6 +43,8 @@ void CPage::Activate()
         FitContent(kMargin);
 
     const CBlockEvents activating(m_activating);
+    if (std::exchange(m_deviceChanges, Device().deviceChanges) != Device().deviceChanges)
+        com::Guard([&] { OnDeviceMayHaveChanged(); });
     OnActivate();
 }
 
@@ -63,8 +67,10 @@ void CPage::OnNotification(UpdateCode code, std::wstring_view text)
             OnParameter(Param{CConversions::to_long(text)});
         else if (code == UpdateCode::CommunicationEnding)
             OnCommunicationEnding();
-        else if (code == UpdateCode::DeviceMayHaveChanged)
+        else if (code == UpdateCode::DeviceMayHaveChanged) {
+            m_deviceChanges = Device().deviceChanges;
             OnDeviceMayHaveChanged();
+        }
         OnUpdate(code, text);
     });
     m_requests->OnNotification(code, text);

@@ -129,7 +129,8 @@ protected:
     // The frame lets go of the line, though the page may have refused to close. What the page has started in the
     // positioner is stopped here, with Post or Send: once this returns, only what is with the core goes out.
     virtual void OnCommunicationEnding() {}
-    // A new line or another address may lead to another positioner: what the page has read may not be its own.
+    // A new line or another address may lead to another positioner: what the page has read may not be its own. A page
+    // that was not shown then hears of it as it is shown again, before OnActivate.
     virtual void OnDeviceMayHaveChanged() {}
     // The core has announced a value, changed or not.
     virtual void OnParameter(Param) {}
@@ -145,6 +146,7 @@ private:
 
     std::unique_ptr<CRequestTracker> m_requests;
     std::list<win::Timer> m_timers;
+    unsigned m_deviceChanges; // that the page has heard of
     bool m_activating = false;
     bool m_locksNavigation = false;
     bool m_forbidsClosing = false;

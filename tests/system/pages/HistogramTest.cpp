@@ -49,6 +49,13 @@ TEST_F(HistogramTest, ShowsNoBarsOfTheLastPositioner)
     Click(kUpload);
     EXPECT_EQ(Text(kBars), kNoBars);
     EXPECT_THAT(Enabled({kUpload, kSave}), SizeIs(2));
+
+    Click(kUpload);
+    ASSERT_NE(Text(kBars), kNoBars);
+    bench.ShowPage(kDiagnostics);
+    GoToAnotherPositioner();
+    bench.ShowPage(kHistogram);
+    EXPECT_EQ(Text(kBars), kNoBars) << "after a new line while another page was shown";
 }
 
 TEST_F(HistogramTest, ShowsItsNumbersWithAPointInTheFramesLocale)
