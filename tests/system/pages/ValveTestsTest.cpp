@@ -360,6 +360,30 @@ TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
 }
 
+// The frame moves the DTM to the address that the positioner was given, and the page starts again: the test that it
+// started there must not run on without it. On a new line it was aborted as the last line ended, and the positioner
+// that answers now hears no abort of a test that the page did not start in it.
+TEST_P(EachValveTest, IsAbortedWhenTheDtmIsMovedWhileItRuns)
+{
+    Open(GetParam());
+    ApplyAndStart();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+    bench.dtm.MoveTo(L"9");
+    Pass(1s);
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_FALSE(IsEnabled(page.start));
+    EXPECT_TRUE(bench.CloseView());
+
+    Open(GetParam());
+    ApplyAndStart();
+    bench.dtm.Disconnect();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kAborted);
+    bench.device.Set("TestStatus", kRunning);
+    bench.dtm.Connect(bench.channel.Get());
+    Pass(1s);
+    EXPECT_EQ(bench.device.Get("TestStatus"), kRunning) << "on a new line";
+}
+
 // A positioner that starts again has lost the test, and its status at rest tells nothing of it: the page must not wait
 // for an end that never comes, nor offer the results of a test that has none.
 TEST_P(EachValveTest, EndsAsAbortedWhenThePositionerRestarts)

@@ -130,9 +130,11 @@ void CPartialStrokeTestView::OnDeactivate()
 
 // A new line or another address may lead to another positioner: the settings, the automatic test and its schedule
 // that the page shows were the last one's, and so is whatever the requests under way bring. The page begins again as
-// when it is shown. A manual test that it has started was aborted when the line ended.
+// when it is shown. A manual test that it has started was aborted when the line ended; after a move it still runs,
+// most likely in the positioner that was given the new address, and is aborted there.
 void CPartialStrokeTestView::OnDeviceMayHaveChanged()
 {
+    AbortIfUnderWay();
     LeaveRequests();
     for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
         timer->Stop();
@@ -141,10 +143,12 @@ void CPartialStrokeTestView::OnDeviceMayHaveChanged()
     OnActivate();
 }
 
-// A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too.
-void CPartialStrokeTestView::AbortIfUnderWay() const
+// A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too. Once for
+// each test: a page that was left, or whose line ended, has posted the abort already when it hears of a new line.
+void CPartialStrokeTestView::AbortIfUnderWay()
 {
-    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
+    const bool underWay = m_state == State::Starting || m_state == State::Running || m_state == State::Aborting;
+    if (underWay && !std::exchange(m_abortPosted, true))
         PostAbort(*this, kType);
 }
 
@@ -269,6 +273,7 @@ void CPartialStrokeTestView::Start()
     ForbidClosing(true);
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);
+    m_abortPosted = false;
     Enter(State::Starting);
     SendRepeating(*this, CommandRequests(TestCommand::Start, kType), [this](const RequestResult& result) {
         if (result) {

@@ -38,7 +38,7 @@ private:
     void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { ShowState(); }
 
-    void AbortIfUnderWay() const;
+    void AbortIfUnderWay();
     void Enter(State state);
     void ShowState();
     void ShowDefaults();
@@ -85,6 +85,8 @@ private:
     win::Timer& m_allowUpload = AddTimer([this] { Enter(State::Automatic); });
 
     State m_state = State::Unread;
+    // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
+    bool m_abortPosted = false;
     int m_restartsBeforeTest = 0; // of the positioner, as the manual test that runs was confirmed
     // As the positioner has last reported them
     StrokeSettings m_stroke;

@@ -50,9 +50,11 @@ void CValveTestView::OnDeactivate()
 
 // A new line or another address may lead to another positioner: the settings that the page has applied, and the plan
 // that it has made of them, were the last one's, and so is whatever the requests under way bring. The page begins
-// again as when it is shown. A test that it has started was aborted when the line ended.
+// again as when it is shown. A test that it has started was aborted when the line ended; after a move it still runs,
+// most likely in the positioner that was given the new address, and is aborted there.
 void CValveTestView::OnDeviceMayHaveChanged()
 {
+    AbortIfUnderWay();
     LeaveRequests();
     m_readStatus.Stop();
     ForbidClosing(false);
@@ -60,10 +62,12 @@ void CValveTestView::OnDeviceMayHaveChanged()
     OnActivate();
 }
 
-// A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too.
-void CValveTestView::AbortIfUnderWay() const
+// A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too. Once for
+// each test: a page that was left, or whose line ended, has posted the abort already when it hears of a new line.
+void CValveTestView::AbortIfUnderWay()
 {
-    if (m_state == State::Starting || m_state == State::Running || m_state == State::Aborting)
+    const bool underWay = m_state == State::Starting || m_state == State::Running || m_state == State::Aborting;
+    if (underWay && !std::exchange(m_abortPosted, true))
         PostAbort(*this, m_kind.type);
 }
 
@@ -149,6 +153,7 @@ void CValveTestView::Start()
     ForbidClosing(true);
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);
+    m_abortPosted = false;
     Enter(State::Starting);
     Send(CommandRequests(TestCommand::Start, m_kind.type), [this](const RequestResult& result) {
         if (result) {

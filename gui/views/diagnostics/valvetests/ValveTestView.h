@@ -66,7 +66,7 @@ protected:
 private:
     enum class State { Unread, Editing, Applying, Ready, Starting, Running, Aborting, Uploading };
 
-    void AbortIfUnderWay() const;
+    void AbortIfUnderWay();
     void Enter(State state);
     void ShowState();
     void ReadSettings();
@@ -90,6 +90,8 @@ private:
     win::Timer& m_readSettings = AddTimer([this] { ReadSettings(); });
     win::Timer& m_readStatus = AddTimer([this] { ReadStatus(); });
     State m_state = State::Unread;
+    // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
+    bool m_abortPosted = false;
     int m_restartsBeforeTest = 0; // of the positioner, as the test that runs was confirmed
     std::vector<instruments::PlotPoint> m_positions;
 
