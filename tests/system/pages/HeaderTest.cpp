@@ -112,6 +112,40 @@ TEST(Header, CarriesItsStateFromPageToPage)
     EXPECT_EQ(bench.GetView().PageId(), kDashboardPage);
 }
 
+// Only some pages read the modes. After a new line or a move another positioner may answer, and the header of a page
+// that reads none must not go on showing the last one's limp-home and control modes as if they were its own.
+TEST(Header, ShowsNoModeOfTheLastPositionerOnceAnotherMayAnswer)
+{
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "a move" : "a new line");
+        frame::Bench bench;
+        bench.device.Set("SetpointMode", 2);
+        bench.device.Set("LimpHomeStatus", 1);
+        bench.ShowPage(kStepTest);
+        ASSERT_EQ(frame::TextOf(bench[kControlMode]), L"DTM");
+        ASSERT_TRUE(IsWindowVisible(bench[kLimpHome]));
+
+        bench.device.Set("DeviceId", 0x054321);
+        bench.device.Set("SetpointMode", 0);
+        bench.device.Set("LimpHomeStatus", 0);
+        if (moved) {
+            bench.dtm.MoveTo(L"9");
+        } else {
+            bench.dtm.Disconnect();
+            bench.dtm.Connect(bench.channel.Get());
+        }
+        bench.Settle();
+        bench.Advance(1s, 500ms);
+        for (const int page : {kStepTest, kRampTest}) {
+            SCOPED_TRACE(page);
+            if (page != kStepTest)
+                bench.ShowPage(page);
+            EXPECT_EQ(frame::TextOf(bench[kControlMode]), L"");
+            EXPECT_FALSE(IsWindowVisible(bench[kLimpHome]));
+        }
+    }
+}
+
 TEST(Header, TwoDtmsKeepTheirAlarmsApartWhicheverClosesFirst)
 {
     for (const int closing : {0, 1}) {
