@@ -98,22 +98,29 @@ void CDashboard::OnDeactivate()
     m_face->SetpointBar().SetDraggable(false);
     SetItem(L"FlushQueue"); // which spares the writes
     // What the user has ordered must still reach the positioner, and the shell follows it to its end.
-    for (const ModeWrite* write : {&m_setpointMode, &m_serviceMode}) {
+    for (ModeWrite* write : {&m_setpointMode, &m_serviceMode}) {
         if (write->state == ModeWrite::State::Deferred)
             Send({Request::Set(write->parameter, write->value), Request::Write(write->parameter)});
+        write->state = ModeWrite::State::Idle; // the page no longer follows it
     }
 }
 
 // A new line or another address may lead to another positioner, whose stroke, units and modes are not known until it
 // has told them: the page would scale a setpoint, and offer the modes, by those of the last one. It starts up again,
-// and what the user chose for the last one and is not yet sent stays unsent.
+// and what the user chose for the last one and is not yet sent stays unsent, which the user is told.
 void CDashboard::OnDeviceMayHaveChanged()
 {
+    const bool dropsAMode =
+        m_setpointMode.state == ModeWrite::State::Deferred || m_serviceMode.state == ModeWrite::State::Deferred;
     LeaveRequests();
     m_poller.Stop();
     m_readings = {};
     m_unitsWhenLeft.reset();
     OnActivate();
+    if (dropsAMode) {
+        m_commandFailure = Translate(L"{DASHBOARD_COMMAND_FAILED}");
+        ShowState();
+    }
 }
 
 void CDashboard::OnParameter(Param parameter)

@@ -529,6 +529,29 @@ TEST_P(FullDashboardTest, ScalesTheSetpointByTheStrokeOfThePositionerThatAnswers
     }
 }
 
+// A mode that waits for the read under way was chosen for the last positioner, and is not sent to the one that answers
+// after a move; but the user who chose it is told that it was not carried out.
+TEST_F(DashboardTest, TellsOfAModeThatAMoveKeptFromBeingSent)
+{
+    const struct {
+        std::vector<int> clicks;
+        std::string write;
+    } cases[] = {{{kLocalMode}, "140 01"}, {{kServiceButton, kYes}, "150 F1"}};
+    for (const auto& [clicks, write] : cases) {
+        SCOPED_TRACE(write);
+        OpenAndFill(kFullOptimized);
+        BeginSlowRead(fault::Delay(0ms));
+        for (const int id : clicks)
+            Click(At(id));
+        Set({{"DeviceId", 0x054321}});
+        bench->dtm.MoveTo(L"9");
+        EXPECT_THAT(Sent(), Not(Contains(write)));
+        EXPECT_EQ(Text(kStatusLine), L"The change was not confirmed.");
+        EXPECT_FALSE(IsChecked(kLocalMode));
+        EXPECT_EQ(Text(kServiceStatus), L"IN SERVICE");
+    }
+}
+
 TEST_F(DashboardTest, NoSetpointIsTakenUntilItsUnitHasBeenRead)
 {
     Open(kFullPlain, {{"SetpointMode", kDtm}, {"SetpointUnit", 0}});
