@@ -31,7 +31,7 @@ struct CSharedDeviceState {
 
     unsigned deviceChanges = 0; // the new lines and moves since the control opened, each of which may lead elsewhere
     bool optimizedDataExchange = false; // the firmware reports its version (20050) and so has the faster commands
-    bool clockSynchronised = false;     // the device clock was set since the control opened
+    bool clockSynchronised = false;     // the device clock was set since the line or address changed
     bool pollingEnabled = true;
     bool soundOn = false;                         // the header beeps while alarms are active
     ViewId defaultDashboardViewId = ViewId::None; // known once the navigation tree is built

@@ -102,6 +102,7 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
     else if (code == UpdateCode::DeviceMayHaveChanged) { // before the view hears of it
         ++m_deviceState.deviceChanges;
         m_deviceState.inServiceKnown = false;
+        m_deviceState.clockSynchronised = false; // that clock was the last positioner's
         // Only some pages read the modes: until one has, the headers show none rather than the last positioner's.
         m_deviceState.limpHomeMode = false;
         m_deviceState.controlMode = ControlMode::Unknown;

@@ -51,9 +51,32 @@ TEST_F(EventLogTest, ListsNoEventOfTheLastPositioner)
 
     MoveDuringTheUploadOf(kArray);
     Click(kRefresh);
+    Pass(2s); // setting the clock of the positioner that answers now
     EXPECT_THAT(Rows(), IsEmpty());
     EXPECT_EQ(Text(kStatus), L"");
     EXPECT_THAT(Usable(), SizeIs(3));
+}
+
+// The clock that was set is the last positioner's: the one that answers after a new line or a move has its own.
+TEST_F(EventLogTest, SetsTheClockOfEachPositionerThatComesToAnswer)
+{
+    Click(kRefresh);
+    Pass(2s);
+    for (const bool moved : {false, true}) {
+        SCOPED_TRACE(moved ? "a move" : "a new line");
+        if (moved) {
+            bench.device.Set("DeviceId", 0x012345);
+            bench.dtm.MoveTo(L"9");
+            bench.Settle();
+        } else {
+            GoToAnotherPositioner();
+        }
+        bench.device.Set("ClockYear", 0);
+        Click(kRefresh);
+        EXPECT_EQ(Text(kStatus), L"Time synchronization in progress ...");
+        Pass(2s);
+        EXPECT_GT(bench.device.Get("ClockYear"), 20);
+    }
 }
 
 TEST_F(EventLogTest, AFailureEndsTheRefreshAndAClockThatWasNotSetIsSetNextTime)
