@@ -80,10 +80,10 @@ void CDTMCoreImpl::ShutdownThread()
 
 // A page that runs a calibration or a test refuses to close, but the frame may let go of the line all the same. The
 // positioner would then go on unwatched: the pages send their stops first, which go out as writes before the line is
-// closed.
+// closed. A failed exchange may have ended the connection that started the work: the stop makes it again.
 void CDTMCoreImpl::LetViewsStopTheirWork()
 {
-    if (!m_access.IsConnected() || !GetUIManager().HasOpenControls())
+    if (!m_access.HasBeenConnected() || !GetUIManager().HasOpenControls())
         return;
     m_hearingLastStops = true;
     GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);

@@ -44,6 +44,7 @@ void CHartAccessSynchron::ForgetDevice()
 {
     const std::scoped_lock lock(m_mutex);
     m_deviceId.reset();
+    m_hasBeenConnected = false;
 }
 
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
@@ -72,6 +73,12 @@ bool CHartAccessSynchron::IsConnected() const
     return m_provider.IsOnline();
 }
 
+bool CHartAccessSynchron::HasBeenConnected() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_hasBeenConnected;
+}
+
 // The frame may move the DTM to another address while the connection is being made. That connection reaches the old
 // address, where another device may answer, so it is let go and made again to the new one. The device is forgotten
 // only once a connection reaches the new address: until then, the connection to the old one may still answer the check
@@ -95,6 +102,7 @@ void CHartAccessSynchron::Reconnect()
             lock.lock();
             m_arguments.schemaVersion = std::min(m_arguments.schemaVersion, parentVersion);
             if (m_arguments.shortAddress == address) {
+                m_hasBeenConnected = true;
                 if (std::exchange(m_moved, false))
                     m_deviceId.reset();
                 return;

@@ -75,6 +75,9 @@ public:
     void SetConnectArguments(ConnectArguments arguments);
 
     bool IsConnected() const;
+    // Whether a connection has been made on this line: a request may have reached the device, though the connection
+    // has ended since.
+    bool HasBeenConnected() const;
     void Reconnect();
     void EnsureConnected();
     void Disconnect();
@@ -119,6 +122,7 @@ private:
     bool m_confirmed = false;           // that the device of this connection has shown the expected identity
     std::optional<DeviceId> m_deviceId; // of the line's first connection that has shown the expected identity
     bool m_moved = false;               // to another address: the connection that reaches it forgets the device
+    bool m_hasBeenConnected = false;    // on this line
 };
 
 // Holds HART access, if it could be had in time, until it is released or destroyed.

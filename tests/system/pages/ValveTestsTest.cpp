@@ -360,6 +360,20 @@ TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
 }
 
+// A status read that the positioner doesn't answer ends the connection, which the next read makes again; the frame may
+// let go of the line before that.
+TEST_P(EachValveTest, IsAbortedThoughTheLastStatusReadEndedTheConnection)
+{
+    Open(GetParam());
+    ApplyAndStart();
+    bench.device.Inject(fault::Silence(), positioner::Group(13), {.times = 3});
+    for (int second = 0; second < 10 && bench.channel->IsConnected(); ++second)
+        Pass(1s);
+    ASSERT_FALSE(bench.channel->IsConnected());
+    bench.dtm.Disconnect();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+}
+
 // The frame moves the DTM to the address that the positioner was given, and the page starts again: the test that it
 // started there must not run on without it. On a new line it was aborted as the last line ended, and the positioner
 // that answers now hears no abort of a test that the page did not start in it.

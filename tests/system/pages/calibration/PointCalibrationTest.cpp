@@ -369,6 +369,19 @@ TEST_F(TransmitterCalibration, AHeldOutputIsLetGoBeforeTheFrameTakesTheLineAway)
     EXPECT_THAT(status, Not(HasSubstr(L"was not confirmed by the device")));
 }
 
+// A trim that the positioner doesn't answer ends the connection, which the next request makes again; the frame may let
+// go of the line before that. The output that the page holds is let go all the same.
+TEST_F(TransmitterCalibration, AHeldOutputIsLetGoThoughTheLastTrimEndedTheConnection)
+{
+    Click(kLower);
+    ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+    device.Inject(fault::Silence(), Group(44), {.times = 1});
+    Click(kUp);
+    ASSERT_FALSE(channel->IsConnected());
+    dtm.Disconnect();
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+}
+
 // Held down, an arrow key walks through the end points faster than the line answers, and each one is a write.
 TEST_F(TransmitterCalibration, ArrowKeysHeldDownStillLetTheOutputGo)
 {
