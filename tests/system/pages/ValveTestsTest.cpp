@@ -350,7 +350,8 @@ TEST_P(EachValveTest, ForbidsClosingUntilItIsAbortedOrItsPageIsLeft)
     EXPECT_TRUE(bench.CloseView());
 }
 
-// The control refuses to close while a test runs, but a frame may let go of the line all the same.
+// The control refuses to close while a test runs, but a frame may let go of the line all the same. No status read
+// tells the page of the end of the test afterwards: the answer to the abort does.
 TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
 {
     Open(GetParam());
@@ -358,6 +359,11 @@ TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
     ASSERT_FALSE(bench.CloseView());
     bench.dtm.Disconnect();
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    Pass(5s);
+    EXPECT_EQ(Lamps(), "aborted");
+    EXPECT_EQ(Text(page.status), L"TEST ABORTED");
+    EXPECT_FALSE(IsEnabled(page.abort));
+    EXPECT_TRUE(bench.CloseView());
 }
 
 // A status read that the positioner doesn't answer ends the connection, which the next read makes again; the frame may

@@ -34,7 +34,7 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnCommunicationEnding() override { AbortIfUnderWay(); }
+    void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { ShowState(); }
 

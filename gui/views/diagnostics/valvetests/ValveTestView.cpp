@@ -62,6 +62,15 @@ void CValveTestView::OnDeviceMayHaveChanged()
     OnActivate();
 }
 
+// No status read tells the page of the end of a test once the line has ended: it follows its abort to the answer.
+void CValveTestView::OnCommunicationEnding()
+{
+    const bool moves = m_state == State::Starting || m_state == State::Running;
+    if (moves && !std::exchange(m_abortPosted, true))
+        return Abort();
+    AbortIfUnderWay();
+}
+
 // A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too. Once for
 // each test: a page that was left, or whose line ended, has posted the abort already when it hears of a new line.
 void CValveTestView::AbortIfUnderWay()

@@ -56,7 +56,7 @@ protected:
 
     void OnActivate() override;
     void OnDeactivate() override;
-    void OnCommunicationEnding() override { AbortIfUnderWay(); }
+    void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { ShowState(); }
 
