@@ -171,6 +171,31 @@ void RadioButton::SetChecked(bool checked)
     Send(BM_SETSTYLE, style, FALSE);
 }
 
+// A button that the focus doesn't choose is chosen only by a click or Space. The dialog manager would click the one
+// that an arrow key moves to, so the button takes the arrow keys and moves the focus itself.
+Answer RadioButton::OnMessage(const Message& message)
+{
+    const auto isArrow = [](WPARAM key) { return key >= VK_LEFT && key <= VK_DOWN; };
+    switch (message.id) {
+    case BM_SETDONTCLICK:
+        m_focusChooses = !message.wParam;
+        break;
+    case WM_GETDLGCODE:
+        if (!m_focusChooses && isArrow(OfferedKey(message)))
+            return Default(message) | DLGC_WANTARROWS;
+        break;
+    case WM_KEYDOWN:
+        if (!m_focusChooses && isArrow(message.wParam)) {
+            const bool backwards = message.wParam == VK_LEFT || message.wParam == VK_UP;
+            if (const HWND next = GetNextDlgGroupItem(GetParent(Handle()), Handle(), backwards))
+                SetFocus(next);
+            return 0;
+        }
+        break;
+    }
+    return CheckBox::OnMessage(message);
+}
+
 // Made hidden, and shown as its frame is fitted: the system repositions it once instead of twice.
 Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
     : Window(Hidden(Child(parent, WC_EDITW, id, text, bounds,

@@ -61,6 +61,12 @@ public:
 
     // Checks or clears this button alone: the others of its group keep their state, as a click clears them.
     void SetChecked(bool checked);
+
+protected:
+    Answer OnMessage(const Message& message) override;
+
+private:
+    bool m_focusChooses = true; // until BM_SETDONTCLICK says otherwise
 };
 
 class Edit : public Window {

@@ -336,6 +336,28 @@ TEST_F(DashboardTest, TabbingThroughThePageChangesNoMode)
     EXPECT_THAT(Sent(), IsEmpty());
 }
 
+// Each mode is written as it is chosen: an arrow key that passes over one on the way to another must not choose it.
+TEST_F(DashboardTest, ArrowKeysMoveThroughTheModesAndSpaceChoosesOne)
+{
+    OpenAndFill(kFullOptimized);
+    SetFocus(At(kAutomaticMode));
+    const struct {
+        UINT key;
+        int focus;
+    } steps[] = {
+        {VK_DOWN, kDtmMode}, {VK_DOWN, kLocalMode}, {VK_UP, kDtmMode}, {VK_LEFT, kAutomaticMode}, {VK_RIGHT, kDtmMode}};
+    for (const auto& [key, focus] : steps) {
+        Press(key);
+        EXPECT_EQ(GetFocus(), At(focus)) << "after key " << key;
+        EXPECT_THAT(Sent(), IsEmpty()) << "after key " << key;
+    }
+    EXPECT_TRUE(IsChecked(kAutomaticMode));
+
+    Press(VK_SPACE);
+    EXPECT_THAT(Sent(), ElementsAre("140 02"));
+    EXPECT_EQ(Text(header_id::kControlMode), L"DTM");
+}
+
 TEST_P(FullDashboardTest, GoingOutOfServiceMustBeConfirmed)
 {
     OpenAndFill(GetParam());
