@@ -34,9 +34,14 @@ CDashboardFace::CDashboardFace(CPage& page, int alarmsButtonId) : m_page(page)
     win::Window& title = HeaderWindow(header_id::kTitle);
     const win::Rect row = Band(title.Bounds().y, kButtonSize.height);
     title.SetBounds(LeftOfButtons(row, kButtons));
+    HWND lastWay = nullptr;
     for (int index = 0; const auto& way : ways)
-        page.AddButton(way.id, way.text, ButtonAt(row, index++, kButtons), way.tip,
-                       [&page, view = way.view] { page.GoTo(view); });
+        lastWay = page.AddButton(way.id, way.text, ButtonAt(row, index++, kButtons), way.tip,
+                                 [&page, view = way.view] { page.GoTo(view); })
+                      .Handle();
+    // The header made its Sound button first; Tab follows the order of the windows, and so the row from left to right.
+    SetWindowPos(HeaderWindow(header_id::kSound).Handle(), lastWay, 0, 0, 0, 0,
+                 SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_NOREDRAW);
 
     m_statusLine = &page.Add<CStatusLine>(kStatusLine, Band(kContent.Bottom() - kTextHeight, kTextHeight));
 }

@@ -336,6 +336,16 @@ TEST_F(DashboardTest, TabbingThroughThePageChangesNoMode)
     EXPECT_THAT(Sent(), IsEmpty());
 }
 
+TEST_F(DashboardTest, TabGoesThroughTheHeaderFromLeftToRight)
+{
+    OpenAndFill(kFullOptimized);
+    SetFocus(At(kAlarms));
+    for (const int next : {int{kDiagnostics}, int{kCalibration}, int{kConfiguration}, int{header_id::kSound}}) {
+        Press(VK_TAB);
+        EXPECT_EQ(GetDlgCtrlID(GetFocus()), next);
+    }
+}
+
 // Each mode is written as it is chosen: an arrow key that passes over one on the way to another must not choose it.
 TEST_F(DashboardTest, ArrowKeysMoveThroughTheModesAndSpaceChoosesOne)
 {
