@@ -111,6 +111,7 @@ private:
     void RecordInAuditTrail(const std::vector<std::wstring>& events);
     void SetAsideUnread(ViewRequest& request) const;
     std::optional<ParameterValues> ReadUnread(const ViewRequest& request);
+    void ConfirmWritten(const ViewRequest& request, const ParameterValues& values);
     bool IsTheDevicesToGive(const ViewRequest& request, Param id) const;
     std::nullopt_t RefuseWrite(std::wstring_view reason, Param id);
     bool ReadQuietly(Param id);

@@ -273,6 +273,13 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
         const std::scoped_lock lock(parameters.GetLock());
         return !parameters.GetDataSet(DataSet::Online).IsUnknownToTheLine(id);
     };
+    std::vector<Param> typed;
+    {
+        const std::scoped_lock lock(parameters.GetLock());
+        const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+        std::ranges::copy_if(std::views::keys(request.values), std::back_inserter(typed),
+                             [&](Param id) { return dataSet.IsChosen(id); });
+    }
     bool readAny = false;
     for (const Param id : request.unread) {
         if (isRead(id))
@@ -309,17 +316,33 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
     // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.
     // Nor has the read replaced them for the audit trail: a write that the device does not carry out returns their
-    // events.
+    // events. What a view typed is put back as typed, not as the device's, until the device has taken it.
     if (readAny) {
         const std::scoped_lock lock(parameters.GetLock());
         CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
         for (const auto& [id, bytes] : request.values) {
-            if (!std::ranges::equal(dataSet.GetPrimitiveParameter(id).GetRawData(), bytes))
+            const bool replaced = !std::ranges::equal(dataSet.GetPrimitiveParameter(id).GetRawData(), bytes);
+            if (replaced && std::ranges::count(typed, id) != 0)
+                dataSet.PutBackChosen(id, bytes);
+            else if (replaced)
                 dataSet.SetRawValue(id, bytes);
             m_device->model.GetAudit().ForgetReplacement(id);
         }
     }
     return request.values;
+}
+
+// What the device has confirmed that it took is its own. A command that only reads sends a selection, which the device
+// doesn't keep.
+void CDTMCoreImpl::ConfirmWritten(const ViewRequest& request, const ParameterValues& values)
+{
+    if (!request.checkedAgainstTheLine || !request.MayChangeTheDevice())
+        return;
+    CParameters& parameters = m_device->model.GetParameters();
+    const std::scoped_lock lock(parameters.GetLock());
+    CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+    for (const auto& [id, bytes] : values)
+        dataSet.ConfirmWritten(id, bytes);
 }
 
 // The parameter that is written goes out as the view has it, whatever line its value came on. A value that the device
@@ -574,7 +597,10 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
     // Sends what the request carries once what it leaves to the device has been read.
     const auto carry = [&](const std::function<bool(const ParameterValues&)>& send) {
         const std::optional<ParameterValues> values = ReadUnread(request);
-        return values && send(*values);
+        if (!values || !send(*values))
+            return false;
+        ConfirmWritten(request, *values);
+        return true;
     };
 
     switch (request.command) {

@@ -126,6 +126,26 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
         NotifyViews(UpdateCode::ParameterChanged, dependent);
 }
 
+void CVirtualMemory::ConfirmWritten(Param id, std::span<const std::uint8_t> bytes)
+{
+    const auto found = m_parameters.find(id);
+    if (found == m_parameters.end() || !IsChosen(id) || !std::ranges::equal(found->second->GetRawData(), bytes))
+        return;
+    found->second->SetTimeStamp(CParameterBase::Clock::now());
+    m_chosen.erase(id);
+    m_givenSinceTheLineBegan.insert(id);
+    NotifyViews(UpdateCode::ParameterChanged, id);
+}
+
+void CVirtualMemory::PutBackChosen(Param id, std::span<const std::uint8_t> bytes)
+{
+    CPrimitiveParameter& parameter = GetPrimitiveParameter(id);
+    parameter.GetValueWrapper().SetRawData(bytes);
+    parameter.NotifyValueRestored();
+    MarkChosen(id);
+    NotifyViews(UpdateCode::ParameterChanged, id);
+}
+
 void CVirtualMemory::NotifyViews(UpdateCode code, Param id) const
 {
     if (m_notifier)

@@ -76,6 +76,13 @@ public:
     // Whether a view has chosen the value on this line since the device last gave it: it was typed in the unit that
     // the DTM showed beside it.
     bool IsChosen(Param id) const { return m_chosen.contains(id); }
+    // The device has confirmed a write that carried these bytes: a value that a view chose is the device's now, unless
+    // it has been typed anew since. The answer brought nothing of it: the views hear that it is no longer changed, and
+    // observers nothing.
+    void ConfirmWritten(Param id, std::span<const std::uint8_t> bytes);
+    // Puts a value that a view chose back over what the device gave meanwhile, as a read before a write brings it. It
+    // stays chosen, and observers hear nothing of it: it is not the device's.
+    void PutBackChosen(Param id, std::span<const std::uint8_t> bytes);
     // A write that ended without the device's confirmation leaves open whether the device holds the value it carried.
     void MarkUnconfirmed(Param id)
     {

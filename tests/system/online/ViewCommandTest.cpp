@@ -386,6 +386,72 @@ TEST_F(ViewCommands, AWriteThatFailsWithNobodyWaitingReachesTheFramesErrors)
     EXPECT_THAT(errors(), ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"group 13")))) << "after the view has closed";
 }
 
+// An online value that a view has typed is shown as changed, not as the device's, until the device has taken it,
+// whichever way its write ended: refused, unanswered or dropped. Once it is written, or the device's value is read over
+// it, it is the device's again.
+TEST_F(ViewCommands, ATypedValueIsShownAsTheDevicesOnlyOnceTheDeviceHasTakenIt)
+{
+    const positioner::Fault refused = fault::ResponseCode(positioner::kWriteProtected);
+    const auto write = [&](Param parameter, const wchar_t* value) { return [=, this] { Write(parameter, value); }; };
+    const auto group = [&] {
+        SetValue(Param::MaxLinkagePlay, L"300");
+        Bulk(BulkFrame::WriteGroup, 27);
+    };
+    const struct {
+        const char* name;
+        std::function<void()> spoil;
+        std::function<void()> write;
+        std::function<void()> after;
+        Param parameter;
+        const wchar_t* typed;
+        const char* variable;
+    } cases[] = {
+        {"refused", [&] { device.Inject(refused, positioner::Command(186)); }, write(Param::CutOffLow, L"3"), [] {},
+         Param::CutOffLow, L"3.0", "CutOffLow"},
+        {"unanswered", [&] { device.Inject(fault::Silence(), positioner::Command(186)); },
+         write(Param::CutOffLow, L"4"), [] {}, Param::CutOffLow, L"4.0", "CutOffLow"},
+        {"dropped from the queue", [&] { HoldWorker(); }, write(Param::CutOffLow, L"5"),
+         [&] { Execute(ViewCommand::DropQueuedWrites); }, Param::CutOffLow, L"5.0", "CutOffLow"},
+        {"a group, refused", [&] { device.Inject(refused, positioner::Group(27)); }, group, [] {},
+         Param::MaxLinkagePlay, L"300", "MaxLinkagePlay"},
+        // The write reads the values beside it first, and puts its own back over what that brings.
+        {"refused after the values beside it were read", [&] { device.Inject(refused, positioner::Command(222)); },
+         write(Param::Limit1AlarmMin, L"4"), [] {}, Param::Limit1AlarmMin, L"4.0", "Limit1AlarmMin"},
+    };
+    const auto described = [&](Param parameter) {
+        long kind = 0;
+        const xml::Document description = xml::Document::Parse(dtm.Ask(
+            &IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Online), ToNumber(parameter), &kind));
+        return std::vector{description.Select(L"//@value").Text(), description.Select(L"//@modified").Text()};
+    };
+    GoOnline();
+    ShortenTheWait();
+    Read(Param::CutOffLow);
+    Bulk(BulkFrame::ReadGroup, 27);
+    Settle();
+    for (const auto& [name, spoil, write, after, parameter, typed, variable] : cases) {
+        SCOPED_TRACE(name);
+        const double held = device.Get(variable);
+        spoil();
+        write();
+        after();
+        Settle();
+        device.ClearFaults();
+        EXPECT_EQ(device.Get(variable), held);
+        EXPECT_THAT(described(parameter), ElementsAre(typed, L"1"));
+
+        write();
+        Settle();
+        EXPECT_NE(device.Get(variable), held);
+        EXPECT_THAT(described(parameter), ElementsAre(typed, L"0")) << "written";
+    }
+    SetValue(Param::CutOffLow, L"7");
+    EXPECT_THAT(described(Param::CutOffLow), ElementsAre(L"7.0", L"1"));
+    Read(Param::CutOffLow);
+    Settle();
+    EXPECT_THAT(described(Param::CutOffLow), ElementsAre(L"5.0", L"0")) << "read over";
+}
+
 TEST_F(ViewCommands, OnlyEditsThatAreAppliedReachTheAuditTrail)
 {
     const auto editAnd = [&](ViewCommand command, const wchar_t* tag) {

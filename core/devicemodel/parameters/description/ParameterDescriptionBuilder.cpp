@@ -87,6 +87,10 @@ void CParameterDescriptionBuilder::Describe(const xml::Node& controlData, const 
         .SetAttribute(L"enabled", CConversions::to_string(editable))
         .SetAttribute(L"modified", L"0");
     AddParameterAttributes(controlData, *parameter);
+    // The online data set has no working copy: a value that a view typed there is changed and not yet written until
+    // the device takes it, however its write ended.
+    if (dataSet.IsOnline() && dataSet.IsChosen(id))
+        controlData.SetAttribute(L"modified", L"1");
 }
 
 void CParameterDescriptionBuilder::AddParameterAttributes(const xml::Node& controlData, const CParameterBase& parameter)
