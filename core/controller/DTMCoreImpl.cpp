@@ -154,15 +154,14 @@ CPrimitiveParameter& CDTMCoreImpl::TagParameter() const
     return Device().model.GetParameters().GetDataSet(DataSet::Online).GetPrimitiveParameter(Param::Tag);
 }
 
-void CDTMCoreImpl::OnParameterChanged(Param /*id*/)
-{
-    m_tag.SetString(TagParameter().GetDisplayValue());
-}
+// The frame knows the DTM by the positioner's tag: one that is only typed, and may yet be refused, is not the
+// positioner's. The DTM takes it once the positioner gives it, as it answers its write.
+void CDTMCoreImpl::OnParameterChanged(Param /*id*/) {}
 
 // The frame cannot be called from here, inside the parameter lock.
-void CDTMCoreImpl::OnParameterReceived(Param id)
+void CDTMCoreImpl::OnParameterReceived(Param /*id*/)
 {
-    OnParameterChanged(id);
+    m_tag.SetString(TagParameter().GetDisplayValue());
     m_queue.PushBack(SaveRequest{});
 }
 

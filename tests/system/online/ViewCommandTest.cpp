@@ -298,6 +298,30 @@ TEST_F(ViewCommands, ATagFromTheDeviceBecomesTheDtmsAndIsSaved)
     EXPECT_EQ(dtm.Frame().Count(L"SaveRequest"), 1u);
 }
 
+// The DTM is known to the frame by the positioner's tag: one that is only typed, or that the positioner refuses, is not
+// its own.
+TEST_F(ViewCommands, ATypedTagBecomesTheDtmsOnlyOnceThePositionerHasTakenIt)
+{
+    const auto tags = [&] {
+        const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+        return std::vector{DtmInfo(L"tag"), parameters.Select(L"//DtmDevice/@fdt:tag").Text()};
+    };
+    GoOnline();
+    Read(Param::Tag);
+    Settle();
+    device.Inject(fault::ResponseCode(positioner::kWriteProtected), positioner::Command(18), {.times = 1});
+    Write(Param::Tag, L"PV-7");
+    Settle();
+    EXPECT_THAT(device.Text("Tag"), StartsWith("FV-101"));
+    EXPECT_THAT(tags(), Each(StartsWith(L"FV-101")));
+
+    SetValue(Param::Tag, L"PV-8");
+    EXPECT_THAT(tags(), Each(StartsWith(L"FV-101"))) << "typed, not yet written";
+    Write(Param::Tag, L"PV-8");
+    Settle();
+    EXPECT_THAT(tags(), Each(StartsWith(L"PV-8")));
+}
+
 // The tag is the first item of the data set: one that arrives while the later ones are written is not in the stream.
 TEST_F(ViewCommands, ATagThatArrivesDuringASaveKeepsTheDataSetDirty)
 {
