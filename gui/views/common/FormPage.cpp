@@ -126,12 +126,12 @@ void CFormPage::OnDeactivate()
 }
 
 // A download has written the project's values into the positioner: the entries may be the old ones, which Apply would
-// write back. A new line or another address may lead to another positioner, of which the entries show nothing. An
-// answer that is on its way may be older than either: the page reads again once it is in.
-void CFormPage::OnUpdate(UpdateCode code, std::wstring_view text)
+// write back. One that failed may have written them too, its answer lost. A new line or another address may lead to
+// another positioner, of which the entries show nothing. An answer that is on its way may be older than either: the
+// page reads again once it is in.
+void CFormPage::OnUpdate(UpdateCode code, std::wstring_view /*text*/)
 {
-    const bool downloaded = code == UpdateCode::DownloadFinished && text == L"Success";
-    if (!downloaded && code != UpdateCode::DeviceMayHaveChanged)
+    if (code != UpdateCode::DownloadFinished && code != UpdateCode::DeviceMayHaveChanged)
         return;
     if (m_state == State::Editing)
         Read();

@@ -587,6 +587,27 @@ TEST_F(Configuration, ADownloadedTagIsWhatTheDtmAndTheHartPageShowAndKeep)
     EXPECT_EQ(Device().Text("Tag"), "PV-7");
 }
 
+// A download whose answer is lost may still have written the project's tag: the page and the DTM take the tag that the
+// positioner holds, not the one that it had before.
+TEST_F(Configuration, AfterADownloadThatFailedThePageShowsWhatThePositionerHolds)
+{
+    constexpr long kOffline = 1;
+    Open(kHart);
+    EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
+    bench->Settle();
+    EXPECT_EQ(bench->dtm.Ask(&IDTMParameterAccess::SetParameterValue, kOffline, 144L, L"PV-7"), L"");
+    EXPECT_TRUE(bench->dtm.Ask(&IDTMParameterAccess::ExecuteCommand, kOffline, ToNumber(ViewCommand::Apply), L""));
+    bench->Settle();
+    Device().Inject(fault::ShortAnswer(), Command(18), {.times = 1});
+    EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::DownloadRequest, L"down", L"FDT"));
+    bench->Settle();
+    ASSERT_THAT(Device().TakeChanges(), ElementsAre("Tag"));
+
+    EXPECT_EQ(Text(640), L"PV-7");
+    const std::wstring info = bench->dtm.Ask(&IDTMBaseServices::GetDTMInfo);
+    EXPECT_THAT(xml::Document::Parse(info).Root().AttributeOr(L"tag"), StartsWith(L"PV-7"));
+}
+
 // Until the texts are back, another Apply would take the entries in the core for untouched, and write what the read
 // brings instead.
 TEST_F(Configuration, AFailedApplyOffersApplyAgainOnlyOnceItsTextsAreReadBack)
