@@ -103,6 +103,7 @@ void CParameterDescriptor::Parse(const xml::Node& controlData)
     m_tooltip = controlData.AttributeOr(L"tooltip");
     m_parameterType = ParameterTypeFromString(controlData.AttributeOr(L"parameterType"));
     m_valueType = ValueTypeFromString(controlData.AttributeOr(L"valueType"));
+    m_available = controlData.AttributeOr(L"available") != L"0";
     ParseDetails(controlData);
 }
 

@@ -70,6 +70,8 @@ public:
     const std::wstring& GetName() const { return m_name; }
     EValueType GetValueType() const { return m_valueType; }
     eParameterType GetParameterType() const { return m_parameterType; }
+    // Whether the core shows the online value as the device's: not as one that another line or a project has left.
+    bool IsAvailable() const { return m_available; }
 
     // A failing core throws com::Error; an unreadable answer changes nothing.
     void Refresh(DataSet dataSet) { Parse(m_source(dataSet)); }
@@ -86,6 +88,7 @@ private:
     std::wstring m_name;
     EValueType m_valueType = EValueType::Unknown;
     eParameterType m_parameterType = eParameterType::Unspecified;
+    bool m_available = true;
 };
 
 class CNumericParameterDescriptor : public CParameterDescriptor {

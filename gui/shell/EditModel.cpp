@@ -131,8 +131,10 @@ void CEditModel::OnDtmState(std::wstring_view state)
 
 void CEditModel::OnParameterChanged(std::wstring_view id)
 {
-    if (m_descriptions) // before the view hears of it
+    if (m_descriptions) { // before the view hears of it
         NoteUnit(m_units, Param{CConversions::to_long(id)}, OnlineNumbers());
+        ForgetUnavailableServiceMode(m_deviceState, Param{CConversions::to_long(id)}, *m_descriptions);
+    }
     long kind = 0;
     com::Bstr controlData;
     com::Check(

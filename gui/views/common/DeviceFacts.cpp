@@ -15,6 +15,14 @@ constexpr std::uint8_t Bits(int value, int first, int count = 1)
 void NoteDeviceFact(const CPage& page, Param parameter)
 {
     NoteDeviceFact(page.Device(), page.Units(), parameter, [&page](Param read) { return page.NumberOf(read); });
+    ForgetUnavailableServiceMode(page.Device(), parameter, page.Context().descriptions);
+}
+
+void ForgetUnavailableServiceMode(CSharedDeviceState& device, Param parameter, IDirectParameterAccess& descriptions)
+{
+    if ((parameter == Param::ServiceMode || parameter == Param::StatusBits) &&
+        !descriptions.Describe(parameter).IsAvailable())
+        device.inServiceKnown = false;
 }
 
 void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, const NumberReader& numberOf)

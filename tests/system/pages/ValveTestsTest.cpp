@@ -483,6 +483,32 @@ TEST_F(ValveTestsTest, LearnsTheServiceModeOfThePositionerOnANewLine)
     }
 }
 
+// After a move, the exchange under way still ends at the old address: the service mode that it brings is the last
+// positioner's, and a page that is shown next must ask the one at the new address for its own.
+TEST_F(ValveTestsTest, TakesNoServiceModeThatTheOldAddressBringsAfterAMove)
+{
+    bench.device.Set("ServiceMode", kOutOfService);
+    bench.ShowPage(kDiagnostics);
+    Pass(9s);                                    // which polls the mode
+    bench.device.Set("ServiceMode", kInService); // at the new address
+    bool moved = false;
+    const auto moveWhileTheOldOneAnswers = [&](const auto& serve) {
+        bench.dtm.MoveTo(L"9");
+        moved = true;
+        positioner::Reply reply = serve();
+        reply.data = {kOutOfService};
+        return reply;
+    };
+    bench.device.Inject(moveWhileTheOldOneAnswers, positioner::Command(151), {.times = 1});
+    Pass(9s);
+    ASSERT_TRUE(moved);
+
+    Open(kRamp, kInService);
+    EXPECT_EQ(Text(header_id::kService), L"SRV");
+    Click(page.apply);
+    EXPECT_FALSE(IsEnabled(page.start));
+}
+
 INSTANTIATE_TEST_SUITE_P(ValveTests, EachValveTest,
                          Values(ValveTestBench::kMultiStep, ValveTestBench::kSmallStep, ValveTestBench::kRamp,
                                 ValveTestBench::kPartialStroke));
