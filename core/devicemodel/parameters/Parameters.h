@@ -1,6 +1,7 @@
 #pragma once
 
 #include "common/DataSet.h"
+#include "core/devicemodel/parameters/ParameterLock.h"
 #include "core/devicemodel/parameters/VirtualMemory.h"
 
 #include <atomic>
@@ -18,7 +19,7 @@ class CParameters {
 public:
     CParameters();
 
-    std::recursive_mutex& GetLock() const { return m_lock; }
+    CParameterLock& GetLock() const { return m_lock; }
 
     // Throws std::invalid_argument for a category that is neither of the two.
     CVirtualMemory& GetDataSet(DataSet category);
@@ -41,7 +42,7 @@ public:
     }
 
 private:
-    mutable std::recursive_mutex m_lock;
+    mutable CParameterLock m_lock;
     CVirtualMemory m_offline;
     CVirtualMemory m_online;
     std::atomic<CVirtualMemory*> m_active;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/devicemodel/parameters/ParameterLock.h"
 #include "platform/xml/Xml.h"
 
 #include <functional>
@@ -21,7 +22,7 @@ public:
     // Nothing for a name that no method has; throws for a name that the DTM doesn't know at all.
     using MethodFinder = std::function<std::optional<MethodKeys>(const std::wstring& name)>;
 
-    CViewBuilder(const CVirtualMemory& dataSet, std::recursive_mutex& parameterLock, const MethodFinder& findMethod)
+    CViewBuilder(const CVirtualMemory& dataSet, CParameterLock& parameterLock, const MethodFinder& findMethod)
         : m_dataSet(dataSet), m_parameterLock(parameterLock), m_findMethod(findMethod)
     {}
 
@@ -38,6 +39,6 @@ private:
     void AppendEntry(const xml::Node& viewData, const Control& control) const;
 
     const CVirtualMemory& m_dataSet;
-    std::recursive_mutex& m_parameterLock;
+    CParameterLock& m_parameterLock;
     const MethodFinder& m_findMethod;
 };
