@@ -98,13 +98,14 @@ HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR va
 {
     return Answer(refusal, [&] {
         CHARTDeviceModel& model = Device().model;
+        CParameters& parameters = model.GetParameters();
+        // The value and its mark are one step: an answer that came between them would pass for the view's choice, and
+        // what the old address brings after a move would not be forgotten as the last positioner's.
+        const std::scoped_lock lock(parameters.GetLock());
         std::wstring refused =
             model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId}, com::Text(value));
-        if (refused.empty() && DataSet{category} == DataSet::Online) {
-            CParameters& parameters = model.GetParameters();
-            const std::scoped_lock lock(parameters.GetLock());
+        if (refused.empty() && DataSet{category} == DataSet::Online)
             parameters.GetDataSet(DataSet::Online).MarkChosen(Param{parameterId});
-        }
         return refused;
     });
 }
