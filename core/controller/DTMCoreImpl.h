@@ -103,8 +103,10 @@ private:
     HRESULT Answer(VARIANT_BOOL* result, const std::function<bool()>& work, Where where = Where::current());
 
     // Requests.cpp: into the queue on the frame's thread, and out of it on the worker's
-    void Submit(ViewRequest request);
-    void SubmitWrite(ViewRequest request);
+    // False when the queue no longer takes requests.
+    bool Submit(ViewRequest request);
+    bool SubmitWrite(ViewRequest request);
+    bool Queue(ViewRequest request, const std::function<bool(const CommandRequest&)>& mustStayBehind);
     // setAside answers whether the request writes the values that it carries.
     void Capture(ViewRequest& request, const std::function<ParameterValues()>& values,
                  const std::function<bool()>& setAside);

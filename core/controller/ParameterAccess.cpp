@@ -118,8 +118,7 @@ HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VAR
         ViewRequest request = ReadViewRequest(category, ViewCommand{command}, com::Text(text));
         if (request.IsHeldBackByAFullQueue() && m_queue.GetCount() >= m_queueLimit)
             return false;
-        Submit(std::move(request));
-        return true;
+        return Submit(std::move(request));
     });
 }
 

@@ -67,25 +67,29 @@ void LogAuditEvent(CAuditService& audit, const std::wstring& event)
 
 } // namespace
 
-void CDTMCoreImpl::Submit(ViewRequest request)
+bool CDTMCoreImpl::Submit(ViewRequest request)
 {
     CCommunicationService& communication = Device().model.GetCommunication();
     m_queue.Start();
 
     switch (request.command) {
     case ViewCommand::DropQueuedReads:
-        if (request.IsOnlineCategory())
-            return DropRequests(IsViewCommand(ViewCommand::ReadParameter));
+        if (request.IsOnlineCategory()) {
+            DropRequests(IsViewCommand(ViewCommand::ReadParameter));
+            return true;
+        }
         break;
     case ViewCommand::DropQueuedWrites:
-        if (request.IsOnlineCategory())
-            return DropRequests(IsViewCommand(ViewCommand::WriteParameter));
+        if (request.IsOnlineCategory()) {
+            DropRequests(IsViewCommand(ViewCommand::WriteParameter));
+            return true;
+        }
         break;
     case ViewCommand::ReadParameter:
         if (const Param parameter = ParameterOf(request);
             IsCoveringRead(request) && !communication.GetOptimizer().PrepareRead(parameter)) {
             if (request.ticket.empty())
-                return;
+                return true;
             request.command = ViewCommand::Tracked; // only its ticket waits, behind the read that covers it
         }
         break;
@@ -121,12 +125,12 @@ void CDTMCoreImpl::Submit(ViewRequest request)
     default:
         break;
     }
-    m_queue.PushBack(std::move(request));
+    return Queue(std::move(request), [](const CommandRequest&) { return true; });
 }
 
 // A write overtakes everything but the writes of the same HART command and the requests that carry values of the same
 // parameters, whose older values would otherwise be the ones that stay in the device, and a close of the connection.
-void CDTMCoreImpl::SubmitWrite(ViewRequest request)
+bool CDTMCoreImpl::SubmitWrite(ViewRequest request)
 {
     CCommunicationService& communication = m_device->model.GetCommunication();
     const Param parameter = ParameterOf(request);
@@ -159,7 +163,22 @@ void CDTMCoreImpl::SubmitWrite(ViewRequest request)
         return (carrier && view->carrier == carrier) ||
                std::ranges::any_of(carried, [&](Param id) { return view->values.contains(id); });
     };
-    m_queue.PushBehind(std::move(request), mustStayBehind);
+    return Queue(std::move(request), mustStayBehind);
+}
+
+// The queue takes nothing once it is stopping, and the view must hear that its request was not taken: it would wait for
+// an answer that never comes. Such a request leaves nothing behind, as one that is dropped.
+bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const CommandRequest&)>& mustStayBehind)
+{
+    const std::vector<CAuditService::CachedEvent> events = request.auditEvents;
+    const std::optional<Param> covered = IsCoveringRead(request) ? std::optional(ParameterOf(request)) : std::nullopt;
+    if (m_queue.PushBehind(std::move(request), mustStayBehind))
+        return true;
+    if (!events.empty())
+        m_device->model.GetAudit().ReturnCachedChanges(events);
+    if (covered)
+        m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(*covered);
+    return false;
 }
 
 // The values that a write carries have been typed for it: the events of their changes go with it, and it is on the

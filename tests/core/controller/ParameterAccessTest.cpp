@@ -1,5 +1,6 @@
 #include "common/Conversions.h"
 #include "common/ToNumber.h"
+#include "common/UpdateCode.h"
 #include "common/ViewCommand.h"
 #include "core/controller/DTMCore.h"
 #include "core/devicemodel/parameters/Parameters.h"
@@ -8,6 +9,7 @@
 #include "platform/system/Event.h"
 #include "platform/system/Thread.h"
 #include "platform/system/Wait.h"
+#include "tests/support/RecordingView.h"
 #include "tests/support/Waiting.h"
 #include "tools/frame/Dtm.h"
 #include "tools/frame/HartChannel.h"
@@ -23,8 +25,8 @@ namespace {
 using namespace std::chrono_literals;
 
 // The real DTM in this process, with a simulated positioner. The test's thread is the frame's. Another thread calls the
-// DTM as a view would, and is held as it comes to take the lock of the values for the second time in its call, while
-// the other threads go on.
+// DTM as a view would, and is held as it comes to take the lock of the values for a given time in its call, while the
+// other threads go on.
 class HeldView : public testing::Test {
 protected:
     HeldView()
@@ -73,8 +75,9 @@ protected:
     }
 
     // Runs the call on the view's thread, and comes back once it is held or has ended.
-    void CallAsTheView(std::function<void()> call)
+    void CallAsTheView(int heldAtApproach, std::function<void()> call)
     {
+        m_heldAt = heldAtApproach;
         view = sys::Thread([this, call = std::move(call)] {
             m_viewThread = GetCurrentThreadId();
             call();
@@ -97,10 +100,11 @@ protected:
 private:
     std::atomic<DWORD> m_viewThread = 0;
     int m_approaches = 0; // of the view's thread
+    int m_heldAt = 0;
     sys::Event m_held{sys::Event::Mode::ManualReset};
     sys::Event m_release{sys::Event::Mode::ManualReset};
     const CParameterLock::Watcher m_watcher = [this] {
-        if (GetCurrentThreadId() == m_viewThread && ++m_approaches == 2) {
+        if (GetCurrentThreadId() == m_viewThread && ++m_approaches == m_heldAt) {
             m_held.Set();
             sys::Wait(m_release.Get(), 30s);
         }
@@ -119,7 +123,7 @@ TEST_F(HeldView, SetsNoValueAsChosenThatTheOldAddressBringsMeanwhile)
 
     const auto moveAsTheOldOneAnswers = [&](const auto& serve) {
         dtm.MoveTo(L"9");
-        CallAsTheView([&] {
+        CallAsTheView(2, [&] {
             com::Bstr refusal;
             core->SetParameterValue(ToNumber(DataSet::Online), ToNumber(Param::BasicPidP), com::Bstr(L"9"),
                                     refusal.Put());
@@ -140,6 +144,30 @@ TEST_F(HeldView, SetsNoValueAsChosenThatTheOldAddressBringsMeanwhile)
     AwaitIdle();
     EXPECT_EQ(device.Get("PidI"), 2);
     EXPECT_EQ(device.Get("PidP"), 5) << "the last positioner's value went to the new one";
+}
+
+// As the frame lets go of the line, the views may still send what stops the valve. One that sends as the worker stops
+// taking requests is told that its request was not taken: else it would wait for an answer that never comes.
+TEST_F(HeldView, TellsAViewThatSendsAsTheLineIsLetGoThatItsRequestWasNotTaken)
+{
+    Execute(ViewCommand::ReadParameter, Param::BasicPidI);
+    AwaitIdle();
+    const com::Ptr<RecordingView> page = com::Make<RecordingView>();
+    ASSERT_TRUE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", L"view-1", page.Get(), VARIANT_FALSE));
+    VARIANT_BOOL accepted = VARIANT_FALSE;
+    page->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code != ToNumber(UpdateCode::CommunicationEnding))
+            return;
+        CallAsTheView(1, [&] {
+            core->ExecuteCommand(ToNumber(DataSet::Online), ToNumber(ViewCommand::WriteParameter),
+                                 com::Bstr(std::to_wstring(ToNumber(Param::BasicPidI))), &accepted);
+        });
+    };
+    dtm.Disconnect();
+    ReleaseTheView();
+    EXPECT_EQ(accepted, VARIANT_FALSE) << "taken, but it never runs";
+    page->onUpdate = nullptr;
+    dtm.Ask(&IDTMBaseServices::UnregisterActiveXControl, L"view-1", VARIANT_FALSE);
 }
 
 } // namespace
