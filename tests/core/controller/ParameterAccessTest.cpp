@@ -23,6 +23,7 @@
 namespace {
 
 using namespace std::chrono_literals;
+using namespace testing;
 
 // The real DTM in this process, with a simulated positioner. The test's thread is the frame's. Another thread calls the
 // DTM as a view would, and is held as it comes to take the lock of the values for a given time in its call, while the
@@ -147,11 +148,13 @@ TEST_F(HeldView, SetsNoValueAsChosenThatTheOldAddressBringsMeanwhile)
 }
 
 // As the frame lets go of the line, the views may still send what stops the valve. One that sends as the worker stops
-// taking requests is told that its request was not taken: else it would wait for an answer that never comes.
+// taking requests is told that its request was not taken: else it would wait for an answer that never comes. A write
+// that is not taken leaves the events of its values for the next one.
 TEST_F(HeldView, TellsAViewThatSendsAsTheLineIsLetGoThatItsRequestWasNotTaken)
 {
     Execute(ViewCommand::ReadParameter, Param::BasicPidI);
     AwaitIdle();
+    SetValue(Param::BasicPidI, L"2");
     const com::Ptr<RecordingView> page = com::Make<RecordingView>();
     ASSERT_TRUE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", L"view-1", page.Get(), VARIANT_FALSE));
     VARIANT_BOOL accepted = VARIANT_FALSE;
@@ -168,6 +171,14 @@ TEST_F(HeldView, TellsAViewThatSendsAsTheLineIsLetGoThatItsRequestWasNotTaken)
     EXPECT_EQ(accepted, VARIANT_FALSE) << "taken, but it never runs";
     page->onUpdate = nullptr;
     dtm.Ask(&IDTMBaseServices::UnregisterActiveXControl, L"view-1", VARIANT_FALSE);
+
+    dtm.Connect(channel.Get());
+    dtm.Frame().calls.clear();
+    Execute(ViewCommand::WriteParameter, Param::BasicPidI);
+    AwaitIdle();
+    EXPECT_EQ(device.Get("PidI"), 2);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"),
+                Contains(Contains(HasSubstr(L"<ChangedTo><AuditTrailVariable fdt:display='2.0'/>"))));
 }
 
 } // namespace
