@@ -38,9 +38,9 @@ struct ViewRequest {
     // that it carries in which values that the device gives first are given. A value must not go out under another
     // unit than the one that it was typed or given in: the write is refused when the device gives another one.
     ParameterValues unreadUnits = {};
-    // Of a write: for each value that a view chose for it in a unit that it doesn't carry, and that is still what an
-    // earlier line or a project left, the parameters that tell that unit. The device gives them first, and they are
-    // among the unread units as they were.
+    // Of a write: for each value that a view chose for it in a unit that it doesn't carry, and that the line has not
+    // brought (what an earlier line or a project left, or the DTM's default), the parameters that tell that unit. The
+    // device gives them first, and they are among the unread units as they were.
     std::vector<std::vector<Param>> unitsBeside = {};
     // And where the line had brought such a unit when the write was queued, the parameters that told it: the write is
     // refused when one of them is forgotten before its turn, as the last positioner's after a move or as what a

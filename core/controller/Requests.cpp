@@ -211,9 +211,9 @@ void CDTMCoreImpl::RecordInAuditTrail(const std::vector<std::wstring>& events)
 // Sets aside what the device is to give before the write carries it, and notes when. Where a value that stays is given
 // in a unit that is set aside, or one that is set aside in a unit that stays, the unit is noted as the write has it. So
 // are the units beside the values that a view chose, where the write doesn't carry them and the line has brought none
-// of the parameters that tell them, but an earlier line or a project has: such a value was typed in a unit that may
-// have been the last positioner's. Where the line has brought one of them, it is noted too: what the old address
-// brings after a move is forgotten as the last positioner's when that connection closes.
+// of the parameters that tell them: such a value was typed in a unit that may have been the last positioner's, or only
+// the DTM's own default, and this positioner may have another. Where the line has brought one of them, it is noted
+// too: what the old address brings after a move is forgotten as the last positioner's when that connection closes.
 void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 {
     CParameters& parameters = m_device->model.GetParameters();
@@ -246,7 +246,6 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 
     const auto isCarried = [&](Param unit) { return request.values.contains(unit) || setAside.contains(unit); };
     const auto isKnown = [&](Param unit) { return !dataSet.IsUnknownToTheLine(unit); };
-    const auto isLeft = [&](Param unit) { return dataSet.IsLeftUnknown(unit); };
     for (const auto& [id, bytes] : request.values) {
         const bool isWritten = request.command == ViewCommand::WriteParameter && id == ParameterOf(request);
         const bool typed = dataSet.IsChosen(id) || (isWritten && dataSet.IsUnknownToTheLine(id));
@@ -257,7 +256,7 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
             std::ranges::copy_if(units, std::back_inserter(request.unitsKnownBeside), isKnown);
             continue;
         }
-        if (std::ranges::none_of(units, isLeft))
+        if (units.empty())
             continue;
         for (const Param unit : units) {
             const std::span<const std::uint8_t> shown = dataSet.GetPrimitiveParameter(unit).GetRawData();

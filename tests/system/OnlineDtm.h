@@ -79,7 +79,9 @@ public:
     using OnlineDtm::Read;
     using OnlineDtm::SetItem;
     using OnlineDtm::Settle;
+    using OnlineDtm::TakeTraffic;
     using OnlineDtm::TakeUpdates;
+    using OnlineDtm::Write;
 
     using OnlineDtm::channel;
     using OnlineDtm::device;

@@ -120,7 +120,6 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     m_knownToTheLine.insert(id);
     m_givenSinceTheLineBegan.insert(id);
     m_chosen.erase(id);
-    m_everKnown.insert(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);
@@ -201,8 +200,6 @@ void CVirtualMemory::Load(const CBinaryBuffer& values)
     Restore({values, m_workingCopy ? std::optional(values) : std::nullopt});
     ClearModified();
     BeginNewLine();
-    for (const auto& entry : m_parameters)
-        m_everKnown.insert(entry.first);
 }
 
 std::size_t CVirtualMemory::Reserve(std::size_t size)

@@ -63,15 +63,11 @@ public:
     // default, or a value that an earlier line or a loaded project brought, which may be another device's. A write must
     // not carry such a value to the device.
     bool IsUnknownToTheLine(Param id) const { return !m_knownToTheLine.contains(id); }
-    // Whether such a value is more than the DTM's own default: one that an earlier line or a project brought, or that a
-    // write left unconfirmed.
-    bool IsLeftUnknown(Param id) const { return IsUnknownToTheLine(id) && m_everKnown.contains(id); }
     void MarkChosen(Param id)
     {
         m_knownToTheLine.insert(id);
         m_givenSinceTheLineBegan.erase(id);
         m_chosen.insert(id);
-        m_everKnown.insert(id);
     }
     // Whether a view has chosen the value on this line since the device last gave it: it was typed in the unit that
     // the DTM showed beside it.
@@ -171,7 +167,6 @@ private:
     // what it gives may be the earlier device's.
     std::set<Param> m_givenSinceTheLineBegan;
     std::set<Param> m_chosen;
-    std::set<Param> m_everKnown; // on any line, or by a project
     // When values were last forgotten, counted in forgettings: all of them, or each one.
     std::uint64_t m_forgettings = 0;
     std::uint64_t m_allForgottenAt = 0;

@@ -666,6 +666,38 @@ TEST_F(UnitOfAnotherPositioner, BesideAValueThatAWriteCarriesIsReadFirst)
     EXPECT_EQ(device.Get("DifferenceAlarmMax"), 5);
 }
 
+// Nor is a unit that no line and no project has brought, the DTM's own default: the C+ limits are given in the aux
+// unit, which is percent here and milliamperes in this positioner. The write reads the unit first, and is refused.
+TEST_F(Connection, AUnitThatIsOnlyTheDtmsDefaultIsReadBeforeAValueBesideItIsWritten)
+{
+    const struct {
+        const char* unit;
+        double deviceUnit;
+        Param parameter;
+        const char* variable;
+        const char* readUnit;
+        const char* write;
+    } cases[] = {
+        {"AuxUnitCode", 39, Param::CPlusAlarmMin, "CPlusAlarmMin", "33 ", "226 "},               // mA
+        {"PositionUnit", 2, Param::DifferenceAlarmMax, "DifferenceAlarmMax", "33 ", "230 "},     // mm
+        {"TemperatureUnit", 2, Param::TemperatureAlarmMax, "TemperatureAlarmMax", "3", "228 "}, // kelvin
+    };
+    for (const auto& [unit, deviceUnit, parameter, variable, readUnit, write] : cases) {
+        SCOPED_TRACE(variable);
+        OtherDtm fresh;
+        fresh.device.Set(unit, deviceUnit);
+        const double before = fresh.device.Get(variable);
+        fresh.Read(parameter); // as a page reads before its Apply: the write has nothing else to read
+        fresh.Settle();
+        fresh.Write(parameter, L"50");
+        fresh.Settle();
+        EXPECT_THAT(fresh.TakeTraffic(), AllOf(Contains(StartsWith(readUnit)), Not(Contains(StartsWith(write)))));
+        EXPECT_EQ(fresh.device.Get(variable), before);
+        EXPECT_THAT(fresh.dtm.Frame().CallsTo(L"OnErrorMessage"),
+                    ElementsAre(Contains(HasSubstr(L"could not be written"))));
+    }
+}
+
 // What a write reads first comes in the positioner's unit, and is not sent under another one that a view has chosen
 // beside it: the write is refused, and the data set takes the positioner's unit, so that the next choice converts what
 // the positioner has given. By a group, whose area the unit converts, and by a command that carries a unit code.

@@ -346,6 +346,7 @@ TEST_P(OutputAlarm, OneChangeAltersExactlyThatField)
     };
     for (const Case& c : kCases)
         bench.device.Set(c.variable, c.before);
+    bench.device.Set("AuxUnitCode", 57); // the C+ limits' unit: percent, as the page shows it
     Show();
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.variable);
