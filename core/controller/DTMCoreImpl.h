@@ -116,6 +116,8 @@ private:
     void ConfirmWritten(const ViewRequest& request, const ParameterValues& values);
     bool IsTheDevicesToGive(const ViewRequest& request, Param id) const;
     std::nullopt_t RefuseWrite(std::wstring_view reason, Param id);
+    void ReadAnewWhatWasTypedIn(const ViewRequest& request, const std::vector<Param>& units);
+    bool ReadAsTheWriteWould(const ViewRequest& request, Param id);
     bool ReadQuietly(Param id);
     bool ReadUnit(Param id);
     void BeginNewLine();

@@ -303,11 +303,7 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
         if (isRead(id))
             continue;
         readAny = true;
-        const bool answered =
-            request.command == ViewCommand::BulkRequest
-                ? m_device->bulkData.Execute({.frame = BulkFrame::ReadGroup, .dataId = request.bulk.dataId}, {})
-                : ReadQuietly(id);
-        if (!answered || !isRead(id))
+        if (!ReadAsTheWriteWould(request, id) || !isRead(id))
             return RefuseWrite(L"a value that travels with it could not be read anew", id);
     }
     // A unit is known once the device has given one of the parameters that tell it; it gives each that it can.
@@ -329,8 +325,13 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
         return !std::ranges::equal(
             parameters.GetDataSet(DataSet::Online).GetPrimitiveParameter(entry.first).GetRawData(), entry.second);
     };
-    if (const auto changed = std::ranges::find_if(request.unreadUnits, isChanged); changed != request.unreadUnits.end())
-        return RefuseWrite(L"the device has another unit for a value that it carries", changed->first);
+    std::vector<Param> changedUnits;
+    for (const auto& entry : request.unreadUnits | std::views::filter(isChanged))
+        changedUnits.push_back(entry.first);
+    if (!changedUnits.empty()) {
+        ReadAnewWhatWasTypedIn(request, changedUnits);
+        return RefuseWrite(L"the device has another unit for a value that it carries", changedUnits.front());
+    }
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
     // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.
     // Nor has the read replaced them for the audit trail: a write that the device does not carry out returns their
@@ -361,6 +362,35 @@ void CDTMCoreImpl::ConfirmWritten(const ViewRequest& request, const ParameterVal
     CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
     for (const auto& [id, bytes] : values)
         dataSet.ConfirmWritten(id, bytes);
+}
+
+// A number that was typed beside a unit that the device doesn't have is not offered again as typed, beside the device's
+// unit: the device gives anew what the reads before the write have left as typed. One read may bring several.
+void CDTMCoreImpl::ReadAnewWhatWasTypedIn(const ViewRequest& request, const std::vector<Param>& units)
+{
+    CParameters& parameters = m_device->model.GetParameters();
+    const bool inOneCommand = request.command != ViewCommand::BulkRequest;
+    const auto isStillTyped = [&](const auto& entry) {
+        const std::scoped_lock lock(parameters.GetLock());
+        const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+        const std::vector<Param> unitsOfIt = dataSet.GetUnitsOf(entry.first);
+        const bool givenInOne = std::ranges::any_of(units, [&](Param unit) {
+            return std::ranges::count(unitsOfIt, unit) > 0 || IsGivenIn(dataSet, entry.first, unit, inOneCommand);
+        });
+        return givenInOne && std::ranges::equal(dataSet.GetPrimitiveParameter(entry.first).GetRawData(), entry.second);
+    };
+    for (const auto& entry : request.values) {
+        if (isStillTyped(entry))
+            ReadAsTheWriteWould(request, entry.first);
+    }
+}
+
+// By the group that the request writes, or by the parameter's command.
+bool CDTMCoreImpl::ReadAsTheWriteWould(const ViewRequest& request, Param id)
+{
+    return request.command == ViewCommand::BulkRequest
+               ? m_device->bulkData.Execute({.frame = BulkFrame::ReadGroup, .dataId = request.bulk.dataId}, {})
+               : ReadQuietly(id);
 }
 
 // The parameter that is written goes out as the view has it, whatever line its value came on. A value that the device

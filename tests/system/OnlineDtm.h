@@ -81,6 +81,7 @@ public:
     using OnlineDtm::Settle;
     using OnlineDtm::TakeTraffic;
     using OnlineDtm::TakeUpdates;
+    using OnlineDtm::Value;
     using OnlineDtm::Write;
 
     using OnlineDtm::channel;

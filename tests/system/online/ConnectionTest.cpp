@@ -677,12 +677,13 @@ TEST_F(Connection, AUnitThatIsOnlyTheDtmsDefaultIsReadBeforeAValueBesideItIsWrit
         const char* variable;
         const char* readUnit;
         const char* write;
+        double typedAgain; // in the device's unit
     } cases[] = {
-        {"AuxUnitCode", 39, Param::CPlusAlarmMin, "CPlusAlarmMin", "33 ", "226 "},               // mA
-        {"PositionUnit", 2, Param::DifferenceAlarmMax, "DifferenceAlarmMax", "33 ", "230 "},     // mm
-        {"TemperatureUnit", 2, Param::TemperatureAlarmMax, "TemperatureAlarmMax", "3", "228 "}, // kelvin
+        {"AuxUnitCode", 39, Param::CPlusAlarmMin, "CPlusAlarmMin", "33 ", "226 ", 6},                // mA
+        {"PositionUnit", 2, Param::DifferenceAlarmMax, "DifferenceAlarmMax", "33 ", "230 ", 6},      // mm
+        {"TemperatureUnit", 2, Param::TemperatureAlarmMax, "TemperatureAlarmMax", "3", "228 ", 300}, // kelvin
     };
-    for (const auto& [unit, deviceUnit, parameter, variable, readUnit, write] : cases) {
+    for (const auto& [unit, deviceUnit, parameter, variable, readUnit, write, typedAgain] : cases) {
         SCOPED_TRACE(variable);
         OtherDtm fresh;
         fresh.device.Set(unit, deviceUnit);
@@ -695,6 +696,16 @@ TEST_F(Connection, AUnitThatIsOnlyTheDtmsDefaultIsReadBeforeAValueBesideItIsWrit
         EXPECT_EQ(fresh.device.Get(variable), before);
         EXPECT_THAT(fresh.dtm.Frame().CallsTo(L"OnErrorMessage"),
                     ElementsAre(Contains(HasSubstr(L"could not be written"))));
+
+        // The number typed beside the old unit is not offered again under the device's: the device gives its own
+        // value anew, and only a number typed beside the new unit goes out.
+        EXPECT_THAT(fresh.Value(parameter), StartsWith(std::to_wstring(static_cast<int>(before))));
+        EXPECT_TRUE(fresh.Execute(ViewCommand::WriteParameter, std::to_wstring(ToNumber(parameter))));
+        fresh.Settle();
+        EXPECT_EQ(fresh.device.Get(variable), before);
+        fresh.Write(parameter, std::to_wstring(static_cast<int>(typedAgain)));
+        fresh.Settle();
+        EXPECT_EQ(fresh.device.Get(variable), typedAgain);
     }
 }
 
