@@ -224,9 +224,12 @@ void CRequestTracker::OnRequestEnded(Job& job, bool done)
 {
     const Kind kind = job.Current().kind;
     RequestOutcome outcome = RequestOutcome::Success;
-    if (kind != Kind::Read && kind != Kind::Write && kind != Kind::Run)
+    if (kind != Kind::Read && kind != Kind::Write && kind != Kind::Run) {
         outcome = OutcomeOfBulk(job.heard.bulkResult);
-    else if (!done || (kind == Kind::Read && !job.heard.valueAnnounced)) // a read may have relied on another
+        // A group write may read its group first, and then be refused: that read's answer is not the write's.
+        if (!done && outcome == RequestOutcome::Success)
+            outcome = RequestOutcome::Failed;
+    } else if (!done || (kind == Kind::Read && !job.heard.valueAnnounced)) // a read may have relied on another
         outcome = job.result.responseCode != 0 ? RequestOutcome::Refused : RequestOutcome::Failed;
 
     if (outcome != RequestOutcome::Success)
