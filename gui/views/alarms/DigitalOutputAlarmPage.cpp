@@ -117,7 +117,7 @@ void CDigitalOutputAlarmPage::OnActivate()
 {
     for (Box& box : m_boxes)
         box.read.reset();
-    ShowTemperatureUnit();
+    ShowUnits();
     m_status.SetText({});
     m_applying = nullptr;
     m_firstRead.StartOnce(kFirstReadDelay);
@@ -137,34 +137,48 @@ void CDigitalOutputAlarmPage::OnDeviceMayHaveChanged()
     ShowState();
 }
 
-// The unit may change while the page is open, when a write of the units that another page has left ends or a read
-// reports it. The temperature limits that were read are in the old one: they are neither shown under the new one nor
-// written back, until they are read again.
-void CDigitalOutputAlarmPage::OnParameter(Param)
+// A unit may change while the page is open, when a write of the units that another page has left ends, a read reports
+// it, or a write reads it and is refused for it. The limits that were read or typed are in the old one: they are
+// neither shown under the new one nor written, until they are read again.
+void CDigitalOutputAlarmPage::OnParameter(Param parameter)
 {
-    if (Units().temperature == m_temperatureUnit)
-        return;
-    ShowTemperatureUnit();
+    const bool temperature = Units().temperature != m_temperatureUnit;
+    bool changed = false;
     for (Box& box : m_boxes) {
         for (const LimitField& field : box.limits) {
-            if (field.limit.temperatureUnitId != 0) {
+            const bool inAnotherUnit = field.limit.temperatureUnitId != 0
+                                           ? temperature
+                                           : field.limit.unitCode == parameter && UnitOf(field) != field.unit.Text();
+            if (inAnotherUnit) {
                 box.read.reset();
                 field.input.SetText({});
+                changed = true;
             }
         }
     }
+    if (!changed)
+        return;
+    ShowUnits();
     ShowState();
 }
 
-void CDigitalOutputAlarmPage::ShowTemperatureUnit()
+void CDigitalOutputAlarmPage::ShowUnits()
 {
     m_temperatureUnit = Units().temperature;
     for (const Box& box : m_boxes) {
         for (const LimitField& field : box.limits) {
             if (field.limit.temperatureUnitId != 0)
                 field.unit.SetText(UnitText(m_temperatureUnit));
+            else if (field.limit.unitCode)
+                field.unit.SetText(UnitOf(field));
         }
     }
+}
+
+// The text of the unit that the DTM has for the limit: "%" while the unit code is percent.
+std::wstring CDigitalOutputAlarmPage::UnitOf(const LimitField& field) const
+{
+    return Describe(field.limit.parameter).GetUnit();
 }
 
 void CDigitalOutputAlarmPage::ReadAll()

@@ -62,7 +62,8 @@ private:
     bool ShowAnswer(Box& box);
     static void ShowSettings(const Box& box, const Settings& settings);
     void ShowDefaults();
-    void ShowTemperatureUnit();
+    void ShowUnits();
+    std::wstring UnitOf(const LimitField& field) const;
     void Apply(Box& box);
     void ShowBoxState(const Box& box);
     std::optional<std::wstring> FindError(const Box& box, std::size_t limit) const;

@@ -29,12 +29,20 @@ constexpr OutputAlarmLimit kTemperatureLimits[] = {
      856},
 };
 constexpr OutputAlarmLimit kCPlusLimits[] = {
-    {225, 819, L"Min:", Param::CPlusAlarmMin, Param::ScaledCPlusAlarmMin, {L"0.0"}},
-    {227, 820, L"Max:", Param::CPlusAlarmMax, Param::ScaledCPlusAlarmMax, {L"100.0"}},
+    {225, 819, L"Min:", Param::CPlusAlarmMin, Param::ScaledCPlusAlarmMin, {L"0.0"}, L"%", 0, Param::AuxUnitCode},
+    {227, 820, L"Max:", Param::CPlusAlarmMax, Param::ScaledCPlusAlarmMax, {L"100.0"}, L"%", 0, Param::AuxUnitCode},
     {226, 821, L"Hysteresis:", Param::CPlusAlarmHysteresis, Param::ScaledCPlusAlarmHysteresis, {L"2.0"}},
 };
 constexpr OutputAlarmLimit kDifferenceLimits[] = {
-    {220, 823, L"Max Difference:", Param::DifferenceAlarmMax, Param::ScaledDifferenceAlarmMax, {L"3.0"}},
+    {220,
+     823,
+     L"Max Difference:",
+     Param::DifferenceAlarmMax,
+     Param::ScaledDifferenceAlarmMax,
+     {L"3.0"},
+     L"%",
+     0,
+     Param::PositionUnitCode},
 };
 
 constexpr OutputAlarm kAlarms[] = {

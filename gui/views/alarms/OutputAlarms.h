@@ -20,6 +20,8 @@ struct OutputAlarmLimit {
     std::array<std::wstring_view, 3> defaults; // for a temperature, one in each unit
     std::wstring_view unit = L"%";
     int temperatureUnitId = 0; // 0: it is no temperature
+    // The positioner's unit code that the limit is given in, whose text then stands beside it in place of the unit
+    std::optional<Param> unitCode = {};
 };
 
 // One of these alarms: its box on the page, its parameters, and how they travel.

@@ -524,6 +524,27 @@ TEST_P(OutputAlarm, AnUntouchedLimitAtTheEndOfItsRangeLetsApplyThrough)
     EXPECT_FALSE(IsEnabled(512));
 }
 
+// The C+ limits are given in the aux unit, which this positioner holds in milliamperes and the DTM in percent: the
+// write is refused. The page then shows the positioner's unit beside them, and offers no number that was typed beside
+// the other one until it has read the limits again.
+TEST_P(OutputAlarm, ALimitTypedBesideAUnitThatThePositionerDoesNotHaveIsNotOfferedUnderItsOwn)
+{
+    Show();
+    ASSERT_THAT(TextsIn(bench.GetView().Page()), Not(Contains(L"mA")));
+    const double before = bench.device.Get("CPlusAlarmMax");
+    Enter(bench[227], L"50");
+    Push(514);
+    EXPECT_EQ(bench.device.Get("CPlusAlarmMax"), before);
+    EXPECT_FALSE(IsEnabled(514));
+    EXPECT_EQ(TextOf(bench[227]), L"");
+    EXPECT_THAT(TextsIn(bench.GetView().Page()), Contains(L"mA"));
+
+    Push(kRead);
+    Enter(bench[227], L"16");
+    Push(514);
+    EXPECT_EQ(bench.device.Get("CPlusAlarmMax"), 16);
+}
+
 TEST_P(OutputAlarm, AnInvalidEntryHoldsBackItsOwnAlarmOnly)
 {
     Show();
