@@ -80,9 +80,15 @@ public:
     ParameterAccess GetAccess() const { return m_access; }
     void SetAccess(ParameterAccess access) { m_access = access; }
 
-    // When the parameter was created or last received from the device.
+    // When the parameter was created or last received from the device. Its age is measured by a clock that no setting
+    // of the wall clock moves: one that was set back would otherwise keep an old value young.
     Clock::time_point GetTimeStamp() const { return m_timeStamp; }
-    void SetTimeStamp(Clock::time_point time) { m_timeStamp = time; }
+    std::chrono::steady_clock::duration GetAge() const { return std::chrono::steady_clock::now() - m_stampedAt; }
+    void SetTimeStamp(Clock::time_point time)
+    {
+        m_timeStamp = time;
+        m_stampedAt = std::chrono::steady_clock::now() - (Clock::now() - time);
+    }
 
     // The parameters that are announced, and read again, together with this one.
     const std::vector<Param>& GetDependentParameters() const { return m_dependents; }
@@ -103,6 +109,7 @@ private:
     std::wstring_view m_unit;
     const CPrimitiveParameter* m_unitParameter = nullptr;
     Clock::time_point m_timeStamp = Clock::now();
+    std::chrono::steady_clock::time_point m_stampedAt = std::chrono::steady_clock::now();
     bool m_visible = true;
     ParameterAccess m_access = ParameterAccess::ReadWrite;
     std::vector<Param> m_dependents;

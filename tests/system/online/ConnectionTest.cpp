@@ -1,6 +1,7 @@
 #include "common/ToNumber.h"
 #include "platform/window/Timer.h"
 #include "platform/xml/Xml.h"
+#include "tests/support/WallClock.h"
 #include "tests/system/OnlineDtm.h"
 
 #include <functional>
@@ -248,6 +249,18 @@ TEST_F(Connection, ShowsAsAvailableOnlyWhatThisLineHasBrought)
     Read(Param::DeviationAlarmDistance);
     Settle();
     EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"1");
+}
+
+// A value grows old with the time since the device gave it, whatever the wall clock says meanwhile: one that was set
+// back by an hour would otherwise show an old value as the device's for that hour.
+TEST_F(Connection, AValueGrowsOldAlsoWhileTheWallClockIsSetBack)
+{
+    Read(Param::DeviationAlarmDistance);
+    Settle();
+    if (!SetTheWallClockBack())
+        GTEST_SKIP() << "Only tests/clock.sh can set the wall clock back";
+    EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"1");
+    EXPECT_TRUE(WaitUntil([&] { return Available(Param::DeviationAlarmDistance) == L"0"; }, 30s));
 }
 
 // Another positioner may answer at the address to which the frame moves this one.

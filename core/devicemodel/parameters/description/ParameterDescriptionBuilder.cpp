@@ -21,7 +21,7 @@ constexpr std::chrono::seconds kFreshness{10};
 
 bool IsStale(const CParameterBase& parameter)
 {
-    return std::chrono::floor<std::chrono::seconds>(Clock::now() - parameter.GetTimeStamp()) > kFreshness;
+    return std::chrono::floor<std::chrono::seconds>(parameter.GetAge()) > kFreshness;
 }
 
 std::wstring TimeOfDayText(Clock::time_point time)
