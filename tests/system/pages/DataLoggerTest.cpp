@@ -1,5 +1,6 @@
 #include "platform/system/File.h"
 #include "tests/support/ProcessorTime.h"
+#include "tests/support/Waiting.h"
 #include "tests/system/pages/HistoryBench.h"
 #include "tools/frame/ui/Inspection.h"
 
@@ -14,6 +15,8 @@ namespace fault = positioner::fault;
 
 class DataLoggerTest : public HistoryBench {
 protected:
+    using HistoryBench::HistoryBench;
+
     enum : int { kPosition = 320, kTemperature, kFriction, kCMinus, kSetpoint, kDeviation, kCPlus, kSupply = 328 };
     enum : int { kUnselectAll = 387, kStop = 465, kStart, kLoad, kInterval = 527, kUnit };
     enum : int { kReset = 591, kSave, kStatus, kDuration, kChart = 955 };
@@ -151,6 +154,25 @@ TEST_F(DataLoggerTest, AFailedSampleLeavesAGapAndTheRecordingStillEnds)
     for (const std::vector<double>& row : SavedRows())
         times.push_back(row.front());
     EXPECT_THAT(times, ElementsAre(0, 30, 45));
+}
+
+// The system's timer loses the ticks that come while the frame's thread is busy, and falls behind over a recording of
+// hours: each sample lies no earlier than the time since the start.
+struct DataLoggerInRealTime : DataLoggerTest {
+    DataLoggerInRealTime() : DataLoggerTest({.realTime = true}) {}
+};
+
+TEST_F(DataLoggerInRealTime, ASampleAfterTheFrameWasBusyLiesAtItsTime)
+{
+    bench.ShowPage(kDataLogger);
+    Click(kStart);
+    Sleep(5000); // more than two intervals
+    ASSERT_TRUE(WaitUntil([&] { return Text(kChart).find(L"2 points") != std::wstring::npos; }));
+    Click(kStop);
+    const auto rows = SavedRows();
+    ASSERT_THAT(rows, SizeIs(Ge(2u)));
+    EXPECT_EQ(rows[0].front(), 0);
+    EXPECT_GE(rows[1].front(), 4);
 }
 
 TEST_F(DataLoggerTest, LeavingThePageOrLosingTheConnectionInterruptsTheRecording)

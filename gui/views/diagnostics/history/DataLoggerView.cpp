@@ -271,6 +271,7 @@ void CDataLoggerView::Start()
     m_period = kIntervals[m_interval->Selection()];
     m_length = m_duration->Value() * kDurationUnits[m_durationUnit->Selection()];
     m_nextSample = 0s;
+    m_startedAt = std::chrono::steady_clock::now();
     m_chart->XAxis().span = static_cast<double>(m_length.count());
     m_recordedUnits = Units();
     ShowAxisTitles(*m_recordedUnits);
@@ -296,9 +297,13 @@ void CDataLoggerView::Reset()
 }
 
 // A sample lies at the time of its tick. One that fails, or for which a slow line has no room, is left out, and the
-// later ones keep their places.
+// later ones keep their places. So are the ticks that the system's timer loses while the frame's thread is busy, and
+// those by which it falls behind over a long recording: a sample lies no earlier than the time since the start puts
+// it, on the grid of the interval.
 void CDataLoggerView::TakeSample()
 {
+    const auto elapsed = std::chrono::floor<std::chrono::seconds>(std::chrono::steady_clock::now() - m_startedAt);
+    m_nextSample = std::max(m_nextSample, elapsed / m_period * m_period);
     const std::chrono::seconds time = std::exchange(m_nextSample, m_nextSample + m_period);
     const bool isLast = m_nextSample > m_length;
     if (isLast)
