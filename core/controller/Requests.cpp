@@ -470,7 +470,7 @@ void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>
     for (const CommandRequest& request : m_queue.TakeIf(matches)) {
         if (const auto* view = std::get_if<ViewRequest>(&request)) {
             if (!view->auditEvents.empty())
-                m_device->model.GetAudit().ReturnCachedChanges(view->auditEvents);
+                m_device->model.GetAudit().ReturnCachedChanges(view->auditEvents, false);
             if (IsCoveringRead(*view))
                 m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
             Report(*view, UpdateCode::RequestFailed);
@@ -557,7 +557,7 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     } catch (...) {
         // The device may have carried it out before its answer failed, but has not confirmed it: as below.
         if (!changes.empty())
-            m_device->model.GetAudit().ReturnCachedChanges(std::move(changes));
+            m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), true);
         Report(request, UpdateCode::RequestFailed);
         ReportUnheardFailure(request);
         throw;
@@ -568,7 +568,7 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         std::vector<std::wstring> events;
         for (const CAuditService::CachedEvent& change : changes)
             events.push_back(change.event);
-        done ? RecordInAuditTrail(events) : m_device->model.GetAudit().ReturnCachedChanges(std::move(changes));
+        done ? RecordInAuditTrail(events) : m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), true);
     }
     Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
     if (!done)

@@ -192,7 +192,7 @@ void CAuditService::ForgetReplacement(Param parameter)
 }
 
 // A change is taken by its write with no answer between its edits and the write: one that came since has replaced it.
-void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes)
+void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes, bool mayHaveReached)
 {
     Attempt(kEventFailure, [&] {
         const std::scoped_lock lock(m_mutex);
@@ -201,6 +201,7 @@ void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes)
             if (change.changed && replaced != m_replaced.end() && replaced->second > change.since)
                 continue;
             change.returned = true;
+            change.overUnknown = change.overUnknown || mayHaveReached;
             m_cachedEvents.push_back(std::move(change));
         }
     });

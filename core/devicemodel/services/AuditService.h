@@ -29,8 +29,9 @@ public:
         std::wstring to = {};
         std::uint64_t since = 0; // when its value was first typed, in the order of all edits
         bool returned = false;   // by a write that the device has not carried out
-        // Typed over a value that the line had not given, which may be another device's: the write that carries it is
-        // a change of the device, also to the value that was shown.
+        // Typed over a value that the line had not given, which may be another device's, or returned by a write that
+        // may have reached the device, which may hold its value: the write that carries it is a change of the device,
+        // also to the value that was shown.
         bool overUnknown = false;
     };
 
@@ -66,8 +67,8 @@ public:
     // Of an online value, the changes come as one, from the value before the first.
     std::vector<CachedEvent> TakeCachedChanges(DataSet dataSet, const std::function<bool(Param)>& of);
     // Those of a write that the device has not carried out: the values stay, and the next write that carries them
-    // records them, from the value before.
-    void ReturnCachedChanges(std::vector<CachedEvent> changes);
+    // records them, from the value before. One that went out and was not confirmed may have reached the device.
+    void ReturnCachedChanges(std::vector<CachedEvent> changes, bool mayHaveReached);
     // A write that waited behind one that the device has not carried out goes from the value before that one.
     void JoinReturnedChanges(std::vector<CachedEvent>& changes);
 

@@ -599,6 +599,30 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              runCutOff();
          },
          recorded(L"cut_off: 11.0 -> 12.0")},
+        // The device may hold the value of the write whose answer was cut short: going back to the value before is a
+        // change too. A write dropped from the queue never left.
+        {"a command whose answer is cut short, typed back and run again", nullptr, positioner::Command(186),
+         [&] {
+             device.Inject(fault::ShortAnswer(), positioner::Command(186), {.times = 1});
+             SetValue(Param::CutOffLow, L"14");
+             runCutOff();
+             Settle();
+             SetValue(Param::CutOffLow, L"12");
+             runCutOff();
+         },
+         recorded(L"cut_off: 12.0 -> 12.0")},
+        {"a write dropped from the queue, typed back and run again",
+         nullptr,
+         positioner::Command(186),
+         [&] {
+             HoldWorker();
+             cutOff(L"14")();
+             Execute(ViewCommand::DropQueuedWrites);
+             Settle();
+             SetValue(Param::CutOffLow, L"12");
+             runCutOff();
+         },
+         {}},
         // The online values stay as they were typed when the page is closed, and so do the events of their changes.
         {"a group refused, the page closed, then written again", nullptr, positioner::Group(27),
          [&] {
