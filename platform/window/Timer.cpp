@@ -101,6 +101,8 @@ void Timer::Start(Duration period)
 {
     m_period = std::max(period, Duration(USER_TIMER_MINIMUM));
     m_repeats = true;
+    m_startedAt = std::chrono::steady_clock::now();
+    m_advanced = Duration::zero();
     Schedule(m_period);
 }
 
@@ -108,6 +110,13 @@ void Timer::StartOnce(Duration delay)
 {
     Start(delay);
     m_repeats = false;
+}
+
+Timer::Duration Timer::SinceStart() const
+{
+    if (m_owner.Handle() && IsHeld(m_owner.Handle()))
+        return m_advanced;
+    return std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - m_startedAt);
 }
 
 void Timer::Stop()
@@ -148,8 +157,10 @@ Answer Timer::Dispatch(Window& owner, const Message& message)
 
     if (message.id == AdvanceMessage()) {
         for (Timer* timer : owner.m_timers) {
-            if (timer->m_running)
+            if (timer->m_running) {
+                timer->m_advanced += Duration(message.wParam);
                 timer->Schedule(std::max(timer->m_left - Duration(message.wParam), Duration::zero()));
+            }
         }
         return 0;
     }

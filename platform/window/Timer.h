@@ -23,6 +23,9 @@ public:
     void Stop();
     bool IsRunning() const { return m_running; }
     Duration Period() const { return m_period; }
+    // Since the last start, with the ticks that the system's timer folded into one while the thread was busy; a held
+    // timer counts only the time that was advanced.
+    Duration SinceStart() const;
 
 private:
     friend class Window;
@@ -35,6 +38,8 @@ private:
     std::function<void()> m_onTick;
     Duration m_period{};
     Duration m_left{}; // as of the last start, tick or advance: advancing doesn't depend on how fast a test runs
+    std::chrono::steady_clock::time_point m_startedAt{};
+    Duration m_advanced{}; // since the last start
     bool m_running = false;
     bool m_repeats = false;
 };

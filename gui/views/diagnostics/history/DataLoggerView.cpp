@@ -271,7 +271,6 @@ void CDataLoggerView::Start()
     m_period = kIntervals[m_interval->Selection()];
     m_length = m_duration->Value() * kDurationUnits[m_durationUnit->Selection()];
     m_nextSample = 0s;
-    m_startedAt = std::chrono::steady_clock::now();
     m_chart->XAxis().span = static_cast<double>(m_length.count());
     m_recordedUnits = Units();
     ShowAxisTitles(*m_recordedUnits);
@@ -302,7 +301,7 @@ void CDataLoggerView::Reset()
 // it, on the grid of the interval.
 void CDataLoggerView::TakeSample()
 {
-    const auto elapsed = std::chrono::floor<std::chrono::seconds>(std::chrono::steady_clock::now() - m_startedAt);
+    const auto elapsed = std::chrono::floor<std::chrono::seconds>(m_sampler.SinceStart());
     m_nextSample = std::max(m_nextSample, elapsed / m_period * m_period);
     const std::chrono::seconds time = std::exchange(m_nextSample, m_nextSample + m_period);
     const bool isLast = m_nextSample > m_length;

@@ -50,7 +50,6 @@ private:
     std::chrono::seconds m_period{};
     std::chrono::seconds m_length{};
     std::chrono::seconds m_nextSample{};
-    std::chrono::steady_clock::time_point m_startedAt{};
 
     std::vector<win::CheckBox*> m_boxes; // by curve
     win::Button* m_unselectAll = nullptr;
