@@ -175,7 +175,7 @@ bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const Com
     if (m_queue.PushBehind(std::move(request), mustStayBehind))
         return true;
     if (!events.empty())
-        m_device->model.GetAudit().ReturnCachedChanges(events);
+        m_device->model.GetAudit().ReturnCachedChanges(events, false);
     if (covered)
         m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(*covered);
     return false;
