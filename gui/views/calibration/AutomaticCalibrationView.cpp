@@ -142,6 +142,13 @@ void CAutomaticCalibrationView::OnCommunicationEnding()
         StopSteps(true);
 }
 
+// The service mode that the page knows is the last positioner's: the next read asks the one that answers now.
+void CAutomaticCalibrationView::OnDeviceMayHaveChanged()
+{
+    m_firstRead.StartOnce(kFirstReadDelay);
+    ShowState();
+}
+
 // While the page switches, the data set holds the mode that it has asked for. A mode that is neither in nor out of
 // service tells nothing, and must not make the page offer a calibration.
 void CAutomaticCalibrationView::OnParameter(Param parameter)
@@ -161,13 +168,24 @@ void CAutomaticCalibrationView::NoteServiceMode()
     Header().SetInServiceText(L"SVR"); // this page's own spelling
 }
 
+// Until the page knows the service mode of the positioner that answers, it offers no calibration.
 void CAutomaticCalibrationView::ReadSettings()
 {
-    Send(Request::ReadGroup(Group::ActuatorSetup), [this](const RequestResult& result) {
-        if (result)
-            m_actuator.Show();
-        else if (m_prompt->Text().empty())
-            m_prompt->SetError(result.message);
+    const bool readsServiceMode = !Device().inServiceKnown;
+    Requests reads{Request::ReadGroup(Group::ActuatorSetup)};
+    if (readsServiceMode)
+        reads.push_back(Request::Read(Param::ServiceMode));
+    Send(reads, [this, readsServiceMode](const RequestResult& result) {
+        if (!result) {
+            if (m_prompt->Text().empty())
+                m_prompt->SetError(result.message);
+            return;
+        }
+        m_actuator.Show();
+        if (readsServiceMode && (m_state == State::Idle || m_state == State::AskingOutOfService)) {
+            OnParameter(Param::ServiceMode);
+            Enter(FirstState());
+        }
     });
 }
 
@@ -379,14 +397,15 @@ void CAutomaticCalibrationView::Enter(State state, std::wstring_view prompt)
 void CAutomaticCalibrationView::ShowState()
 {
     const bool asksService = m_state == State::AskingOutOfService;
-    m_service->SetText(Device().inService ? L"IN SERVICE" : L"OUT OF SERVICE");
+    const CSharedDeviceState& device = Device();
+    m_service->SetText(!device.inServiceKnown ? L"" : device.inService ? L"IN SERVICE" : L"OUT OF SERVICE");
     m_serviceQuestion->SetText(asksService ? L"Put the device Out of Service?" : L"");
     for (win::Button* answer : {m_yes, m_no}) {
         answer->Show(asksService);
         answer->Enable(CanEdit());
     }
 
-    const bool canPrepare = m_state == State::Idle && !Device().inService;
+    const bool canPrepare = m_state == State::Idle && device.inServiceKnown && !device.inService;
     m_selection->Enable(canPrepare && CanEdit());
     m_start->Enable(canPrepare && CanEdit());
     m_settings->Enable(canPrepare && m_selection->Selection() == kWholeSequence);

@@ -27,6 +27,7 @@ private:
     void OnActivate() override;
     void OnDeactivate() override;
     void OnCommunicationEnding() override;
+    void OnDeviceMayHaveChanged() override;
     void OnParameter(Param parameter) override;
     void OnAccessChanged() override { ShowState(); }
 

@@ -306,6 +306,36 @@ TEST_F(AutomaticCalibration, NoFurtherStepIsStartedOnceThePositionerIsInService)
     EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
 }
 
+class AutomaticCalibrationAfterAMove : public AutomaticCalibration, public WithParamInterface<bool> {};
+
+// The mode that the page showed is the last positioner's: the one that answers after a new line or a move may be in
+// service, and a calibration strokes the valve.
+TEST_P(AutomaticCalibrationAfterAMove, AsksThePositionerThatComesToAnswerForItsServiceMode)
+{
+    OpenOutOfService();
+    ASSERT_THAT(Buttons(), ElementsAre(kSettings, kStart));
+    device.Set("DeviceId", 0x054321);
+    device.Set("ServiceMode", 240);
+    if (GetParam()) {
+        dtm.MoveTo(L"9");
+    } else {
+        dtm.Disconnect();
+        dtm.Connect(channel.Get());
+    }
+    Settle();
+    EXPECT_THAT(Buttons(), Not(Contains(kStart)));
+    Advance(2s, 1s); // the first read
+    EXPECT_EQ(Text(kService), L"IN SERVICE");
+    EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
+
+    LeaveAtOnce();
+    ShowPage(kPage);
+    EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
+    EXPECT_THAT(TakeGroupWrites(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(NewLineOrMove, AutomaticCalibrationAfterAMove, Bool());
+
 TEST_F(AutomaticCalibration, NoFailedExchangePassesForSuccessOrLeavesThePageDead)
 {
     ShowPage(kPage);
