@@ -201,8 +201,8 @@ void CViewHeader::ShowModes()
 {
     const CSharedDeviceState& device = m_page.Device();
     m_limpHome.Show(device.limpHomeMode);
-    Update(m_service, device.inService ? m_inServiceText : L"OOS");
-    // A mode that the device doesn't name leaves the last one shown; one that isn't known yet shows none.
+    // A mode that isn't known yet shows none; a control mode that the device doesn't name leaves the last one shown.
+    Update(m_service, !device.inServiceKnown ? L"" : device.inService ? m_inServiceText : L"OOS");
     if (const std::wstring_view mode = NameOf(device.controlMode);
         !mode.empty() || device.controlMode == ControlMode::Unknown)
         Update(m_controlMode, mode);

@@ -28,6 +28,7 @@ constexpr int kRampTest = 2080;
 constexpr int kStepTest = 2070;
 constexpr int kDashboardPage = 3003;
 constexpr int kAlarmEnabling = 6666;
+constexpr int kAlarmList = 2004;
 constexpr int kFailureMode = 4001;
 
 // The lamp, the count and the name, after the next polls.
@@ -121,13 +122,17 @@ TEST(Header, ShowsNoModeOfTheLastPositionerOnceAnotherMayAnswer)
         frame::Bench bench;
         bench.device.Set("SetpointMode", 2);
         bench.device.Set("LimpHomeStatus", 1);
+        bench.device.Set("ServiceMode", 240);
         bench.ShowPage(kStepTest);
         ASSERT_EQ(frame::TextOf(bench[kControlMode]), L"DTM");
         ASSERT_TRUE(IsWindowVisible(bench[kLimpHome]));
+        ASSERT_EQ(frame::TextOf(bench[kService]), L"SRV");
+        bench.ShowPage(kAlarmList);
 
         bench.device.Set("DeviceId", 0x054321);
         bench.device.Set("SetpointMode", 0);
         bench.device.Set("LimpHomeStatus", 0);
+        bench.device.Set("ServiceMode", 241);
         if (moved) {
             bench.dtm.MoveTo(L"9");
         } else {
@@ -136,12 +141,14 @@ TEST(Header, ShowsNoModeOfTheLastPositionerOnceAnotherMayAnswer)
         }
         bench.Settle();
         bench.Advance(1s, 500ms);
-        for (const int page : {kStepTest, kRampTest}) {
+        // The alarm list reads none of the modes; the valve test pages read the service mode of their own.
+        for (const int page : {kAlarmList, kStepTest, kRampTest}) {
             SCOPED_TRACE(page);
-            if (page != kStepTest)
+            if (page != kAlarmList)
                 bench.ShowPage(page);
             EXPECT_EQ(frame::TextOf(bench[kControlMode]), L"");
             EXPECT_FALSE(IsWindowVisible(bench[kLimpHome]));
+            EXPECT_NE(frame::TextOf(bench[kService]), L"SRV");
         }
     }
 }
