@@ -217,7 +217,7 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
 void CFormPage::WriteAndRead(const ResultHandler& onResult)
 {
     if (m_unwritten.empty())
-        return Send(m_form.read, onResult);
+        return Send(ReadRequests(), onResult);
 
     const Request next = m_unwritten.front();
     m_unwritten.erase(m_unwritten.begin());

@@ -138,6 +138,7 @@ protected:
     virtual void OnValuesRead() {}        // all of them, and they are shown
     // After a failed Apply the core holds the entries, the positioner perhaps not: what to read back then.
     virtual Requests ReadBackAfterFailedApply() const { return {}; }
+    virtual Requests ReadRequests() const { return m_form.read; }
     virtual Requests WriteRequests() const { return m_form.write; }
 
     // An override calls these.

@@ -1,6 +1,7 @@
 #include "gui/views/configuration/PositionerView.h"
 
 #include "common/ToNumber.h"
+#include "gui/views/common/DeviceFacts.h"
 
 #include <algorithm>
 
@@ -42,7 +43,7 @@ Requests ForBothEnds(std::initializer_list<CommandNumber> commands, Request (*ru
     return requests;
 }
 
-Requests ReadRequests()
+Requests FormReads()
 {
     using enum CommandNumber;
     Requests requests = ForBothEnds({ReadTravelControl, ReadCutOff, ReadLimit});
@@ -107,7 +108,7 @@ CPositionerView::CPositionerView(const ViewContext& context)
     : CFormPage(context,
                 {.header = {.title = L"POSITIONER", .back = ViewId::Custom, .backTip = L"{REDIRECT_MAINCUSTOM}"},
                  .ids = {.read = 584, .defaults = 583, .apply = 582, .status = kStatusId},
-                 .read = ReadRequests(),
+                 .read = FormReads(),
                  .write = ForBothEnds(
                      {CommandNumber::WriteTravelControl, CommandNumber::WriteCutOff, CommandNumber::WriteLimit},
                      Request::RunWrite),
@@ -116,8 +117,29 @@ CPositionerView::CPositionerView(const ViewContext& context)
 
 void CPositionerView::OnActivate()
 {
-    win::Window::From(GetDlgItem(Handle(), kInServiceNoteId))->Show(Device().inService);
+    ShowServiceNote();
     CFormPage::OnActivate();
+}
+
+// A service mode that the page has read along is that of the positioner that answers.
+void CPositionerView::OnValuesRead()
+{
+    if (!Device().inServiceKnown)
+        NoteDeviceFact(*this, Param::ServiceMode);
+    ShowServiceNote();
+}
+
+// A new characteristic would make the valve jump, so it is never written in service. After a new line or a move the
+// service mode that the page knew was the last positioner's: until it knows that of the one that answers, it takes it
+// for in service.
+bool CPositionerView::MayChangeCharacteristic() const
+{
+    return Device().inServiceKnown && !Device().inService;
+}
+
+void CPositionerView::ShowServiceNote()
+{
+    win::Window::From(GetDlgItem(Handle(), kInServiceNoteId))->Show(!MayChangeCharacteristic());
 }
 
 bool CPositionerView::IsFieldEnabled(Param parameter) const
@@ -126,7 +148,7 @@ bool CPositionerView::IsFieldEnabled(Param parameter) const
         const Param mode = parameter == pair->low ? Param::TravelControlLow : Param::TravelControlHigh;
         return EnteredNumber(mode) == ToNumber(pair->mode);
     }
-    return parameter != Param::TransferFunction || !Device().inService;
+    return parameter != Param::TransferFunction || MayChangeCharacteristic();
 }
 
 std::optional<std::wstring> CPositionerView::FindFieldError(Param parameter) const
@@ -140,11 +162,18 @@ std::optional<std::wstring> CPositionerView::FindFieldError(Param parameter) con
     return {};
 }
 
-// A new characteristic would make the valve jump, so it is never written in service.
+Requests CPositionerView::ReadRequests() const
+{
+    Requests requests = CFormPage::ReadRequests();
+    if (!Device().inServiceKnown)
+        requests.push_back(Request::Read(Param::ServiceMode));
+    return requests;
+}
+
 Requests CPositionerView::WriteRequests() const
 {
     Requests requests = CFormPage::WriteRequests();
-    if (!Device().inService)
+    if (MayChangeCharacteristic())
         requests.push_back(Request::Write(Param::TransferFunction));
     return requests;
 }

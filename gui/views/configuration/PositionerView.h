@@ -9,7 +9,12 @@ public:
 
 private:
     void OnActivate() override;
+    void OnValuesRead() override;
     bool IsFieldEnabled(Param parameter) const override;
     std::optional<std::wstring> FindFieldError(Param parameter) const override;
+    Requests ReadRequests() const override;
     Requests WriteRequests() const override;
+
+    bool MayChangeCharacteristic() const;
+    void ShowServiceNote();
 };

@@ -435,6 +435,25 @@ TEST_F(Configuration, TheCharacteristicStaysWhileTheValveIsInService)
     EXPECT_EQ(Text(673), L"Equal %");
 }
 
+// The service mode that the page knew is the last positioner's: the one that answers after a move may be in service.
+TEST_F(Configuration, TheCharacteristicStaysOnAPositionerThatComesToAnswerInService)
+{
+    Device().Set("ServiceMode", kOutOfService);
+    Device().Set("TransferFunction", 1);
+    Device().Set("CutOffLow", 4);
+    Open(kPositioner);
+    ASSERT_TRUE(IsOn(673));
+    Device().Set("DeviceId", 0x054321);
+    Device().Set("ServiceMode", 240);
+    bench->dtm.MoveTo(L"9");
+    bench->Advance(2s, 1s);
+    EXPECT_FALSE(IsOn(673));
+    EXPECT_TRUE(IsWindowVisible(Field(948)));
+
+    Push(form.defaults);
+    EXPECT_THAT(Apply(), AllOf(Contains("CutOffLow"), Not(Contains("TransferFunction"))));
+}
+
 TEST_F(Configuration, UnitFieldsReachTheirBytes)
 {
     Device().Set("DeviationUnit", 3);
