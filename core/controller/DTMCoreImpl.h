@@ -14,6 +14,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -158,6 +159,9 @@ private:
     std::atomic<bool> m_endingDeviceWork = false;
     std::atomic<bool> m_hearingLastStops = false; // the views may still send, though the communication ends
     std::optional<std::chrono::steady_clock::time_point> m_lastWritesDeadline; // the worker's own while it runs
+    // The worker's own: where the line's count of requests that the device may have carried out stood when the write
+    // under way went out, once all that it leaves to the device was read.
+    std::optional<std::uint64_t> m_writeSentAt;
 
     // The frame's thread's own
     unsigned m_queueLimit = 20; // for view commands

@@ -550,6 +550,8 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     if (!changes.empty())
         m_device->model.GetAudit().JoinReturnedChanges(changes);
     bool done = false;
+    m_writeSentAt.reset();
+    const auto wentOut = [&] { return m_writeSentAt && m_access.RequestsPerhapsCarriedOut() != *m_writeSentAt; };
     try {
         if (m_endingDeviceWork)
             RequireTimeForLastWrite();
@@ -557,18 +559,22 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     } catch (...) {
         // The device may have carried it out before its answer failed, but has not confirmed it: as below.
         if (!changes.empty())
-            m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), true);
+            m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), wentOut());
         Report(request, UpdateCode::RequestFailed);
         ReportUnheardFailure(request);
         throw;
     }
     // A write that the device refused or did not confirm has changed nothing that the audit trail could record yet: its
-    // values stay, and so do their events, for the next write that carries them.
+    // values stay, and so do their events, for the next write that carries them. One that went out and was not refused
+    // may have been carried out.
     if (!changes.empty()) {
         std::vector<std::wstring> events;
         for (const CAuditService::CachedEvent& change : changes)
             events.push_back(change.event);
-        done ? RecordInAuditTrail(events) : m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), true);
+        if (done)
+            RecordInAuditTrail(events);
+        else
+            m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), wentOut());
     }
     Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
     if (!done)
@@ -645,7 +651,10 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
     // Sends what the request carries once what it leaves to the device has been read.
     const auto carry = [&](const std::function<bool(const ParameterValues&)>& send) {
         const std::optional<ParameterValues> values = ReadUnread(request);
-        if (!values || !send(*values))
+        if (!values)
+            return false;
+        m_writeSentAt = m_access.RequestsPerhapsCarriedOut();
+        if (!send(*values))
             return false;
         ConfirmWritten(request, *values);
         return true;

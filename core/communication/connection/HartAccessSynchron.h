@@ -7,6 +7,7 @@
 #include "core/fdt/documents/SchemaVersion.h"
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <functional>
@@ -97,6 +98,10 @@ public:
     // Of the exchanges of this line alone: another positioner, on another line, has figures of its own.
     ExchangeStatistics& Statistics() { return m_statistics; }
 
+    // The requests handed to the line that the device may have carried out: all but those that it answered by refusing
+    // them. A write that has not succeeded went out unconfirmed when this has grown during it.
+    std::uint64_t RequestsPerhapsCarriedOut() const { return m_perhapsCarriedOut; }
+
 private:
     // What a device answers to command 0 after its maker and type, to tell itself from the others of its kind.
     using DeviceId = std::array<std::uint8_t, 3>;
@@ -113,6 +118,7 @@ private:
     CCommunicationProvider& m_provider;
     ExchangeStatistics m_statistics;
     std::function<void()> m_onColdStart; // set before the first exchange
+    std::atomic<std::uint64_t> m_perhapsCarriedOut = 0;
 
     mutable std::mutex m_mutex; // guards all that follows
     WaitTimes m_waits;

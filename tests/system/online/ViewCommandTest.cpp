@@ -623,6 +623,19 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              runCutOff();
          },
          {}},
+        // Nor did one that the device refused reach it.
+        {"a command refused, typed back and run again",
+         nullptr,
+         positioner::Command(186),
+         [&] {
+             device.Inject(refused, positioner::Command(186), {.times = 1});
+             SetValue(Param::CutOffLow, L"14");
+             runCutOff();
+             Settle();
+             SetValue(Param::CutOffLow, L"12");
+             runCutOff();
+         },
+         {}},
         // The online values stay as they were typed when the page is closed, and so do the events of their changes.
         {"a group refused, the page closed, then written again", nullptr, positioner::Group(27),
          [&] {
