@@ -446,6 +446,7 @@ void CDTMCoreImpl::BeginNewLine()
     {
         const std::scoped_lock lock(parameters.GetLock());
         parameters.GetDataSet(DataSet::Online).BeginNewLine();
+        m_device->model.GetAudit().BeginNewLine();
     }
     // A read that is under way brings the last positioner's values: it spares none that is asked for from now on.
     m_device->model.GetCommunication().GetOptimizer().Clear();

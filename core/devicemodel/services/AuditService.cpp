@@ -227,3 +227,17 @@ void CAuditService::JoinReturnedChanges(std::vector<CachedEvent>& changes)
         std::erase_if(changes, ChangesNothing);
     });
 }
+
+void CAuditService::BeginNewLine()
+{
+    Attempt(kEventFailure, [&] {
+        const std::scoped_lock lock(m_mutex);
+        for (CachedEvent& change : m_cachedEvents) {
+            if (change.dataSet != DataSet::Online || !change.changed)
+                continue;
+            change.from.clear();
+            change.overUnknown = true;
+            change.event = ChangeEvent(*change.changed, change.from, change.to);
+        }
+    });
+}

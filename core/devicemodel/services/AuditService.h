@@ -71,6 +71,8 @@ public:
     void ReturnCachedChanges(std::vector<CachedEvent> changes, bool mayHaveReached);
     // A write that waited behind one that the device has not carried out goes from the value before that one.
     void JoinReturnedChanges(std::vector<CachedEvent>& changes);
+    // A new line may lead to another positioner: the online changes kept so far go from what it is not known to hold.
+    void BeginNewLine();
 
 private:
     static void Join(CachedEvent& earlier, CachedEvent&& later);

@@ -149,7 +149,8 @@ TEST_F(HeldView, SetsNoValueAsChosenThatTheOldAddressBringsMeanwhile)
 
 // As the frame lets go of the line, the views may still send what stops the valve. One that sends as the worker stops
 // taking requests is told that its request was not taken: else it would wait for an answer that never comes. A write
-// that is not taken leaves the events of its values for the next one.
+// that is not taken leaves the events of its values for the next one, which goes on a new line: from what the device
+// is not known to hold, not from the last line's value.
 TEST_F(HeldView, TellsAViewThatSendsAsTheLineIsLetGoThatItsRequestWasNotTaken)
 {
     Execute(ViewCommand::ReadParameter, Param::BasicPidI);
@@ -177,8 +178,10 @@ TEST_F(HeldView, TellsAViewThatSendsAsTheLineIsLetGoThatItsRequestWasNotTaken)
     Execute(ViewCommand::WriteParameter, Param::BasicPidI);
     AwaitIdle();
     EXPECT_EQ(device.Get("PidI"), 2);
-    EXPECT_THAT(dtm.Frame().CallsTo(L"OnAuditTrailEvent"),
-                Contains(Contains(HasSubstr(L"<ChangedTo><AuditTrailVariable fdt:display='2.0'/>"))));
+    EXPECT_THAT(
+        dtm.Frame().CallsTo(L"OnAuditTrailEvent"),
+        Contains(Contains(HasSubstr(L"<ChangedFrom><AuditTrailVariable fdt:display=''/></ChangedFrom><ChangedTo>"
+                                    L"<AuditTrailVariable fdt:display='2.0'/>"))));
 }
 
 } // namespace
