@@ -46,6 +46,9 @@ struct ViewRequest {
     // refused when one of them is forgotten before its turn, as the last positioner's after a move or as what a
     // download wrote.
     std::vector<Param> unitsKnownBeside = {};
+    // When it was queued, in the choices of values in the online data set: what a read brings doesn't replace a value
+    // chosen since, whose write is yet to come.
+    std::uint64_t askedAt = 0;
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

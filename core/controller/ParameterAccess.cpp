@@ -104,8 +104,11 @@ HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR va
         const std::scoped_lock lock(parameters.GetLock());
         std::wstring refused =
             model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId}, com::Text(value));
-        if (refused.empty() && DataSet{category} == DataSet::Online)
+        if (refused.empty() && DataSet{category} == DataSet::Online) {
             parameters.GetDataSet(DataSet::Online).MarkChosen(Param{parameterId});
+            // A read under way was asked before, and leaves the value as chosen: a read asked now is not spared by it.
+            model.GetCommunication().GetOptimizer().InvalidateCommand(Param{parameterId});
+        }
         return refused;
     });
 }

@@ -170,6 +170,7 @@ bool CDTMCoreImpl::SubmitWrite(ViewRequest request)
 // an answer that never comes. Such a request leaves nothing behind, as one that is dropped.
 bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const CommandRequest&)>& mustStayBehind)
 {
+    request.askedAt = m_device->model.GetParameters().GetDataSet(DataSet::Online).GetLastChoice();
     const std::vector<CAuditService::CachedEvent> events = request.auditEvents;
     const std::optional<Param> covered = IsCoveringRead(request) ? std::optional(ParameterOf(request)) : std::nullopt;
     if (m_queue.PushBehind(std::move(request), mustStayBehind))
@@ -553,11 +554,21 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     bool done = false;
     m_writeSentAt.reset();
     const auto wentOut = [&] { return m_writeSentAt && m_access.RequestsPerhapsCarriedOut() != *m_writeSentAt; };
+    CParameters& parameters = m_device->model.GetParameters();
+    const auto answerAsAskedAt = [&](std::optional<std::uint64_t> choices) {
+        const std::scoped_lock lock(parameters.GetLock());
+        parameters.GetDataSet(DataSet::Online).AnswerAsAskedAt(choices);
+    };
+    // The answer to a read that a view asked doesn't replace a value chosen since. A write sends what it leaves to the
+    // device as the device gives it, and puts back what it carries itself.
+    answerAsAskedAt(request.MayChangeTheDevice() ? std::nullopt : std::optional(request.askedAt));
     try {
         if (m_endingDeviceWork)
             RequireTimeForLastWrite();
         done = HandleViewRequest(request);
+        answerAsAskedAt(std::nullopt);
     } catch (...) {
+        answerAsAskedAt(std::nullopt);
         // The device may have carried it out before its answer failed, but has not confirmed it: as below.
         if (!changes.empty())
             m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), wentOut());

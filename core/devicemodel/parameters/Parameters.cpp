@@ -20,7 +20,6 @@ CVirtualMemory& CParameters::GetDataSet(DataSet category)
 void CParameters::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
 {
     const std::scoped_lock lock(m_lock);
-    GetActiveDataSet().SetRawValue(id, bytes);
-    if (m_deviceValueListener)
+    if (GetActiveDataSet().SetRawValue(id, bytes) && m_deviceValueListener)
         m_deviceValueListener(GetActiveDataSetId(), id);
 }

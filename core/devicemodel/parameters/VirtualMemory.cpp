@@ -110,11 +110,17 @@ CPrimitiveParameter& CVirtualMemory::GetNumericParameter(Param id) const
     return parameter;
 }
 
-void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
+bool CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
 {
     CParameterBase* parameter = GetParameter(id);
     if (!parameter)
-        return;
+        return false;
+    // The views still hear of it: one that waits for the read learns that it has ended.
+    if (const auto chosen = m_chosenAt.find(id);
+        IsChosen(id) && m_answersAsAskedAt && chosen != m_chosenAt.end() && chosen->second > *m_answersAsAskedAt) {
+        NotifyViews(UpdateCode::ParameterChanged, id);
+        return false;
+    }
     parameter->SetRawData(bytes);
     parameter->SetTimeStamp(CParameterBase::Clock::now());
     m_knownToTheLine.insert(id);
@@ -123,6 +129,7 @@ void CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);
+    return true;
 }
 
 void CVirtualMemory::ConfirmWritten(Param id, std::span<const std::uint8_t> bytes)
@@ -141,7 +148,7 @@ void CVirtualMemory::PutBackChosen(Param id, std::span<const std::uint8_t> bytes
     CPrimitiveParameter& parameter = GetPrimitiveParameter(id);
     parameter.GetValueWrapper().SetRawData(bytes);
     parameter.NotifyValueRestored();
-    MarkChosen(id);
+    Choose(id); // as it was chosen then
     NotifyViews(UpdateCode::ParameterChanged, id);
 }
 

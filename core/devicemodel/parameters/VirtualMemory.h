@@ -5,6 +5,7 @@
 #include "core/devicemodel/parameters/BinaryBuffer.h"
 #include "core/devicemodel/parameters/PrimitiveParameter.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -56,8 +57,14 @@ public:
     CPrimitiveParameter& GetPrimitiveParameter(Param id) const;
     CPrimitiveParameter& GetNumericParameter(Param id) const;
 
-    // Takes a value from the device, stamps the time and tells the views. An unknown id is only logged.
-    void SetRawValue(Param id, std::span<const std::uint8_t> bytes);
+    // Takes a value from the device, stamps the time and tells the views. An unknown id is only logged. False when the
+    // value stays as a view chose it after the request that the answer is to was asked: the view's write of it is yet
+    // to come, and would otherwise carry the device's own value.
+    bool SetRawValue(Param id, std::span<const std::uint8_t> bytes);
+    // The answers that come from now on are to a request asked when the views had made this many choices; none, to one
+    // that no view asked. The count needs no lock.
+    std::uint64_t GetLastChoice() const { return m_choices; }
+    void AnswerAsAskedAt(std::optional<std::uint64_t> choices) { m_answersAsAskedAt = choices; }
 
     // Whether a value has neither come from the device on this line nor been chosen by a view since the line began: a
     // default, or a value that an earlier line or a loaded project brought, which may be another device's. A write must
@@ -65,9 +72,8 @@ public:
     bool IsUnknownToTheLine(Param id) const { return !m_knownToTheLine.contains(id); }
     void MarkChosen(Param id)
     {
-        m_knownToTheLine.insert(id);
-        m_givenSinceTheLineBegan.erase(id);
-        m_chosen.insert(id);
+        m_chosenAt[id] = ++m_choices;
+        Choose(id);
     }
     // Whether a view has chosen the value on this line since the device last gave it: it was typed in the unit that
     // the DTM showed beside it.
@@ -93,6 +99,7 @@ public:
         m_knownToTheLine.clear();
         m_givenSinceTheLineBegan.clear();
         m_chosen.clear();
+        m_chosenAt.clear();
         m_allForgottenAt = ++m_forgettings;
     }
     // The connection of the earlier line has closed only now: what it brought since the new line began came from the
@@ -152,6 +159,12 @@ private:
     friend class CValueWrapper;
 
     CBinaryBuffer& EditBuffer() { return m_workingCopy ? *m_workingCopy : m_buffer; }
+    void Choose(Param id)
+    {
+        m_knownToTheLine.insert(id);
+        m_givenSinceTheLineBegan.erase(id);
+        m_chosen.insert(id);
+    }
     std::size_t Reserve(std::size_t size);
     void NotifyChanged(Param id) const;
 
@@ -167,6 +180,10 @@ private:
     // what it gives may be the earlier device's.
     std::set<Param> m_givenSinceTheLineBegan;
     std::set<Param> m_chosen;
+    // When each value was last chosen, counted in the choices of the views, and what the answers that come are to.
+    std::atomic<std::uint64_t> m_choices = 0;
+    std::map<Param, std::uint64_t> m_chosenAt;
+    std::optional<std::uint64_t> m_answersAsAskedAt;
     // When values were last forgotten, counted in forgettings: all of them, or each one.
     std::uint64_t m_forgettings = 0;
     std::uint64_t m_allForgottenAt = 0;

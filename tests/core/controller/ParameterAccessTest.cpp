@@ -75,10 +75,14 @@ protected:
         }));
     }
 
-    // Runs the call on the view's thread, and comes back once it is held or has ended.
+    // Runs the call on the view's thread, and comes back once it is held or has ended. The last call must have been
+    // released.
     void CallAsTheView(int heldAtApproach, std::function<void()> call)
     {
         m_heldAt = heldAtApproach;
+        m_approaches = 0;
+        m_held.Reset();
+        m_release.Reset();
         view = sys::Thread([this, call = std::move(call)] {
             m_viewThread = GetCurrentThreadId();
             call();
@@ -114,7 +118,8 @@ private:
 
 // After a move, the read under way still ends at the old address, and what it brings is forgotten as the last
 // positioner's once that connection has closed. A view that sets a value as that answer arrives doesn't make the old
-// positioner's value its own choice: a later write of the same command must not carry it to the new positioner.
+// positioner's value its own choice: a later write of the same command must not carry it to the new positioner. It
+// carries what the view chose.
 TEST_F(HeldView, SetsNoValueAsChosenThatTheOldAddressBringsMeanwhile)
 {
     constexpr float kOldPositionersP = 7;
@@ -136,7 +141,7 @@ TEST_F(HeldView, SetsNoValueAsChosenThatTheOldAddressBringsMeanwhile)
     };
     device.Inject(moveAsTheOldOneAnswers, positioner::Command(169), {.times = 1});
     Execute(ViewCommand::ReadParameter, Param::BasicPidP);
-    ASSERT_TRUE(WaitUntil([&] { return Value(Param::BasicPidP) == kOldPositionersP; }));
+    AwaitIdle();
     ReleaseTheView();
     AwaitIdle();
 
@@ -144,7 +149,49 @@ TEST_F(HeldView, SetsNoValueAsChosenThatTheOldAddressBringsMeanwhile)
     Execute(ViewCommand::WriteParameter, Param::BasicPidI);
     AwaitIdle();
     EXPECT_EQ(device.Get("PidI"), 2);
-    EXPECT_EQ(device.Get("PidP"), 5) << "the last positioner's value went to the new one";
+    EXPECT_NE(device.Get("PidP"), kOldPositionersP) << "the last positioner's value went to the new one";
+    EXPECT_EQ(device.Get("PidP"), 9);
+}
+
+// A view gives a value and then has it written, in two calls. The answer to a read that was asked before the value was
+// typed, and that lands between them, doesn't replace it: the write would otherwise send the device's own value, and
+// be told as done. A read that the view asks after it has typed brings the device's value over it.
+TEST_F(HeldView, AReadAskedBeforeAValueWasTypedLeavesItForItsWrite)
+{
+    const struct {
+        const char* name;
+        ViewCommand then;
+        const wchar_t* typed;
+        double value; // in the device and in the data set
+    } cases[] = {
+        {"written", ViewCommand::WriteParameter, L"9", 9},
+        {"read anew", ViewCommand::ReadParameter, L"3", 9},
+    };
+    Execute(ViewCommand::ReadParameter, Param::BasicPidP);
+    AwaitIdle();
+    ASSERT_EQ(device.Get("PidP"), 5);
+    for (const auto& [name, then, typed, value] : cases) {
+        SCOPED_TRACE(name);
+        VARIANT_BOOL accepted = VARIANT_FALSE;
+        const auto typeAsItAnswers = [&](const auto& serve) {
+            CallAsTheView(2, [&] {
+                com::Bstr refusal;
+                core->SetParameterValue(ToNumber(DataSet::Online), ToNumber(Param::BasicPidP), com::Bstr(typed),
+                                        refusal.Put());
+                core->ExecuteCommand(ToNumber(DataSet::Online), ToNumber(then),
+                                     com::Bstr(std::to_wstring(ToNumber(Param::BasicPidP))), &accepted);
+            });
+            return serve();
+        };
+        device.Inject(typeAsItAnswers, positioner::Command(169), {.times = 1});
+        Execute(ViewCommand::ReadParameter, Param::BasicPidP);
+        AwaitIdle();
+        ReleaseTheView();
+        AwaitIdle();
+        EXPECT_EQ(accepted, VARIANT_TRUE);
+        EXPECT_EQ(device.Get("PidP"), value) << "the write went out with the device's own value";
+        EXPECT_EQ(Value(Param::BasicPidP), value);
+    }
 }
 
 // As the frame lets go of the line, the views may still send what stops the valve. One that sends as the worker stops
