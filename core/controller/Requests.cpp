@@ -292,12 +292,16 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
         const std::scoped_lock lock(parameters.GetLock());
         return !parameters.GetDataSet(DataSet::Online).IsUnknownToTheLine(id);
     };
-    std::vector<Param> typed;
+    // As they are before the reads: a view may have typed one anew since the write was queued, for a write behind it.
+    ParameterValues typed;
     {
         const std::scoped_lock lock(parameters.GetLock());
         const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
-        std::ranges::copy_if(std::views::keys(request.values), std::back_inserter(typed),
-                             [&](Param id) { return dataSet.IsChosen(id); });
+        for (const Param id : std::views::keys(request.values)) {
+            if (const std::span<const std::uint8_t> shown = dataSet.GetPrimitiveParameter(id).GetRawData();
+                dataSet.IsChosen(id))
+                typed.emplace(id, std::vector(shown.begin(), shown.end()));
+        }
     }
     bool readAny = false;
     for (const Param id : request.unread) {
@@ -336,13 +340,16 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
     // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.
     // Nor has the read replaced them for the audit trail: a write that the device does not carry out returns their
-    // events. What a view typed is put back as typed, not as the device's, until the device has taken it.
+    // events. What a view typed is put back as it was before the reads, not as the device's, until the device has
+    // taken it.
     if (readAny) {
         const std::scoped_lock lock(parameters.GetLock());
         CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
-        for (const auto& [id, bytes] : request.values) {
+        for (const auto& [id, carried] : request.values) {
+            const auto typedOne = typed.find(id);
+            const std::vector<std::uint8_t>& bytes = typedOne != typed.end() ? typedOne->second : carried;
             const bool replaced = !std::ranges::equal(dataSet.GetPrimitiveParameter(id).GetRawData(), bytes);
-            if (replaced && std::ranges::count(typed, id) != 0)
+            if (replaced && typedOne != typed.end())
                 dataSet.PutBackChosen(id, bytes);
             else if (replaced)
                 dataSet.SetRawValue(id, bytes);

@@ -410,6 +410,22 @@ TEST_F(ViewCommands, AWriteThatFailsWithNobodyWaitingReachesTheFramesErrors)
     EXPECT_THAT(errors(), ElementsAre(ElementsAre(L"DTM-1", HasSubstr(L"group 13")))) << "after the view has closed";
 }
 
+// A write that reads first what it leaves to the device puts back what was typed before that read, not what it carries
+// itself: a value typed since, for the write behind it, stays, and shows as the device's once that write is confirmed.
+TEST_F(ViewCommands, AValueTypedForTheNextWriteOutlivesTheReadsOfTheOneBefore)
+{
+    GoOnline();
+    HoldWorker();
+    SetValue(Param::MaxLinkagePlay, L"300");
+    Bulk(BulkFrame::WriteGroup, 27);
+    SetValue(Param::MaxLinkagePlay, L"400");
+    Bulk(BulkFrame::WriteGroup, 27);
+    Settle();
+    EXPECT_EQ(device.Get("MaxLinkagePlay"), 400);
+    EXPECT_EQ(Value(Param::MaxLinkagePlay), L"400") << "the first write's value shown over the last one's";
+    EXPECT_EQ(Available(Param::MaxLinkagePlay), L"1");
+}
+
 // An online value that a view has typed is shown as changed, not as the device's, until the device has taken it,
 // whichever way its write ended: refused, unanswered or dropped. Once it is written, or the device's value is read over
 // it, it is the device's again.
