@@ -116,6 +116,18 @@ struct Configuration : Test {
         bench->Advance(2s, 2s);
         ASSERT_EQ(bench->GetView().PageId(), view);
     }
+
+    // The project, uploaded from the positioner, is given another tag that a download is to write.
+    void OpenTheHartPageWithTheProjectsTag(const wchar_t* tag)
+    {
+        constexpr long kOffline = 1;
+        Open(kHart);
+        EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
+        bench->Settle();
+        EXPECT_EQ(bench->dtm.Ask(&IDTMParameterAccess::SetParameterValue, kOffline, 144L, tag), L"");
+        EXPECT_TRUE(bench->dtm.Ask(&IDTMParameterAccess::ExecuteCommand, kOffline, ToNumber(ViewCommand::Apply), L""));
+        bench->Settle();
+    }
 };
 
 struct EveryForm : Configuration, WithParamInterface<FormPage> {};
@@ -585,13 +597,7 @@ TEST_F(Configuration, ARefusedWriteIsToldAlikeOnEveryLine)
 // A download writes the project's tag into the positioner, behind the back of the page that shows the old one.
 TEST_F(Configuration, ADownloadedTagIsWhatTheDtmAndTheHartPageShowAndKeep)
 {
-    constexpr long kOffline = 1;
-    Open(kHart);
-    EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
-    bench->Settle();
-    EXPECT_EQ(bench->dtm.Ask(&IDTMParameterAccess::SetParameterValue, kOffline, 144L, L"PV-7"), L"");
-    EXPECT_TRUE(bench->dtm.Ask(&IDTMParameterAccess::ExecuteCommand, kOffline, ToNumber(ViewCommand::Apply), L""));
-    bench->Settle();
+    OpenTheHartPageWithTheProjectsTag(L"PV-7");
     EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::DownloadRequest, L"down", L"FDT"));
     bench->Settle();
     EXPECT_THAT(Device().TakeChanges(), ElementsAre("Tag"));
@@ -610,13 +616,7 @@ TEST_F(Configuration, ADownloadedTagIsWhatTheDtmAndTheHartPageShowAndKeep)
 // positioner holds, not the one that it had before.
 TEST_F(Configuration, AfterADownloadThatFailedThePageShowsWhatThePositionerHolds)
 {
-    constexpr long kOffline = 1;
-    Open(kHart);
-    EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::UploadRequest, L"up", L"FDT"));
-    bench->Settle();
-    EXPECT_EQ(bench->dtm.Ask(&IDTMParameterAccess::SetParameterValue, kOffline, 144L, L"PV-7"), L"");
-    EXPECT_TRUE(bench->dtm.Ask(&IDTMParameterAccess::ExecuteCommand, kOffline, ToNumber(ViewCommand::Apply), L""));
-    bench->Settle();
+    OpenTheHartPageWithTheProjectsTag(L"PV-7");
     Device().Inject(fault::ShortAnswer(), Command(18), {.times = 1});
     EXPECT_TRUE(bench->dtm.Ask(&IDtmOnlineParameter::DownloadRequest, L"down", L"FDT"));
     bench->Settle();
