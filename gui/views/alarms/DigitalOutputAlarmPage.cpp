@@ -146,9 +146,13 @@ void CDigitalOutputAlarmPage::OnParameter(Param parameter)
     bool changed = false;
     for (Box& box : m_boxes) {
         for (const LimitField& field : box.limits) {
-            const bool inAnotherUnit = field.limit.temperatureUnitId != 0
-                                           ? temperature
-                                           : field.limit.unitCode == parameter && UnitOf(field) != field.unit.Text();
+            bool inAnotherUnit = false;
+            if (field.limit.temperatureUnitId != 0) {
+                inAnotherUnit = temperature;
+            } else if (field.limit.unitCode == parameter) {
+                const std::wstring unit = UnitOf(field);
+                inAnotherUnit = unit != field.unit.Text();
+            }
             if (inAnotherUnit) {
                 box.read.reset();
                 field.input.SetText({});
