@@ -257,8 +257,7 @@ TEST_F(Connection, AValueGrowsOldAlsoWhileTheWallClockIsSetBack)
 {
     Read(Param::DeviationAlarmDistance);
     Settle();
-    if (!SetTheWallClockBack())
-        GTEST_SKIP() << "Only tests/clock.sh can set the wall clock back";
+    ASSERT_TRUE(SetTheWallClockBack()) << "only tests/clock.sh can set the wall clock back";
     EXPECT_EQ(Available(Param::DeviationAlarmDistance), L"1");
     EXPECT_TRUE(WaitUntil([&] { return Available(Param::DeviationAlarmDistance) == L"0"; }, 30s));
 }
