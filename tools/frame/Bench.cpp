@@ -12,18 +12,39 @@ namespace frame {
 
 Bench::Bench(const BenchOptions& options)
     : device(options.profile), channel(com::Make<HartChannel>(device)), m_patience(options.patience),
+      m_realTime(options.realTime),
       m_window({.style = WS_POPUP | WS_CLIPCHILDREN, .bounds = {0, 0, kViewSize.width, kViewSize.height}})
 {
     const std::vector<HWND> others = win::MessageWindows();
-    dtm.StartNew(options.userLevel);
-    dtm.Connect(channel.Get());
-
-    m_timerOwners = win::MessageWindows();
-    std::erase_if(m_timerOwners, [&](HWND window) { return std::ranges::count(others, window) != 0; });
-    m_timerOwners.push_back(m_window.Handle());
-    if (options.realTime)
+    if (options.configured) {
+        dtm.StartNew(options.userLevel);
+        dtm.Connect(channel.Get());
+    } else {
+        dtm.Create();
+    }
+    HoldTimersOfNewWindows(others);
+    if (m_realTime)
         device.RunClock();
-    else
+}
+
+void Bench::Configure(std::wstring_view userLevel)
+{
+    const std::vector<HWND> others = win::MessageWindows();
+    dtm.Configure(userLevel);
+    dtm.Connect(channel.Get());
+    HoldTimersOfNewWindows(others);
+}
+
+// The window of the user interface stays the last, whose timers tick after those of the DTM.
+void Bench::HoldTimersOfNewWindows(const std::vector<HWND>& others)
+{
+    std::erase(m_timerOwners, m_window.Handle());
+    for (const HWND window : win::MessageWindows()) {
+        if (std::ranges::count(others, window) == 0 && std::ranges::count(m_timerOwners, window) == 0)
+            m_timerOwners.push_back(window);
+    }
+    m_timerOwners.push_back(m_window.Handle());
+    if (!m_realTime)
         std::ranges::for_each(m_timerOwners, win::HoldTimers);
 }
 

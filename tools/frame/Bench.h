@@ -17,6 +17,8 @@ namespace frame {
 struct BenchOptions {
     positioner::Profile profile = positioner::Profile::Current;
     std::wstring_view userLevel = L"planningEngineer";
+    // Otherwise the DTM waits off the line, before the frame has told it its user, until Configure.
+    bool configured = true;
     // The timers and the positioner's clock run by themselves too.
     bool realTime = false;
     // How long Settle waits for the DTM to come to rest. A silent device costs the DTM its real time-outs, and each
@@ -33,6 +35,9 @@ public:
     static constexpr win::Size kViewSize{1200, 800};
 
     explicit Bench(const BenchOptions& options = {});
+
+    // Tells the DTM of its user, and connects it.
+    void Configure(std::wstring_view userLevel);
 
     positioner::Positioner device;
     const com::Ptr<HartChannel> channel;
@@ -65,8 +70,11 @@ private:
     static constexpr std::chrono::milliseconds kStep{250};
 
     bool IsIdle() const;
+    // Holds the timers of the message windows that are not among these.
+    void HoldTimersOfNewWindows(const std::vector<HWND>& others);
 
     std::chrono::seconds m_patience;
+    bool m_realTime = false;
     win::Window m_window;
     std::vector<HWND> m_timerOwners;
     std::optional<View> m_view;

@@ -94,19 +94,29 @@ void Dtm::GiveEnvironment()
     m_hasEnvironment = true;
 }
 
-void Dtm::StartNew(std::wstring_view userLevel)
+void Dtm::Create()
 {
     com::Check(m_dtm.Query<IPersistStreamInit>()->InitNew());
     GiveEnvironment();
     Require(Ask(&IDtm::InitNew, DeviceTypeDocument(Ask(&IDtmInformation::GetInformation))), "InitNew");
+}
+
+void Dtm::Configure(std::wstring_view userLevel)
+{
     Require(Ask(&IDtm::Config, UserDocument(userLevel)), "Config");
+}
+
+void Dtm::StartNew(std::wstring_view userLevel)
+{
+    Create();
+    Configure(userLevel);
 }
 
 void Dtm::StartFrom(std::span<const std::uint8_t> project, std::wstring_view userLevel)
 {
     Require(SUCCEEDED(m_dtm.Query<IPersistStreamInit>()->Load(MakeStream(project).Get())), "to load the project");
     GiveEnvironment();
-    Require(Ask(&IDtm::Config, UserDocument(userLevel)), "Config");
+    Configure(userLevel);
 }
 
 ProjectData Dtm::Save() const

@@ -85,6 +85,9 @@ public:
     }
 
     void GiveEnvironment();
+    // Brings the new object to the state Running, where it waits for its user.
+    void Create();
+    void Configure(std::wstring_view userLevel = L"planningEngineer");
     // Each of these brings the new object to the state Configured.
     void StartNew(std::wstring_view userLevel = L"planningEngineer");
     void StartFrom(std::span<const std::uint8_t> project, std::wstring_view userLevel = L"planningEngineer");

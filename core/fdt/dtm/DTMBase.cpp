@@ -135,7 +135,7 @@ HRESULT CDTMBase::_InitNew(BSTR deviceType, VARIANT_BOOL* result)
 HRESULT CDTMBase::_Config(BSTR userInfo, VARIANT_BOOL* result)
 {
     return EntryPoint(FdtFunction::Config, result, [&] {
-        GetUserInfo().LoadFromXML(com::Text(userInfo));
+        SetUserInfo(com::Text(userInfo));
         SetState(DTMState::Configured);
         return true;
     });

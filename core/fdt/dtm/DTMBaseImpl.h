@@ -44,6 +44,8 @@ public:
     CDTMStateMachine& GetStateMachine() { return m_stateMachine; }
     CDeviceType& GetDeviceType() { return m_deviceType; }
     CUserInfo& GetUserInfo() { return m_userInfo; }
+    // Takes the frame's user information, and tells the views of another user level.
+    void SetUserInfo(const std::wstring& document);
     CLinkedDTMListImpl& GetLinkedDTMList() { return m_linkedDTMs; }
 
     // Every frame is served as one of FDT 1.2 until the device part says otherwise.

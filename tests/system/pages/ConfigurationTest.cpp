@@ -259,6 +259,21 @@ TEST_P(EveryForm, IsReachedFromItsMenuAndOnlyReadByAnObserver)
     EXPECT_EQ(bench->GetView().PageId(), page.menu);
 }
 
+// The frame may open the user interface before it tells the DTM who works with it.
+TEST_F(Configuration, TheUserWhomTheFrameNamesAfterThePageHasOpenedMayEditIt)
+{
+    bench.emplace(BenchOptions{.configured = false});
+    bench->OpenView();
+    bench->Settle();
+    bench->Configure(L"maintenance");
+    Open(kHart);
+    EXPECT_TRUE(IsOn(kHart.field) && IsOn(kHart.apply));
+
+    Type(Field(kHart.field), L"PV-8");
+    Push(kHart.apply);
+    EXPECT_EQ(Device().Text("Tag"), "PV-8");
+}
+
 TEST_F(Configuration, MenusLeadToEachOther)
 {
     bench->ShowPage(2006);
