@@ -44,7 +44,7 @@ public:
     CDTMStateMachine& GetStateMachine() { return m_stateMachine; }
     CDeviceType& GetDeviceType() { return m_deviceType; }
     CUserInfo& GetUserInfo() { return m_userInfo; }
-    // Takes the frame's user information, and tells the views of another user level.
+    // Takes the frame's user information, and tells the views of its user level.
     void SetUserInfo(const std::wstring& document);
     CLinkedDTMListImpl& GetLinkedDTMList() { return m_linkedDTMs; }
 

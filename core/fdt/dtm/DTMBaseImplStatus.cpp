@@ -70,10 +70,8 @@ void CDTMBaseImpl::CanOpenPrivateDialog(bool enabled)
 // A view that opened before the frame named the user took him for an observer.
 void CDTMBaseImpl::SetUserInfo(const std::wstring& document)
 {
-    const UserLevel before = m_userInfo.GetUserLevel();
     Traced([&] { m_userInfo.LoadFromXML(document); });
-    if (const UserLevel level = m_userInfo.GetUserLevel(); level != before)
-        TellViews(L"userLevel", CFdtEnumTexts::UserLevelToText(level));
+    TellViews(L"userLevel", CFdtEnumTexts::UserLevelToText(m_userInfo.GetUserLevel()));
 }
 
 void CDTMBaseImpl::TellViews(std::wstring_view attribute, const std::wstring& value)
