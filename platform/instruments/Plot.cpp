@@ -225,6 +225,8 @@ void Plot::PanTo(PointF mouse)
 
 void Plot::SaveAs(PlotCommand command)
 {
+    if (mayAskForFile && !mayAskForFile())
+        return;
     const HWND window = Handle();
     const bool picture = command == PlotCommand::SavePicture;
     const auto file = win::AskFileToSave(window, picture ? win::FileDialog{L"Bitmap Files (*.bmp)|*.bmp", L"bmp"}

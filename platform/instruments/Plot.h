@@ -6,6 +6,7 @@
 #include "platform/instruments/Scale.h"
 
 #include <filesystem>
+#include <functional>
 
 namespace instruments {
 
@@ -45,6 +46,8 @@ public:
     void ShowLegend(bool shown); // shown at first
     // The toolbar's two buttons that open a file dialog, to save the picture and the points. Hidden at first.
     void ShowFileButtons(bool shown) { m_toolbar.ShowFileButtons(shown); }
+    // Asked when one of them is pressed: false leaves its dialog shut, as when the owner may show none any more.
+    std::function<bool()> mayAskForFile;
 
 protected:
     void Draw(Painter& painter, const RectF& area) override;

@@ -6,14 +6,20 @@
 
 namespace {
 
+bool MayAskForFile(const CPage& page)
+{
+    if (page.Controller().IsPrivateDialogEnabled())
+        return true;
+    page.SetItem(L"InformationDialog",
+                 L"Current frame application setting do not permit to execute this function (private dialogs).");
+    return false;
+}
+
 bool UseFile(CPage& page, const FileKind& kind, decltype(win::AskFileToSave) ask, std::wstring_view title,
              const FileAction& action, const std::wstring& failure)
 {
-    if (!page.Controller().IsPrivateDialogEnabled()) {
-        page.SetItem(L"InformationDialog",
-                     L"Current frame application setting do not permit to execute this function (private dialogs).");
+    if (!MayAskForFile(page))
         return false;
-    }
 
     const HWND window = page.Handle();
     const auto file = ask(window, {kind.filter, kind.extension, L"." + std::wstring(kind.extension), title});
@@ -37,6 +43,11 @@ bool LoadFile(CPage& page, const FileKind& kind, const FileAction& load)
 {
     return UseFile(page, kind, win::AskFileToOpen, kind.openTitle, load,
                    L"The file could not be loaded. It is unreadable, damaged or of another kind:");
+}
+
+void AskForChartFilesThrough(CPage& page, instruments::Plot& chart)
+{
+    chart.mayAskForFile = [&page] { return MayAskForFile(page); };
 }
 
 bool SaveChart(CPage& page, const instruments::Plot& chart, const FileKind& kind)

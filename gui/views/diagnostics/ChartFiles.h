@@ -27,6 +27,10 @@ using FileAction = std::function<bool(const std::filesystem::path&)>;
 bool SaveFile(CPage& page, const FileKind& kind, const FileAction& save);
 bool LoadFile(CPage& page, const FileKind& kind, const FileAction& load);
 
+// The frame may forbid private dialogs while the page is shown: the chart's own file buttons then tell the user so, as
+// the page's do.
+void AskForChartFilesThrough(CPage& page, instruments::Plot& chart);
+
 bool SaveChart(CPage& page, const instruments::Plot& chart, const FileKind& kind);
 bool LoadChart(CPage& page, instruments::Plot& chart, const FileKind& kind,
                std::size_t mostRows = instruments::kAnyRowCount);

@@ -161,6 +161,15 @@ TEST_F(ValveTestsTest, AFailedOrForbiddenSaveIsTold)
     Click(page.save);
     EXPECT_TRUE(FrameShowed(L"do not permit to execute this function (private dialogs)."));
     EXPECT_THAT(bench.dialogs.seen, IsEmpty());
+
+    // The chart's own buttons for its picture and its points, shown while the frame allowed its dialogs
+    const std::size_t told = bench.dtm.Frame().Count(L"UserDialog");
+    for (const int button : {9105, 9106}) {
+        frame::Click(frame::FindById(bench[page.chart], button));
+        bench.Settle();
+    }
+    EXPECT_THAT(bench.dialogs.seen, IsEmpty());
+    EXPECT_EQ(bench.dtm.Frame().Count(L"UserDialog"), told + 2);
 }
 
 // A save writes a draft beside the chosen file first. Where others may write, as in a shared folder, one of them can

@@ -160,6 +160,7 @@ void CDataLoggerView::AddActions()
 void CDataLoggerView::AddChart()
 {
     m_chart = &Add<instruments::Plot>(kChartId, L"Data Logger", kChart);
+    AskForChartFilesThrough(*this, *m_chart);
     m_chart->XAxis() = {L"Time [s]", 0, kFirstTimeSpan};
     m_chart->YAxis(kPositionAxis).span = kValueSpan;
     for (std::size_t axis = kPositionAxis + 1; axis < kAxisCount; ++axis)

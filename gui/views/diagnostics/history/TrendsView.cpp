@@ -80,6 +80,7 @@ CTrendsView::CTrendsView(const ViewContext& context)
         chart.XAxis() = {L"Time in " + units, 1, period.shown - 1.0};
         chart.AddChannel({units + L" trend", units + L" trend", kCurveColor});
         chart.ShowLegend(false);
+        AskForChartFilesThrough(*this, chart);
         m_charts.push_back(&chart);
         ++index;
     }

@@ -28,6 +28,7 @@ CTestChart::CTestChart(CPage& page, const ChartOptions& options)
 {
     m_plot.XAxis() = {L"Time [s]", 0, 60};
     m_plot.YAxis() = {L"Position [%]", 0, 100};
+    AskForChartFilesThrough(page, m_plot);
     AddChannel(L"Input Setpoint", RGB(0, 0, 0), kCurveWidth);
     AddChannel(L"Output Position", RGB(255, 10, 10), kCurveWidth);
 }
