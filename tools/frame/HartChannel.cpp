@@ -292,12 +292,13 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
                      Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
     }
 
-    Deliver([=, this, fdt121 = options.fdt121] {
+    const auto answer = [=, this, fdt121 = options.fdt121] {
         if (const auto sink2 = fdt121 ? sink.As<IFdtCommunicationEvents2>() : nullptr)
             sink2->OnConnectResponse2(com::Bstr(invokeId), Outgoing(kParentInformation), Outgoing(response));
         else
             sink->OnConnectResponse(com::Bstr(invokeId), Outgoing(response));
-    });
+    };
+    Deliver(answer, options.connectDelay);
 }
 
 void HartChannel::Respond(const std::wstring& invokeId, const HartRequest& request)

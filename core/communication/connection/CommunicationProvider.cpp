@@ -232,12 +232,25 @@ void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId,
     std::wstring reference = CHartXMLExtractor::ExtractCommunicationReference(response);
 
     Lock lock(m_mutex);
-    if (!Answer(FdtFunction::ConnectRequest, invokeId, response))
+    if (!Answer(FdtFunction::ConnectRequest, invokeId, response)) {
+        const bool unheld = m_events && !reference.empty() && !IsSameUuid(reference, m_reference);
+        lock.unlock();
+        if (unheld)
+            LetGoOfUnheldConnection(reference);
         return;
+    }
     m_parentVersion = version;
     m_reference = std::move(reference);
     MoveTo(m_reference.empty() ? ConnectionState::Disconnected : ConnectionState::Connected);
     Announce(lock);
+}
+
+// The channel has connected after the request's wait, or answered it twice: no request holds that connection, and
+// nobody else would ever close it. The line itself is as the DTM left it.
+void CCommunicationProvider::LetGoOfUnheldConnection(const std::wstring& reference)
+{
+    Guard([&] { ChannelFor(FdtFunction::Abort)->Abort(com::Bstr(CHartXMLBuilder::Abort(reference))); },
+          m_status.GetTag());
 }
 
 void CCommunicationProvider::OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response)

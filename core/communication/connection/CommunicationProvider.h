@@ -101,6 +101,7 @@ private:
     void OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response) override;
     void OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response) override;
 
+    void LetGoOfUnheldConnection(const std::wstring& reference);
     std::wstring Request(FdtFunction function, std::chrono::milliseconds timeout, const Send& send);
     void Await(const PendingRequest& request, std::chrono::milliseconds timeout);
     void Register(PendingRequest& request);

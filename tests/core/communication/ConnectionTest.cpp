@@ -89,6 +89,26 @@ TEST_F(Connection, ALateAnswerIsNotTakenForTheNextOne)
     EXPECT_THAT(dtm.TakeEvents(), IsEmpty());
 }
 
+// A channel that answers a connect request after the DTM has stopped waiting has made a connection that nobody would
+// ever close. It is let go, and the next connection goes on.
+TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheWaitIsLetGo)
+{
+    access.SetWaitTimes({.connect = 20ms});
+    channel->options.connectDelay = 300ms;
+    EXPECT_THAT(OnWorker([&] { access.Reconnect(); }), IsError(ErrorCode::NoResponse));
+    EXPECT_TRUE(channel->IsConnected());
+
+    EXPECT_TRUE(WaitUntil([&] { return !channel->IsConnected(); }, 5s));
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("connect", "abort"));
+    EXPECT_THAT(dtm.TakeEvents(), ElementsAre(L"GoingOnline", L"CommunicationSet"));
+
+    access.SetWaitTimes({});
+    channel->options.connectDelay = {};
+    Connect();
+    EXPECT_FALSE(Exchange());
+    EXPECT_TRUE(channel->IsConnected());
+}
+
 TEST_F(Connection, AFailedRequestLeavesTheConnectionAsItWas)
 {
     const std::pair<Handling, ErrorCode> cases[] = {
