@@ -26,6 +26,9 @@ constexpr std::chrono::milliseconds kViewsPollInterval{10};
 
 bool CDTMCoreImpl::Callback_SetCommunication()
 {
+    // Without a channel the DTM has no line, and every exchange would fail while the frame counts it as connected.
+    if (!GetFdtCommunication())
+        throw CBaseException(ErrorCode::InvalidCommunicationPointer, L"The frame has handed over no channel");
     if (!m_shutdownThread.Join(kWorkerPatience)) // The frame may not have waited for the confirmation.
         throw CBaseException(ErrorCode::Busy, L"The communication is still being shut down");
     // A stored address may not fit its byte. The line that it refuses leaves nothing set up: a provider that has

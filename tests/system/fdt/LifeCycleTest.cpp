@@ -356,6 +356,20 @@ TEST(LifeCycle, CallsOutOfOrderAreRefusedAndLogged)
     EXPECT_EQ(StateOf(dtm), L"Configured");
 }
 
+// A frame that hands over no channel has given the DTM no line: the DTM stays as it was, and takes the next channel.
+TEST(LifeCycle, NoChannelIsTakenForALine)
+{
+    positioner::Positioner device;
+    const auto channel = com::Make<frame::HartChannel>(device);
+    frame::Dtm dtm;
+    dtm.StartNew();
+    EXPECT_FALSE(dtm.Ask(&IDtm::SetCommunication, static_cast<IFdtCommunication*>(nullptr)));
+    EXPECT_EQ(StateOf(dtm), L"Configured");
+
+    dtm.Connect(channel.Get());
+    EXPECT_EQ(StateOf(dtm), L"CommunicationSet");
+}
+
 TEST(LifeCycle, AWholeLifeLogsNoErrorAndNoWarning)
 {
     DtmLog log;
