@@ -10,11 +10,18 @@
 #include "core/infrastructure/Guard.h"
 #include "core/infrastructure/Logger.h"
 #include "core/infrastructure/StreamWrapper.h"
+#include "platform/system/Wait.h"
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 
 namespace {
+
+// How long a lock or an unlock waits for the frame's answer to another thread's request. The frame may be calling from
+// inside that request, through this thread, and would wait in vain: the lock is refused instead.
+constexpr std::chrono::seconds kFrameAnswerPatience{1};
+constexpr std::chrono::milliseconds kFrameAnswerCheckPeriod{5};
 
 // When an item refuses its text, those before it get their former texts back.
 void ReadItems(const std::vector<IPersistence*>& items, const std::vector<std::wstring>& texts)
@@ -192,18 +199,19 @@ bool CPersistenceManager::IsLocked() const
     return m_lockCount > 0 && !m_foreignLock;
 }
 
+// The frame hears of one lock and one unlock of the data set at a time, and of no lock while it still holds one: a
+// second request while the first is under way, from another thread or from inside the frame's own call, would lock the
+// data set twice and unlock it once.
 bool CPersistenceManager::Lock()
 {
     if (m_foreignLock)
         return false;
 
     std::unique_lock lock(m_mutex);
-    if (m_lockCount == 0) {
-        lock.unlock();
-        if (!m_container.LockDataSet())
-            return false;
-        lock.lock();
-    }
+    if (!AwaitFrameAnswer(lock))
+        return false;
+    if (m_lockCount == 0 && !AskFrame(lock, &IContainerServices::LockDataSet))
+        return false;
     ++m_lockCount;
     return true;
 }
@@ -219,27 +227,37 @@ bool CPersistenceManager::Unlock()
         Guard([&] { SignalSaveRequest(); });
         lock.lock();
     }
-    if (m_lockCount == 0)
+    if (!AwaitFrameAnswer(lock) || m_lockCount == 0)
         return false;
     if (--m_lockCount > 0)
         return true;
-    lock.unlock();
-    return ReleaseFrameLock();
+    if (AskFrame(lock, &IContainerServices::UnlockDataSet))
+        return true;
+    ++m_lockCount;
+    return false;
 }
 
-bool CPersistenceManager::ReleaseFrameLock()
+bool CPersistenceManager::AwaitFrameAnswer(std::unique_lock<std::mutex>& lock) const
 {
-    const bool released = m_container.UnlockDataSet();
-
-    std::unique_lock lock(m_mutex);
-    if (!released) {
-        ++m_lockCount;
-    } else if (m_lockCount > 0) {
-        // Another thread has locked meanwhile, and its request may have reached the frame before ours.
+    const auto deadline = std::chrono::steady_clock::now() + kFrameAnswerPatience;
+    while (m_askingFrame != 0) {
+        if (m_askingFrame == GetCurrentThreadId() || std::chrono::steady_clock::now() >= deadline)
+            return false;
         lock.unlock();
-        m_container.LockDataSet();
+        sys::MessagePumpingSleep(kFrameAnswerCheckPeriod); // the frame may be calling into this thread meanwhile
+        lock.lock();
     }
-    return released;
+    return true;
+}
+
+bool CPersistenceManager::AskFrame(std::unique_lock<std::mutex>& lock, bool (IContainerServices::*request)())
+{
+    m_askingFrame = GetCurrentThreadId();
+    lock.unlock();
+    const bool agreed = Guard(false, [&] { return (m_container.*request)(); });
+    lock.lock();
+    m_askingFrame = 0;
+    return agreed;
 }
 
 void CPersistenceManager::SignalSaveRequest()

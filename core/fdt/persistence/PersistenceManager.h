@@ -58,7 +58,11 @@ private:
     // The stream's device type, which the first load also makes the DTM's own.
     CDeviceType ReadDeviceType(CStreamWrapper& stream, bool isReload);
     void Announce(LibraryNotification notification);
-    bool ReleaseFrameLock();
+    // With the lock held: waits until no thread is asking the frame about its lock. False when this thread is, as the
+    // frame calls back from inside that request, or when the other one's answer takes too long.
+    bool AwaitFrameAnswer(std::unique_lock<std::mutex>& lock) const;
+    // Asks the frame, without the lock, and answers what the frame answers.
+    bool AskFrame(std::unique_lock<std::mutex>& lock, bool (IContainerServices::*request)());
 
     IDTMStatus& m_status;
     IDTMNotification& m_frame;
@@ -73,8 +77,9 @@ private:
     std::atomic<std::uint32_t> m_saveCount = 0;
     bool m_hasReadStream = false; // a whole stream has been accepted
 
-    mutable std::mutex m_mutex; // Guards the lock count, and is never held across a call to the frame.
+    mutable std::mutex m_mutex; // Guards the next two, and is never held across a call to the frame.
     unsigned m_lockCount = 0;
+    DWORD m_askingFrame = 0; // the thread that is asking the frame to lock or unlock the data set
 };
 
 // One lock of the data set for the length of a scope. False when it was refused.

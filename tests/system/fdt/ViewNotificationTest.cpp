@@ -170,3 +170,23 @@ TEST_F(ViewNotification, TheFunctionNamesItsControlButCannotBeInvoked)
 }
 
 } // namespace
+
+// A frame that lets another view open while it locks the data set for the first one is asked for one lock: the data
+// set is unlocked when both have closed. The second view goes without the lock.
+TEST_F(ViewNotification, ALockAskedForInsideTheFramesLockIsNotAskedOfItAgain)
+{
+    com::Ptr<RecordingView> second;
+    bool opened = false;
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name == L"LockDataSet" && !std::exchange(opened, true)) {
+            second = com::Make<RecordingView>();
+            EXPECT_FALSE(
+                dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", L"2", second.Get(), VARIANT_TRUE));
+        }
+    };
+    const auto first = Open(L"1", VARIANT_TRUE);
+    EXPECT_TRUE(Close(L"2"));
+    EXPECT_TRUE(Close(L"1", VARIANT_TRUE));
+    EXPECT_EQ(dtm.Frame().Count(L"LockDataSet"), 1u);
+    EXPECT_EQ(dtm.Frame().Count(L"UnlockDataSet"), 1u);
+}
