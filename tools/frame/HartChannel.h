@@ -54,10 +54,10 @@ public:
     };
 
     struct Options {
-        bool answerInsideCall = false; // unless the device delays its answer
+        bool answerInsideCall = false;            // unless the device delays its answer
         std::chrono::milliseconds connectDelay{}; // before the answer to a connect request
-        bool linePace = false;         // an exchange takes as long as at 1200 bit/s
-        bool fdt121 = false;           // answers a connect request through IFdtCommunicationEvents2
+        bool linePace = false;                    // an exchange takes as long as at 1200 bit/s
+        bool fdt121 = false;                      // answers a connect request through IFdtCommunicationEvents2
         bool record = true;
         Handling connect = Handling::Serve;
         Handling exchange = Handling::Serve;
