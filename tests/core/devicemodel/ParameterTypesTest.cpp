@@ -257,10 +257,12 @@ TEST_F(ParameterTypes, Texts)
     CStringParameter& ascii = factory.CreateStringParameter(NextId(), L"text", Ascii, 4);
     EXPECT_EQ(ascii.GetDisplayValue(), L"????");
     ExpectStored(ascii, L"Wxy\u00E9", L"577879E9", L"Wxy\u00E9");
+    ExpectStored(ascii, L"~\u00A0\u00FE", L"7EA0FE00", L"~\u00A0\u00FE");
     ExpectStored(ascii, L"AB", L"41420000", L"AB");
     ExpectRefused(ascii, {L"ABCDE"}, L" 4 characters");
-    // "\u0141" would go out as "A" and "\u0100" would end the text; a byte 0xFF isn't shown again.
-    ExpectRefused(ascii, {L"\u0141", L"A\u0100B", L"\u00FF", L"\u20AC"},
+    // "\u0141" would go out as "A" and "\u0100" would end the text; a byte 0xFF isn't shown again, nor a control
+    // character as it is.
+    ExpectRefused(ascii, {L"\u0141", L"A\u0100B", L"\u00FF", L"\u20AC", L"A\tB", L"\u0001", L"A\u007F", L"\u009F"},
                   LanguageText(L"EDMERROR_INVALID_ASCII_STRING"));
     ascii.SetRawData(CConversions::to_byte_array(L"41FF4200"));
     EXPECT_EQ(ascii.GetDisplayValue(), L"AB");

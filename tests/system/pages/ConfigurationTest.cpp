@@ -316,6 +316,17 @@ TEST_F(Configuration, ATextFieldSendsOnlyWhatItsBytesCanHold)
     EXPECT_THAT(Text(form.status), HasSubstr(L"Western European"));
     EXPECT_THAT(Device().TakeChanges(), IsEmpty());
     EXPECT_EQ(Device().Text("ActuatorModelNumber"), stored);
+
+    // A pasted control character would reach the device, and the page could never show it again as it is held.
+    for (const std::wstring_view pasted : {L"A\tB", L"A\u0001B", L"A\u007FB", L"A\u0085B"}) {
+        SCOPED_TRACE(testing::PrintToString(std::wstring(pasted)));
+        Paste(Field(214), pasted);
+        ASSERT_EQ(Text(214), pasted);
+        Push(form.apply);
+        EXPECT_THAT(Text(form.status), HasSubstr(L"Western European"));
+        EXPECT_THAT(Device().TakeChanges(), IsEmpty());
+        EXPECT_EQ(Device().Text("ActuatorModelNumber"), stored);
+    }
 }
 
 TEST_F(Configuration, ANewUnitConvertsTheEntryUnlessItWasMeantForThatUnit)

@@ -85,6 +85,29 @@ void Type(HWND field, std::wstring_view text)
         SendMessageW(field, WM_CHAR, character, 0);
 }
 
+void Paste(HWND field, std::wstring_view text)
+{
+    RequireUsable(field);
+    const std::size_t bytes = (text.size() + 1) * sizeof(wchar_t);
+    HGLOBAL memory = GlobalAlloc(GMEM_MOVEABLE, bytes);
+    if (!memory)
+        throw std::runtime_error("No memory for the clipboard");
+    auto* copy = static_cast<wchar_t*>(GlobalLock(memory));
+    std::ranges::copy(text, copy);
+    copy[text.size()] = L'\0';
+    GlobalUnlock(memory);
+    // The clipboard belongs to the window that opened it, and takes the memory only when it is given.
+    const bool given = OpenClipboard(field) && EmptyClipboard() && SetClipboardData(CF_UNICODETEXT, memory);
+    CloseClipboard();
+    if (!given) {
+        GlobalFree(memory);
+        throw std::runtime_error("The clipboard did not take the text");
+    }
+    SetFocus(field);
+    SendMessageW(field, EM_SETSEL, 0, -1);
+    SendMessageW(field, WM_PASTE, 0, 0);
+}
+
 void Enter(HWND field, std::wstring_view text)
 {
     Type(field, text);

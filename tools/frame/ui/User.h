@@ -21,6 +21,9 @@ void Drag(HWND window, POINT from, POINT to);
 
 // Replaces the text of a field. It keeps the focus.
 void Type(HWND field, std::wstring_view text);
+// Replaces the text of a field with what the clipboard holds, as a user who pastes a text copied from elsewhere,
+// which may hold characters that no key types. It keeps the focus.
+void Paste(HWND field, std::wstring_view text);
 // Types, and presses Enter.
 void Enter(HWND field, std::wstring_view text);
 // Goes to the window that has the focus, through the message queue.

@@ -51,6 +51,18 @@ std::wstring Unpack(std::span<const std::uint8_t> bytes)
     return text;
 }
 
+// One byte a character, which reads back as the character of that code; a byte 0xFF isn't shown. A control
+// character (a tab, a line break, C1) has no place on the one line of a device's text, and the views would be shown
+// another character in its place than the device holds.
+bool IsLatinCharacter(wchar_t character)
+{
+    constexpr wchar_t kDelete = 0x7F;
+    constexpr wchar_t kFirstAfterControls = 0xA0;
+    constexpr wchar_t kLastCharacter = 0xFE;
+    return (character >= L' ' && character < kDelete) ||
+           (character >= kFirstAfterControls && character <= kLastCharacter);
+}
+
 } // namespace
 
 CStringParameter::CStringParameter(ValueType type, std::wstring_view name, CVirtualMemory& memory, Param id,
@@ -105,11 +117,9 @@ std::wstring CStringAsciiParameter::GetDisplayValue() const
 
 EntryResult CStringAsciiParameter::SetFromText(std::wstring_view text)
 {
-    // One byte a character, which reads back as the character of that code; a byte 0xFF isn't shown.
-    constexpr wchar_t kLastCharacter = 0xFE;
     if (text.size() > GetLength())
         return RefuseLength();
-    if (!std::ranges::all_of(text, [](wchar_t character) { return character != 0 && character <= kLastCharacter; }))
+    if (!std::ranges::all_of(text, IsLatinCharacter))
         return EntryResult::Refused(LanguageText(L"EDMERROR_INVALID_ASCII_STRING"));
     if (text != GetDisplayValue())
         GetValueWrapper().WriteBytes(ToField(text));
