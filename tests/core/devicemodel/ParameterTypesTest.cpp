@@ -274,7 +274,9 @@ TEST_F(ParameterTypes, ARefusedDateChangesNothing)
     EXPECT_EQ(date.GetDisplayValue(), L"2000-01-01");
     ExpectStored(date, L"2155-12-31", L"1F0CFF", L"2155-12-31");
     ExpectStored(date, L"2016-4-13", L"0D0474", L"2016-04-13");
-    ExpectRefused(date, {L"2016-13-01", L"2016-04-00", L"1900-01-01", L"2156-01-01", L"2016/04/13", L""},
+    ExpectRefused(date,
+                  {L"2016-13-01", L"2016-04-00", L"1900-01-01", L"2156-01-01", L"2016/04/13", L"", L"2016-04-135",
+                   L"2016-04-13 and more"},
                   LanguageText(L"DATEPARAMETER_INVALID_DATE_FORMAT"));
 }
 
@@ -288,7 +290,7 @@ TEST_F(ParameterTypes, Times)
     auto& time = Create<CTimeParameter>(CTimeParameter::Kind::TimeOfDay);
     ExpectStored(time, L"01:02:03.004", L"FCCE38000000", L"01:02:03.004");
     ExpectRefused(time, {L"24:00:00.000"}, L"wrong hour number (0-23).");
-    ExpectRefused(time, {L"01:02"}, L"wrong time format.");
+    ExpectRefused(time, {L"01:02", L"01:02:03.0045"}, L"wrong time format.");
 
     auto& duration = Create<CTimeParameter>(CTimeParameter::Kind::Duration);
     ExpectStored(duration, L"3Days-00:00:01.500", L"DC0500000300", L"3Days-00:00:01.500");

@@ -33,10 +33,16 @@ std::wstring Print(const wchar_t* form, Numbers... numbers)
     return buffer.data();
 }
 
+// The whole text, and nothing after it: the widths of the form stop a number, so that "2016-04-135" would otherwise
+// be taken as the 13th.
 template <class... Numbers>
 bool Scan(std::wstring_view text, const wchar_t* form, Numbers&... numbers)
 {
-    return std::swscanf(std::wstring(text).c_str(), form, &numbers...) == sizeof...(numbers);
+    const std::wstring whole(text);
+    const std::wstring untilTheEnd = std::wstring(form) + L"%n";
+    int consumed = -1;
+    return std::swscanf(whole.c_str(), untilTheEnd.c_str(), &numbers..., &consumed) == sizeof...(numbers) &&
+           consumed == static_cast<int>(whole.size());
 }
 
 struct Field {
