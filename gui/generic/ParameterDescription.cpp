@@ -198,8 +198,13 @@ public:
         long kind = 0;
         com::Bstr text;
         com::Check(m_core->GetParameterControlData(ToNumber(dataSet), ToNumber(parameter), &kind, text.Put()));
+        return Load(kind, text.Text());
+    }
+
+    Answer Load(long kind, std::wstring_view text)
+    {
         try {
-            m_document.Load(text.Text());
+            m_document.Load(text);
             return {static_cast<ControlKind>(kind), m_document.Select(L"//ControlData")};
         } catch (const xml::ParseError&) {
             return {static_cast<ControlKind>(kind), {}};
@@ -227,12 +232,26 @@ CParameterDescriptor* CParameterDescriptionFactory::GetParameterDescription(Data
     return found->second.get();
 }
 
+CParameterDescriptor* CParameterDescriptionFactory::Take(Param parameter, long kind, std::wstring_view controlData)
+{
+    const Reader::Answer answer = m_reader->Load(kind, controlData);
+    auto found = m_descriptions.find(parameter);
+    if (found == m_descriptions.end())
+        found = m_descriptions.emplace(parameter, MakeDescriptor(answer.kind, SourceOf(parameter))).first;
+    if (found->second)
+        found->second->Parse(answer.controlData);
+    return found->second.get();
+}
+
+CParameterDescriptor::Source CParameterDescriptionFactory::SourceOf(Param parameter) const
+{
+    return [&reader = *m_reader, parameter](DataSet wanted) { return reader.Read(wanted, parameter).controlData; };
+}
+
 std::unique_ptr<CParameterDescriptor> CParameterDescriptionFactory::CreateDescription(DataSet dataSet, Param parameter)
 {
     const Reader::Answer answer = m_reader->Read(dataSet, parameter);
-    auto description = MakeDescriptor(answer.kind, [&reader = *m_reader, parameter](DataSet wanted) {
-        return reader.Read(wanted, parameter).controlData;
-    });
+    auto description = MakeDescriptor(answer.kind, SourceOf(parameter));
     if (description)
         description->Parse(answer.controlData ? answer.controlData : m_reader->Read(dataSet, parameter).controlData);
     return description;

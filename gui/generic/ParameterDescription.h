@@ -10,6 +10,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct IDTMParameterAccess;
@@ -190,11 +191,15 @@ public:
     ~CParameterDescriptionFactory() override;
 
     CParameterDescriptor* GetParameterDescription(DataSet dataSet, Param parameter) override;
+    // Takes the control data that the core has just given for the parameter as a fresh reading of it, which spares
+    // asking the core once more: the same as the description that GetParameterDescription would answer now.
+    CParameterDescriptor* Take(Param parameter, long kind, std::wstring_view controlData);
 
 private:
     class Reader;
 
     std::unique_ptr<CParameterDescriptor> CreateDescription(DataSet dataSet, Param parameter);
+    CParameterDescriptor::Source SourceOf(Param parameter) const;
 
     std::unique_ptr<Reader> m_reader;
     std::map<Param, std::unique_ptr<CParameterDescriptor>> m_descriptions;

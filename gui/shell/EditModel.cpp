@@ -131,14 +131,18 @@ void CEditModel::OnDtmState(std::wstring_view state)
 
 void CEditModel::OnParameterChanged(std::wstring_view id)
 {
-    if (m_descriptions) { // before the view hears of it
-        NoteUnit(m_units, Param{CConversions::to_long(id)}, OnlineNumbers());
-        ForgetUnavailableServiceMode(m_deviceState, Param{CConversions::to_long(id)}, *m_descriptions);
-    }
+    const Param parameter{CConversions::to_long(id)};
+    if (m_descriptions) // before the view hears of it
+        NoteUnit(m_units, parameter, OnlineNumbers());
     long kind = 0;
     com::Bstr controlData;
-    com::Check(
-        Core().GetParameterControlData(ToNumber(m_category), CConversions::to_long(id), &kind, controlData.Put()));
+    com::Check(Core().GetParameterControlData(ToNumber(m_category), ToNumber(parameter), &kind, controlData.Put()));
+    // The online answer just read also tells whether the service mode is the device's: the core is not asked again.
+    if (m_descriptions && TellsServiceMode(parameter)) {
+        CParameterDescriptor* taken =
+            m_category == DataSet::Online ? m_descriptions->Take(parameter, kind, controlData.Text()) : nullptr;
+        ForgetUnavailableServiceMode(m_deviceState, taken ? *taken : m_descriptions->Describe(parameter));
+    }
     m_controller.UpdateViewControls(m_controller.GetActiveViewId(), controlData.Text());
     m_controller.RefreshViewControl(m_lastRefreshedView, id);
 }

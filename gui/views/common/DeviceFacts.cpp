@@ -1,5 +1,6 @@
 #include "gui/views/common/DeviceFacts.h"
 
+#include "common/Conversions.h"
 #include "common/ServiceMode.h"
 #include "gui/views/common/Page.h"
 
@@ -14,14 +15,25 @@ constexpr std::uint8_t Bits(int value, int first, int count = 1)
 
 void NoteDeviceFact(const CPage& page, Param parameter)
 {
-    NoteDeviceFact(page.Device(), page.Units(), parameter, [&page](Param read) { return page.NumberOf(read); });
-    ForgetUnavailableServiceMode(page.Device(), parameter, page.Context().descriptions);
+    const NumberReader numberOf = [&page](Param read) { return page.NumberOf(read); };
+    if (!TellsServiceMode(parameter))
+        return NoteDeviceFact(page.Device(), page.Units(), parameter, numberOf);
+    // One reading gives the mode and whether it is the device's.
+    const CParameterDescriptor& description = page.Describe(parameter);
+    NoteDeviceFact(page.Device(), page.Units(), parameter, [&](Param read) {
+        return read == parameter ? CConversions::to_double(description.GetValue()) : numberOf(read);
+    });
+    ForgetUnavailableServiceMode(page.Device(), description);
 }
 
-void ForgetUnavailableServiceMode(CSharedDeviceState& device, Param parameter, IDirectParameterAccess& descriptions)
+bool TellsServiceMode(Param parameter)
 {
-    if ((parameter == Param::ServiceMode || parameter == Param::StatusBits) &&
-        !descriptions.Describe(parameter).IsAvailable())
+    return parameter == Param::ServiceMode || parameter == Param::StatusBits;
+}
+
+void ForgetUnavailableServiceMode(CSharedDeviceState& device, const CParameterDescriptor& description)
+{
+    if (!description.IsAvailable())
         device.inServiceKnown = false;
 }
 

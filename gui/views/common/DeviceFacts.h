@@ -15,9 +15,12 @@ using NumberReader = std::function<double(Param)>;
 // Copies an announced value into the shared device state and units, if it is one of those that they hold.
 void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, const NumberReader& numberOf);
 void NoteDeviceFact(const CPage& page, Param parameter);
+// Whether an announced value tells the service mode: the service mode itself, or the status bits.
+bool TellsServiceMode(Param parameter);
 // The service mode is known only by a value that the core shows as the device's. After a move, what the old address
 // still brings is the last positioner's: the core forgets it as such once that connection has closed, and tells so.
-void ForgetUnavailableServiceMode(CSharedDeviceState& device, Param parameter, IDirectParameterAccess& descriptions);
+// Of such a value, freshly read.
+void ForgetUnavailableServiceMode(CSharedDeviceState& device, const CParameterDescriptor& description);
 // The same for a unit that the positioner has reported, whichever page is shown: the others would scale and label
 // their values by a unit that it no longer uses.
 void NoteUnit(CUnits& units, Param parameter, const NumberReader& numberOf);

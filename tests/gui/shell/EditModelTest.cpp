@@ -1,5 +1,7 @@
 #include "tests/gui/shell/ShellFixture.h"
 
+#include "common/Param.h"
+#include "common/ToNumber.h"
 #include "gui/shell/NavigationLayout.h"
 #include "gui/shell/ViewFactory.h"
 #include "platform/xml/Xml.h"
@@ -150,6 +152,17 @@ TEST_F(EditModelTest, NotificationsReachThePageAndTheStatusBar)
     Update(UpdateCode::DtmInfo, L"<DTMInfo state='Configured' dataSetState='allDataLoaded' />");
     EXPECT_EQ(PaneText(Pane::Connection), L"UI_TEXT_1");
     EXPECT_EQ(PaneIcon(Pane::DataSet), nullptr);
+}
+
+// Even of the service mode, whose answer also tells whether the value is the device's.
+TEST_F(EditModelTest, ReadsAnAnnouncedValueOnce)
+{
+    OpenPages();
+    for (const Param parameter : {Param::ScaledSetpoint, Param::StatusBits, Param::ServiceMode}) {
+        core->readings = 0;
+        Update(UpdateCode::ParameterChanged, std::to_wstring(ToNumber(parameter)));
+        EXPECT_EQ(core->readings, 1) << ToNumber(parameter);
+    }
 }
 
 TEST_F(EditModelTest, TheTreeSwitchesPagesUnlessNavigationIsLocked)

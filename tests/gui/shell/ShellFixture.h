@@ -27,6 +27,7 @@ public:
     std::wstring refusal;
     HRESULT setResult = S_OK;
     std::function<void()> onCloseRequest;
+    int readings = 0; // of control data
 
     // The control only asks the DTM for other interfaces.
     IDtm* AsDtm() { return reinterpret_cast<IDtm*>(static_cast<IDTMBaseServices*>(this)); }
@@ -96,6 +97,7 @@ public:
     }
     STDMETHODIMP GetParameterControlData(long, long id, long* kind, BSTR* data) override
     {
+        ++readings;
         *kind = id == kBitParameter ? 3 : 0;
         return Answer(data, ControlData(id));
     }

@@ -1,6 +1,7 @@
 #include "gui/base/TextProvider.h"
 #include "gui/shell/ControlWindow.h"
 #include "gui/shell/GenericView.h"
+#include "gui/views/common/DeviceFacts.h"
 #include "gui/views/common/FormPage.h"
 #include "gui/views/common/HeaderIds.h"
 #include "tests/support/AxWindow.h"
@@ -57,6 +58,19 @@ Form SampleForm()
                .optionIds = {kGainA, kGainB}}}}}};
 }
 
+// The descriptions of the real core, counting the readings that a page asks for.
+struct CountedDescriptions : IDirectParameterAccess {
+    explicit CountedDescriptions(IDTMParameterAccess& core) : factory(core) {}
+    CParameterDescriptor* GetParameterDescription(DataSet dataSet, Param parameter) override
+    {
+        ++readings;
+        return factory.GetParameterDescription(dataSet, parameter);
+    }
+
+    CParameterDescriptionFactory factory;
+    int readings = 0;
+};
+
 // A page of the test's own, in a control on a real DTM.
 class PageTest : public Test {
 protected:
@@ -68,9 +82,9 @@ protected:
                    bench.dtm.Object().Get());
         win::HoldTimers(m_container.Control());
         m_texts.SetBaseServices(m_services.Get());
-        auto form = std::make_unique<CFormPage>(ViewContext{kPage, Controller(), m_texts, *m_services, *m_core,
-                                                            m_descriptions, m_device, m_units, m_shared},
-                                                SampleForm());
+        auto form = std::make_unique<CFormPage>(
+            ViewContext{kPage, Controller(), m_texts, *m_services, *m_core, descriptions, device, m_units, m_shared},
+            SampleForm());
         page = form.get();
         Controller().AddView(kPage, std::move(form));
         Controller().ActivateView(kPage);
@@ -108,8 +122,12 @@ private:
     const com::Ptr<IDTMBaseServices> m_services = bench.dtm.Object().Query<IDTMBaseServices>();
     const com::Ptr<IDTMParameterAccess> m_core = m_services.Query<IDTMParameterAccess>();
     CTextProvider m_texts;
-    CParameterDescriptionFactory m_descriptions{*m_core};
-    CSharedDeviceState m_device;
+
+protected:
+    CountedDescriptions descriptions{*m_core};
+    CSharedDeviceState device;
+
+private:
     CUnits m_units;
     SharedRecords m_shared;
     const com::Ptr<IDtmActiveXControl> m_control = com::Make<CGenericView>();
@@ -150,6 +168,21 @@ TEST_F(PageTest, EveryKindOfRequestTellsHowItEnded)
 
     bench.dtm.Disconnect();
     EXPECT_FALSE(Run({Request::ReadGroup(Group::Units)}));
+}
+
+// The service mode, and whether it is the device's, come from one reading of the value that tells it.
+TEST_F(PageTest, NotesTheServiceModeFromOneReading)
+{
+    for (const Param parameter : {Param::StatusBits, Param::ServiceMode}) {
+        device.inServiceKnown = true;
+        descriptions.readings = 0;
+        NoteDeviceFact(*page, parameter);
+        EXPECT_EQ(descriptions.readings, 1);
+        EXPECT_FALSE(device.inServiceKnown) << "before the device has given it";
+    }
+    EXPECT_TRUE(Run({Request::Read(Param::ServiceMode)}));
+    NoteDeviceFact(*page, Param::ServiceMode);
+    EXPECT_TRUE(device.inServiceKnown);
 }
 
 TEST_F(PageTest, ARefusedValueStopsTheWriteThatFollows)
