@@ -150,7 +150,8 @@ void Choose(HWND comboBox, std::wstring_view entry)
 
 DialogResponder::DialogResponder()
 {
-    // A dialog's own message loop dispatches the thread's timers.
+    // A dialog's own message loop dispatches the thread's timers. The timer starts with the thread's first dialog: one
+    // that looked every few milliseconds while no dialog is open would be counted in what a benchmark measures.
     constexpr UINT kLookEveryMs = 20;
     struct Callbacks {
         static BOOL CALLBACK Visit(HWND window, LPARAM)
@@ -164,14 +165,25 @@ DialogResponder::DialogResponder()
             if (t_responder)
                 EnumThreadWindows(GetCurrentThreadId(), Visit, 0);
         }
+        static LRESULT CALLBACK Created(int code, WPARAM window, LPARAM details)
+        {
+            if (code == HCBT_CREATEWND && t_responder && !t_responder->m_timer &&
+                IsOfClass(reinterpret_cast<HWND>(window), kDialogClass))
+                t_responder->m_timer = SetTimer(nullptr, 0, kLookEveryMs, Look);
+            return CallNextHookEx(nullptr, code, window, details);
+        }
     };
     t_responder = this;
-    m_timer = SetTimer(nullptr, 0, kLookEveryMs, Callbacks::Look);
+    m_hook = SetWindowsHookExW(WH_CBT, Callbacks::Created, nullptr, GetCurrentThreadId());
+    if (!m_hook)
+        throw std::runtime_error("The dialogs of this thread can't be watched");
 }
 
 DialogResponder::~DialogResponder()
 {
-    KillTimer(nullptr, m_timer);
+    UnhookWindowsHookEx(m_hook);
+    if (m_timer)
+        KillTimer(nullptr, m_timer);
     t_responder = nullptr;
 }
 

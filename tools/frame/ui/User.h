@@ -49,7 +49,8 @@ public:
 private:
     void Respond(HWND dialog);
 
-    UINT_PTR m_timer;
+    HHOOK m_hook;
+    UINT_PTR m_timer = 0; // from the thread's first dialog on
 };
 
 } // namespace frame
