@@ -181,17 +181,36 @@ Answer Timer::Dispatch(Window& owner, const Message& message)
     return 0;
 }
 
+namespace {
+
+std::vector<HWND> WindowsIn(HWND root)
+{
+    std::vector<HWND> windows{root};
+    for (std::size_t i = 0; i < windows.size(); ++i) {
+        for (HWND child = GetWindow(windows[i], GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
+            windows.push_back(child);
+    }
+    return windows;
+}
+
+} // namespace
+
 void AdvanceTimers(HWND root, Timer::Duration time)
 {
-    const auto list = [root] {
-        std::vector<HWND> windows{root};
-        for (std::size_t i = 0; i < windows.size(); ++i) {
-            for (HWND child = GetWindow(windows[i], GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT))
-                windows.push_back(child);
-        }
-        return windows;
-    };
-    Advance(list, time);
+    Advance([root] { return WindowsIn(root); }, time);
+}
+
+// The system posts no more than one WM_TIMER for each timer: the others that fell due meanwhile are lost.
+void OverrunTimers(HWND root, Timer::Duration time)
+{
+    const std::vector<HWND> windows = WindowsIn(root);
+    for (const HWND window : windows)
+        SendMessageW(window, AdvanceMessage(), static_cast<WPARAM>(time.count()), 0);
+    // A tick starts its timer anew, or stops it: the next one is at least USER_TIMER_MINIMUM away.
+    for (const HWND window : windows) {
+        while (IsWindow(window) && SendMessageW(window, QueryMessage(), 0, 0) == 1)
+            SendMessageW(window, TickMessage(), 0, 0);
+    }
 }
 
 void AdvanceMessageWindowTimers(Timer::Duration time)

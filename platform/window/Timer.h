@@ -48,7 +48,11 @@ private:
 // fall due. It works through window messages, so it reaches the timers of other modules too.
 void AdvanceTimers(HWND root, Timer::Duration time);
 
-// The same for the timers of all message windows of this process.
+// As a thread that was busy for so long finds the timers of a window and of all windows inside it: each that fell due
+// meanwhile ticks once, and its next tick is a period after that.
+void OverrunTimers(HWND root, Timer::Duration time);
+
+// The same as AdvanceTimers for the timers of all message windows of this process.
 void AdvanceMessageWindowTimers(Timer::Duration time);
 
 // From now on the timers of this top-level or message window, and of the windows inside it, tick only when advanced.

@@ -1,4 +1,5 @@
 #include "platform/system/File.h"
+#include "platform/window/Timer.h"
 #include "tests/support/ProcessorTime.h"
 #include "tests/support/Waiting.h"
 #include "tests/system/pages/HistoryBench.h"
@@ -213,6 +214,37 @@ TEST_F(DataLoggerTest, ANewLineOrAMoveInterruptsTheRecording)
         EXPECT_THAT(Text(kStatus), HasSubstr(L"The recording has stopped."));
         EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
         EXPECT_THAT(Usable(), ElementsAre(kStart, kReset, kSave, kLoad, kDuration));
+    }
+}
+
+// No sample can be taken once the frame has let go of the line.
+TEST_F(DataLoggerTest, TheEndOfTheLineStopsTheRecording)
+{
+    bench.ShowPage(kDataLogger);
+    Click(kStart);
+    Pass(2s);
+    bench.dtm.Disconnect();
+    Pass(6s);
+    EXPECT_EQ(Text(kStatus), L"The connection has ended. The recording has stopped.");
+    EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 2 points"));
+    EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
+    EXPECT_THAT(Usable(), ElementsAre(kStart, kReset, kSave, kLoad, kDuration));
+}
+
+// The system's timer gives one tick for all that it lost while the frame's thread was busy. One that comes so late past
+// the end of a recording of a minute that its sample would lie after it ends the recording without a sample.
+TEST_F(DataLoggerTest, ABusySpellPastTheEndTakesNoSampleAfterTheDuration)
+{
+    bench.ShowPage(kDataLogger);
+    const std::pair<std::chrono::seconds, double> spells[] = {{5s, 60}, {7s, 56}};
+    for (const auto& [spell, lastSample] : spells) {
+        Click(kStart);
+        Pass(56s, 2s);
+        win::OverrunTimers(bench.GetView().Page(), spell);
+        bench.Settle();
+        EXPECT_THAT(Usable(), ElementsAre(kStart, kReset, kSave, kLoad, kDuration));
+        EXPECT_EQ(SavedRows().back().front(), lastSample) << spell.count() << " s";
+        DeleteFileW(file.c_str());
     }
 }
 

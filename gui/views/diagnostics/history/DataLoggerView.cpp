@@ -213,13 +213,24 @@ void CDataLoggerView::OnUpdate(UpdateCode code, std::wstring_view)
     m_status->SetError(Translate(L"{DATALOGGER_INTERRUPTED}"));
 }
 
+// Every sample after the end of the line would fail.
+void CDataLoggerView::OnCommunicationEnding()
+{
+    StopRecording(L"{DATALOGGER_LINE_ENDED}");
+}
+
 // A new line or another address may lead to another positioner, whose samples don't belong to this recording.
 void CDataLoggerView::OnDeviceMayHaveChanged()
+{
+    StopRecording(L"{DATALOGGER_DEVICE_CHANGED}");
+}
+
+void CDataLoggerView::StopRecording(std::wstring_view reason)
 {
     if (m_state != State::Recording)
         return;
     Stop();
-    m_status->SetError(Translate(L"{DATALOGGER_DEVICE_CHANGED}"));
+    m_status->SetError(Translate(reason));
 }
 
 void CDataLoggerView::Enter(State state)
@@ -299,21 +310,27 @@ void CDataLoggerView::Reset()
 // A sample lies at the time of its tick. One that fails, or for which a slow line has no room, is left out, and the
 // later ones keep their places. So are the ticks that the system's timer loses while the frame's thread is busy, and
 // those by which it falls behind over a long recording: a sample lies no earlier than the time since the start puts
-// it, on the grid of the interval.
+// it, on the grid of the interval. A tick that comes so late that its sample would lie after the duration ends the
+// recording without one, once the sample under way has come.
 void CDataLoggerView::TakeSample()
 {
     const auto elapsed = std::chrono::floor<std::chrono::seconds>(m_sampler.SinceStart());
     m_nextSample = std::max(m_nextSample, elapsed / m_period * m_period);
     const std::chrono::seconds time = std::exchange(m_nextSample, m_nextSample + m_period);
-    const bool isLast = m_nextSample > m_length;
-    if (isLast)
+    if (time > m_length) {
+        m_sampler.Stop();
+        if (!IsBusy())
+            Stop();
+        return;
+    }
+    if (m_nextSample > m_length)
         m_sampler.Stop();
     else if (IsBusy())
         return;
 
     Send({Request::ReadGroup(Group::LoggerValues), Request::ReadGroup(Group::PressuresAndTemperatures)},
-         [this, time, isLast](const RequestResult& result) {
-             if (isLast)
+         [this, time](const RequestResult& result) {
+             if (!m_sampler.IsRunning()) // it was the last one
                  Stop();
              if (result)
                  AddSample(time);

@@ -30,7 +30,9 @@ private:
     void OnAccessChanged() override;
     void OnParameter(Param parameter) override;
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
+    void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
+    void StopRecording(std::wstring_view reason);
 
     void Enter(State state);
     bool IsMeasured(std::size_t curve) const;
