@@ -135,16 +135,21 @@ void CAutomaticCalibrationView::OnDeactivate()
 }
 
 // As the line ends, the writes that wait get their turn for a while only, which on a slow line is too short for all
-// three stops: that of the step that runs goes first.
+// three stops: that of the step that runs goes first. Stops that have failed before are sent once more.
 void CAutomaticCalibrationView::OnCommunicationEnding()
 {
-    if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak)
+    m_lineEnded = true;
+    const bool stopFailed = m_state == State::Stopping && m_unansweredStops == 0 && m_stopFailure;
+    if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak || stopFailed)
         StopSteps(true);
+    else
+        EndWithoutLine();
 }
 
 // The service mode that the page knows is the last positioner's: the next read asks the one that answers now.
 void CAutomaticCalibrationView::OnDeviceMayHaveChanged()
 {
+    m_lineEnded = false;
     m_firstRead.StartOnce(kFirstReadDelay);
     ShowState();
 }
@@ -268,18 +273,32 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
 void CAutomaticCalibrationView::StopSteps(bool runningStepFirst)
 {
     m_unansweredStops = std::ssize(kSteps);
+    m_stopFailure.reset();
     Enter(State::Stopping);
     const std::size_t first = runningStepFirst ? m_step : kTravel;
     for (std::size_t place = 0; place < kSteps.size(); ++place) {
         const Step& step = kSteps[(first + place) % kSteps.size()];
         Send(StopRequests(step), [this](const RequestResult& result) {
             --m_unansweredStops;
-            if (!result)
+            if (!result) {
+                m_stopFailure = result.message;
                 m_prompt->SetError(kMayBeRunning + result.message);
+            }
             ShowState();
+            EndWithoutLine();
         });
         Post(Request::Write(step.command)); // no HART command carries it, so it has no answer to wait for
     }
+}
+
+// Once the line has ended no status tells of the run: the answers to its stops are all that the page learns.
+void CAutomaticCalibrationView::EndWithoutLine()
+{
+    if (!m_lineEnded || m_state != State::Stopping || m_unansweredStops != 0)
+        return;
+    if (m_stopFailure)
+        return Fail(kMayBeRunning + *m_stopFailure);
+    End(L"CALIBRATION ABORTED");
 }
 
 bool CAutomaticCalibrationView::IsFollowingRun() const

@@ -4,9 +4,12 @@
 #include "gui/views/calibration/CalibrationSteps.h"
 #include "gui/views/common/DevicePage.h"
 
+#include <optional>
+#include <string>
+
 // Runs the positioner's automatic calibration, whole or one step of it, and follows it by its status. The positioner
 // goes on with a step when the page is left, and the page takes the run up again when it comes back. The end of the
-// line stops the step.
+// line stops the step, and the answers to the stops tell how it has ended.
 class CAutomaticCalibrationView final : public CDevicePage {
 public:
     explicit CAutomaticCalibrationView(const ViewContext& context);
@@ -44,6 +47,7 @@ private:
 
     void StartStep(calibration::StepIndex step);
     void StopSteps(bool runningStepFirst = false);
+    void EndWithoutLine();
     bool IsFollowingRun() const;
     void PollStatus();
     void OnStatus(const calibration::Status& status);
@@ -63,6 +67,8 @@ private:
     calibration::StepIndex m_step = calibration::kTravel;
     bool m_wholeSequence = false;
     int m_unansweredStops = 0;
+    std::optional<std::wstring> m_stopFailure; // of the last stops
+    bool m_lineEnded = false;                  // and no new line has begun
     int m_restartsBeforeStep = 0; // of the positioner, as the step that runs was confirmed
 
     win::Timer& m_poll;

@@ -4,6 +4,7 @@
 #include "platform/idl/Dtm.h"
 #include "tests/system/pages/calibration/CalibrationBench.h"
 #include "tools/frame/Pump.h"
+#include "tools/frame/ui/Inspection.h"
 
 using namespace std::chrono_literals;
 using namespace positioner;
@@ -272,6 +273,47 @@ TEST_F(AutomaticCalibration, ARunIsStoppedBeforeTheFrameTakesTheLineAway)
     dtm.Disconnect();
     EXPECT_THAT(channel->TakeTraffic(), ElementsAre("250 03011E02", "250 03021F02", "250 03032002", "disconnect"));
     EXPECT_FALSE(IsValveDriven());
+}
+
+// Once the line is gone the page hears no status: the answers to its stops tell how the run has ended, whether it was
+// stopped as the line ended or by the user before.
+TEST_F(AutomaticCalibration, AfterTheLineTheRunShowsHowItsStopsEnded)
+{
+    OpenOutOfService();
+    Advance(2s, 1s); // the first read
+    const struct {
+        bool abortedBefore;
+        bool stopRefused;
+        std::wstring_view lastLine;
+        std::wstring_view prompt;
+    } cases[] = {
+        {false, false, L"CALIBRATION ABORTED", L""},
+        {true, false, L"CALIBRATION ABORTED", L""},
+        {false, true, L"THE CALIBRATION MAY STILL BE RUNNING. ", kErrorPrompt},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.abortedBefore ? "aborted before" : each.stopRefused ? "refused" : "stopped as the line ends");
+        frame::Choose((*this)[kSelection], L"Travel Calibration");
+        Click(kStart);
+        ASSERT_TRUE(IsValveDriven());
+        if (each.abortedBefore)
+            Click(kAbort);
+        if (each.stopRefused)
+            device.Inject(fault::CommunicationStatus(), Group(30));
+        dtm.Disconnect();
+        Advance(6s, 3s);
+        EXPECT_TRUE(Log().back().starts_with(each.lastLine)) << Log().back();
+        EXPECT_EQ(Text(kPrompt), each.prompt);
+        EXPECT_EQ(IsValveDriven(), each.stopRefused);
+        EXPECT_THAT(Buttons(), ElementsAre(kOk));
+        EXPECT_TRUE(IsWindowEnabled(CloseButton()));
+        EXPECT_THAT(frame::FindDefects(GetView().Window()), IsEmpty());
+
+        device.ClearFaults();
+        dtm.Connect(channel.Get());
+        Click(kOk);
+        Advance(2s, 1s); // the first read, of the service mode too
+    }
 }
 
 // On a slow line the page's status read may still be under way, and the writes that wait may hold the end of the line
