@@ -2,6 +2,7 @@
 #include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
 #include "tests/system/pages/ValveTestBench.h"
+#include "tools/frame/ui/Inspection.h"
 
 namespace {
 
@@ -372,6 +373,23 @@ TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
     EXPECT_EQ(Lamps(), "aborted");
     EXPECT_EQ(Text(page.status), L"TEST ABORTED");
     EXPECT_FALSE(IsEnabled(page.abort));
+    EXPECT_TRUE(bench.CloseView());
+}
+
+// An abort that the positioner refuses as the line ends leaves the test perhaps running, and the page can't follow it
+// any more: it tells so, claims neither a running test nor an aborted one, and lets the control close.
+TEST_P(EachValveTest, AnAbortRefusedAsTheLineEndsLeavesTheEndUntold)
+{
+    Open(GetParam());
+    ApplyAndStart();
+    bench.device.Inject(fault::ResponseCode(32), kTestControl);
+    bench.dtm.Disconnect();
+    bench.Settle();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
+    EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be aborted, and may still be running."));
+    EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
+    EXPECT_EQ(Lamps(), "");
+    EXPECT_FALSE(IsEnabled(page.abort) || IsEnabled(page.start));
     EXPECT_TRUE(bench.CloseView());
 }
 

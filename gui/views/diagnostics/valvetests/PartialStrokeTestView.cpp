@@ -134,6 +134,7 @@ void CPartialStrokeTestView::OnDeactivate()
 // most likely in the positioner that was given the new address, and is aborted there.
 void CPartialStrokeTestView::OnDeviceMayHaveChanged()
 {
+    m_lineEnded = false;
     AbortIfUnderWay();
     LeaveRequests();
     for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
@@ -146,6 +147,7 @@ void CPartialStrokeTestView::OnDeviceMayHaveChanged()
 // No status read tells the page of the end of a test once the line has ended: it follows its abort to the answer.
 void CPartialStrokeTestView::OnCommunicationEnding()
 {
+    m_lineEnded = true;
     const bool moves = m_state == State::Starting || m_state == State::Running;
     if (moves && !std::exchange(m_abortPosted, true))
         return Abort();
@@ -298,9 +300,13 @@ void CPartialStrokeTestView::Abort()
 {
     m_readStatus.Stop();
     Enter(State::Aborting);
-    AbortTest(*this, kType, m_status, [this](bool aborted) {
-        if (aborted)
+    AbortTest(*this, kType, m_status, [this](const RequestResult& result) {
+        if (result)
             return EndTest(TestLamp::Aborted, State::Editing);
+        if (m_lineEnded) {
+            EndTest(TestLamp::None, State::Editing);
+            return TellAbortUnconfirmed(m_status, result.message);
+        }
         m_readStatus.StartOnce(kStatusPeriod);
         Enter(State::Running);
     });

@@ -47,7 +47,7 @@ void SendAbort(CPage& page, TestType type, ResultHandler onResult)
     RepeatAbortIfOverwritten(page, type);
 }
 
-void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function<void(bool aborted)> onResult)
+void AbortTest(CPage& page, TestType type, CTestStatusBox& status, ResultHandler onResult)
 {
     SendAbort(page, type, [&page, &status, onResult = std::move(onResult)](const RequestResult& result) {
         if (result) {
@@ -56,8 +56,13 @@ void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function
             page.ForbidClosing(false);
             status.SetError(L"The test could not be aborted. " + result.message);
         }
-        onResult(static_cast<bool>(result));
+        onResult(result);
     });
+}
+
+void TellAbortUnconfirmed(CTestStatusBox& status, std::wstring_view reason)
+{
+    status.SetError(L"The test could not be aborted, and may still be running. " + std::wstring(reason));
 }
 
 void WithdrawStart(CPage& page, TestType type, CTestStatusBox& status, std::wstring reason,

@@ -25,7 +25,10 @@ void TakeServiceMode(CDevicePage& page);
 void SendAbort(CPage& page, TestType type, ResultHandler onResult);
 // The user's abort, which the status box tells of. The handler learns whether the positioner has taken it. If it
 // hasn't, the test goes on, but a positioner that is out of reach must not keep the user on the page.
-void AbortTest(CPage& page, TestType type, CTestStatusBox& status, std::function<void(bool aborted)> onResult);
+void AbortTest(CPage& page, TestType type, CTestStatusBox& status, ResultHandler onResult);
+// After an abort that has failed once the line has ended: no status read tells of the test any more, and it may still
+// run.
+void TellAbortUnconfirmed(CTestStatusBox& status, std::wstring_view reason);
 // After a start that failed: perhaps only its answer was lost, and the valve is moving. The status box tells whether
 // the test may be running; the handler learns whether the positioner has taken the abort.
 void WithdrawStart(CPage& page, TestType type, CTestStatusBox& status, std::wstring reason,

@@ -54,6 +54,7 @@ void CValveTestView::OnDeactivate()
 // most likely in the positioner that was given the new address, and is aborted there.
 void CValveTestView::OnDeviceMayHaveChanged()
 {
+    m_lineEnded = false;
     AbortIfUnderWay();
     LeaveRequests();
     m_readStatus.Stop();
@@ -65,6 +66,7 @@ void CValveTestView::OnDeviceMayHaveChanged()
 // No status read tells the page of the end of a test once the line has ended: it follows its abort to the answer.
 void CValveTestView::OnCommunicationEnding()
 {
+    m_lineEnded = true;
     const bool moves = m_state == State::Starting || m_state == State::Running;
     if (moves && !std::exchange(m_abortPosted, true))
         return Abort();
@@ -179,9 +181,13 @@ void CValveTestView::Abort()
 {
     m_readStatus.Stop();
     Enter(State::Aborting);
-    AbortTest(*this, m_kind.type, m_status, [this](bool aborted) {
-        if (aborted)
+    AbortTest(*this, m_kind.type, m_status, [this](const RequestResult& result) {
+        if (result)
             return EndTest(TestLamp::Aborted, State::Editing);
+        if (m_lineEnded) {
+            EndTest(TestLamp::None, State::Editing);
+            return TellAbortUnconfirmed(m_status, result.message);
+        }
         m_readStatus.StartOnce(m_kind.statusPeriod);
         Enter(State::Running);
     });
