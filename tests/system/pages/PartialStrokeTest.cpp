@@ -1,4 +1,5 @@
 #include "tests/system/pages/ValveTestBench.h"
+#include "tools/frame/ui/Inspection.h"
 
 #include <cmath>
 
@@ -236,6 +237,42 @@ TEST_F(PartialStrokeTest, TheAutomaticTestOutlastsThePageAndItsLastRunCanBeUploa
     EXPECT_EQ(bench.device.Get("PstMode"), 0);
     EXPECT_THAT(Lines(kList), ElementsAre(L"No Auto PST In Progress."));
     EXPECT_TRUE(IsEnabled(page.apply));
+}
+
+// The positioner keeps the positions and the results of its last test, whichever kind it was: a test of another kind
+// that ran after the automatic one is not drawn as its result.
+TEST_F(PartialStrokeTest, UploadLastDrawsNoTestOfAnotherKind)
+{
+    const auto goInto = [&](int serviceMode) {
+        bench.device.Set("ServiceMode", serviceMode);
+        bench.ShowPage(kDiagnostics);
+        Pass(9s); // which polls the mode
+    };
+    Open(kPartialStroke, kInService);
+    frame::Choose(bench[kMode], L"Automatic");
+    frame::Type(bench[kInterval], L"1");
+    Click(kSwitch);
+    Pass(6s);
+    ASSERT_TRUE(IsEnabled(kUploadLast));
+
+    goInto(kOutOfService);
+    Open(kRamp, kOutOfService);
+    ApplyAndStart();
+    PassUntilTheTestEnds();
+    ASSERT_EQ(Lamps(), "OK");
+
+    goInto(kInService);
+    Open(kPartialStroke, kInService);
+    ASSERT_TRUE(IsEnabled(kUploadLast));
+    Click(kUploadLast);
+    EXPECT_THAT(Text(page.chart), Not(HasSubstr(L"Output Position")));
+    EXPECT_THAT(Text(page.status), HasSubstr(L"another kind"));
+    EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
+    EXPECT_TRUE(IsEnabled(kUploadLast));
+
+    bench.device.Advance(61min); // the next automatic run
+    Click(kUploadLast);
+    EXPECT_THAT(Text(page.chart), HasSubstr(L"Output Position"));
 }
 
 // Switching the automatic test on starts a run. A read of the settings that fails after their write must not have them

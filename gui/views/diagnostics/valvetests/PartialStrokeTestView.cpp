@@ -102,7 +102,7 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
       m_chart(*this, kChart), m_t63(m_chart.AddChannel(L"t63", CTestChart::kResultColor, 3)),
       m_list(Add<win::ListBox>(kListId, kList)),
       m_uploadLast(AddButton(kUploadLastId, L"Upload last", layout::Below(kList, kButtonHeight),
-                             L"{TEST_UPLOAD_LAST_HELP}", [this] { Upload(); }))
+                             L"{TEST_UPLOAD_LAST_HELP}", [this] { UploadLast(); }))
 {
     AddGroup(L"Automatic Test", test_layout::kHelp);
     AddGroup(L"Automatic Test Result:", test_layout::kResults);
@@ -346,6 +346,22 @@ void CPartialStrokeTestView::ReadStatus()
                 : failed                       ? TestLamp::Aborted
                                                : TestLamp::None,
                 State::Ended);
+    });
+}
+
+// The positioner keeps the positions and the results of its last test, whichever kind it was: those of a test of
+// another kind that ran after the automatic one are not drawn as its result.
+void CPartialStrokeTestView::UploadLast()
+{
+    Enter(State::Uploading);
+    m_status.SetText(L"Upload In Progress ...");
+    SendRepeating(*this, {Request::ReadGroup(Group::TestControl)}, [this](const RequestResult& result) {
+        if (!result)
+            return EndUpload(result.message);
+        if (TestType{IntegerOf(Param::TestType)} != kType)
+            return EndUpload(L"The last test of the positioner was of another kind: it holds no result of the "
+                             L"automatic test.");
+        Upload();
     });
 }
 

@@ -55,6 +55,7 @@ private:
     void AwaitEnd();
     void ReadStatus();
 
+    void UploadLast();
     void Upload();
     void ShowPositions(ByteSpan upload);
     void ShowT63(ByteSpan upload);
