@@ -171,6 +171,11 @@ void RadioButton::SetChecked(bool checked)
     Send(BM_SETSTYLE, style, FALSE);
 }
 
+void RadioButton::ChooseOnlyByClick()
+{
+    Send(BM_SETDONTCLICK, TRUE);
+}
+
 // A button that the focus doesn't choose is chosen only by a click or Space. The dialog manager would click the one
 // that an arrow key moves to, so the button takes the arrow keys and moves the focus itself.
 Answer RadioButton::OnMessage(const Message& message)

@@ -131,6 +131,7 @@ public:
                 page.Add<win::RadioButton>(i < field.optionIds.size() ? field.optionIds[i] : win::kNoId,
                                            field.entries[i], bounds, (i == 0 ? WS_GROUP : 0) | CPage::kStartsDisabled);
             option.onClick = [this] { onEntry(); };
+            option.ChooseOnlyByClick(); // what is chosen is written at the next Apply
             page.SetTip(option, field.tip);
             m_options.push_back(&option);
             bounds.x = bounds.Right();

@@ -94,7 +94,7 @@ void CDashboardFace::AddModes(const win::Rect& group, const std::array<std::wstr
         // Only the checked one may be a tab stop: the focus alone would click another.
         m_modeButtons[mode]->ModifyStyle(WS_TABSTOP, 0);
         // Nor may a focus that returns to the page undo a mode that the positioner has taken meanwhile.
-        m_modeButtons[mode]->Send(BM_SETDONTCLICK, TRUE, 0);
+        m_modeButtons[mode]->ChooseOnlyByClick();
     }
 }
 

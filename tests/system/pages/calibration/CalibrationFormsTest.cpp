@@ -115,6 +115,26 @@ TEST_F(CalibrationForms, TuningChangesOnlyWhatWasEnteredAndOutlivesAFailedRead)
     EXPECT_EQ(device.Get("MinPulse1Up"), 1503);
 }
 
+// A gain that is chosen is written at the next Apply, so the focus alone must not choose one: neither an arrow key that
+// passes over it nor, on Windows, the focus that Tab gives the first while none is chosen. Space chooses.
+TEST_F(CalibrationForms, TheFocusChoosesNoGain)
+{
+    enum Id { kGainA = 884, kGainB = 799, kGainC = 885, kApply = 698 };
+    const auto checked = [&](int id) { return SendMessageW((*this)[id], BM_GETCHECK, 0, 0) == BST_CHECKED; };
+    Open(2061);
+    ASSERT_FALSE(checked(kGainA)) << "the positioner's pulse length is no gain level";
+    SetFocus((*this)[kGainA]);
+    frame::Press(VK_RIGHT);
+    frame::Press(VK_RIGHT);
+    EXPECT_EQ(GetFocus(), (*this)[kGainC]);
+    EXPECT_FALSE(checked(kGainA) || checked(kGainB) || checked(kGainC));
+
+    frame::Press(VK_SPACE);
+    Click(kApply);
+    EXPECT_THAT(device.TakeChanges(), ElementsAre("MinPulse1Up"));
+    EXPECT_EQ(device.Get("MinPulse1Up"), 1502);
+}
+
 // The frame may hand the page a new line to another positioner of the kind while the page shows the last one's values.
 TEST_F(CalibrationForms, TuningOnANewLineWritesNothingOfTheLastPositioner)
 {
