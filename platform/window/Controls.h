@@ -61,8 +61,8 @@ public:
 
     // Checks or clears this button alone: the others of its group keep their state, as a click clears them.
     void SetChecked(bool checked);
-    // From now on only a click or Space chooses it: not the focus that Tab, an arrow key or a return to the window gives
-    // it, at which the system would click it.
+    // From now on only a click or Space chooses it: not the focus that Tab, an arrow key or a return to the window
+    // gives it, at which the system would click it.
     void ChooseOnlyByClick();
 
 protected:

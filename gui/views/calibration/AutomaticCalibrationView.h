@@ -69,7 +69,7 @@ private:
     int m_unansweredStops = 0;
     std::optional<std::wstring> m_stopFailure; // of the last stops
     bool m_lineEnded = false;                  // and no new line has begun
-    int m_restartsBeforeStep = 0; // of the positioner, as the step that runs was confirmed
+    int m_restartsBeforeStep = 0;              // of the positioner, as the step that runs was confirmed
 
     win::Timer& m_poll;
     win::Timer& m_ticker;

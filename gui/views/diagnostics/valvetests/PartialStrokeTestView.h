@@ -88,7 +88,7 @@ private:
     State m_state = State::Unread;
     // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
     bool m_abortPosted = false;
-    bool m_lineEnded = false; // and no new line has begun
+    bool m_lineEnded = false;     // and no new line has begun
     int m_restartsBeforeTest = 0; // of the positioner, as the manual test that runs was confirmed
     // As the positioner has last reported them
     StrokeSettings m_stroke;

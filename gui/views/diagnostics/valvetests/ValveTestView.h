@@ -92,7 +92,7 @@ private:
     State m_state = State::Unread;
     // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
     bool m_abortPosted = false;
-    bool m_lineEnded = false; // and no new line has begun
+    bool m_lineEnded = false;     // and no new line has begun
     int m_restartsBeforeTest = 0; // of the positioner, as the test that runs was confirmed
     std::vector<instruments::PlotPoint> m_positions;
 
