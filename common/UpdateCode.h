@@ -39,7 +39,8 @@ enum class UpdateCode : std::int32_t {
     RequestStarted = 560,
     RequestDone = 561,
     RequestFailed = 562,
-    // The line is about to be let go. A page stops at once what it has started in the positioner; no text.
+    // The line is about to be let go, or the frame moves the DTM to another address. A page stops at once what it has
+    // started in the positioner; no text.
     CommunicationEnding = 570,
     // A new line or another address: another positioner may answer, and what a page has read may not be its own; no
     // text.

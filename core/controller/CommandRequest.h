@@ -49,6 +49,9 @@ struct ViewRequest {
     // When it was queued, in the choices of values in the online data set: what a read brings doesn't replace a value
     // chosen since, whose write is yet to come.
     std::uint64_t askedAt = 0;
+    // Sent as the views heard that the frame moves the DTM: it stops what a page has started in the positioner at the
+    // address that the DTM leaves, and goes out there before the connection to it closes.
+    bool stopsWorkBeforeAMove = false;
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.
@@ -111,4 +114,10 @@ using CommandQueue = Threading::CWorkerQueue<CommandRequest>;
 inline bool IsCloseOfTheConnection(const CommandRequest& request)
 {
     return std::holds_alternative<CloseConnectionRequest>(request);
+}
+
+inline bool StopsWorkBeforeAMove(const CommandRequest& request)
+{
+    const auto* view = std::get_if<ViewRequest>(&request);
+    return view && view->stopsWorkBeforeAMove;
 }

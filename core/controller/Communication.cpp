@@ -90,9 +90,29 @@ void CDTMCoreImpl::LetViewsStopTheirWork()
         return;
     m_hearingLastStops = true;
     GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
+    AwaitViews();
+}
+
+// The views are called on the frame's thread: when that is the thread that waits, the wait lets them hear.
+void CDTMCoreImpl::AwaitViews()
+{
     const auto deadline = std::chrono::steady_clock::now() + kViewsPatience;
     while (!GetUIManager().IsIdle() && std::chrono::steady_clock::now() < deadline)
         sys::MessagePumpingSleep(kViewsPollInterval);
+}
+
+// A move is the end of the line for the work that a page has started in the positioner at the address that the DTM
+// leaves: the views hear of it as of the line's end, on the frame's thread, inside the frame's call. What they send to
+// stop it is taken out of the queue, for it to go out at that address before anything else.
+std::vector<CommandRequest> CDTMCoreImpl::HearStopsBeforeTheMove()
+{
+    m_hearingStopsBeforeAMove = true;
+    Guard([this] {
+        GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
+        AwaitViews();
+    });
+    m_hearingStopsBeforeAMove = false;
+    return m_queue.TakeIf(StopsWorkBeforeAMove);
 }
 
 void CDTMCoreImpl::ConfirmShutdown()
@@ -142,6 +162,7 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
     } catch (const CBaseException&) {
         m_access.Abort();
     }
+    m_access.LetAddressGo();
     if (request.moved)
         EndEarlierLine();
 }

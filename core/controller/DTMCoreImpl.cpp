@@ -15,6 +15,7 @@
 #include "platform/system/Module.h"
 
 #include <ProductVersion.h>
+#include <vector>
 
 namespace {
 
@@ -210,17 +211,39 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 
 // A connection reaches the device at the address that it was made to. After a move another device may answer there,
 // so a connection that is open is closed first, before any request that waits. One that is being made lets itself go.
+// A page may have started work in the positioner at the old address, such as a test or an output held at an end: the
+// stops that the pages send go out there first, making the connection to it again if need be.
 void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
+    const bool stopsFirst = moved && !m_hearingStopsBeforeAMove && !m_shuttingDown && m_access.HasBeenConnected() &&
+                            GetUIManager().HasOpenControls();
+    if (stopsFirst)
+        m_access.KeepAddress();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
-    if (moved)
-        BeginNewLine();
-    if (!moved || m_shuttingDown || !m_access.IsConnected())
+    if (!moved || m_hearingStopsBeforeAMove) // moved again while the views hear of it: that move goes to the latest
         return;
-    Guard([this] {
+
+    // A stop that the worker has taken already is making its connection at the old address: the close lets it go.
+    std::vector<CommandRequest> stops = stopsFirst ? HearStopsBeforeTheMove() : std::vector<CommandRequest>{};
+    BeginNewLine();
+    const bool closes = !m_shuttingDown && (stopsFirst || m_access.IsConnected());
+    bool queued = false;
+    Guard([&] {
         m_queue.Start(); // A method on another thread may have connected without the worker.
-        m_queue.PushFront(CloseConnectionRequest{.moved = true});
+        if (closes && !m_queue.PushFront(CloseConnectionRequest{.moved = true}))
+            m_access.LetAddressGo();
+        // The end of the communication, if it came meanwhile, closes the connection behind them.
+        for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
+            if (!m_queue.PushFront(*stop))
+                Abandon(*stop);
+        }
+        queued = true;
     });
+    if (queued)
+        return;
+    m_access.LetAddressGo(); // the worker could not be started
+    for (const CommandRequest& stop : stops)
+        Abandon(stop);
 }
 
 HRESULT CDTMCoreImpl::GetDocumentation(BSTR functionCall, BSTR* documentation)

@@ -74,6 +74,7 @@ private:
     void OnParameterReceived(Param id) override;
     CPrimitiveParameter& TagParameter() const;
     void FollowNewAddress(bool moved, std::uint8_t shortAddress);
+    std::vector<CommandRequest> HearStopsBeforeTheMove();
     // The path of a file that is installed with the DLL.
     std::wstring InstalledFile(std::wstring_view relativePath) const;
     // Throws until the frame has made the DTM new or loaded it.
@@ -87,6 +88,7 @@ private:
     void ConfirmShutdown();
     void EndDeviceWork();
     void LetViewsStopTheirWork();
+    void AwaitViews();
     // False when the worker still runs after `patience`.
     bool StopDeviceWork(sys::Timeout patience);
     void FinishDeviceWork();
@@ -124,6 +126,7 @@ private:
     void BeginNewLine();
     void EndEarlierLine();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
+    void Abandon(const CommandRequest& request);
     bool FlushQueue(); // true when it took a poll of the alarms
     void RunWaitingEndsOfEdits();
     void RequireTimeForLastWrite();
@@ -166,6 +169,7 @@ private:
     // The frame's thread's own
     unsigned m_queueLimit = 20; // for view commands
     bool m_shuttingDown = false;
+    bool m_hearingStopsBeforeAMove = false; // what the views send meanwhile goes to the address that the DTM leaves
     bool m_confirmationPending = false;
     std::optional<CMessageDecoupler> m_frameThread;
 

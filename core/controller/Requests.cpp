@@ -171,6 +171,7 @@ bool CDTMCoreImpl::SubmitWrite(ViewRequest request)
 bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const CommandRequest&)>& mustStayBehind)
 {
     request.askedAt = m_device->model.GetParameters().GetDataSet(DataSet::Online).GetLastChoice();
+    request.stopsWorkBeforeAMove = m_hearingStopsBeforeAMove;
     const std::vector<CAuditService::CachedEvent> events = request.auditEvents;
     const std::optional<Param> covered = IsCoveringRead(request) ? std::optional(ParameterOf(request)) : std::nullopt;
     if (m_queue.PushBehind(std::move(request), mustStayBehind))
@@ -476,16 +477,20 @@ void CDTMCoreImpl::EndEarlierLine()
 // A write that is dropped has not been carried out: its values stay, and so do their events, for the next write.
 void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>& matches)
 {
-    for (const CommandRequest& request : m_queue.TakeIf(matches)) {
-        if (const auto* view = std::get_if<ViewRequest>(&request)) {
-            if (!view->auditEvents.empty())
-                m_device->model.GetAudit().ReturnCachedChanges(view->auditEvents, false);
-            if (IsCoveringRead(*view))
-                m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
-            Report(*view, UpdateCode::RequestFailed);
-        } else if (const auto* transfer = std::get_if<TransferRequest>(&request)) {
-            AbandonTransfer(*transfer);
-        }
+    for (const CommandRequest& request : m_queue.TakeIf(matches))
+        Abandon(request);
+}
+
+void CDTMCoreImpl::Abandon(const CommandRequest& request)
+{
+    if (const auto* view = std::get_if<ViewRequest>(&request)) {
+        if (!view->auditEvents.empty())
+            m_device->model.GetAudit().ReturnCachedChanges(view->auditEvents, false);
+        if (IsCoveringRead(*view))
+            m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
+        Report(*view, UpdateCode::RequestFailed);
+    } else if (const auto* transfer = std::get_if<TransferRequest>(&request)) {
+        AbandonTransfer(*transfer);
     }
 }
 

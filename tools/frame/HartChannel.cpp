@@ -150,6 +150,21 @@ std::vector<std::string> HartChannel::Traffic() const
     return texts;
 }
 
+std::vector<std::string> HartChannel::TrafficByAddress() const
+{
+    std::string address = "?";
+    std::vector<std::string> texts;
+    for (const HartRequest& request : m_requests) {
+        if (request.kind == HartRequest::Kind::Connect) {
+            const std::wstring given =
+                xml::Document::Parse(request.document).Select(L"//ShortAddress").AttributeOr(L"shortAddress");
+            address.assign(given.begin(), given.end());
+        }
+        texts.push_back(address + " " + request.Text());
+    }
+    return texts;
+}
+
 std::vector<std::string> HartChannel::TakeTraffic()
 {
     std::vector<std::string> texts = Traffic();

@@ -80,6 +80,8 @@ public:
     const std::vector<HartRequest>& Requests() const { return m_requests; }
     std::vector<std::string> Traffic() const; // the Text of each
     std::vector<std::string> TakeTraffic();   // and forgets them
+    // Each with the polling address that its connection was made to: "0 250 0302", "9 connect".
+    std::vector<std::string> TrafficByAddress() const;
 
     // IFdtCommunication
     STDMETHODIMP Abort(BSTR document) override;

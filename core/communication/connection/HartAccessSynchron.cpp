@@ -45,6 +45,20 @@ void CHartAccessSynchron::ForgetDevice()
     const std::scoped_lock lock(m_mutex);
     m_deviceId.reset();
     m_hasBeenConnected = false;
+    m_keptAddress.reset();
+}
+
+void CHartAccessSynchron::KeepAddress()
+{
+    const std::scoped_lock lock(m_mutex);
+    if (!m_keptAddress)
+        m_keptAddress = m_arguments.shortAddress;
+}
+
+void CHartAccessSynchron::LetAddressGo()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_keptAddress.reset();
 }
 
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
@@ -89,7 +103,7 @@ void CHartAccessSynchron::Reconnect()
         for (;;) {
             std::unique_lock lock(m_mutex);
             m_confirmed = false;
-            const std::uint8_t address = m_arguments.shortAddress;
+            const std::uint8_t address = m_keptAddress.value_or(m_arguments.shortAddress);
             const std::wstring request = CHartXMLBuilder::ConnectRequest(
                 m_arguments.tag, address, m_arguments.systemTag, m_arguments.schemaVersion);
             lock.unlock();
@@ -101,6 +115,10 @@ void CHartAccessSynchron::Reconnect()
             const SchemaVersion parentVersion = m_provider.GetParentFdtVersion();
             lock.lock();
             m_arguments.schemaVersion = std::min(m_arguments.schemaVersion, parentVersion);
+            if (m_keptAddress == address) { // the line's device is still the one expected there
+                m_hasBeenConnected = true;
+                return;
+            }
             if (m_arguments.shortAddress == address) {
                 m_hasBeenConnected = true;
                 if (std::exchange(m_moved, false))

@@ -69,6 +69,11 @@ public:
     void ExpectIdentity(Identity identity);
     // For a new line: any device of the expected identity may answer on it.
     void ForgetDevice();
+    // Until the address is let go, a connection that is made goes to the address that the connect arguments have now,
+    // whatever they are set to meanwhile: after a move, what stops the work that the positioner there runs must reach
+    // it, though a failed exchange may have ended the connection. A new line lets it go too.
+    void KeepAddress();
+    void LetAddressGo();
 
     // From any thread, for the next request. Another address forgets the device once a connection reaches it.
     void SetWaitTimes(const WaitTimes& waits);
@@ -129,6 +134,7 @@ private:
     std::optional<DeviceId> m_deviceId; // of the line's first connection that has shown the expected identity
     bool m_moved = false;               // to another address: the connection that reaches it forgets the device
     bool m_hasBeenConnected = false;    // on this line
+    std::optional<std::uint8_t> m_keptAddress;
 };
 
 // Holds HART access, if it could be had in time, until it is released or destroyed.

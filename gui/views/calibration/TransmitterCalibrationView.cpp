@@ -94,7 +94,8 @@ std::wstring_view CTransmitterCalibrationView::Verdict(bool, bool accepted, int)
     return accepted ? L"Calibration was successful" : L"Calibration failed";
 }
 
-// The page may outlive the line: an output that it holds at an end is let go before the line is.
+// The page may outlive the line, and the frame may move the DTM to another address: an output that it holds at an end
+// is let go before the connection to the positioner that holds it closes.
 void CTransmitterCalibrationView::OnCommunicationEnding()
 {
     if (!m_online->IsChecked())
@@ -102,7 +103,8 @@ void CTransmitterCalibrationView::OnCommunicationEnding()
 }
 
 // After a move another positioner may answer, which holds no output at the end that the page shows: a trim would act on
-// whatever it gives out. The page starts from the online output again. After a new line it has done so already.
+// whatever it gives out. The page starts from the online output again; it has done so already when it heard of the
+// move, or of the end of the last line, in time.
 void CTransmitterCalibrationView::OnDeviceMayHaveChanged()
 {
     if (!m_online->IsChecked())

@@ -407,17 +407,25 @@ TEST_P(EachValveTest, IsAbortedThoughTheLastStatusReadEndedTheConnection)
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
 }
 
-// The frame moves the DTM to the address that the positioner was given, and the page starts again: the test that it
-// started there must not run on without it. On a new line it was aborted as the last line ended, and the positioner
-// that answers now hears no abort of a test that the page did not start in it.
+// The frame moves the DTM to another address, and the page starts again: the test that it started at the old one must
+// not run on without it, and is aborted there, once, before the connection to it closes. On a new line it was aborted
+// as the last line ended, and the positioner that answers now hears no abort of a test that the page did not start in
+// it.
 TEST_P(EachValveTest, IsAbortedWhenTheDtmIsMovedWhileItRuns)
 {
     Open(GetParam());
     ApplyAndStart();
     ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+    const std::size_t before = bench.channel->Requests().size();
     bench.dtm.MoveTo(L"9");
     Pass(1s);
     EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    std::vector<std::string> writesOfTheTest = bench.channel->TrafficByAddress();
+    writesOfTheTest.erase(writesOfTheTest.begin(), writesOfTheTest.begin() + static_cast<std::ptrdiff_t>(before));
+    std::erase_if(writesOfTheTest, [](const std::string& request) {
+        return !Value(request, MatchesRegex("\\d+ 250 03..0D.*")); // of the test control group
+    });
+    EXPECT_THAT(writesOfTheTest, ElementsAre(StartsWith("0 ")));
     EXPECT_FALSE(IsEnabled(page.start));
     EXPECT_TRUE(bench.CloseView());
 

@@ -130,8 +130,8 @@ void CPartialStrokeTestView::OnDeactivate()
 
 // A new line or another address may lead to another positioner: the settings, the automatic test and its schedule
 // that the page shows were the last one's, and so is whatever the requests under way bring. The page begins again as
-// when it is shown. A manual test that it has started was aborted when the line ended; after a move it still runs,
-// most likely in the positioner that was given the new address, and is aborted there.
+// when it is shown. A manual test that it has started was aborted as the line ended, or, after a move, at the old
+// address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
 void CPartialStrokeTestView::OnDeviceMayHaveChanged()
 {
     m_lineEnded = false;

@@ -50,8 +50,8 @@ void CValveTestView::OnDeactivate()
 
 // A new line or another address may lead to another positioner: the settings that the page has applied, and the plan
 // that it has made of them, were the last one's, and so is whatever the requests under way bring. The page begins
-// again as when it is shown. A test that it has started was aborted when the line ended; after a move it still runs,
-// most likely in the positioner that was given the new address, and is aborted there.
+// again as when it is shown. A test that it has started was aborted as the line ended, or, after a move, at the old
+// address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
 void CValveTestView::OnDeviceMayHaveChanged()
 {
     m_lineEnded = false;

@@ -336,6 +336,37 @@ TEST_F(TransmitterCalibration, AfterAMoveNothingIsTrimmedOrCalibratedUntilAnEndI
     EXPECT_EQ(SendMessageW((*this)[kOnline], BM_GETCHECK, 0, 0), BST_CHECKED);
 }
 
+// The frame may move the DTM away from the positioner whose output the page holds, and another positioner may answer at
+// the new address: the output is let go where it is held, before anything goes to the new address. A trim that the
+// positioner didn't answer may have ended the connection to it: the connection is made there again.
+TEST_F(TransmitterCalibration, AHeldOutputIsLetGoAtTheOldAddressBeforeAMove)
+{
+    for (const bool lastTrimEndedTheConnection : {false, true}) {
+        Click(kLower);
+        ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+        if (lastTrimEndedTheConnection) {
+            device.Inject(fault::Silence(), Group(44), {.times = 1});
+            Click(kUp);
+            ASSERT_FALSE(channel->IsConnected());
+        }
+        const std::size_t before = channel->Requests().size();
+        dtm.MoveTo(lastTrimEndedTheConnection ? L"0" : L"9");
+        Settle();
+
+        const std::vector<std::string> all = channel->TrafficByAddress();
+        const std::vector<std::string> traffic(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        const std::string_view from = lastTrimEndedTheConnection ? "9 " : "0 ";
+        const std::string_view to = lastTrimEndedTheConnection ? "0 " : "9 ";
+        const auto release =
+            std::ranges::find_if(traffic, [](const std::string& request) { return request.ends_with(State("0000")); });
+        ASSERT_NE(release, traffic.end()) << lastTrimEndedTheConnection;
+        EXPECT_THAT(*release, StartsWith(std::string(from) + "250 03"));
+        EXPECT_THAT(std::vector(traffic.begin(), release), Each(StartsWith(from)));
+        EXPECT_THAT(std::vector(release, traffic.end()), Each(Not(StartsWith(std::string(to) + "250 03"))));
+        EXPECT_EQ(SendMessageW((*this)[kOnline], BM_GETCHECK, 0, 0), BST_CHECKED);
+    }
+}
+
 TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
 {
     Click(kLower);
