@@ -21,6 +21,9 @@ constexpr std::chrono::milliseconds kWorkerPatience{500};
 // that blocks its thread until the confirmation keeps them from hearing of it.
 constexpr std::chrono::seconds kViewsPatience{5};
 constexpr std::chrono::milliseconds kViewsPollInterval{10};
+// How long a release of the line that the frame has not prepared waits for the stops of the views to go out: enough for
+// a connection that a failed exchange has ended to be made again, and the stop to be answered.
+constexpr std::chrono::seconds kUnpreparedStopsPatience{10};
 
 } // namespace
 
@@ -165,6 +168,30 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
     m_access.LetAddressGo();
     if (request.moved)
         EndEarlierLine();
+    ++m_connectionsClosed;
+}
+
+// A frame may let go of the line without preparing for it, as one does after a failed exchange, while a page still
+// holds what it has started in the positioner. The pages hear of it as of a prepared end, and the frame's thread waits,
+// pumping messages, until their stops have gone out on the channel that is still set and the connection that they made
+// is closed again, or for so long at most.
+bool CDTMCoreImpl::Callback_ReleaseCommunication()
+{
+    if (m_shuttingDown || !m_provider.IsInitialized() || !m_access.HasBeenConnected() ||
+        !GetUIManager().HasOpenControls())
+        return true;
+    Guard([this] {
+        GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
+        AwaitViews();
+        if (m_queue.IsIdle() && !m_access.IsConnected())
+            return;
+        const unsigned closed = m_connectionsClosed;
+        m_queue.PushBack(CloseConnectionRequest{});
+        const auto deadline = std::chrono::steady_clock::now() + kUnpreparedStopsPatience;
+        while (m_connectionsClosed == closed && std::chrono::steady_clock::now() < deadline)
+            sys::MessagePumpingSleep(kViewsPollInterval);
+    });
+    return true;
 }
 
 bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)

@@ -83,6 +83,7 @@ private:
     // Communication.cpp: from the frame's channel to its release
     bool Callback_SetCommunication() override;
     bool Callback_PrepareToReleaseCommunication(bool& completesLater) override;
+    bool Callback_ReleaseCommunication() override;
     bool Callback_PrepareToRelease(bool& completesLater) override;
     void ShutdownThread();
     void ConfirmShutdown();
@@ -160,7 +161,8 @@ private:
     std::vector<TransferRequest> m_transfers; // waiting or running
 
     std::atomic<bool> m_endingDeviceWork = false;
-    std::atomic<bool> m_hearingLastStops = false; // the views may still send, though the communication ends
+    std::atomic<bool> m_hearingLastStops = false;  // the views may still send, though the communication ends
+    std::atomic<unsigned> m_connectionsClosed = 0; // by the worker, when it was asked to
     std::optional<std::chrono::steady_clock::time_point> m_lastWritesDeadline; // the worker's own while it runs
     // The worker's own: where the line's count of requests that the device may have carried out stood when the write
     // under way went out, once all that it leaves to the device was read.

@@ -413,6 +413,19 @@ TEST_F(TransmitterCalibration, AHeldOutputIsLetGoThoughTheLastTrimEndedTheConnec
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
 }
 
+// A frame may let go of the line without preparing for it, as one does after a failed exchange: the page still holds
+// the output, and lets it go before the line is gone.
+TEST_F(TransmitterCalibration, AHeldOutputIsLetGoThoughTheFrameLetsGoOfTheLineUnprepared)
+{
+    Click(kLower);
+    device.Inject(fault::Silence(), Group(44), {.times = 1});
+    Click(kUp);
+    ASSERT_FALSE(channel->IsConnected());
+    ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+    EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+}
+
 // Held down, an arrow key walks through the end points faster than the line answers, and each one is a write.
 TEST_F(TransmitterCalibration, ArrowKeysHeldDownStillLetTheOutputGo)
 {
