@@ -540,6 +540,7 @@ protected:
     {
         GoOnline();
         read();
+        Settle(); // the end of the line would drop the reads that still wait
         dtm.Disconnect();
         device.Set("DeviceId", device.Get("DeviceId") + 1);
         change();
