@@ -192,7 +192,7 @@ TEST_F(PositionerTest, ARestartLosesTheRunningStepAndTellsEachMasterOnce)
     const auto coldStarts = [&](Master master) {
         std::string told;
         for (int i = 0; i < 2; ++i)
-            told += m_device.Exchange(0, {}, master).deviceStatus == kColdStart ? "1" : "0";
+            told += (m_device.Exchange(0, {}, master).deviceStatus & kColdStart) != 0 ? "1" : "0";
         return told;
     };
 
@@ -210,6 +210,28 @@ TEST_F(PositionerTest, ARestartLosesTheRunningStepAndTellsEachMasterOnce)
     m_device.Advance(20s);
     EXPECT_EQ(Ask(250, "05 00 21"), "06002100");
     EXPECT_EQ(m_device.Get("Driven"), 0);
+}
+
+// Every master hears of a change of the configuration, whoever made it, in each answer from then on: none resets it.
+TEST_F(PositionerTest, TellsEveryMasterOfAChangeOfItsConfiguration)
+{
+    const auto told = [&](Master master) {
+        return (m_device.Exchange(13, {}, master).deviceStatus & kConfigurationChanged) != 0;
+    };
+    const auto toldBoth = [&] {
+        return std::to_string(told(Master::Primary)) + std::to_string(told(Master::Secondary));
+    };
+
+    EXPECT_EQ(Ask(53, "05 27"), "0527"); // as it was: the aux unit is milliamperes
+    EXPECT_EQ(toldBoth(), "00");
+
+    EXPECT_EQ(m_device.Exchange(53, Bytes{5, 57}, Master::Secondary).deviceStatus, kConfigurationChanged);
+    EXPECT_EQ(toldBoth(), "11");
+    EXPECT_EQ(toldBoth(), "11");
+
+    Positioner other;
+    other.SetAtTheDisplay("AuxUnitCode", 57);
+    EXPECT_NE(other.Exchange(13, {}).deviceStatus & kConfigurationChanged, 0);
 }
 
 TEST_F(PositionerTest, TheCalendarGoesOnFromWhereTheHostSetIt)

@@ -115,6 +115,8 @@ void Device::Write(Subject subject, std::string_view layout, std::span<const std
             Find(names[i]) = std::move(before[i]);
         throw;
     }
+    if (!changed.empty())
+        ++configurationChanges;
     for (const std::string_view name : changed) {
         if (std::ranges::find(changes, name) == changes.end())
             changes.emplace_back(name);
@@ -137,6 +139,8 @@ void Device::WriteArray(int id, Bytes data)
         arrays.at(id).swap(data);
         throw;
     }
+    if (arrays.at(id) != data)
+        ++configurationChanges;
 }
 
 void Device::Run(const SubjectHooks& hooks, Subject subject)

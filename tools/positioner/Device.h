@@ -61,6 +61,8 @@ public:
     // Every write that the host asked for, in order, also one of the same values, or one that was refused; but not
     // one that only selects what the next read answers
     std::vector<Subject> writes;
+    // How often the configuration has changed: by a write of any master that changed a stored value, or at the display
+    std::uint64_t configurationChanges = 0;
 
 private:
     using SubjectHooks = std::vector<std::pair<Subject, Hook>>;

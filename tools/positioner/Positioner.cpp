@@ -10,14 +10,21 @@ Positioner::Positioner(Profile profile) : m_device(profile) {}
 
 Reply Positioner::Exchange(std::uint8_t command, std::span<const std::uint8_t> request, Master master)
 {
-    return With([&](Device&) {
+    return With([&](Device& device) {
         const auto serve = [&] { return Serve(command, request); };
         const Fault* fault = NextFault(command == kBulkCommand ? BulkTransfers::SubjectOf(request) : Command(command));
+        const std::uint64_t changesBefore = device.configurationChanges;
         Reply reply = fault ? (*fault)(serve) : serve();
+        if (device.configurationChanges != changesBefore)
+            m_configurationChanged.fill(true);
         // Only an answer carries the device status: silence, or a report of a spoilt request, leaves it to the next.
-        if (reply.kind == Reply::Kind::Answer &&
-            std::exchange(m_coldStartUntold[static_cast<std::size_t>(master)], false))
-            reply.deviceStatus |= kColdStart;
+        const auto index = static_cast<std::size_t>(master);
+        if (reply.kind == Reply::Kind::Answer) {
+            if (std::exchange(m_coldStartUntold[index], false))
+                reply.deviceStatus |= kColdStart;
+            if (m_configurationChanged[index])
+                reply.deviceStatus |= kConfigurationChanged;
+        }
         return reply;
     });
 }
@@ -71,6 +78,14 @@ void Positioner::Set(std::string_view name, double value)
 std::string Positioner::Text(std::string_view name)
 {
     return With([&](Device& device) { return device.Text(name); });
+}
+
+void Positioner::SetAtTheDisplay(std::string_view name, double value)
+{
+    With([&](Device& device) {
+        device.Set(name, value);
+        m_configurationChanged.fill(true);
+    });
 }
 
 void Positioner::SetText(std::string_view name, std::string text)

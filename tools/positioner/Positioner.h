@@ -27,9 +27,11 @@ public:
     // positioner that has just been made has been running for a while.
     void Restart();
 
-    // The store, by the names of Variables.cpp
+    // The store, by the names of Variables.cpp. Set stands for how a test finds the positioner; a change at its own
+    // display changes its configuration, which each master is then told of.
     double Get(std::string_view name);
     void Set(std::string_view name, double value);
+    void SetAtTheDisplay(std::string_view name, double value);
     std::string Text(std::string_view name);
     void SetText(std::string_view name, std::string text);
     Bytes ArrayData(int id);
@@ -76,6 +78,8 @@ private:
     BulkTransfers m_bulk{m_device};
     std::vector<Injection> m_injections;
     std::array<bool, 2> m_coldStartUntold{}; // by master
+    // Set by every change of the configuration, for every master. No master here resets it, so it stays set for good.
+    std::array<bool, 2> m_configurationChanged{};
     double m_clockSpeed = 0;
     std::chrono::steady_clock::time_point m_caughtUp;
 };

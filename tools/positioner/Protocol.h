@@ -24,6 +24,7 @@ constexpr std::uint8_t kNotImplemented = 64;
 
 // Bits of the device status, the second status byte of every answer
 constexpr std::uint8_t kColdStart = 0x20;
+constexpr std::uint8_t kConfigurationChanged = 0x40;
 
 // The two masters that a HART line may have, each told of a restart on its own
 enum class Master { Primary, Secondary };
