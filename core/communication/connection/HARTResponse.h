@@ -17,6 +17,18 @@ struct HARTResponseStatus {
     std::uint8_t value = 0; // the communication error flags, or the response code
 
     bool IsSuccess() const { return kind == Kind::CommandResponse && value == 0; }
+    // Whether the device has refused the request, and so carried none of it out, whether its answer has data or not:
+    // a report of a spoilt request, or an error. HART keeps 8, 14, 24 to 27, 30, 31 and 96 to 127 for warnings, beside
+    // which the request has been carried out, and 33 to 35 for a delayed response, with which it is carried out later.
+    bool IsRefusal() const
+    {
+        if (kind != Kind::CommandResponse)
+            return true;
+        const bool warns = value == 8 || value == 14 || (value >= 24 && value <= 27) || value == 30 || value == 31 ||
+                           (value >= 96 && value <= 127);
+        const bool delays = value >= 33 && value <= 35;
+        return value != 0 && !warns && !delays;
+    }
     // A report of a spoilt request carries no device status.
     bool TellsOfColdStart() const { return kind == Kind::CommandResponse && (deviceStatus & kColdStart) != 0; }
     bool operator==(const HARTResponseStatus&) const = default;

@@ -154,13 +154,11 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
     return Traced([&] {
         if (command != CommandNumber::ReadUniqueIdentifier)
             ConfirmIdentity();
-        // A refusal comes alone, or as a report of a spoilt request; no answer, or one that can't be read, leaves
-        // open whether the device has carried the request out.
+        // A refusal may come with data, a device may echo the request beside its error; no answer, or one that can't
+        // be read, leaves open whether the device has carried the request out.
         try {
             HARTResponse answer = Exchange(command, request, Asked::Request);
-            const bool spoilt = answer.status.kind != HARTResponseStatus::Kind::CommandResponse;
-            const bool refused = !answer.status.IsSuccess() && (answer.data.empty() || spoilt);
-            if (!refused)
+            if (!answer.status.IsRefusal())
                 ++m_perhapsCarriedOut;
             return answer;
         } catch (...) {

@@ -104,7 +104,7 @@ public:
     ExchangeStatistics& Statistics() { return m_statistics; }
 
     // The requests handed to the line that the device may have carried out: all but those that it answered by refusing
-    // them. A write that has not succeeded went out unconfirmed when this has grown during it.
+    // them, with or without data. A write that has not succeeded went out unconfirmed when this has grown during it.
     std::uint64_t RequestsPerhapsCarriedOut() const { return m_perhapsCarriedOut; }
 
 private:

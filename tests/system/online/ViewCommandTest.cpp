@@ -534,6 +534,9 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
         return std::vector<std::wstring>{L"OnStartTransaction", change, L"OnEndTransaction"};
     };
     const positioner::Fault refused = fault::ResponseCode(positioner::kWriteProtected);
+    const positioner::Fault refusedWithEcho = [](const auto&) {
+        return positioner::Reply{.status = positioner::kWriteProtected, .data = {0x3F, 0x00, 0x00, 0x00}};
+    };
     struct Case {
         const char* name;
         positioner::Fault fault;
@@ -652,6 +655,31 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
              runCutOff();
          },
          {}},
+        // A refusal that comes with the request's bytes is one all the same: HART keeps its code for errors.
+        {"a command refused with an echo, typed back and run again",
+         nullptr,
+         positioner::Command(186),
+         [&] {
+             device.Inject(refusedWithEcho, positioner::Command(186), {.times = 1});
+             SetValue(Param::CutOffLow, L"14");
+             runCutOff();
+             Settle();
+             SetValue(Param::CutOffLow, L"12");
+             runCutOff();
+         },
+         {}},
+        // Beside a warning the device has carried the command out, even when the answer leaves its data out.
+        {"a command that warns without its data, typed back and run again", nullptr, positioner::Command(186),
+         [&] {
+             device.Inject(fault::Warning(positioner::kUpdateFailure, fault::ShortAnswer(100)),
+                           positioner::Command(186), {.times = 1});
+             SetValue(Param::CutOffLow, L"14");
+             runCutOff();
+             Settle();
+             SetValue(Param::CutOffLow, L"12");
+             runCutOff();
+         },
+         recorded(L"cut_off: 12.0 -> 12.0")},
         // The online values stay as they were typed when the page is closed, and so do the events of their changes.
         {"a group refused, the page closed, then written again", nullptr, positioner::Group(27),
          [&] {
