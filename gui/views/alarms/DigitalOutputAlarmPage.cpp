@@ -241,6 +241,9 @@ void CDigitalOutputAlarmPage::ShowDefaults()
         ShowSettings(box, {{ToNumber(AlarmCategory::MaintenanceRequired), ToNumber(box.alarm.defaultPriority)},
                            box.alarm.outputByDefault});
         for (const LimitField& field : box.limits) {
+            // The defaults are meant in the unit that the page names for a limit: 100 % is no 100 mA.
+            if (field.limit.unitCode && UnitOf(field) != field.limit.unit)
+                continue;
             const std::size_t unit = field.limit.temperatureUnitId != 0 ? ToNumber(Units().temperature) : 0;
             if (unit < field.limit.defaults.size())
                 field.input.SetText(field.limit.defaults[unit]);

@@ -17,7 +17,7 @@ struct OutputAlarmLimit {
     std::wstring_view label;
     Param parameter;
     std::optional<Param> hundredths;           // its form in the optimized summary, if it has one of its own
-    std::array<std::wstring_view, 3> defaults; // for a temperature, one in each unit
+    std::array<std::wstring_view, 3> defaults; // for a temperature, one in each unit; else in the unit below
     std::wstring_view unit = L"%";
     int temperatureUnitId = 0; // 0: it is no temperature
     // The positioner's unit code that the limit is given in, whose text then stands beside it in place of the unit

@@ -545,6 +545,24 @@ TEST_P(OutputAlarm, ALimitTypedBesideAUnitThatThePositionerDoesNotHaveIsNotOffer
     EXPECT_EQ(bench.device.Get("CPlusAlarmMax"), 16);
 }
 
+// The defaults of the C+ limits are meant in percent: beside the positioner's milliamperes the page offers none of
+// them, and keeps what it has read. The limits that are in percent get theirs.
+TEST_P(OutputAlarm, DefaultOffersNoLimitBesideAUnitThatItIsNotMeantIn)
+{
+    bench.device.Set("CPlusAlarmMin", 6);
+    bench.device.Set("CPlusAlarmMax", 18);
+    Show();
+    Enter(bench[227], L"50");
+    Push(514); // refused: the positioner has milliamperes
+    Push(kRead);
+    ASSERT_THAT(TextsIn(bench.GetView().Page()), Contains(L"mA"));
+    ASSERT_EQ(TextOf(bench[225]) + L" " + TextOf(bench[227]), L"6.0 18.0");
+
+    Push(kDefault);
+    EXPECT_EQ(TextOf(bench[225]) + L" " + TextOf(bench[227]), L"6.0 18.0");
+    EXPECT_EQ(TextOf(bench[226]) + L" " + TextOf(bench[221]) + L" " + TextOf(bench[220]), L"2.0 100.0 3.0");
+}
+
 TEST_P(OutputAlarm, AnInvalidEntryHoldsBackItsOwnAlarmOnly)
 {
     Show();
