@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <iterator>
 #include <ranges>
+#include <span>
 #include <vector>
 
 namespace {
@@ -289,6 +290,22 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
                 return RefuseWrite(L"the unit of a value that it carries may no longer be the device's", unit);
         }
     }
+    // Nor is a number that was typed beside a unit that the device turned out not to have, and that it has not given
+    // anew since: the device is asked for it again.
+    std::vector<Param> besideAnotherUnit;
+    {
+        const std::scoped_lock lock(parameters.GetLock());
+        const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+        std::ranges::copy_if(std::views::keys(request.values), std::back_inserter(besideAnotherUnit),
+                             [&](Param id) { return dataSet.IsTypedBesideAnotherUnit(id); });
+    }
+    if (!besideAnotherUnit.empty()) {
+        const bool byGroup = request.command == ViewCommand::BulkRequest;
+        for (const Param id : byGroup ? std::span(besideAnotherUnit).first(1) : std::span(besideAnotherUnit))
+            ReadAsTheWriteWould(request, id);
+        return RefuseWrite(L"a value that it carries was typed beside another unit than the device's",
+                           besideAnotherUnit.front());
+    }
     const auto isRead = [&](Param id) {
         const std::scoped_lock lock(parameters.GetLock());
         return !parameters.GetDataSet(DataSet::Online).IsUnknownToTheLine(id);
@@ -389,8 +406,14 @@ void CDTMCoreImpl::ReadAnewWhatWasTypedIn(const ViewRequest& request, const std:
         return givenInOne && std::ranges::equal(dataSet.GetPrimitiveParameter(entry.first).GetRawData(), entry.second);
     };
     for (const auto& entry : request.values) {
-        if (isStillTyped(entry))
-            ReadAsTheWriteWould(request, entry.first);
+        if (!isStillTyped(entry))
+            continue;
+        ReadAsTheWriteWould(request, entry.first);
+        const std::scoped_lock lock(parameters.GetLock());
+        CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+        if (dataSet.IsChosen(entry.first) &&
+            std::ranges::equal(dataSet.GetPrimitiveParameter(entry.first).GetRawData(), entry.second))
+            dataSet.MarkTypedBesideAnotherUnit(entry.first);
     }
 }
 

@@ -126,6 +126,7 @@ bool CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     m_knownToTheLine.insert(id);
     m_givenSinceTheLineBegan.insert(id);
     m_chosen.erase(id);
+    m_typedBesideAnotherUnit.erase(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);
@@ -206,6 +207,7 @@ void CVirtualMemory::Load(const CBinaryBuffer& values)
         throw std::runtime_error("The stored values do not fit the data set");
     Restore({values, m_workingCopy ? std::optional(values) : std::nullopt});
     ClearModified();
+    m_typedBesideAnotherUnit.clear();
     BeginNewLine();
 }
 

@@ -73,6 +73,7 @@ public:
     void MarkChosen(Param id)
     {
         m_chosenAt[id] = ++m_choices;
+        m_typedBesideAnotherUnit.erase(id);
         Choose(id);
     }
     // Whether a view has chosen the value on this line since the device last gave it: it was typed in the unit that
@@ -85,6 +86,11 @@ public:
     // Puts a value that a view chose back over what the device gave meanwhile, as a read before a write brings it. It
     // stays chosen, and observers hear nothing of it: it is not the device's.
     void PutBackChosen(Param id, std::span<const std::uint8_t> bytes);
+    // A number that a view typed beside a unit that the device turned out not to have, and that the device has not
+    // given anew: it now stands beside the device's unit, though it was not typed in it, until the device gives the
+    // value or a view chooses it again. No write may carry it.
+    void MarkTypedBesideAnotherUnit(Param id) { m_typedBesideAnotherUnit.insert(id); }
+    bool IsTypedBesideAnotherUnit(Param id) const { return m_typedBesideAnotherUnit.contains(id); }
     // A write that ended without the device's confirmation leaves open whether the device holds the value it carried.
     void MarkUnconfirmed(Param id)
     {
@@ -180,6 +186,7 @@ private:
     // what it gives may be the earlier device's.
     std::set<Param> m_givenSinceTheLineBegan;
     std::set<Param> m_chosen;
+    std::set<Param> m_typedBesideAnotherUnit;
     // When each value was last chosen, counted in the choices of the views, and what the answers that come are to.
     std::atomic<std::uint64_t> m_choices = 0;
     std::map<Param, std::uint64_t> m_chosenAt;

@@ -722,6 +722,31 @@ TEST_F(Connection, AUnitThatIsOnlyTheDtmsDefaultIsReadBeforeAValueBesideItIsWrit
     }
 }
 
+// Nor when the device gives no value anew: the number stays beside the device's unit, but was not typed in it. The
+// write is refused until the device has given its value, or a number has been typed beside the unit now shown.
+TEST_F(Connection, ANumberTypedBesideAnotherUnitIsNotSentWhenTheDeviceDoesNotGiveItAnew)
+{
+    device.Set("AuxUnitCode", 39); // milliamperes; percent in the DTM, which has not read it
+    const double before = device.Get("CPlusAlarmMin");
+    ShortenTheWait();
+    Read(Param::CPlusAlarmMin);
+    TakeTraffic();
+    device.Inject(fault::Silence(), positioner::Command(227));
+    Write(Param::CPlusAlarmMin, L"50");
+    EXPECT_THAT(TakeTraffic(), AllOf(Contains(StartsWith("33 ")), Contains("227"), Not(Contains(StartsWith("226 ")))));
+    ASSERT_EQ(Value(Param::AuxUnitCode), L"39");
+    device.ClearFaults();
+
+    EXPECT_TRUE(Execute(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::CPlusAlarmMin))));
+    EXPECT_THAT(TakeTraffic(), Not(Contains(StartsWith("226 "))));
+    EXPECT_EQ(device.Get("CPlusAlarmMin"), before);
+    EXPECT_THAT(Value(Param::CPlusAlarmMin), StartsWith(std::to_wstring(static_cast<int>(before))));
+
+    Write(Param::CPlusAlarmMin, L"6");
+    EXPECT_THAT(TakeTraffic(), Contains(StartsWith("226 ")));
+    EXPECT_EQ(device.Get("CPlusAlarmMin"), 6);
+}
+
 // What a write reads first comes in the positioner's unit, and is not sent under another one that a view has chosen
 // beside it: the write is refused, and the data set takes the positioner's unit, so that the next choice converts what
 // the positioner has given. By a group, whose area the unit converts, and by a command that carries a unit code.
