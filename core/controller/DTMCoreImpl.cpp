@@ -65,6 +65,7 @@ CDTMCoreImpl::CDTMCoreImpl()
     // A page that follows a calibration or a test in the positioner must not take the status of a positioner that has
     // started again for the end of its run.
     m_access.OnColdStart([this] { GetUIManager().BroadcastNotification(UpdateCode::DeviceRestarted); });
+    m_access.OnConfigurationChanged([this] { DoubtGivenUnits(); });
 }
 
 CDTMCoreImpl::~CDTMCoreImpl() = default;

@@ -126,6 +126,7 @@ private:
     bool ReadUnit(Param id);
     void BeginNewLine();
     void EndEarlierLine();
+    void DoubtGivenUnits();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     void Abandon(const CommandRequest& request);
     bool FlushQueue(); // true when it took a poll of the alarms

@@ -225,7 +225,8 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
     request.checkedAgainstTheLine = dataSet.GetLastForgetting();
     ParameterValues setAside;
     std::erase_if(request.values, [&](const auto& entry) {
-        const bool unread = IsTheDevicesToGive(request, entry.first) && dataSet.IsUnknownToTheLine(entry.first);
+        const bool unread = IsTheDevicesToGive(request, entry.first) &&
+                            (dataSet.IsUnknownToTheLine(entry.first) || dataSet.MayHaveChangedSinceGiven(entry.first));
         if (unread) {
             request.unread.push_back(entry.first);
             setAside.insert(entry);
@@ -255,7 +256,14 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
         std::vector<Param> units = typed ? dataSet.GetUnitsOf(id) : std::vector<Param>{};
         if (std::ranges::any_of(units, isCarried) || std::ranges::count(request.unitsBeside, units) > 0)
             continue;
-        if (std::ranges::any_of(units, isKnown)) {
+        // A known unit that the device may have changed since it gave it is read first, and only those: another that
+        // the device never gave may be a default that the views don't show.
+        std::vector<Param> inDoubt;
+        std::ranges::copy_if(units, std::back_inserter(inDoubt),
+                             [&](Param unit) { return isKnown(unit) && dataSet.MayHaveChangedSinceGiven(unit); });
+        if (!inDoubt.empty()) {
+            units = std::move(inDoubt);
+        } else if (std::ranges::any_of(units, isKnown)) {
             std::ranges::copy_if(units, std::back_inserter(request.unitsKnownBeside), isKnown);
             continue;
         }
@@ -308,7 +316,8 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
     }
     const auto isRead = [&](Param id) {
         const std::scoped_lock lock(parameters.GetLock());
-        return !parameters.GetDataSet(DataSet::Online).IsUnknownToTheLine(id);
+        const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+        return !dataSet.IsUnknownToTheLine(id) && !dataSet.MayHaveChangedSinceGiven(id);
     };
     // As they are before the reads: a view may have typed one anew since the write was queued, for a write behind it.
     ParameterValues typed;
@@ -484,6 +493,17 @@ void CDTMCoreImpl::BeginNewLine()
     m_device->model.GetCommunication().GetOptimizer().Clear();
     // The pages that keep what they have read hear of it too: they write it back as chosen.
     GetUIManager().BroadcastNotification(UpdateCode::DeviceMayHaveChanged);
+}
+
+// Another master, or the positioner's own display, may have changed a unit that the line has brought: a value typed
+// beside it is then written only once the device has given the unit anew, as beside a unit that the line never brought.
+void CDTMCoreImpl::DoubtGivenUnits()
+{
+    if (!m_device)
+        return;
+    CParameters& parameters = m_device->model.GetParameters();
+    const std::scoped_lock lock(parameters.GetLock());
+    parameters.GetDataSet(DataSet::Online).DoubtGivenUnits();
 }
 
 // A move of the DTM lets the request under way end on the connection to the old address, and the answers to it come

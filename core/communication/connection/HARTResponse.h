@@ -10,6 +10,9 @@ struct HARTResponseStatus {
     // Bits of the device status.
     static constexpr std::uint8_t kMoreStatusAvailable = 0x10;
     static constexpr std::uint8_t kColdStart = 0x20; // in the first answer to each master after a restart
+    // In every answer once the configuration has changed, whichever master or the device's own display changed it,
+    // until a master resets it
+    static constexpr std::uint8_t kConfigurationChanged = 0x40;
     static constexpr std::uint8_t kDeviceMalfunction = 0x80;
 
     std::uint8_t deviceStatus = 0;
@@ -31,6 +34,10 @@ struct HARTResponseStatus {
     }
     // A report of a spoilt request carries no device status.
     bool TellsOfColdStart() const { return kind == Kind::CommandResponse && (deviceStatus & kColdStart) != 0; }
+    bool TellsOfConfigurationChange() const
+    {
+        return kind == Kind::CommandResponse && (deviceStatus & kConfigurationChanged) != 0;
+    }
     bool operator==(const HARTResponseStatus&) const = default;
 };
 

@@ -10,14 +10,14 @@
 
 namespace {
 
-// Of an answer that no request takes. One that can't be read, or that reports a failure of the line, tells nothing.
-bool TellsOfColdStart(CHartXMLExtractor& extractor, const std::wstring& response)
+// Of an answer that no request takes. One that can't be read tells nothing.
+std::optional<HARTResponseStatus> StatusOf(CHartXMLExtractor& extractor, const std::wstring& response)
 {
     try {
         extractor.LoadXML(response);
-        return extractor.GetResponse().status.TellsOfColdStart();
+        return extractor.GetResponse().status;
     } catch (...) {
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -46,6 +46,7 @@ void CHartAccessSynchron::ForgetDevice()
     m_deviceId.reset();
     m_hasBeenConnected = false;
     m_keptAddress.reset();
+    m_configurationChanged = false;
 }
 
 void CHartAccessSynchron::KeepAddress()
@@ -121,8 +122,10 @@ void CHartAccessSynchron::Reconnect()
             }
             if (m_arguments.shortAddress == address) {
                 m_hasBeenConnected = true;
-                if (std::exchange(m_moved, false))
+                if (std::exchange(m_moved, false)) {
                     m_deviceId.reset();
+                    m_configurationChanged = false;
+                }
                 return;
             }
             lock.unlock();
@@ -174,23 +177,29 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
                                                                        m_provider.GetCommunicationReference(), request);
     const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
 
-    bool coldStart = false;
+    std::optional<HARTResponseStatus> told;
     std::optional<HARTResponse> answer;
     std::exception_ptr failure;
+    bool configurationChanged = false;
     {
         const std::scoped_lock lock(m_mutex);
         try {
-            answer = ReadAnswer(response, command, asked, coldStart);
+            answer = ReadAnswer(response, command, asked, told);
             if (command == CommandNumber::ReadUniqueIdentifier && m_expected) {
                 m_confirmed =
                     answer->status.IsSuccess() && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
-                coldStart = coldStart && m_confirmed; // another device's restart is none of this line's
+                if (!m_confirmed)
+                    told.reset(); // another device's status is none of this line's
             }
         } catch (...) {
             failure = std::current_exception();
         }
+        configurationChanged = told && TellsOfNewConfiguration(*told);
     }
-    if (coldStart && m_onColdStart)
+    // Before the answer is handed on: what it brings is as the device has it after the change.
+    if (configurationChanged && m_onConfigurationChanged)
+        m_onConfigurationChanged();
+    if (told && told->TellsOfColdStart() && m_onColdStart)
         m_onColdStart();
     if (failure)
         std::rethrow_exception(failure);
@@ -200,11 +209,39 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
 void CHartAccessSynchron::OnColdStart(std::function<void()> listener)
 {
     m_onColdStart = std::move(listener);
+    ListenToLateAnswers();
+}
+
+void CHartAccessSynchron::OnConfigurationChanged(std::function<void()> listener)
+{
+    m_onConfigurationChanged = std::move(listener);
+    ListenToLateAnswers();
+}
+
+void CHartAccessSynchron::ListenToLateAnswers()
+{
     m_provider.OnLateResponse([this](const std::wstring& response) {
         CHartXMLExtractor extractor; // of this thread's apartment
-        if (TellsOfColdStart(extractor, response))
+        const std::optional<HARTResponseStatus> told = StatusOf(extractor, response);
+        if (!told)
+            return;
+        std::unique_lock lock(m_mutex);
+        const bool configurationChanged = TellsOfNewConfiguration(*told);
+        lock.unlock();
+        if (configurationChanged && m_onConfigurationChanged)
+            Guard([&] { m_onConfigurationChanged(); });
+        if (told->TellsOfColdStart() && m_onColdStart)
             Guard([&] { m_onColdStart(); });
     });
+}
+
+bool CHartAccessSynchron::TellsOfNewConfiguration(const HARTResponseStatus& status)
+{
+    // A report of a spoilt request carries no device status, and leaves what the last answer told.
+    if (status.kind != HARTResponseStatus::Kind::CommandResponse)
+        return false;
+    const bool changed = status.TellsOfConfigurationChange();
+    return changed && !std::exchange(m_configurationChanged, changed);
 }
 
 // With the lock held. The first device that shows the expected identity becomes the line's.
@@ -223,20 +260,20 @@ bool CHartAccessSynchron::IsTheLinesDevice(std::span<const std::uint8_t> uniqueI
 // Not so the check of its identity, which goes before the request: the request has not been sent.
 // An answer about another command is none to this request: a channel may have taken the late answer to an earlier
 // request for this one's, and its bytes would be read as the values of this command.
-// Whatever the answer is about, the device has told this master of a cold start by it.
+// Whatever the answer is about, the device has told this master its status by it: of a cold start, say.
 HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked,
-                                             bool& coldStart)
+                                             std::optional<HARTResponseStatus>& told)
 {
     try {
         m_extractor.LoadXML(response);
         const std::optional<std::uint8_t> about = m_extractor.GetCommandNumber();
         if (about && *about != static_cast<std::uint8_t>(command)) {
-            coldStart = TellsOfColdStart(m_extractor, response);
+            told = StatusOf(m_extractor, response);
             throw CBaseException(ErrorCode::InvalidCommunicationData,
                                  L"The answer is about command " + std::to_wstring(*about));
         }
         HARTResponse answer = m_extractor.GetResponse();
-        coldStart = answer.status.TellsOfColdStart();
+        told = answer.status;
         return answer;
     } catch (...) {
         const CBaseException error = CBaseException::FromCurrent();

@@ -62,6 +62,10 @@ public:
     // that the request waits for, on the thread that exchanges and before the answer is handed on, even when the
     // answer is refused as another command's; for one that comes too late, on the events thread as it is dropped.
     void OnColdStart(std::function<void()> listener);
+    // Called where OnColdStart's listener is, when an answer tells that the configuration has changed and the one
+    // before it on this line did not. The device keeps telling it in every answer until a master resets it, which this
+    // one doesn't: only the first answer that tells it is news.
+    void OnConfigurationChanged(std::function<void()> listener);
 
     // From then on, a connection carries no command but 0 until an answer to 0 has shown this identity: the line may
     // have been made again to another device at the same address. Once a connection has shown it, the later ones of
@@ -116,13 +120,19 @@ private:
     enum class Asked { Request, IdentityCheck };
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked);
     // With the lock held
-    HARTResponse ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked, bool& coldStart);
+    // What the device has told this master by the status of the answer is given even when the answer is refused.
+    HARTResponse ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked,
+                            std::optional<HARTResponseStatus>& told);
+    // With the lock held. Whether the answer with this status is the first on the line to tell of a change.
+    bool TellsOfNewConfiguration(const HARTResponseStatus& status);
+    void ListenToLateAnswers();
     void ConfirmIdentity();
     bool IsTheLinesDevice(std::span<const std::uint8_t> uniqueIdentifier);
 
     CCommunicationProvider& m_provider;
     ExchangeStatistics m_statistics;
-    std::function<void()> m_onColdStart; // set before the first exchange
+    std::function<void()> m_onColdStart; // these two are set before the first exchange
+    std::function<void()> m_onConfigurationChanged;
     std::atomic<std::uint64_t> m_perhapsCarriedOut = 0;
 
     mutable std::mutex m_mutex; // guards all that follows
@@ -130,10 +140,11 @@ private:
     ConnectArguments m_arguments;
     CHartXMLExtractor m_extractor;
     std::optional<Identity> m_expected;
-    bool m_confirmed = false;           // that the device of this connection has shown the expected identity
-    std::optional<DeviceId> m_deviceId; // of the line's first connection that has shown the expected identity
-    bool m_moved = false;               // to another address: the connection that reaches it forgets the device
-    bool m_hasBeenConnected = false;    // on this line
+    bool m_confirmed = false;            // that the device of this connection has shown the expected identity
+    std::optional<DeviceId> m_deviceId;  // of the line's first connection that has shown the expected identity
+    bool m_moved = false;                // to another address: the connection that reaches it forgets the device
+    bool m_hasBeenConnected = false;     // on this line
+    bool m_configurationChanged = false; // as the last answer on this line told
     std::optional<std::uint8_t> m_keptAddress;
 };
 

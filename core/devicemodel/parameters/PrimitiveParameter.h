@@ -62,6 +62,7 @@ public:
     void AddObserver(IParameterObserver& observer) { m_observers.push_back(&observer); }
     void AddUpdater(std::unique_ptr<CUpdaterBase> updater) { m_updaters.push_back(std::move(updater)); }
     void RunUpdaters();
+    bool HasUpdaters() const { return !m_updaters.empty(); }
     bool SelectsTheUnitOf(Param id) const;
 
     void SetValidator(std::unique_ptr<CValidatorBase> validator) { m_validator = std::move(validator); }

@@ -52,6 +52,29 @@ bool CVirtualMemory::IsUnit(Param id) const
     return std::ranges::any_of(m_parameters, [&](const auto& entry) { return IsExpressedIn(entry.first, id); });
 }
 
+void CVirtualMemory::DoubtGivenUnits()
+{
+    // A unit is named by the description of a value, or selects its unit by its own rules, which only its updaters
+    // know: a look at every pair of parameters would hold the lock for long.
+    if (!m_units) {
+        m_units.emplace();
+        for (const auto& [id, parameter] : m_parameters) {
+            if (const CPrimitiveParameter* unit = parameter->GetUnitParameter())
+                m_units->insert(unit->GetID());
+            const auto* primitive = dynamic_cast<const CPrimitiveParameter*>(parameter.get());
+            if (primitive && primitive->HasUpdaters() && !m_units->contains(id) && IsUnit(id))
+                m_units->insert(id);
+        }
+    }
+    const std::uint64_t now = ++m_forgettings;
+    for (const Param id : *m_units) {
+        if (IsChosen(id) || IsUnknownToTheLine(id))
+            continue;
+        m_unitsInDoubt.insert(id);
+        m_forgottenAt[id] = now;
+    }
+}
+
 // Those of the values that share a selector with it too: a hysteresis has its unit by its description alone, and the
 // limits beside it have the same unit by the description and by the positioner's own unit codes.
 std::vector<Param> CVirtualMemory::GetUnitsOf(Param value) const
@@ -127,6 +150,7 @@ bool CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     m_givenSinceTheLineBegan.insert(id);
     m_chosen.erase(id);
     m_typedBesideAnotherUnit.erase(id);
+    m_unitsInDoubt.erase(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
     for (const Param dependent : parameter->GetDependentParameters())
         NotifyViews(UpdateCode::ParameterChanged, dependent);

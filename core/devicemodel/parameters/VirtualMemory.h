@@ -74,6 +74,7 @@ public:
     {
         m_chosenAt[id] = ++m_choices;
         m_typedBesideAnotherUnit.erase(id);
+        m_unitsInDoubt.erase(id);
         Choose(id);
     }
     // Whether a view has chosen the value on this line since the device last gave it: it was typed in the unit that
@@ -106,6 +107,7 @@ public:
         m_givenSinceTheLineBegan.clear();
         m_chosen.clear();
         m_chosenAt.clear();
+        m_unitsInDoubt.clear();
         m_allForgottenAt = ++m_forgettings;
     }
     // The connection of the earlier line has closed only now: what it brought since the new line began came from the
@@ -119,6 +121,12 @@ public:
             NotifyViews(UpdateCode::ParameterChanged, id);
         }
     }
+    // The device has told that its configuration has changed, by another master or at its own display: each unit that
+    // it has given may have changed since, until it gives it anew. It still shows as the device's, but a write takes
+    // it from the device first, and reads it first beside a value typed in it. It counts as forgotten for the writes
+    // that were queued before. One that a view chose stays as chosen.
+    void DoubtGivenUnits();
+    bool MayHaveChangedSinceGiven(Param id) const { return m_unitsInDoubt.contains(id); }
     // A value that was known to the line at one moment and has been forgotten since may be known again, but is no
     // longer the one of that moment: the device may have changed it, or be another one.
     std::uint64_t GetLastForgetting() const { return m_forgettings; }
@@ -187,6 +195,8 @@ private:
     std::set<Param> m_givenSinceTheLineBegan;
     std::set<Param> m_chosen;
     std::set<Param> m_typedBesideAnotherUnit;
+    std::optional<std::set<Param>> m_units; // the parameters that select a unit, once asked for
+    std::set<Param> m_unitsInDoubt;
     // When each value was last chosen, counted in the choices of the views, and what the answers that come are to.
     std::atomic<std::uint64_t> m_choices = 0;
     std::map<Param, std::uint64_t> m_chosenAt;

@@ -747,6 +747,47 @@ TEST_F(Connection, ANumberTypedBesideAnotherUnitIsNotSentWhenTheDeviceDoesNotGiv
     EXPECT_EQ(device.Get("CPlusAlarmMin"), 6);
 }
 
+// Another master, or the positioner's own display, may change a unit that the line has brought. The positioner tells
+// every master so in each answer: the units that it gave count as unknown again, and a value typed beside one of them
+// is not written under the new unit.
+TEST_F(Connection, AUnitChangedByAnotherMasterIsReadBeforeAValueBesideItIsWritten)
+{
+    const struct {
+        const char* name;
+        std::function<void(positioner::Positioner&)> change; // to milliamperes
+    } cases[] = {
+        {"another master",
+         [](auto& device) {
+             device.Exchange(53, positioner::Bytes{5, 39}, positioner::Master::Secondary);
+         }},
+        {"the display", [](auto& device) { device.SetAtTheDisplay("AuxUnitCode", 39); }},
+    };
+    for (const auto& [name, change] : cases) {
+        SCOPED_TRACE(name);
+        OtherDtm fresh;
+        fresh.device.Set("AuxUnitCode", 57); // percent, as in the DTM
+        const double before = fresh.device.Get("CPlusAlarmMin");
+        fresh.Read(Param::AuxUnitCode);
+        fresh.Read(Param::CPlusAlarmMin);
+        fresh.Settle();
+        ASSERT_EQ(fresh.Value(Param::AuxUnitCode), L"57");
+
+        change(fresh.device);
+        fresh.Read(Param::Tag); // any answer tells of the change
+        fresh.Settle();
+        fresh.TakeTraffic();
+        fresh.Write(Param::CPlusAlarmMin, L"50");
+        fresh.Settle();
+        EXPECT_THAT(fresh.TakeTraffic(), AllOf(Contains(StartsWith("33 ")), Not(Contains(StartsWith("226 ")))));
+        EXPECT_EQ(fresh.device.Get("CPlusAlarmMin"), before);
+        EXPECT_EQ(fresh.Value(Param::AuxUnitCode), L"39");
+
+        fresh.Write(Param::CPlusAlarmMin, L"6");
+        fresh.Settle();
+        EXPECT_EQ(fresh.device.Get("CPlusAlarmMin"), 6);
+    }
+}
+
 // What a write reads first comes in the positioner's unit, and is not sent under another one that a view has chosen
 // beside it: the write is refused, and the data set takes the positioner's unit, so that the next choice converts what
 // the positioner has given. By a group, whose area the unit converts, and by a command that carries a unit code.
