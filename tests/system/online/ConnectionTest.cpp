@@ -188,6 +188,7 @@ TEST_F(Connection, AWriteOnANewLineCarriesNothingOfTheLastPositioner)
     Read(Param::DeviationAlarmDistance);
     Read(Param::Limit1AlarmMin);
     Bulk(BulkFrame::ReadGroup, ToNumber(Group::ValveData));
+    Settle(); // the release drops the reads that wait
     dtm.Disconnect();
     device.Set("DeviceId", 0x054321);
     device.Set("DeviationAlarmTime", 20);
@@ -438,6 +439,7 @@ TEST_F(Connection, AWriteOnANewLineLeavesItsValuesToTheNext)
 {
     GoOnline();
     Bulk(BulkFrame::ReadGroup, ToNumber(Group::ValveData));
+    Settle();
     dtm.Disconnect();
     device.Set("DeviceId", 0x054321);
     device.Set("TransferFunction", 0);
