@@ -926,6 +926,8 @@ TEST_F(Connection, CanBeReleasedAndSetAgainManyTimes)
         dtm.Connect(channel.Get());
         Read(Param::Tag);
         ASSERT_THAT(TakeTraffic(), Contains("connect")) << time;
+        // A wait of the steps above that ran out would be waited out again on every line that is left.
+        ASSERT_FALSE(HasFailure()) << time;
     }
 }
 
