@@ -279,11 +279,12 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 
 // What the request carries once the device has given what it leaves to the device: nothing, and nothing is written,
 // when the device doesn't give it all. One read may bring several of them. A write that carries what it took from the
-// device before the device may have changed it is refused: before the frame moved the DTM, or a download wrote it.
+// device before the device may have changed it is refused: before the frame moved the DTM, or a download wrote it. A
+// stop that a page sent as it heard of the move goes out at the old address, to the positioner that gave what it took.
 std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& request)
 {
     CParameters& parameters = m_device->model.GetParameters();
-    if (request.checkedAgainstTheLine) {
+    if (request.checkedAgainstTheLine && !request.stopsWorkBeforeAMove) {
         // What it would leave now, it took from the device as it was then: the engineer's own values among them, which
         // the device would replace, and the write would be told as done without them. A read since may have made them
         // known again, but as the device has them now.

@@ -146,10 +146,10 @@ void CAutomaticCalibrationView::OnCommunicationEnding()
         EndWithoutLine();
 }
 
-// The service mode that the page knows is the last positioner's: the next read asks the one that answers now.
+// The service mode that the page knows is the last positioner's: the next read asks the one that answers now. After a
+// move, the run that the page follows is at the old address still, and only the answers to its stops tell of it.
 void CAutomaticCalibrationView::OnDeviceMayHaveChanged()
 {
-    m_lineEnded = false;
     m_firstRead.StartOnce(kFirstReadDelay);
     ShowState();
 }
@@ -243,6 +243,7 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
     if (Device().inService) // since the step before, while the page was left
         return Fail(L"IN SERVICE");
     m_step = step;
+    m_lineEnded = false;
     Enter(State::Starting);
     Send(StartRequests(kSteps[step]), [this, step](const RequestResult& result) {
         if (m_state != State::Starting)

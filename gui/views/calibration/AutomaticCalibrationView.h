@@ -9,7 +9,7 @@
 
 // Runs the positioner's automatic calibration, whole or one step of it, and follows it by its status. The positioner
 // goes on with a step when the page is left, and the page takes the run up again when it comes back. The end of the
-// line stops the step, and the answers to the stops tell how it has ended.
+// line, or a move of the DTM, stops the step, and the answers to the stops tell how it has ended.
 class CAutomaticCalibrationView final : public CDevicePage {
 public:
     explicit CAutomaticCalibrationView(const ViewContext& context);
@@ -68,7 +68,7 @@ private:
     bool m_wholeSequence = false;
     int m_unansweredStops = 0;
     std::optional<std::wstring> m_stopFailure; // of the last stops
-    bool m_lineEnded = false;                  // and no new line has begun
+    bool m_lineEnded = false;                  // of the positioner that runs the step: no status tells of it
     int m_restartsBeforeStep = 0;              // of the positioner, as the step that runs was confirmed
 
     win::Timer& m_poll;

@@ -316,6 +316,43 @@ TEST_F(AutomaticCalibration, AfterTheLineTheRunShowsHowItsStopsEnded)
     }
 }
 
+// A move ends the line to the positioner that runs the calibration: the stops go out to it, and their answers are all
+// that the page learns of the run. The status that the new address gives is another positioner's, here one whose last
+// run found no movement.
+TEST_F(AutomaticCalibration, AfterAMoveTheRunShowsHowItsStopsEnded)
+{
+    OpenOutOfService();
+    Advance(2s, 1s); // the first read
+    const struct {
+        std::wstring_view address;
+        bool stopRefused;
+        std::wstring_view lastLine;
+        std::wstring_view prompt;
+    } cases[] = {
+        {L"9", false, L"CALIBRATION ABORTED", L""},
+        {L"10", true, L"THE CALIBRATION MAY STILL BE RUNNING. ", kErrorPrompt},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.stopRefused ? "refused" : "stopped");
+        frame::Choose((*this)[kSelection], L"Travel Calibration");
+        Click(kStart);
+        ASSERT_TRUE(IsValveDriven());
+        if (each.stopRefused)
+            device.Inject(fault::CommunicationStatus(), Group(30));
+        dtm.MoveTo(std::wstring(each.address));
+        Settle();
+        device.ClearFaults();
+        device.Set("CalibrationStatus", 2);
+        Advance(12s, 3s);
+        EXPECT_TRUE(Log().back().starts_with(each.lastLine)) << Log().back();
+        EXPECT_EQ(Text(kPrompt), each.prompt);
+        EXPECT_THAT(Buttons(), ElementsAre(kOk));
+
+        Click(kOk);
+        Advance(2s, 1s); // the first read, of the service mode too
+    }
+}
+
 // On a slow line the page's status read may still be under way, and the writes that wait may hold the end of the line
 // up for so long only: the stop of the step that runs must not wait behind those of the others.
 TEST_F(AutomaticCalibration, OnASlowLineTheRunningStepIsStoppedBeforeTheLineIsTakenAway)
