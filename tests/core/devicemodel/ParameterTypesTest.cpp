@@ -266,6 +266,9 @@ TEST_F(ParameterTypes, Texts)
                   LanguageText(L"EDMERROR_INVALID_ASCII_STRING"));
     ascii.SetRawData(CConversions::to_byte_array(L"41FF4200"));
     EXPECT_EQ(ascii.GetDisplayValue(), L"AB");
+    // The device's own text, given back as it is shown, changes nothing: it is no entry of a control character.
+    ascii.SetRawData(CConversions::to_byte_array(L"41094200"));
+    ExpectStored(ascii, L"A\tB", L"41094200", L"A\tB");
 }
 
 TEST_F(ParameterTypes, ARefusedDateChangesNothing)

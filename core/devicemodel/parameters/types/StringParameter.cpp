@@ -117,12 +117,14 @@ std::wstring CStringAsciiParameter::GetDisplayValue() const
 
 EntryResult CStringAsciiParameter::SetFromText(std::wstring_view text)
 {
+    // The text that is shown, given back, is the device's own, whatever characters it holds: it writes nothing.
+    if (text == GetDisplayValue())
+        return EntryResult::Accepted();
     if (text.size() > GetLength())
         return RefuseLength();
     if (!std::ranges::all_of(text, IsLatinCharacter))
         return EntryResult::Refused(LanguageText(L"EDMERROR_INVALID_ASCII_STRING"));
-    if (text != GetDisplayValue())
-        GetValueWrapper().WriteBytes(ToField(text));
+    GetValueWrapper().WriteBytes(ToField(text));
     return EntryResult::Accepted();
 }
 
