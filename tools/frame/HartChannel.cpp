@@ -224,7 +224,7 @@ STDMETHODIMP HartChannel::TransactionRequest(BSTR invokeId, BSTR document, VARIA
 
         const Handling handling = HasCurrentReference(element) ? options.exchange : Handling::Refuse;
         if (handling == Handling::Serve)
-            request.reply = m_device(request.command, request.data);
+            request.reply = Exchange(request.command, request.data);
         Record(request);
         return Handle(handling, result, [&] { Respond(com::Text(invokeId), request); });
     });
@@ -254,6 +254,15 @@ STDMETHODIMP HartChannel::SequenceStart(BSTR, VARIANT_BOOL* result)
 STDMETHODIMP HartChannel::SequenceEnd(BSTR, VARIANT_BOOL* result)
 {
     return Refuse(result);
+}
+
+Reply HartChannel::Exchange(std::uint8_t command, std::span<const std::uint8_t> request)
+{
+    if (const auto other = m_others.find(m_address); other != m_others.end())
+        return other->second(command, request);
+    if (!m_placedAt || *m_placedAt == m_address)
+        return m_device(command, request);
+    return {.kind = Reply::Kind::Silence};
 }
 
 xml::Node HartChannel::Read(BSTR document, const wchar_t* request)
@@ -296,6 +305,7 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
     m_tag = request.AttributeOr(L"fdt:tag");
     const std::wstring address = request.Select(L"ShortAddress").AttributeOr(L"shortAddress");
     EndConnection();
+    m_address = static_cast<std::uint8_t>(std::wcstoul(address.c_str(), nullptr, 10));
 
     std::wstring response = ErrorDocument(L"noConnection");
     if (options.connect == Handling::Serve) {

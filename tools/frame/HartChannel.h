@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ public:
     // Ends the connection as a channel does whose line is gone. Answers that are under way are lost.
     void AbortConnection();
 
+    // The device answers at every polling address until it is placed at one. Another device may answer at an address
+    // of its own. Where no device answers, a connection is still made, and its exchanges go unanswered.
+    void PlaceDevice(std::uint8_t address) { m_placedAt = address; }
+    void AddDevice(std::uint8_t address, Device device) { m_others.insert_or_assign(address, std::move(device)); }
+
     const std::vector<HartRequest>& Requests() const { return m_requests; }
     std::vector<std::string> Traffic() const; // the Text of each
     std::vector<std::string> TakeTraffic();   // and forgets them
@@ -111,7 +117,12 @@ private:
     void Deliver(Event event, std::chrono::milliseconds delay = {});
     void DeliverDueEvents();
 
+    positioner::Reply Exchange(std::uint8_t command, std::span<const std::uint8_t> request);
+
     Device m_device;
+    std::optional<std::uint8_t> m_placedAt;
+    std::map<std::uint8_t, Device> m_others;
+    std::uint8_t m_address = 0; // of the connection
     xml::Document m_document;
     std::vector<HartRequest> m_requests;
 
