@@ -7,6 +7,7 @@
 #include "platform/system/Wait.h"
 
 #include <cstdint>
+#include <mutex>
 #include <optional>
 
 namespace {
@@ -168,6 +169,18 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
     m_access.LetAddressGo();
     if (request.moved)
         EndEarlierLine();
+    // The stops that no device answered at the old address go first to the new one, as they would have gone to the old:
+    // the same bytes, though the close has forgotten what the old address brought. The end of the line takes them.
+    std::vector<ViewRequest> stops = std::exchange(m_stopsForTheNewAddress, {});
+    for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
+        if (request.moved && stop->checkedAgainstTheLine && m_device) {
+            CParameters& parameters = m_device->model.GetParameters();
+            const std::scoped_lock lock(parameters.GetLock());
+            stop->checkedAgainstTheLine = parameters.GetDataSet(DataSet::Online).GetLastForgetting();
+        }
+        if (!request.moved || !m_queue.PushFront(*stop))
+            Abandon(*stop);
+    }
     ++m_connectionsClosed;
 }
 

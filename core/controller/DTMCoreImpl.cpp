@@ -213,7 +213,8 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 // A connection reaches the device at the address that it was made to. After a move another device may answer there,
 // so a connection that is open is closed first, before any request that waits. One that is being made lets itself go.
 // A page may have started work in the positioner at the old address, such as a test or an output held at an end: the
-// stops that the pages send go out there first, making the connection to it again if need be.
+// stops that the pages send go out there first, making the connection to it again if need be, and those that no device
+// answered there go out at the new address after the close (KeepForTheNewAddress).
 void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
     const bool stopsFirst = moved && !m_hearingStopsBeforeAMove && !m_shuttingDown && m_access.HasBeenConnected() &&

@@ -129,6 +129,8 @@ private:
     void DoubtGivenUnits();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     void Abandon(const CommandRequest& request);
+    bool KeepForTheNewAddress(const ViewRequest& request, const CHartAccessSynchron::Hearing& before,
+                              std::vector<CAuditService::CachedEvent>& changes);
     bool FlushQueue(); // true when it took a poll of the alarms
     void RunWaitingEndsOfEdits();
     void RequireTimeForLastWrite();
@@ -168,6 +170,8 @@ private:
     // The worker's own: where the line's count of requests that the device may have carried out stood when the write
     // under way went out, once all that it leaves to the device was read.
     std::optional<std::uint64_t> m_writeSentAt;
+    // The worker's own: the stops that no device answered at the address that the DTM leaves, for the new one.
+    std::vector<ViewRequest> m_stopsForTheNewAddress;
 
     // The frame's thread's own
     unsigned m_queueLimit = 20; // for view commands

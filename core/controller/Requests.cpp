@@ -603,6 +603,7 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
 {
     if (request.command != ViewCommand::Tracked)
         Report(request, UpdateCode::RequestStarted);
+    const CHartAccessSynchron::Hearing heard = m_access.Heard();
     // Taken before the device answers: its answer drops what is left of the values that it replaces.
     std::vector<CAuditService::CachedEvent> changes = request.auditEvents;
     if (!changes.empty())
@@ -625,6 +626,8 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         answerAsAskedAt(std::nullopt);
     } catch (...) {
         answerAsAskedAt(std::nullopt);
+        if (KeepForTheNewAddress(request, heard, changes))
+            return;
         // The device may have carried it out before its answer failed, but has not confirmed it: as below.
         if (!changes.empty())
             m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), wentOut());
@@ -632,6 +635,8 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         ReportUnheardFailure(request);
         throw;
     }
+    if (!done && KeepForTheNewAddress(request, heard, changes))
+        return;
     // A write that the device refused or did not confirm has changed nothing that the audit trail could record yet: its
     // values stay, and so do their events, for the next write that carries them. One that went out and was not refused
     // may have been carried out.
@@ -647,6 +652,24 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
     if (!done)
         ReportUnheardFailure(request);
+}
+
+// The DTM itself may have given the positioner the new address: then no one answers a stop at the old one, and the work
+// goes on at the new address. A stop that no device answered there goes out once at the new address, when the
+// connection to the old one has closed, and its ticket ends only then. One that a device answered, even by refusing
+// it, stays with the old address: another positioner at the new one may run the work of another master.
+bool CDTMCoreImpl::KeepForTheNewAddress(const ViewRequest& request, const CHartAccessSynchron::Hearing& before,
+                                        std::vector<CAuditService::CachedEvent>& changes)
+{
+    if (!request.stopsWorkBeforeAMove || !m_access.Heard().IsSilenceSince(before))
+        return false;
+    ViewRequest again = request;
+    again.stopsWorkBeforeAMove = false;
+    again.auditEvents = std::move(changes); // and it records them, or returns them, at its own end
+    m_stopsForTheNewAddress.push_back(std::move(again));
+    LogTagged(LogLevel::Warning, L"No device has answered a stop at the address that the DTM leaves",
+              L"It goes out at the new address");
+    return true;
 }
 
 // A page that is left sends its last writes without waiting for their ends, and a closed control hears nothing: then

@@ -109,9 +109,15 @@ void CHartAccessSynchron::Reconnect()
                 m_arguments.tag, address, m_arguments.systemTag, m_arguments.schemaVersion);
             lock.unlock();
 
-            ValidateResponseXML(m_provider.ConnectRequest(kHartProtocolId, request, GetWaitTimes().connect));
-            if (!IsConnected())
-                throw CBaseException(ErrorCode::NoConnection);
+            try {
+                ValidateResponseXML(m_provider.ConnectRequest(kHartProtocolId, request, GetWaitTimes().connect));
+                if (!IsConnected())
+                    throw CBaseException(ErrorCode::NoConnection);
+            } catch (...) {
+                if (IsSilence())
+                    ++m_unanswered;
+                throw;
+            }
 
             const SchemaVersion parentVersion = m_provider.GetParentFdtVersion();
             lock.lock();
@@ -175,9 +181,17 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
 {
     const std::wstring document = CHartXMLBuilder::DataExchangeRequest(static_cast<std::uint8_t>(command),
                                                                        m_provider.GetCommunicationReference(), request);
-    const std::wstring response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
+    std::wstring response;
+    try {
+        response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
+    } catch (...) {
+        if (IsSilence())
+            ++m_unanswered;
+        throw;
+    }
 
     std::optional<HARTResponseStatus> told;
+    bool heard = true;
     std::optional<HARTResponse> answer;
     std::exception_ptr failure;
     bool configurationChanged = false;
@@ -193,12 +207,14 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
             }
         } catch (...) {
             failure = std::current_exception();
+            heard = !IsSilence(); // an answer that can't be read has still come from the line
         }
         configurationChanged = told && TellsOfNewConfiguration(*told);
     }
     // Before the answer is handed on: what it brings is as the device has it after the change.
     if (configurationChanged && m_onConfigurationChanged)
         m_onConfigurationChanged();
+    ++(heard ? m_answered : m_unanswered);
     if (told && told->TellsOfColdStart() && m_onColdStart)
         m_onColdStart();
     if (failure)
@@ -316,6 +332,12 @@ bool CHartAccessSynchron::ObtainOwnership(std::chrono::milliseconds timeout)
 void CHartAccessSynchron::ReleaseOwnership()
 {
     m_provider.ReleaseHARTAccess();
+}
+
+bool CHartAccessSynchron::IsSilence()
+{
+    const ErrorCode code = CBaseException::FromCurrent().GetErrorCode();
+    return code == ErrorCode::NoResponse || code == ErrorCode::FdtCommunicationError || code == ErrorCode::NoConnection;
 }
 
 void CHartAccessSynchron::ValidateResponseXML(const std::wstring& response)

@@ -111,11 +111,27 @@ public:
     // them, with or without data. A write that has not succeeded went out unconfirmed when this has grown during it.
     std::uint64_t RequestsPerhapsCarriedOut() const { return m_perhapsCarriedOut; }
 
+    // Of the connections and exchanges of this DTM: those that a device answered, whatever it said, and those that no
+    // device answered, as the wait ended, the channel aborted, or the channel reported that none came.
+    struct Hearing {
+        std::uint64_t answered = 0;
+        std::uint64_t unanswered = 0;
+
+        // No device has answered since, and at least once none came.
+        bool IsSilenceSince(const Hearing& before) const
+        {
+            return answered == before.answered && unanswered != before.unanswered;
+        }
+    };
+    Hearing Heard() const { return {m_answered, m_unanswered}; }
+
 private:
     // What a device answers to command 0 after its maker and type, to tell itself from the others of its kind.
     using DeviceId = std::array<std::uint8_t, 3>;
 
     void ValidateResponseXML(const std::wstring& response);
+    // Inside a catch block: whether no device's answer has caused the failure.
+    static bool IsSilence();
     // An answer to the request itself that can't be read leaves open whether the device has carried it out.
     enum class Asked { Request, IdentityCheck };
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked);
@@ -134,6 +150,8 @@ private:
     std::function<void()> m_onColdStart; // these two are set before the first exchange
     std::function<void()> m_onConfigurationChanged;
     std::atomic<std::uint64_t> m_perhapsCarriedOut = 0;
+    std::atomic<std::uint64_t> m_answered = 0;
+    std::atomic<std::uint64_t> m_unanswered = 0;
 
     mutable std::mutex m_mutex; // guards all that follows
     WaitTimes m_waits;

@@ -439,6 +439,43 @@ TEST_P(EachValveTest, IsAbortedWhenTheDtmIsMovedWhileItRuns)
     EXPECT_EQ(bench.device.Get("TestStatus"), kRunning) << "on a new line";
 }
 
+// The frame may move the DTM because the positioner was given the new address, and no one answers at the old one: the
+// abort that went unanswered there goes out once at the new address. Where a positioner answers at the old address,
+// the one at the new address, which may run a test of another master, hears nothing of it.
+TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
+{
+    positioner::Positioner other;
+    other.Set("TestStatus", kRunning);
+    for (const bool moved : {true, false}) {
+        Open(GetParam());
+        ApplyAndStart();
+        ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        bench.channel->PlaceDevice(moved ? 9 : 0);
+        if (!moved)
+            bench.channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+                return other.Exchange(command, request);
+            });
+        const std::size_t before = bench.channel->Requests().size();
+        bench.dtm.MoveTo(L"9");
+        Pass(1s);
+
+        std::vector<std::string> writesOfTheTest = bench.channel->TrafficByAddress();
+        writesOfTheTest.erase(writesOfTheTest.begin(), writesOfTheTest.begin() + static_cast<std::ptrdiff_t>(before));
+        std::erase_if(writesOfTheTest, [](const std::string& request) {
+            return !Value(request, MatchesRegex("\\d+ 250 03..0D.*")); // of the test control group
+        });
+        const Matcher<const std::vector<std::string>&> abortsAt =
+            moved ? Matcher<const std::vector<std::string>&>(ElementsAre(StartsWith("0 "), StartsWith("9 ")))
+                  : ElementsAre(StartsWith("0 "));
+        EXPECT_THAT(writesOfTheTest, abortsAt) << moved;
+        EXPECT_EQ(bench.device.Get("TestStatus"), kAborted) << moved;
+        EXPECT_EQ(other.Get("TestStatus"), kRunning) << moved;
+        ASSERT_TRUE(bench.CloseView());
+        bench.channel->PlaceDevice(0);
+        bench.dtm.MoveTo(L"0");
+    }
+}
+
 // A positioner that starts again has lost the test, and its status at rest tells nothing of it: the page must not wait
 // for an end that never comes, nor offer the results of a test that has none.
 TEST_P(EachValveTest, EndsAsAbortedWhenThePositionerRestarts)

@@ -367,6 +367,40 @@ TEST_F(TransmitterCalibration, AHeldOutputIsLetGoAtTheOldAddressBeforeAMove)
     }
 }
 
+// The frame may move the DTM because the positioner was given the new address, and no one answers at the old one: the
+// release that went unanswered there goes out once at the new address. Where a positioner answers at the old address,
+// the one at the new address, which may serve another master, hears nothing of it.
+TEST_F(TransmitterCalibration, AHeldOutputIsLetGoAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
+{
+    Positioner other;
+    other.Set("TransmitterEndPoint", 2);
+    for (const bool moved : {true, false}) {
+        Click(kLower);
+        ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+        channel->PlaceDevice(moved ? 9 : 0);
+        if (!moved)
+            channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+                return other.Exchange(command, request);
+            });
+        const std::size_t before = channel->Requests().size();
+        dtm.MoveTo(L"9");
+        Settle();
+
+        const std::vector<std::string> all = channel->TrafficByAddress();
+        std::vector<std::string> releases(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        std::erase_if(releases, [](const std::string& request) { return !request.ends_with(State("0000")); });
+        const Matcher<const std::vector<std::string>&> releasedAt =
+            moved ? Matcher<const std::vector<std::string>&>(ElementsAre(StartsWith("0 "), StartsWith("9 ")))
+                  : ElementsAre(StartsWith("0 "));
+        EXPECT_THAT(releases, releasedAt) << moved;
+        EXPECT_EQ(device.Get("TransmitterEndPoint"), 0) << moved;
+        EXPECT_EQ(other.Get("TransmitterEndPoint"), 2) << moved;
+        channel->PlaceDevice(0);
+        dtm.MoveTo(L"0");
+        Settle();
+    }
+}
+
 TEST_F(TransmitterCalibration, LeavingOrClosingLetsTheOutputGo)
 {
     Click(kLower);
