@@ -226,6 +226,12 @@ void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
         return;
 
     // A stop that the worker has taken already is making its connection at the old address: the close lets it go.
+    // Nothing else that waits goes out while the views hear of the move: it waits for the close, as it would were no
+    // view open, and goes to the address that the frame now names, or is refused if it carries what the last
+    // positioner gave.
+    std::optional<CommandQueue::Hold> holding;
+    if (stopsFirst)
+        holding.emplace(m_queue);
     std::vector<CommandRequest> stops = stopsFirst ? HearStopsBeforeTheMove() : std::vector<CommandRequest>{};
     BeginNewLine();
     const bool closes = !m_shuttingDown && (stopsFirst || m_access.IsConnected());

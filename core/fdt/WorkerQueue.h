@@ -38,6 +38,28 @@ public:
         Stop();
     }
 
+    // While a hold lasts, the thread takes no further item, though items are queued and removed meanwhile; the one
+    // under way goes on. A queue that is stopping takes no notice of holds.
+    class Hold {
+    public:
+        explicit Hold(CWorkerQueue& queue) : m_queue(queue)
+        {
+            const std::scoped_lock lock(m_queue.m_mutex);
+            ++m_queue.m_holds;
+        }
+        ~Hold()
+        {
+            const std::scoped_lock lock(m_queue.m_mutex);
+            --m_queue.m_holds;
+            m_queue.m_wake.Set();
+        }
+        Hold(const Hold&) = delete;
+        Hold& operator=(const Hold&) = delete;
+
+    private:
+        CWorkerQueue& m_queue;
+    };
+
     // Does nothing while the thread runs.
     void Start()
     {
@@ -168,8 +190,8 @@ private:
     {
         std::unique_lock lock(m_mutex);
         m_handling = false;
-        while (m_items.empty()) {
-            if (!m_accepting)
+        while (m_items.empty() || (m_holds > 0 && m_accepting)) {
+            if (m_items.empty() && !m_accepting)
                 return std::nullopt;
             lock.unlock();
             sys::MessagePumpingWait(m_wake.Get());
@@ -189,6 +211,7 @@ private:
     std::deque<Item> m_items;
     bool m_accepting = false;
     bool m_handling = false;
+    unsigned m_holds = 0;
     std::shared_ptr<sys::Thread> m_thread; // Shared with those who wait for its end.
 };
 
