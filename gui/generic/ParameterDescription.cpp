@@ -104,6 +104,7 @@ void CParameterDescriptor::Parse(const xml::Node& controlData)
     m_parameterType = ParameterTypeFromString(controlData.AttributeOr(L"parameterType"));
     m_valueType = ValueTypeFromString(controlData.AttributeOr(L"valueType"));
     m_available = controlData.AttributeOr(L"available") != L"0";
+    m_modified = controlData.AttributeOr(L"modified") == L"1";
     ParseDetails(controlData);
 }
 

@@ -73,6 +73,8 @@ public:
     eParameterType GetParameterType() const { return m_parameterType; }
     // Whether the core shows the online value as the device's: not as one that another line or a project has left.
     bool IsAvailable() const { return m_available; }
+    // Whether the online value is one that a view has chosen and the device has not yet confirmed.
+    bool IsModified() const { return m_modified; }
 
     // A failing core throws com::Error; an unreadable answer changes nothing.
     void Refresh(DataSet dataSet) { Parse(m_source(dataSet)); }
@@ -90,6 +92,7 @@ private:
     EValueType m_valueType = EValueType::Unknown;
     eParameterType m_parameterType = eParameterType::Unspecified;
     bool m_available = true;
+    bool m_modified = false;
 };
 
 class CNumericParameterDescriptor : public CParameterDescriptor {

@@ -194,7 +194,7 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
         if (result) {
             m_status->SetText({});
             for (const auto& input : m_inputs)
-                input->Show(TextOf(input->field.parameter));
+                ShowDevicesValue(input->field.parameter);
             OnValuesRead();
             if (readAgain)
                 return Read();
@@ -350,4 +350,38 @@ void CFormPage::ShowField(Param parameter)
     CFormInput& input = InputOf(parameter);
     input.Show(TextOf(parameter));
     Mirror(input);
+}
+
+void CFormPage::ShowDevicesValue(Param parameter)
+{
+    CFormInput& input = InputOf(parameter);
+    const std::wstring value = TextOf(parameter);
+    input.Show(value);
+    Mirror(input);
+    m_shown[parameter] = value;
+}
+
+bool CFormPage::IsUntouched(Param parameter) const
+{
+    const auto shown = m_shown.find(parameter);
+    return shown != m_shown.end() && InputOf(parameter).Shows(shown->second);
+}
+
+// Another control on the DTM may have written the value, or read it anew. A field that the user has left as it was
+// shows the device's value, or the page would show an old one as the device's, and Apply write it back. A value that
+// a view has chosen and not written is no more the device's than before, and a unit stays while a number typed in it
+// waits for Apply.
+void CFormPage::OnParameter(Param parameter)
+{
+    if (m_state != State::Editing || !IsUntouched(parameter))
+        return;
+    const CParameterDescriptor& description = Describe(parameter);
+    if (description.IsModified() || !description.IsAvailable() || InputOf(parameter).Shows(description.GetValue()))
+        return;
+    for (const auto& input : m_inputs) {
+        if (input->field.converted && input->field.rangeUnit == parameter && !IsUntouched(input->field.parameter))
+            return;
+    }
+    ShowDevicesValue(parameter);
+    ShowState();
 }

@@ -2,6 +2,7 @@
 
 #include "gui/views/common/DevicePage.h"
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -146,6 +147,7 @@ protected:
     void OnDeactivate() override;
     void OnAccessChanged() override { ShowState(); }
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
+    void OnParameter(Param parameter) override;
 
 private:
     enum class State { Unread, Busy, Editing };
@@ -158,6 +160,10 @@ private:
     void WriteAndRead(const ResultHandler& onResult);
     void OnEntry(const CFormInput& input);
     void ShowField(Param parameter);
+    // Shows the value as the device's, which the user has yet to change.
+    void ShowDevicesValue(Param parameter);
+    // The entry is what the page last showed as the device's value, and so is no choice of the user.
+    bool IsUntouched(Param parameter) const;
     void Commit(CFormInput& input);
     void ConvertEntries(const CFormInput& unit);
     void Mirror(const CFormInput& input);
@@ -177,4 +183,5 @@ private:
     bool m_readAgain = false;    // the answer on its way may be the last positioner's, or older than a download
     Requests m_unwritten;        // what Apply has yet to hand to the core
     Requests m_readBackWhenLeft; // while its writes are under way
+    std::map<Param, std::wstring> m_shown; // the device's value that each field showed last
 };

@@ -757,3 +757,40 @@ TEST_F(Configuration, ThePagesThatTheTourCannotReachLookRight)
 }
 
 } // namespace
+
+// The frame may open a second control on the DTM. What is written from one is the device's value in the other too:
+// neither shows it the old one, nor does its Apply write the old one back. What is typed and not yet written in one is
+// no value of the device's, and a write from the other neither shows nor sends it.
+TEST_F(Configuration, AValueWrittenFromAnotherControlIsShownAndNotWrittenBack)
+{
+    constexpr int kTag = 524;
+    constexpr int kSerialNumber = 525;
+    constexpr int kStemDiameter = 536;
+    Open(kValve);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ASSERT_TRUE(bench->AdvanceUntil([&] { return IsWindowVisible(other.Tree()) && !other.TreePages().empty(); }));
+    other.SelectPage(kValve.view);
+    bench->Advance(2s, 2s);
+    const auto inOther = [&](int id) { return FindById(other.Page(), id); };
+    const std::wstring stem = Text(kStemDiameter);
+
+    Type(inOther(kTag), L"PV-7");
+    Click(inOther(kValve.apply));
+    bench->Settle();
+    ASSERT_THAT(Device().TakeChanges(), ElementsAre("ValveTag"));
+    EXPECT_EQ(Text(kTag), L"PV-7");
+
+    Enter(inOther(kStemDiameter), L"25.4");
+    bench->Settle();
+    EXPECT_EQ(Text(kStemDiameter), stem);
+    Type(Field(kSerialNumber), L"4711");
+    EXPECT_THAT(Apply(), ElementsAre("ValveSerialNumber"));
+    EXPECT_EQ(Device().Text("ValveTag"), "PV-7");
+    EXPECT_EQ(TextOf(inOther(kSerialNumber)), L"4711");
+    EXPECT_EQ(TextOf(inOther(kStemDiameter)), L"25.4");
+
+    Click(inOther(kValve.apply));
+    bench->Settle();
+    EXPECT_THAT(Device().TakeChanges(), ElementsAre("StemDiameter"));
+    EXPECT_EQ(Text(kStemDiameter), L"25.4");
+}
