@@ -284,21 +284,31 @@ void CDTMCoreImpl::SetAsideUnread(ViewRequest& request) const
 std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& request)
 {
     CParameters& parameters = m_device->model.GetParameters();
-    if (request.checkedAgainstTheLine && !request.stopsWorkBeforeAMove) {
-        // What it would leave now, it took from the device as it was then: the engineer's own values among them, which
-        // the device would replace, and the write would be told as done without them. A read since may have made them
-        // known again, but as the device has them now.
+    // What it would leave now, it took from the device as it was then: the engineer's own values among them, which the
+    // device would replace, and the write would be told as done without them. A read since may have made them known
+    // again, but as the device has them now. The reads below may be the first to tell of a change of the
+    // configuration, so it is asked again after them.
+    const auto reliesOnForgotten = [&] {
+        if (!request.checkedAgainstTheLine || request.stopsWorkBeforeAMove)
+            return false;
         const std::scoped_lock lock(parameters.GetLock());
         const CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
         for (const Param id : std::views::keys(request.values)) {
-            if (IsTheDevicesToGive(request, id) && dataSet.IsForgottenSince(id, *request.checkedAgainstTheLine))
-                return RefuseWrite(L"a value that it took from the device may no longer be the device's", id);
+            if (IsTheDevicesToGive(request, id) && dataSet.IsForgottenSince(id, *request.checkedAgainstTheLine)) {
+                RefuseWrite(L"a value that it took from the device may no longer be the device's", id);
+                return true;
+            }
         }
         for (const Param unit : request.unitsKnownBeside) {
-            if (dataSet.IsForgottenSince(unit, *request.checkedAgainstTheLine))
-                return RefuseWrite(L"the unit of a value that it carries may no longer be the device's", unit);
+            if (dataSet.IsForgottenSince(unit, *request.checkedAgainstTheLine)) {
+                RefuseWrite(L"the unit of a value that it carries may no longer be the device's", unit);
+                return true;
+            }
         }
-    }
+        return false;
+    };
+    if (reliesOnForgotten())
+        return std::nullopt;
     // Nor is a number that was typed beside a unit that the device turned out not to have, and that it has not given
     // anew since: the device is asked for it again.
     std::vector<Param> besideAnotherUnit;
@@ -365,6 +375,8 @@ std::optional<ParameterValues> CDTMCoreImpl::ReadUnread(const ViewRequest& reque
         ReadAnewWhatWasTypedIn(request, changedUnits);
         return RefuseWrite(L"the device has another unit for a value that it carries", changedUnits.front());
     }
+    if (readAny && reliesOnForgotten())
+        return std::nullopt;
     // A read brings the whole command or group, the values that the write carries too: they are put back, for the
     // answer to a group's write tells nothing of them, and the next write would otherwise send the device's old ones.
     // Nor has the read replaced them for the audit trail: a write that the device does not carry out returns their

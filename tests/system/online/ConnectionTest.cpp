@@ -790,6 +790,24 @@ TEST_F(Connection, AUnitChangedByAnotherMasterIsReadBeforeAValueBesideItIsWritte
     }
 }
 
+// The first answer to tell of the change may be one to a read that the write makes before it goes out: the limits
+// beside the typed one are unknown to the line. The unit that the write relied on is then in doubt too, and the number
+// typed beside it does not go out.
+TEST_F(Connection, AUnitChangedByAnotherMasterIsNotReliedOnWhenAReadBeforeTheWriteTellsOfIt)
+{
+    device.Set("AuxUnitCode", 57); // percent, as in the DTM
+    const double before = device.Get("CPlusAlarmMin");
+    Read(Param::AuxUnitCode);
+    Settle();
+    device.Exchange(53, positioner::Bytes{5, 39}, positioner::Master::Secondary); // to milliamperes
+    TakeTraffic();
+
+    Write(Param::CPlusAlarmMin, L"50");
+    EXPECT_THAT(TakeTraffic(), AllOf(Contains(StartsWith("227")), Not(Contains(StartsWith("226 ")))));
+    EXPECT_EQ(device.Get("CPlusAlarmMin"), before);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
+}
+
 // What a write reads first comes in the positioner's unit, and is not sent under another one that a view has chosen
 // beside it: the write is refused, and the data set takes the positioner's unit, so that the next choice converts what
 // the positioner has given. By a group, whose area the unit converts, and by a command that carries a unit code.
