@@ -526,6 +526,17 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
     const auto runCutOff = [&] {
         Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='186' commandTransaction='0'/>");
     };
+    // 14 goes out once as the fault has it, and then 12, the value before, as the device answers.
+    const auto typedBackAfter = [&](positioner::Fault fault) {
+        return [=, this] {
+            device.Inject(fault, positioner::Command(186), {.times = 1});
+            SetValue(Param::CutOffLow, L"14");
+            runCutOff();
+            Settle();
+            SetValue(Param::CutOffLow, L"12");
+            runCutOff();
+        };
+    };
     const auto readCurvePoint = [&] {
         SetValue(Param::CurvePointIndex, L"3");
         Execute(ViewCommand::RunHartCommand, L"<CommandIdentifier commandNumber='193' commandTransaction='0'/>");
@@ -621,15 +632,7 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
         // The device may hold the value of the write whose answer was cut short: going back to the value before is a
         // change too. A write dropped from the queue never left.
         {"a command whose answer is cut short, typed back and run again", nullptr, positioner::Command(186),
-         [&] {
-             device.Inject(fault::ShortAnswer(), positioner::Command(186), {.times = 1});
-             SetValue(Param::CutOffLow, L"14");
-             runCutOff();
-             Settle();
-             SetValue(Param::CutOffLow, L"12");
-             runCutOff();
-         },
-         recorded(L"cut_off: 12.0 -> 12.0")},
+         typedBackAfter(fault::ShortAnswer()), recorded(L"cut_off: 12.0 -> 12.0")},
         {"a write dropped from the queue, typed back and run again",
          nullptr,
          positioner::Command(186),
@@ -643,42 +646,16 @@ TEST_F(ViewCommands, TheAuditTrailRecordsTheWritesThatTheDeviceCarriedOut)
          },
          {}},
         // Nor did one that the device refused reach it.
-        {"a command refused, typed back and run again",
-         nullptr,
-         positioner::Command(186),
-         [&] {
-             device.Inject(refused, positioner::Command(186), {.times = 1});
-             SetValue(Param::CutOffLow, L"14");
-             runCutOff();
-             Settle();
-             SetValue(Param::CutOffLow, L"12");
-             runCutOff();
-         },
-         {}},
+        {"a command refused, typed back and run again", nullptr, positioner::Command(186), typedBackAfter(refused), {}},
         // A refusal that comes with the request's bytes is one all the same: HART keeps its code for errors.
         {"a command refused with an echo, typed back and run again",
          nullptr,
          positioner::Command(186),
-         [&] {
-             device.Inject(refusedWithEcho, positioner::Command(186), {.times = 1});
-             SetValue(Param::CutOffLow, L"14");
-             runCutOff();
-             Settle();
-             SetValue(Param::CutOffLow, L"12");
-             runCutOff();
-         },
+         typedBackAfter(refusedWithEcho),
          {}},
         // Beside a warning the device has carried the command out, even when the answer leaves its data out.
         {"a command that warns without its data, typed back and run again", nullptr, positioner::Command(186),
-         [&] {
-             device.Inject(fault::Warning(positioner::kUpdateFailure, fault::ShortAnswer(100)),
-                           positioner::Command(186), {.times = 1});
-             SetValue(Param::CutOffLow, L"14");
-             runCutOff();
-             Settle();
-             SetValue(Param::CutOffLow, L"12");
-             runCutOff();
-         },
+         typedBackAfter(fault::Warning(positioner::kUpdateFailure, fault::ShortAnswer(100))),
          recorded(L"cut_off: 12.0 -> 12.0")},
         // The online values stay as they were typed when the page is closed, and so do the events of their changes.
         {"a group refused, the page closed, then written again", nullptr, positioner::Group(27),
