@@ -107,8 +107,8 @@ void CDTMCoreImpl::AwaitViews()
 
 // A move is the end of the line for the work that a page has started in the positioner at the address that the DTM
 // leaves: the views hear of it as of the line's end, on the frame's thread, inside the frame's call. What they send to
-// stop it is taken out of the queue, for it to go out at that address before anything else.
-std::vector<CommandRequest> CDTMCoreImpl::HearStopsBeforeTheMove()
+// stop it goes ahead of what waits, to go out at that address before anything else.
+void CDTMCoreImpl::HearStopsBeforeTheMove()
 {
     m_hearingStopsBeforeAMove = true;
     Guard([this] {
@@ -116,7 +116,6 @@ std::vector<CommandRequest> CDTMCoreImpl::HearStopsBeforeTheMove()
         AwaitViews();
     });
     m_hearingStopsBeforeAMove = false;
-    return m_queue.TakeIf(StopsWorkBeforeAMove);
 }
 
 void CDTMCoreImpl::ConfirmShutdown()
@@ -199,7 +198,11 @@ bool CDTMCoreImpl::Callback_ReleaseCommunication()
         if (m_queue.IsIdle() && !m_access.IsConnected())
             return;
         const unsigned closed = m_connectionsClosed;
-        m_queue.PushBack(CloseConnectionRequest{});
+        // While the views hear of a move, nothing but their stops goes out until the move has been followed.
+        if (m_hearingStopsBeforeAMove)
+            m_queue.PushBehind(CloseConnectionRequest{}, StopsWorkBeforeAMove);
+        else
+            m_queue.PushBack(CloseConnectionRequest{});
         const auto deadline = std::chrono::steady_clock::now() + kUnpreparedStopsPatience;
         while (m_connectionsClosed == closed && std::chrono::steady_clock::now() < deadline)
             sys::MessagePumpingSleep(kViewsPollInterval);

@@ -225,33 +225,26 @@ void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
     if (!moved || m_hearingStopsBeforeAMove) // moved again while the views hear of it: that move goes to the latest
         return;
 
-    // A stop that the worker has taken already is making its connection at the old address: the close lets it go.
     // Nothing else that waits goes out while the views hear of the move: it waits for the close, as it would were no
     // view open, and goes to the address that the frame now names, or is refused if it carries what the last
-    // positioner gave.
+    // positioner gave. The stops go out at once, and so does a close that the end of the line puts behind them.
     std::optional<CommandQueue::Hold> holding;
-    if (stopsFirst)
-        holding.emplace(m_queue);
-    std::vector<CommandRequest> stops = stopsFirst ? HearStopsBeforeTheMove() : std::vector<CommandRequest>{};
+    if (stopsFirst) {
+        holding.emplace(m_queue, [](const CommandRequest& request) {
+            return StopsWorkBeforeAMove(request) || IsCloseOfTheConnection(request);
+        });
+        HearStopsBeforeTheMove();
+    }
     BeginNewLine();
     const bool closes = !m_shuttingDown && (stopsFirst || m_access.IsConnected());
-    bool queued = false;
-    Guard([&] {
+    // The end of the communication, if it came meanwhile, closes the connection behind the stops itself, and the worker
+    // that it stops is not started again.
+    const bool queued = !closes || Guard(false, [&] {
         m_queue.Start(); // A method on another thread may have connected without the worker.
-        if (closes && !m_queue.PushFront(CloseConnectionRequest{.moved = true}))
-            m_access.LetAddressGo();
-        // The end of the communication, if it came meanwhile, closes the connection behind them.
-        for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
-            if (!m_queue.PushFront(*stop))
-                Abandon(*stop);
-        }
-        queued = true;
+        return m_queue.PushBehind(CloseConnectionRequest{.moved = true}, StopsWorkBeforeAMove);
     });
-    if (queued)
-        return;
-    m_access.LetAddressGo(); // the worker could not be started
-    for (const CommandRequest& stop : stops)
-        Abandon(stop);
+    if (!queued) // the worker could not be started
+        m_access.LetAddressGo();
 }
 
 HRESULT CDTMCoreImpl::GetDocumentation(BSTR functionCall, BSTR* documentation)

@@ -74,7 +74,7 @@ private:
     void OnParameterReceived(Param id) override;
     CPrimitiveParameter& TagParameter() const;
     void FollowNewAddress(bool moved, std::uint8_t shortAddress);
-    std::vector<CommandRequest> HearStopsBeforeTheMove();
+    void HearStopsBeforeTheMove();
     // The path of a file that is installed with the DLL.
     std::wstring InstalledFile(std::wstring_view relativePath) const;
     // Throws until the frame has made the DTM new or loaded it.

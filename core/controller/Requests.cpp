@@ -175,7 +175,11 @@ bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const Com
     request.stopsWorkBeforeAMove = m_hearingStopsBeforeAMove;
     const std::vector<CAuditService::CachedEvent> events = request.auditEvents;
     const std::optional<Param> covered = IsCoveringRead(request) ? std::optional(ParameterOf(request)) : std::nullopt;
-    if (m_queue.PushBehind(std::move(request), mustStayBehind))
+    // What a view sends as it hears of a move stops the work at the address that the DTM leaves: it goes ahead of all
+    // but the stops before it, and of a close that the end of the line has put behind them.
+    const bool queued = request.stopsWorkBeforeAMove ? m_queue.PushBehind(std::move(request), StopsWorkBeforeAMove)
+                                                     : m_queue.PushBehind(std::move(request), mustStayBehind);
+    if (queued)
         return true;
     if (!events.empty())
         m_device->model.GetAudit().ReturnCachedChanges(events, false);

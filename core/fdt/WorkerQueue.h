@@ -38,26 +38,31 @@ public:
         Stop();
     }
 
-    // While a hold lasts, the thread takes no further item, though items are queued and removed meanwhile; the one
-    // under way goes on. A queue that is stopping takes no notice of holds.
+    // While a hold lasts, the thread takes no further item but one at the front that the hold lets through, though
+    // items are queued and removed meanwhile; the one under way goes on. A queue that is stopping takes no notice of
+    // holds.
     class Hold {
     public:
-        explicit Hold(CWorkerQueue& queue) : m_queue(queue)
+        using Lets = std::function<bool(const Item&)>; // runs under the queue's lock
+        Hold(CWorkerQueue& queue, Lets lets) : m_queue(queue), m_lets(std::move(lets))
         {
             const std::scoped_lock lock(m_queue.m_mutex);
-            ++m_queue.m_holds;
+            m_queue.m_holds.push_back(this);
         }
         ~Hold()
         {
             const std::scoped_lock lock(m_queue.m_mutex);
-            --m_queue.m_holds;
+            std::erase(m_queue.m_holds, this);
             m_queue.m_wake.Set();
         }
         Hold(const Hold&) = delete;
         Hold& operator=(const Hold&) = delete;
 
     private:
+        friend class CWorkerQueue;
+
         CWorkerQueue& m_queue;
+        const Lets m_lets;
     };
 
     // Does nothing while the thread runs.
@@ -121,7 +126,9 @@ public:
             return false;
         const bool wasEmpty = m_items.empty();
         m_items.insert(std::find_if(m_items.rbegin(), m_items.rend(), matches).base(), std::move(item));
-        if (wasEmpty) // else the thread takes this item after the others without waiting, and a wake costs a call
+        // A thread that has items takes this one after them without waiting, and a wake costs a call; but one that a
+        // hold lets through may have come in front of one that it holds back.
+        if (wasEmpty || !m_holds.empty())
             m_wake.Set();
         return true;
     }
@@ -190,7 +197,7 @@ private:
     {
         std::unique_lock lock(m_mutex);
         m_handling = false;
-        while (m_items.empty() || (m_holds > 0 && m_accepting)) {
+        while (m_items.empty() || (m_accepting && IsHeldBack(m_items.front()))) {
             if (m_items.empty() && !m_accepting)
                 return std::nullopt;
             lock.unlock();
@@ -203,6 +210,12 @@ private:
         return item;
     }
 
+    // With the lock held
+    bool IsHeldBack(const Item& item) const
+    {
+        return std::ranges::any_of(m_holds, [&](const Hold* hold) { return !hold->m_lets(item); });
+    }
+
     const Handler m_handler;
     const Surround m_surround;
     sys::Event m_wake;
@@ -211,7 +224,7 @@ private:
     std::deque<Item> m_items;
     bool m_accepting = false;
     bool m_handling = false;
-    unsigned m_holds = 0;
+    std::vector<const Hold*> m_holds;
     std::shared_ptr<sys::Thread> m_thread; // Shared with those who wait for its end.
 };
 

@@ -3,6 +3,8 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+
 using namespace testing;
 
 namespace {
@@ -58,6 +60,28 @@ TEST_F(WorkerQueue, AnItemIsHandledWhetherItQueuesBehindOthersOrAlone)
     queue.PushFront(3);
     ASSERT_TRUE(WaitUntil([&] { return queue.IsIdle(); }));
     EXPECT_THAT(handled, ElementsAre(0, 1, 2, 3));
+}
+
+// What a hold lets through goes out as soon as it is at the front, though it came after what the hold keeps back, and
+// the thread was waiting when it came.
+TEST_F(WorkerQueue, AHoldLetsThroughOnlyWhatItLetsAtTheFront)
+{
+    std::atomic<bool> keptBack = false;
+    queue.Start();
+    std::optional<Threading::CWorkerQueue<int>::Hold> hold;
+    hold.emplace(queue, [&](int item) {
+        keptBack = keptBack || item == 1;
+        return item % 2 == 0;
+    });
+    queue.PushBack(1);
+    ASSERT_TRUE(WaitUntil([&] { return keptBack.load(); }));
+    queue.PushBack(4);
+    queue.PushFront(2);
+    EXPECT_TRUE(WaitUntil([&] { return queue.GetCount() == 2; }));
+
+    hold.reset();
+    queue.Stop();
+    EXPECT_THAT(handled, ElementsAre(2, 1, 4));
 }
 
 TEST_F(WorkerQueue, AcceptsItemsOnlyBetweenStartAndStop)

@@ -460,6 +460,70 @@ TEST_F(TransmitterCalibration, AHeldOutputIsLetGoThoughTheFrameLetsGoOfTheLineUn
     EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
 }
 
+// Calls `call` from the next wait of this thread that dispatches messages, as a frame's thread does from inside a call
+// that pumps.
+std::function<void()> callFromTheNextWait;
+
+void CALLBACK CallPendingCall(HWND, UINT, UINT_PTR timer, DWORD)
+{
+    KillTimer(nullptr, timer);
+    if (callFromTheNextWait)
+        std::exchange(callFromTheNextWait, {})();
+}
+
+void CallFromTheNextWait(std::function<void()> call)
+{
+    callFromTheNextWait = std::move(call);
+    SetTimer(nullptr, 0, 0, CallPendingCall);
+}
+
+// The frame's thread pumps messages while the views hear of a move, and the frame may let go of the line from one of
+// them, prepared or, once a failed exchange has ended the connection, not: the output is let go at the old address
+// before the line is gone all the same. A stop that has made the connection again keeps the line from being let go
+// unprepared, and the frame prepares.
+TEST_F(TransmitterCalibration, AHeldOutputIsLetGoWhenTheFrameLetsGoOfTheLineWhileTheViewsHearOfAMove)
+{
+    for (const bool prepared : {false, true}) {
+        SCOPED_TRACE(prepared ? "prepared" : "unprepared");
+        Click(kLower);
+        if (!prepared) {
+            device.Inject(fault::Silence(), Group(44), {.times = 1});
+            Click(kUp);
+            ASSERT_FALSE(channel->IsConnected());
+        }
+        ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
+        const std::size_t before = channel->Requests().size();
+        const std::size_t confirmations = dtm.Frame().Count(L"OnPreparedToReleaseCommunication");
+        std::optional<double> heldAsTheLineWasLetGo;
+        CallFromTheNextWait([&] {
+            if (prepared)
+                EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+            else if (dtm.Ask(&IDtm::ReleaseCommunication))
+                heldAsTheLineWasLetGo = device.Get("TransmitterEndPoint");
+        });
+        dtm.MoveTo(L"9");
+        if (prepared) {
+            ASSERT_TRUE(frame::WaitUntil(
+                [&] { return dtm.Frame().Count(L"OnPreparedToReleaseCommunication") > confirmations; }, 30s));
+            heldAsTheLineWasLetGo = device.Get("TransmitterEndPoint");
+            EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+        } else if (!heldAsTheLineWasLetGo) {
+            dtm.Disconnect();
+            heldAsTheLineWasLetGo = device.Get("TransmitterEndPoint");
+        }
+        Settle();
+
+        EXPECT_EQ(heldAsTheLineWasLetGo, 0);
+        const std::vector<std::string> all = channel->TrafficByAddress();
+        std::vector<std::string> releases(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
+        std::erase_if(releases, [](const std::string& request) { return !request.ends_with(State("0000")); });
+        EXPECT_THAT(releases, ElementsAre(StartsWith("0 ")));
+        dtm.Connect(channel.Get());
+        dtm.MoveTo(L"0");
+        Settle();
+    }
+}
+
 // Held down, an arrow key walks through the end points faster than the line answers, and each one is a write.
 TEST_F(TransmitterCalibration, ArrowKeysHeldDownStillLetTheOutputGo)
 {
