@@ -19,6 +19,8 @@ Reply Positioner::Exchange(std::uint8_t command, std::span<const std::uint8_t> r
             m_configurationChanged.fill(true);
         // Only an answer carries the device status: silence, or a report of a spoilt request, leaves it to the next.
         const auto index = static_cast<std::size_t>(master);
+        if (command == kResetConfigurationChanged && reply.kind == Reply::Kind::Answer && reply.status == 0)
+            m_configurationChanged[index] = false;
         if (reply.kind == Reply::Kind::Answer) {
             if (std::exchange(m_coldStartUntold[index], false))
                 reply.deviceStatus |= kColdStart;
@@ -44,6 +46,8 @@ Reply Positioner::Serve(std::uint8_t command, std::span<const std::uint8_t> requ
             return {.data = m_device.alarms.Serve(request)};
         if (command == kBulkCommand)
             return {.data = m_bulk.Serve(request)};
+        if (command == kResetConfigurationChanged)
+            return {};
         return ServeCommand(m_device, command, request);
     } catch (const Refusal& refusal) {
         return {.status = refusal.responseCode};

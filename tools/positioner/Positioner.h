@@ -78,7 +78,7 @@ private:
     BulkTransfers m_bulk{m_device};
     std::vector<Injection> m_injections;
     std::array<bool, 2> m_coldStartUntold{}; // by master
-    // Set by every change of the configuration, for every master. No master here resets it, so it stays set for good.
+    // Set by every change of the configuration, for every master, and reset for one by its command 38.
     std::array<bool, 2> m_configurationChanged{};
     double m_clockSpeed = 0;
     std::chrono::steady_clock::time_point m_caughtUp;

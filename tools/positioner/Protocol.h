@@ -11,6 +11,8 @@ using Milliseconds = std::chrono::milliseconds;
 
 constexpr std::uint8_t kAlarmCommand = 249;
 constexpr std::uint8_t kBulkCommand = 250;
+// Clears the configuration changed bit in the answers to the master that sends it, until the next change
+constexpr std::uint8_t kResetConfigurationChanged = 38;
 
 // HART response codes
 constexpr std::uint8_t kInvalidSelection = 2;

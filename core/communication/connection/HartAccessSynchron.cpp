@@ -256,8 +256,10 @@ bool CHartAccessSynchron::TellsOfNewConfiguration(const HARTResponseStatus& stat
     // A report of a spoilt request carries no device status, and leaves what the last answer told.
     if (status.kind != HARTResponseStatus::Kind::CommandResponse)
         return false;
+    // An answer without the bit is remembered too: a master may have reset it, and the next change is news again.
     const bool changed = status.TellsOfConfigurationChange();
-    return changed && !std::exchange(m_configurationChanged, changed);
+    const bool toldBefore = std::exchange(m_configurationChanged, changed);
+    return changed && !toldBefore;
 }
 
 // With the lock held. The first device that shows the expected identity becomes the line's.

@@ -808,6 +808,30 @@ TEST_F(Connection, AUnitChangedByAnotherMasterIsNotReliedOnWhenAReadBeforeTheWri
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
 }
 
+// Another tool that speaks as the same master may reset the bit that tells of a change, as the DTM never does: the next
+// change is news again, and the number typed beside the unit that it changes does not go out.
+TEST_F(Connection, AUnitChangedAfterAnotherToolHasResetTheBitIsReadBeforeAValueBesideItIsWritten)
+{
+    device.Set("AuxUnitCode", 57); // percent, as in the DTM
+    device.SetAtTheDisplay("TransferFunction", 1);
+    const double before = device.Get("CPlusAlarmMin");
+    Read(Param::AuxUnitCode);
+    Read(Param::CPlusAlarmMin);
+    Settle();
+    device.Exchange(positioner::kResetConfigurationChanged, {});
+    Read(Param::Tag);
+    Settle();
+    device.SetAtTheDisplay("AuxUnitCode", 39); // milliamperes
+    Read(Param::Tag);
+    Settle();
+    TakeTraffic();
+
+    Write(Param::CPlusAlarmMin, L"50");
+    Settle();
+    EXPECT_THAT(TakeTraffic(), AllOf(Contains(StartsWith("33 ")), Not(Contains(StartsWith("226 ")))));
+    EXPECT_EQ(device.Get("CPlusAlarmMin"), before);
+}
+
 // What a write reads first comes in the positioner's unit, and is not sent under another one that a view has chosen
 // beside it: the write is refused, and the data set takes the positioner's unit, so that the next choice converts what
 // the positioner has given. By a group, whose area the unit converts, and by a command that carries a unit code.
