@@ -48,7 +48,8 @@ Requests SetClockRequests();
 enum class RequestOutcome {
     Success,
     Refused,        // the core didn't take a value, the positioner said no, or its answer confirmed no group write
-    Failed,         // no usable answer, a refusal that the core can't tell from one, no connection, or a full queue
+    Failed,         // no usable answer, a refusal that the core can't tell from one, or no connection
+    NotTaken,       // the core took none of it: it is letting go of the line, or its queue is full
     ConnectionLost, // and the core has aborted the connection
     TimedOut,       // the core itself fell silent
 };

@@ -149,7 +149,7 @@ void CRequestTracker::Proceed(Job& job)
             job.result.data.clear();
         if (!m_page.Execute(ViewCommand::Tracked,
                             job.ticket + L";" + std::to_wstring(ToNumber(core.command)) + L";" + core.text))
-            End(job, RequestOutcome::Failed, m_page.Translate(L"{REQUEST_NOT_ACCEPTED}"));
+            End(job, RequestOutcome::NotTaken, m_page.Translate(L"{REQUEST_NOT_ACCEPTED}"));
         return;
     }
     job.result.step = std::max<std::size_t>(job.requests.size(), 1) - 1;

@@ -99,7 +99,8 @@ void CStartUpView::ReadStartUpData()
 {
     Enter(State::Connecting);
     Send(Request::ReadGroup(Group::StartUp), [this](const RequestResult& result) {
-        if (result.outcome == RequestOutcome::Refused || result.outcome == RequestOutcome::Failed)
+        if (result.outcome == RequestOutcome::Refused || result.outcome == RequestOutcome::Failed ||
+            result.outcome == RequestOutcome::NotTaken)
             ReadOlderStartUpData();
         else if (MayGoOn(result))
             HandOver();

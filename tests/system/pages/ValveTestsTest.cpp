@@ -377,7 +377,7 @@ TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
 }
 
 // An abort that the positioner refuses as the line ends leaves the test perhaps running, and the page can't follow it
-// any more: it tells so, claims neither a running test nor an aborted one, and lets the control close.
+// any more: it tells so and why, claims neither a running test nor an aborted one, and lets the control close.
 TEST_P(EachValveTest, AnAbortRefusedAsTheLineEndsLeavesTheEndUntold)
 {
     Open(GetParam());
@@ -386,7 +386,9 @@ TEST_P(EachValveTest, AnAbortRefusedAsTheLineEndsLeavesTheEndUntold)
     bench.dtm.Disconnect();
     bench.Settle();
     EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
-    EXPECT_THAT(Text(page.status), StartsWith(L"The test could not be aborted, and may still be running."));
+    // The reason is the positioner's answer, not that of the repeat that the core no longer took.
+    EXPECT_EQ(Text(page.status),
+              L"The test could not be aborted, and may still be running. The device refused or gave no valid answer.");
     EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
     EXPECT_EQ(Lamps(), "");
     EXPECT_FALSE(IsEnabled(page.abort) || IsEnabled(page.start));

@@ -85,9 +85,17 @@ void PostAbort(const CPage& page, TestType type)
 void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, ProgressHandler onProgress, int repeats)
 {
     const auto repeatOrEnd = [=, &page](const RequestResult& result) {
-        if (result.outcome != RequestOutcome::Failed || repeats == 0)
+        const bool failed = result.outcome == RequestOutcome::Failed || result.outcome == RequestOutcome::NotTaken;
+        if (!failed || repeats == 0)
             return onResult(result);
-        SendRepeating(page, requests, onResult, onProgress, repeats - 1);
+        // A repeat that the core no longer takes, as when the line is let go, tells nothing of the device: the failure
+        // before it does.
+        SendRepeating(
+            page, requests,
+            [onResult, result](const RequestResult& repeated) {
+                onResult(repeated.outcome == RequestOutcome::NotTaken ? result : repeated);
+            },
+            onProgress, repeats - 1);
     };
     page.Send(requests, repeatOrEnd, onProgress);
 }
