@@ -297,6 +297,23 @@ TEST_F(PartialStrokeTest, ASettingsReadThatFailsAfterTheSwitchDoesNotSwitchAgain
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The automatic test goes on by the positioner's clock after the end of the line, and no status read can tell the page
+// when its run has ended: the page stops asking.
+TEST_F(PartialStrokeTest, TheEndOfTheLineEndsThePollForTheEndOfAnAutomaticRun)
+{
+    Open(kPartialStroke, kInService);
+    frame::Choose(bench[kMode], L"Automatic");
+    frame::Type(bench[kInterval], L"1");
+    Click(kSwitch);
+    ASSERT_EQ(Text(kStartStop), L"Abort");
+    bench.dtm.Disconnect();
+    Pass(10s);
+    EXPECT_EQ(Text(page.status), L"");
+    EXPECT_EQ(bench.device.Get("PstMode"), 1);
+    EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
+    EXPECT_TRUE(bench.CloseView());
+}
+
 TEST_F(PartialStrokeTest, NoAutomaticTestOutOfService)
 {
     Open(kPartialStroke, kOutOfService);

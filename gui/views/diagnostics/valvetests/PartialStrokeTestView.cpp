@@ -144,7 +144,8 @@ void CPartialStrokeTestView::OnDeviceMayHaveChanged()
     OnActivate();
 }
 
-// No status read tells the page of the end of a test once the line has ended: it follows its abort to the answer.
+// No status read tells the page of the end of a test once the line has ended: it follows the abort of a manual one to
+// the answer, and no longer asks when an automatic run has ended.
 void CPartialStrokeTestView::OnCommunicationEnding()
 {
     m_lineEnded = true;
@@ -152,6 +153,7 @@ void CPartialStrokeTestView::OnCommunicationEnding()
     if (moves && !std::exchange(m_abortPosted, true))
         return Abort();
     AbortIfUnderWay();
+    m_readStatus.Stop();
 }
 
 // A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too. Once for
