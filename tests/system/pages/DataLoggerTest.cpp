@@ -211,7 +211,7 @@ TEST_F(DataLoggerTest, ANewLineOrAMoveInterruptsTheRecording)
         }
         Pass(4s);
         EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 2 points"));
-        EXPECT_THAT(Text(kStatus), HasSubstr(L"The recording has stopped."));
+        EXPECT_EQ(Text(kStatus), L"Another positioner may answer now. The recording has stopped.");
         EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
         EXPECT_THAT(Usable(), ElementsAre(kStart, kReset, kSave, kLoad, kDuration));
     }

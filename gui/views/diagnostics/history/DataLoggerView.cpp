@@ -177,6 +177,7 @@ void CDataLoggerView::OnActivate()
 {
     m_chart->ShowFileButtons(Controller().IsPrivateDialogEnabled());
     m_status->SetText({});
+    m_stoppedByTheLineEnd = false;
     Enter(m_state == State::Recording || m_state == State::Interrupted ? State::Interrupted : State::Opened);
     ShowAxisTitles(m_recordedUnits.value_or(Units()));
     ShowCurves();
@@ -216,21 +217,25 @@ void CDataLoggerView::OnUpdate(UpdateCode code, std::wstring_view)
 // Every sample after the end of the line would fail.
 void CDataLoggerView::OnCommunicationEnding()
 {
-    StopRecording(L"{DATALOGGER_LINE_ENDED}");
+    m_stoppedByTheLineEnd = StopRecording(L"{DATALOGGER_LINE_ENDED}");
 }
 
-// A new line or another address may lead to another positioner, whose samples don't belong to this recording.
+// A new line or another address may lead to another positioner, whose samples don't belong to this recording. A move
+// ends the line to the old address, which the page has just heard of; but the connection goes on at the new one, and
+// so does a new line after the end of the last: the positioner that may have changed is why the recording stopped.
 void CDataLoggerView::OnDeviceMayHaveChanged()
 {
-    StopRecording(L"{DATALOGGER_DEVICE_CHANGED}");
+    if (StopRecording(L"{DATALOGGER_DEVICE_CHANGED}") || std::exchange(m_stoppedByTheLineEnd, false))
+        m_status->SetError(Translate(L"{DATALOGGER_DEVICE_CHANGED}"));
 }
 
-void CDataLoggerView::StopRecording(std::wstring_view reason)
+bool CDataLoggerView::StopRecording(std::wstring_view reason)
 {
     if (m_state != State::Recording)
-        return;
+        return false;
     Stop();
     m_status->SetError(Translate(reason));
+    return true;
 }
 
 void CDataLoggerView::Enter(State state)
@@ -305,6 +310,7 @@ void CDataLoggerView::Reset()
     m_recordedUnits.reset();
     ShowAxisTitles(Units());
     m_status->SetText({});
+    m_stoppedByTheLineEnd = false;
 }
 
 // A sample lies at the time of its tick. One that fails, or for which a slow line has no room, is left out, and the

@@ -32,7 +32,7 @@ private:
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
     void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
-    void StopRecording(std::wstring_view reason);
+    bool StopRecording(std::wstring_view reason); // false when it was not recording
 
     void Enter(State state);
     bool IsMeasured(std::size_t curve) const;
@@ -46,6 +46,7 @@ private:
     void AddSample(std::chrono::seconds time);
 
     State m_state = State::Opened;
+    bool m_stoppedByTheLineEnd = false; // and it still says so
     // Those of the curves that were recorded here; none while the chart shows no curves, or loaded ones.
     std::optional<CUnits> m_recordedUnits;
     bool m_doubleActing = Device().doubleActing;
