@@ -212,6 +212,28 @@ TEST(GuiModule, EachControlHoldsTheLockOfItsOwnDtmUntilItIsClosed)
     }
 }
 
+// The DTM counts the locks of its data set, not who holds them: a control that the frame refused the lock unlocks
+// nothing as it closes, and the lock of another control on the same DTM stays until that one closes.
+TEST(GuiModule, AControlThatWasRefusedTheLockGivesNoneBack)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const auto open = [&](const com::Ptr<IUnknown>& control, const wchar_t* invokeId, bool granted) {
+        dtm.Frame().answers.lockDataSet = granted;
+        EXPECT_TRUE(frame::Ask(control, &IDtmActiveXControl::Init, invokeId, frame::FunctionCallDocument(3),
+                               dtm.Object().Get()));
+    };
+    const com::Ptr<IUnknown> refused = CreateControl();
+    const com::Ptr<IUnknown> holder = CreateControl();
+    open(refused, L"id-1", false);
+    open(holder, L"id-2", true);
+    EXPECT_TRUE(frame::Ask(refused, &IDtmActiveXControl::PrepareToRelease));
+    EXPECT_EQ(dtm.Frame().Count(L"UnlockDataSet"), 0u);
+    EXPECT_TRUE(frame::Ask(holder, &IDtmActiveXControl::PrepareToRelease));
+    EXPECT_EQ(dtm.Frame().Count(L"LockDataSet"), 2u);
+    EXPECT_EQ(dtm.Frame().Count(L"UnlockDataSet"), 1u);
+}
+
 // A control that has been closed has given back its lock, and the DTM no longer counts it as open.
 void ExpectNothingLeftOfTheControl(frame::Dtm& dtm)
 {
