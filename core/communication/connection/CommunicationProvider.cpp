@@ -10,6 +10,7 @@
 #include "platform/com/Guid.h"
 #include "platform/system/Wait.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -78,14 +79,24 @@ CCommunicationProvider::CCommunicationProvider(IDTMStatus& status, IFdtInterface
 CCommunicationProvider::~CCommunicationProvider()
 {
     Terminate();
+    Lock lock(m_mutex);
+    const std::shared_ptr<CCommunicationEventsThread> events = std::move(m_lingering);
+    lock.unlock();
+    if (events)
+        events->Stop();
 }
 
 void CCommunicationProvider::Initialize()
 {
     // Started, and if it is one too many stopped, outside the lock.
     std::shared_ptr<CCommunicationEventsThread> events;
-    if (!IsInitialized())
-        events = std::make_shared<CCommunicationEventsThread>(static_cast<CommunicationEvents&>(*this));
+    if (!IsInitialized()) {
+        Lock lock(m_mutex);
+        events = std::move(m_lingering);
+        lock.unlock();
+        if (!events)
+            events = std::make_shared<CCommunicationEventsThread>(static_cast<CommunicationEvents&>(*this));
+    }
 
     const std::scoped_lock lock(m_mutex);
     if (!m_events)
@@ -102,13 +113,19 @@ void CCommunicationProvider::Terminate() noexcept
     const std::wstring reference = m_reference;
     CancelPendingRequests();
     MoveTo(ConnectionState::Disconnected);
+    // The channel may still make a connection that it was asked for and has not answered: the thread stays to hear of
+    // it and let it go, until the next line or the end of the provider.
+    const bool mayStillConnect = m_unansweredConnects != 0;
+    if (mayStillConnect)
+        m_lingering = events;
     lock.unlock();
 
     Guard([&] {
         if (const auto channel = reference.empty() ? nullptr : m_frame.GetFdtCommunication())
             channel->Abort(com::Bstr(CHartXMLBuilder::Abort(reference)));
     });
-    events->Stop();
+    if (!mayStillConnect)
+        events->Stop();
 
     lock.lock();
     Announce(lock);
@@ -233,7 +250,8 @@ void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId,
 
     Lock lock(m_mutex);
     if (!Answer(FdtFunction::ConnectRequest, invokeId, response)) {
-        const bool unheld = m_events && !reference.empty() && !IsSameUuid(reference, m_reference);
+        m_unansweredConnects = std::max(m_unansweredConnects - 1, 0);
+        const bool unheld = !reference.empty() && !IsSameUuid(reference, m_reference);
         lock.unlock();
         if (unheld)
             LetGoOfUnheldConnection(reference);
@@ -246,11 +264,17 @@ void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId,
 }
 
 // The channel has connected after the request's wait, or answered it twice: no request holds that connection, and
-// nobody else would ever close it. The line itself is as the DTM left it.
+// nobody else would ever close it. The line itself is as the DTM left it, and may have been let go since the wait: the
+// channel is the frame's still until the frame takes it back.
 void CCommunicationProvider::LetGoOfUnheldConnection(const std::wstring& reference)
 {
-    Guard([&] { ChannelFor(FdtFunction::Abort)->Abort(com::Bstr(CHartXMLBuilder::Abort(reference))); },
-          m_status.GetTag());
+    Guard(
+        [&] {
+            m_status.VerifyCondition(FdtFunction::Abort);
+            if (const com::Ptr<IFdtCommunication> channel = m_frame.GetFdtCommunication())
+                channel->Abort(com::Bstr(CHartXMLBuilder::Abort(reference)));
+        },
+        m_status.GetTag());
 }
 
 void CCommunicationProvider::OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response)
@@ -268,9 +292,10 @@ void CCommunicationProvider::OnTransactionResponse(const std::wstring& invokeId,
 {
     Lock lock(m_mutex);
     const bool awaited = Answer(FdtFunction::TransactionRequest, invokeId, response);
+    const bool onTheLine = m_events != nullptr;
     lock.unlock();
     m_changed.notify_all();
-    if (!awaited && m_onLateResponse)
+    if (!awaited && onTheLine && m_onLateResponse)
         m_onLateResponse(response);
 }
 
@@ -291,7 +316,7 @@ std::wstring CCommunicationProvider::Request(FdtFunction function, std::chrono::
         Withdraw(request);
         throw;
     }
-    Withdraw(request);
+    Withdraw(request, true);
 
     if (request.outcome == PendingRequest::Outcome::Answered)
         return std::move(request.response);
@@ -322,11 +347,14 @@ void CCommunicationProvider::Await(const PendingRequest& request, std::chrono::m
     });
 }
 
-// From here on a response to the request is dropped. Without one, the connection is what it was before.
-void CCommunicationProvider::Withdraw(PendingRequest& request)
+// From here on a response to the request is dropped. Without one, the connection is what it was before; but a channel
+// that has taken a connect request may still make the connection.
+void CCommunicationProvider::Withdraw(PendingRequest& request, bool taken)
 {
     Lock lock(m_mutex);
     std::erase(m_pending, &request);
+    if (taken && request.function == FdtFunction::ConnectRequest && request.outcome != PendingRequest::Outcome::Answered)
+        ++m_unansweredConnects;
     if (request.outcome != PendingRequest::Outcome::None || request.function == FdtFunction::TransactionRequest)
         return;
     MoveTo(request.function == FdtFunction::ConnectRequest ? ConnectionState::Disconnected

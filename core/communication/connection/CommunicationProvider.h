@@ -105,7 +105,7 @@ private:
     std::wstring Request(FdtFunction function, std::chrono::milliseconds timeout, const Send& send);
     void Await(const PendingRequest& request, std::chrono::milliseconds timeout);
     void Register(PendingRequest& request);
-    void Withdraw(PendingRequest& request);
+    void Withdraw(PendingRequest& request, bool taken = false); // by the channel
     bool Answer(FdtFunction function, const std::wstring& invokeId, const std::wstring& response);
     void CancelPendingRequests();
 
@@ -122,6 +122,9 @@ private:
     mutable sys::Mutex m_mutex; // guards all that follows
     sys::ConditionVariable m_changed;
     std::shared_ptr<CCommunicationEventsThread> m_events; // null unless initialised
+    // After the line has been let go, while the channel may still answer a connect request
+    std::shared_ptr<CCommunicationEventsThread> m_lingering;
+    int m_unansweredConnects = 0; // connect requests that the channel took and has not answered yet
     unsigned m_session = 0;                               // counts the initialisations
     Optimization* m_optimization = nullptr;
     ConnectionState m_state = ConnectionState::Disconnected;

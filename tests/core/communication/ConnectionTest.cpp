@@ -109,6 +109,19 @@ TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheWaitIsLetGo)
     EXPECT_TRUE(channel->IsConnected());
 }
 
+// The line may be let go between the end of the wait and the channel's late answer, when no events thread is left to
+// hear it: the connection is let go all the same.
+TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheLineIsLetGoIsLetGo)
+{
+    access.SetWaitTimes({.connect = 20ms});
+    channel->options.connectDelay = 300ms;
+    EXPECT_THAT(OnWorker([&] { access.Reconnect(); }), IsError(ErrorCode::NoResponse));
+    provider.Terminate();
+
+    EXPECT_TRUE(WaitUntil([&] { return !channel->IsConnected(); }, 5s));
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("connect", "abort"));
+}
+
 TEST_F(Connection, AFailedRequestLeavesTheConnectionAsItWas)
 {
     const std::pair<Handling, ErrorCode> cases[] = {
