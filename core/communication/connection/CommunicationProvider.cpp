@@ -111,11 +111,13 @@ void CCommunicationProvider::Terminate() noexcept
     if (!events)
         return;
     const std::wstring reference = m_reference;
-    CancelPendingRequests();
-    MoveTo(ConnectionState::Disconnected);
     // The channel may still make a connection that it was asked for and has not answered: the thread stays to hear of
     // it and let it go, until the next line or the end of the provider.
-    const bool mayStillConnect = m_unansweredConnects != 0;
+    const bool mayStillConnect = m_unansweredConnects != 0 || std::ranges::any_of(m_pending, [](const auto* request) {
+                                     return request->function == FdtFunction::ConnectRequest;
+                                 });
+    CancelPendingRequests();
+    MoveTo(ConnectionState::Disconnected);
     if (mayStillConnect)
         m_lingering = events;
     lock.unlock();
@@ -353,7 +355,8 @@ void CCommunicationProvider::Withdraw(PendingRequest& request, bool taken)
 {
     Lock lock(m_mutex);
     std::erase(m_pending, &request);
-    if (taken && request.function == FdtFunction::ConnectRequest && request.outcome != PendingRequest::Outcome::Answered)
+    if (taken && request.function == FdtFunction::ConnectRequest &&
+        request.outcome != PendingRequest::Outcome::Answered)
         ++m_unansweredConnects;
     if (request.outcome != PendingRequest::Outcome::None || request.function == FdtFunction::TransactionRequest)
         return;

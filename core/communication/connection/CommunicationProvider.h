@@ -51,7 +51,8 @@ public:
     // Starts the events thread, when the frame has set the communication.
     void Initialize();
 
-    // Wakes whoever waits for a response, aborts the connection and ends the events thread. Afterwards the DTM is in
+    // Wakes whoever waits for a response, aborts the connection and ends the events thread, or, while the channel may
+    // still make a connection that it was asked for, leaves it to let that go. Afterwards the DTM is in
     // CommunicationSet and no event arrives. Pumps messages while it waits.
     void Terminate() noexcept;
 
@@ -122,9 +123,6 @@ private:
     mutable sys::Mutex m_mutex; // guards all that follows
     sys::ConditionVariable m_changed;
     std::shared_ptr<CCommunicationEventsThread> m_events; // null unless initialised
-    // After the line has been let go, while the channel may still answer a connect request
-    std::shared_ptr<CCommunicationEventsThread> m_lingering;
-    int m_unansweredConnects = 0; // connect requests that the channel took and has not answered yet
     unsigned m_session = 0;                               // counts the initialisations
     Optimization* m_optimization = nullptr;
     ConnectionState m_state = ConnectionState::Disconnected;
@@ -133,4 +131,7 @@ private:
     std::vector<PendingRequest*> m_pending; // each on the stack of the thread that waits for it
     std::deque<StateChange> m_stateChanges; // not yet told to the DTM
     DWORD m_announcer = 0;                  // the thread that is telling it
+    // After the line has been let go, while the channel may still answer a connect request
+    std::shared_ptr<CCommunicationEventsThread> m_lingering;
+    int m_unansweredConnects = 0; // connect requests that the channel took and has not answered yet
 };

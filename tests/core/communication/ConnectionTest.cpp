@@ -109,17 +109,30 @@ TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheWaitIsLetGo)
     EXPECT_TRUE(channel->IsConnected());
 }
 
-// The line may be let go between the end of the wait and the channel's late answer, when no events thread is left to
-// hear it: the connection is let go all the same.
+// The line may be let go before the channel answers a connect request, during the wait or after it: the connection
+// that the answer brings is let go all the same, though the line has no events thread of its own any more.
 TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheLineIsLetGoIsLetGo)
 {
-    access.SetWaitTimes({.connect = 20ms});
     channel->options.connectDelay = 300ms;
-    EXPECT_THAT(OnWorker([&] { access.Reconnect(); }), IsError(ErrorCode::NoResponse));
-    provider.Terminate();
+    for (const bool duringTheWait : {false, true}) {
+        SCOPED_TRACE(duringTheWait ? "during the wait" : "after the wait");
+        access.SetWaitTimes({.connect = duringTheWait ? 1h : 20ms});
+        std::optional<CBaseException> error;
+        std::atomic<bool> waited = false;
+        sys::Thread worker([&] {
+            const com::Apartment apartment;
+            error = ErrorOf([&] { access.Reconnect(); });
+            waited = true;
+        });
+        ASSERT_TRUE(WaitUntil([&] { return channel->Requests().size() == 1u && (duringTheWait || waited); }));
+        InOtherApartment([&] { provider.Terminate(); });
+        worker.Join();
+        EXPECT_THAT(error, IsError(ErrorCode::NoResponse));
 
-    EXPECT_TRUE(WaitUntil([&] { return !channel->IsConnected(); }, 5s));
-    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("connect", "abort"));
+        EXPECT_TRUE(WaitUntil([&] { return !channel->IsConnected(); }, 5s));
+        EXPECT_THAT(channel->TakeTraffic(), ElementsAre("connect", "abort"));
+        provider.Initialize();
+    }
 }
 
 TEST_F(Connection, AFailedRequestLeavesTheConnectionAsItWas)
