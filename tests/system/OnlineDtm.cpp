@@ -31,6 +31,18 @@ OnlineDtm::OnlineDtm(const frame::ProjectData& project)
     Attach();
 }
 
+// The frame sets the address before the first connection.
+OnlineDtm::OnlineDtm(const com::Ptr<frame::HartChannel>& line, std::uint8_t address)
+    : channel(line), addressOnASharedLine(address)
+{
+    channel->AddDevice(address, [this](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return device.Exchange(command, request);
+    });
+    dtm.StartNew();
+    Attach();
+    dtm.MoveTo(std::to_wstring(address));
+}
+
 void OnlineDtm::Attach()
 {
     dtm.Connect(channel.Get());
@@ -42,6 +54,10 @@ OnlineDtm::~OnlineDtm()
     view->onUpdate = nullptr;
     if (dtm.Object())
         com::Guard([&] { dtm.Ask(&IDTMBaseServices::UnregisterActiveXControl, kInvokeId, VARIANT_FALSE); });
+    if (addressOnASharedLine) {
+        com::Guard([&] { dtm.Disconnect(); });
+        channel->RemoveDevice(*addressOnASharedLine);
+    }
 }
 
 bool OnlineDtm::Execute(ViewCommand command, const std::wstring& text, DataSet category)
@@ -171,7 +187,7 @@ void OnlineDtm::GoOnline()
 {
     Read(Param::SetpointUnitCode);
     Settle();
-    ASSERT_TRUE(channel->IsConnected());
+    ASSERT_TRUE(addressOnASharedLine ? channel->IsConnected(*addressOnASharedLine) : channel->IsConnected());
     channel->TakeTraffic();
     view->updates.clear();
     dtm.Frame().calls.clear();

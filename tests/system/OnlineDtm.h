@@ -14,6 +14,9 @@
 
 #include <gmock/gmock.h>
 
+#include <cstdint>
+#include <optional>
+
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +29,8 @@ protected:
     explicit OnlineDtm(std::wstring_view userLevel = L"planningEngineer");
     // Starts from a project that another DTM has saved.
     explicit OnlineDtm(const frame::ProjectData& project);
+    // On the line of another DTM, with the positioner at that polling address.
+    OnlineDtm(const com::Ptr<frame::HartChannel>& line, std::uint8_t address);
     ~OnlineDtm() override;
 
     // What a view does
@@ -60,6 +65,7 @@ protected:
 
     positioner::Positioner device;
     const com::Ptr<frame::HartChannel> channel = com::Make<frame::HartChannel>(device);
+    const std::optional<std::uint8_t> addressOnASharedLine;
     const com::Ptr<RecordingView> view = com::Make<RecordingView>();
     frame::Dtm dtm;
 
@@ -69,16 +75,22 @@ private:
     void AwaitView();
 };
 
-// Another DTM of the process beside a test's own, on a positioner of its own.
+// Another DTM of the process beside a test's own, on a positioner of its own, on a line of its own or on the test's.
 class OtherDtm : public OnlineDtm {
 public:
+    OtherDtm() = default;
+    OtherDtm(const com::Ptr<frame::HartChannel>& line, std::uint8_t address) : OnlineDtm(line, address) {}
+
+    using OnlineDtm::Available;
     using OnlineDtm::Bulk;
     using OnlineDtm::Execute;
     using OnlineDtm::GoOnline;
     using OnlineDtm::Item;
+    using OnlineDtm::MoveTo;
     using OnlineDtm::Read;
     using OnlineDtm::SetItem;
     using OnlineDtm::Settle;
+    using OnlineDtm::SetValue;
     using OnlineDtm::TakeTraffic;
     using OnlineDtm::TakeUpdates;
     using OnlineDtm::Value;

@@ -5,7 +5,9 @@
 #include "platform/com/Variant.h"
 #include "tools/positioner/Positioner.h"
 
+#include <algorithm>
 #include <cwchar>
+#include <cwctype>
 #include <stdexcept>
 #include <utility>
 
@@ -133,13 +135,26 @@ HartChannel::HartChannel(Device device)
       m_timer(m_window, [this] { DeliverDueEvents(); })
 {}
 
+bool HartChannel::IsConnected(std::uint8_t address) const
+{
+    return std::ranges::any_of(m_connections,
+                               [&](const auto& connection) { return connection.second.address == address; });
+}
+
 void HartChannel::AbortConnection()
 {
-    const com::Ptr<IFdtCommunicationEvents> sink = m_sink;
-    const com::Bstr reference(m_reference);
-    EndConnection();
-    if (sink)
-        sink->OnAbort(reference);
+    while (!m_connections.empty())
+        AbortConnection(m_connections.begin()->first);
+}
+
+void HartChannel::AbortConnection(std::wstring reference)
+{
+    const auto connection = m_connections.find(reference);
+    if (connection == m_connections.end())
+        return;
+    const com::Ptr<IFdtCommunicationEvents> sink = connection->second.sink;
+    EndConnection(reference);
+    sink->OnAbort(com::Bstr(reference));
 }
 
 std::vector<std::string> HartChannel::Traffic() const
@@ -152,16 +167,9 @@ std::vector<std::string> HartChannel::Traffic() const
 
 std::vector<std::string> HartChannel::TrafficByAddress() const
 {
-    std::string address = "?";
     std::vector<std::string> texts;
-    for (const HartRequest& request : m_requests) {
-        if (request.kind == HartRequest::Kind::Connect) {
-            const std::wstring given =
-                xml::Document::Parse(request.document).Select(L"//ShortAddress").AttributeOr(L"shortAddress");
-            address.assign(given.begin(), given.end());
-        }
-        texts.push_back(address + " " + request.Text());
-    }
+    for (const HartRequest& request : m_requests)
+        texts.push_back((request.address ? std::to_string(*request.address) : "?") + " " + request.Text());
     return texts;
 }
 
@@ -175,9 +183,12 @@ std::vector<std::string> HartChannel::TakeTraffic()
 STDMETHODIMP HartChannel::Abort(BSTR document)
 {
     return com::Guard([&] {
-        Record({HartRequest::Kind::Abort, com::Text(document)});
-        if (HasCurrentReference(Read(document, L"Abort")))
-            EndConnection();
+        HartRequest request{HartRequest::Kind::Abort, com::Text(document)};
+        if (const auto connection = CurrentConnection(Read(document, L"Abort")); connection != m_connections.end()) {
+            request.address = connection->second.address;
+            EndConnection(connection->first);
+        }
+        Record(request);
     });
 }
 
@@ -185,27 +196,35 @@ STDMETHODIMP HartChannel::ConnectRequest(IFdtCommunicationEvents* callBack, BSTR
                                          BSTR document, VARIANT_BOOL* result)
 {
     return com::Guard([&] {
-        Record({HartRequest::Kind::Connect, com::Text(document)});
+        HartRequest request{HartRequest::Kind::Connect, com::Text(document)};
+        const xml::Node element = Read(document, L"ConnectRequest");
+        request.address = static_cast<std::uint8_t>(
+            std::wcstoul(element.Select(L"ShortAddress").AttributeOr(L"shortAddress").c_str(), nullptr, 10));
+        Record(request);
         if (!callBack || _wcsicmp(com::Text(protocolId).c_str(), kHartProtocol) != 0)
             return Refuse(result);
-        return Handle(options.connect, result,
-                      [&] { Connect(callBack, com::Text(invokeId), Read(document, L"ConnectRequest")); });
+        return Handle(options.connect, result, [&] { Connect(callBack, com::Text(invokeId), element); });
     });
 }
 
 STDMETHODIMP HartChannel::DisconnectRequest(BSTR invokeId, BSTR document, VARIANT_BOOL* result)
 {
     return com::Guard([&] {
-        Record({HartRequest::Kind::Disconnect, com::Text(document)});
-        if (!HasCurrentReference(Read(document, L"DisconnectRequest")))
+        HartRequest request{HartRequest::Kind::Disconnect, com::Text(document)};
+        const auto connection = CurrentConnection(Read(document, L"DisconnectRequest"));
+        if (connection != m_connections.end())
+            request.address = connection->second.address;
+        Record(request);
+        if (connection == m_connections.end())
             return Refuse(result);
 
         return Handle(options.disconnect, result, [&] {
-            const com::Ptr<IFdtCommunicationEvents> sink = m_sink;
-            std::wstring response = ErrorDocument(L"busy");
+            const com::Ptr<IFdtCommunicationEvents> sink = connection->second.sink;
+            const std::wstring reference = connection->first;
+            std::wstring response = ErrorDocument(L"busy", connection->second.tag);
             if (options.disconnect == Handling::Serve) {
-                response = Document(L"<DisconnectResponse" + Attribute(L"communicationReference", m_reference) + L"/>");
-                EndConnection();
+                response = Document(L"<DisconnectResponse" + Attribute(L"communicationReference", reference) + L"/>");
+                EndConnection(reference);
             }
             Deliver(
                 [=, this, id = com::Text(invokeId)] { sink->OnDisconnectResponse(com::Bstr(id), Outgoing(response)); });
@@ -222,11 +241,16 @@ STDMETHODIMP HartChannel::TransactionRequest(BSTR invokeId, BSTR document, VARIA
         for (const xml::Node& data : element.Children())
             request.data = FromHex(data.AttributeOr(L"byteArray"));
 
-        const Handling handling = HasCurrentReference(element) ? options.exchange : Handling::Refuse;
+        const auto connection = CurrentConnection(element);
+        const bool current = connection != m_connections.end();
+        const std::wstring reference = current ? connection->first : L"";
+        if (current)
+            request.address = connection->second.address;
+        const Handling handling = current ? options.exchange : Handling::Refuse;
         if (handling == Handling::Serve)
-            request.reply = Exchange(request.command, request.data);
+            request.reply = Exchange(*request.address, request.command, request.data);
         Record(request);
-        return Handle(handling, result, [&] { Respond(com::Text(invokeId), request); });
+        return Handle(handling, result, [&] { Respond(com::Text(invokeId), reference, request); });
     });
 }
 
@@ -256,11 +280,11 @@ STDMETHODIMP HartChannel::SequenceEnd(BSTR, VARIANT_BOOL* result)
     return Refuse(result);
 }
 
-Reply HartChannel::Exchange(std::uint8_t command, std::span<const std::uint8_t> request)
+Reply HartChannel::Exchange(std::uint8_t address, std::uint8_t command, std::span<const std::uint8_t> request)
 {
-    if (const auto other = m_others.find(m_address); other != m_others.end())
+    if (const auto other = m_others.find(address); other != m_others.end())
         return other->second(command, request);
-    if (!m_placedAt || *m_placedAt == m_address)
+    if (!m_placedAt || *m_placedAt == address)
         return m_device(command, request);
     return {.kind = Reply::Kind::Silence};
 }
@@ -281,9 +305,11 @@ void HartChannel::Record(HartRequest request)
         m_requests.push_back(std::move(request));
 }
 
-bool HartChannel::HasCurrentReference(const xml::Node& request) const
+HartChannel::Connections::iterator HartChannel::CurrentConnection(const xml::Node& request)
 {
-    return IsConnected() && _wcsicmp(request.AttributeOr(L"communicationReference").c_str(), m_reference.c_str()) == 0;
+    std::wstring reference = request.AttributeOr(L"communicationReference");
+    std::ranges::transform(reference, reference.begin(), towupper);
+    return m_connections.find(reference);
 }
 
 com::Bstr HartChannel::Outgoing(std::wstring document) const
@@ -293,28 +319,36 @@ com::Bstr HartChannel::Outgoing(std::wstring document) const
     return com::Bstr(document);
 }
 
-std::wstring HartChannel::ErrorDocument(const std::wstring& error) const
+std::wstring HartChannel::ErrorDocument(const std::wstring& error, const std::wstring& tag)
 {
-    return Document(L"<fdt:CommunicationError" + Attribute(L"communicationError", error) + Attribute(L"tag", m_tag) +
+    return Document(L"<fdt:CommunicationError" + Attribute(L"communicationError", error) + Attribute(L"tag", tag) +
                     L"/>");
 }
 
 void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const std::wstring& invokeId,
                           const xml::Node& request)
 {
-    m_tag = request.AttributeOr(L"fdt:tag");
+    const std::wstring tag = request.AttributeOr(L"fdt:tag");
     const std::wstring address = request.Select(L"ShortAddress").AttributeOr(L"shortAddress");
-    EndConnection();
-    m_address = static_cast<std::uint8_t>(std::wcstoul(address.c_str(), nullptr, 10));
+    const com::Ptr<IUnknown> identity = sink.Query<IUnknown>();
+    std::vector<std::wstring> earlier;
+    for (const auto& [reference, connection] : m_connections) {
+        if (connection.identity == identity)
+            earlier.push_back(reference);
+    }
+    for (const std::wstring& reference : earlier)
+        EndConnection(reference);
 
-    std::wstring response = ErrorDocument(L"noConnection");
+    std::wstring response = ErrorDocument(L"noConnection", tag);
+    std::wstring reference;
     if (options.connect == Handling::Serve) {
-        m_sink = sink;
-        m_reference = com::NewUuid();
-        response =
-            Document(L"<ConnectResponse" + Attribute(L"fdt:tag", m_tag) + L" preambleCount='5' primaryMaster='1'" +
-                     Attribute(L"communicationReference", m_reference) + L"><ShortAddress" +
-                     Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
+        reference = com::NewUuid();
+        std::ranges::transform(reference, reference.begin(), towupper);
+        m_connections[reference] = {sink, identity, tag,
+                                    static_cast<std::uint8_t>(std::wcstoul(address.c_str(), nullptr, 10))};
+        response = Document(L"<ConnectResponse" + Attribute(L"fdt:tag", tag) + L" preambleCount='5' primaryMaster='1'" +
+                            Attribute(L"communicationReference", reference) + L"><ShortAddress" +
+                            Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
     }
 
     const auto answer = [=, this, fdt121 = options.fdt121] {
@@ -323,37 +357,48 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
         else
             sink->OnConnectResponse(com::Bstr(invokeId), Outgoing(response));
     };
-    Deliver(answer, options.connectDelay);
+    Deliver(answer, options.connectDelay, reference);
 }
 
-void HartChannel::Respond(const std::wstring& invokeId, const HartRequest& request)
+void HartChannel::Respond(const std::wstring& invokeId, const std::wstring& reference, const HartRequest& request)
 {
     if (request.reply.kind == Reply::Kind::Silence)
         return;
 
     const auto delay = request.reply.delay + (options.linePace ? TimeOnTheLine(request) : std::chrono::milliseconds{});
     if (request.reply.kind == Reply::Kind::Abort)
-        return Deliver([this] { AbortConnection(); }, delay);
+        return Deliver([this, reference] { AbortConnection(reference); }, delay, reference);
 
-    const std::wstring response =
-        options.exchange == Handling::Serve ? ExchangeResponse(request, m_reference) : ErrorDocument(L"timeout");
-    Deliver([=, this, sink = m_sink] { sink->OnTransactionResponse(com::Bstr(invokeId), Outgoing(response)); }, delay);
+    const Connection& connection = m_connections.at(reference);
+    const std::wstring response = options.exchange == Handling::Serve ? ExchangeResponse(request, reference)
+                                                                      : ErrorDocument(L"timeout", connection.tag);
+    Deliver([=, this, sink = connection.sink] { sink->OnTransactionResponse(com::Bstr(invokeId), Outgoing(response)); },
+            delay, reference);
 }
 
-void HartChannel::EndConnection()
+void HartChannel::EndConnection(std::wstring reference)
 {
-    m_reference.clear();
+    const auto connection = m_connections.find(reference);
+    if (connection == m_connections.end())
+        return;
 
     // Letting go of the DTM's object calls its apartment, which lets other calls in: be in order before that.
-    const auto lost = std::exchange(m_events, {});
-    const auto sink = std::exchange(m_sink, nullptr);
+    std::vector<Pending> lost;
+    for (auto event = m_events.begin(); event != m_events.end();) {
+        if (event->second.reference == reference)
+            lost.push_back(std::move(m_events.extract(event++).mapped()));
+        else
+            ++event;
+    }
+    const Connection gone = std::move(connection->second);
+    m_connections.erase(connection);
 }
 
-void HartChannel::Deliver(Event event, std::chrono::milliseconds delay)
+void HartChannel::Deliver(Event event, std::chrono::milliseconds delay, std::wstring reference)
 {
     if (options.answerInsideCall && delay.count() == 0)
         return event();
-    m_events.emplace(Clock::now() + delay, std::move(event));
+    m_events.emplace(Clock::now() + delay, Pending{std::move(reference), std::move(event)});
     PostMessageW(m_window.Handle(), kEventsDue, 0, 0);
 }
 
@@ -365,7 +410,7 @@ void HartChannel::DeliverDueEvents()
         const auto wait = m_events.begin()->first - Clock::now();
         if (wait.count() > 0)
             return m_timer.StartOnce(std::chrono::ceil<std::chrono::milliseconds>(wait));
-        m_events.extract(m_events.begin()).mapped()();
+        m_events.extract(m_events.begin()).mapped().event();
     }
 }
 

@@ -29,6 +29,8 @@ struct HartRequest {
 
     Kind kind = Kind::Exchange;
     std::wstring document;
+    // The polling address of the connection that it was made on or asks for, if it names one of them
+    std::optional<std::uint8_t> address = std::nullopt;
 
     // Of an exchange
     std::uint8_t command = 0;
@@ -39,8 +41,9 @@ struct HartRequest {
     std::string Text() const;
 };
 
-// The frame's HART channel, with one device on its line. It belongs to the thread that made it, which must pump
-// messages for requests to arrive and answers to leave. Make it with com::Make.
+// The frame's HART channel, with one device on its line, or several at addresses of their own. Each DTM on the line
+// has a connection of its own; a DTM that connects again lets its earlier connection go. The channel belongs to the
+// thread that made it, which must pump messages for requests to arrive and answers to leave. Make it with com::Make.
 class HartChannel final : public com::Object<IFdtCommunication> {
 public:
     using Device = std::function<positioner::Reply(std::uint8_t command, std::span<const std::uint8_t> request)>;
@@ -73,15 +76,18 @@ public:
     // May change each document on its way to the DTM.
     std::function<void(std::wstring& document)> tamper;
 
-    bool IsConnected() const { return !m_reference.empty(); }
+    // Whether any connection is open, or one to that address.
+    bool IsConnected() const { return !m_connections.empty(); }
+    bool IsConnected(std::uint8_t address) const;
 
-    // Ends the connection as a channel does whose line is gone. Answers that are under way are lost.
+    // Ends every connection as a channel does whose line is gone. Answers that are under way are lost.
     void AbortConnection();
 
     // The device answers at every polling address until it is placed at one. Another device may answer at an address
     // of its own. Where no device answers, a connection is still made, and its exchanges go unanswered.
     void PlaceDevice(std::uint8_t address) { m_placedAt = address; }
     void AddDevice(std::uint8_t address, Device device) { m_others.insert_or_assign(address, std::move(device)); }
+    void RemoveDevice(std::uint8_t address) { m_others.erase(address); }
 
     const std::vector<HartRequest>& Requests() const { return m_requests; }
     std::vector<std::string> Traffic() const; // the Text of each
@@ -104,33 +110,45 @@ private:
     using Clock = std::chrono::steady_clock;
     using Event = std::function<void()>;
 
+    struct Connection {
+        com::Ptr<IFdtCommunicationEvents> sink;
+        com::Ptr<IUnknown> identity; // of the DTM's object behind the sink
+        std::wstring tag;
+        std::uint8_t address = 0;
+    };
+    using Connections = std::map<std::wstring, Connection>; // by reference, in upper case
+
     xml::Node Read(BSTR document, const wchar_t* request);
     void Record(HartRequest request);
-    bool HasCurrentReference(const xml::Node& request) const;
+    // The connection whose reference the request carries, or null
+    Connections::iterator CurrentConnection(const xml::Node& request);
     com::Bstr Outgoing(std::wstring document) const;
-    std::wstring ErrorDocument(const std::wstring& error) const;
+    static std::wstring ErrorDocument(const std::wstring& error, const std::wstring& tag);
 
     void Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const std::wstring& invokeId, const xml::Node& request);
-    void Respond(const std::wstring& invokeId, const HartRequest& request);
-    void EndConnection();
+    void Respond(const std::wstring& invokeId, const std::wstring& reference, const HartRequest& request);
+    void EndConnection(std::wstring reference);
+    void AbortConnection(std::wstring reference); // a copy: the connection goes with its key
 
-    void Deliver(Event event, std::chrono::milliseconds delay = {});
+    // An event of a connection is lost with it.
+    void Deliver(Event event, std::chrono::milliseconds delay = {}, std::wstring reference = {});
     void DeliverDueEvents();
 
-    positioner::Reply Exchange(std::uint8_t command, std::span<const std::uint8_t> request);
+    positioner::Reply Exchange(std::uint8_t address, std::uint8_t command, std::span<const std::uint8_t> request);
 
     Device m_device;
     std::optional<std::uint8_t> m_placedAt;
     std::map<std::uint8_t, Device> m_others;
-    std::uint8_t m_address = 0; // of the connection
     xml::Document m_document;
     std::vector<HartRequest> m_requests;
 
-    com::Ptr<IFdtCommunicationEvents> m_sink;
-    std::wstring m_reference;
-    std::wstring m_tag;
+    Connections m_connections;
 
-    std::multimap<Clock::time_point, Event> m_events;
+    struct Pending {
+        std::wstring reference;
+        Event event;
+    };
+    std::multimap<Clock::time_point, Pending> m_events;
     win::MessageWindow m_window;
     win::Timer m_timer;
 };

@@ -1,0 +1,97 @@
+#include "platform/xml/Xml.h"
+#include "tests/system/OnlineDtm.h"
+
+#include <functional>
+
+using namespace testing;
+using namespace std::chrono_literals;
+namespace fault = positioner::fault;
+
+namespace {
+
+// Two positioners on one line, at polling addresses 0 and 3, each with its DTM: the test's own and `other`.
+class SharedLine : public OnlineDtm {
+protected:
+    SharedLine()
+    {
+        channel->PlaceDevice(0);
+        other.device.Set("DeviceId", device.Get("DeviceId") + 1);
+    }
+
+    // The requests of the line at that address
+    std::vector<std::string> TrafficAt(std::uint8_t address) const
+    {
+        const std::string prefix = std::to_string(address) + " ";
+        std::vector<std::string> traffic;
+        for (const std::string& request : channel->TrafficByAddress()) {
+            if (request.starts_with(prefix))
+                traffic.push_back(request.substr(prefix.size()));
+        }
+        return traffic;
+    }
+
+    OtherDtm other{channel, 3};
+};
+
+TEST_F(SharedLine, EachDtmHearsOnlyItsOwnPositioner)
+{
+    device.SetText("Tag", "VALVE-A");
+    other.device.SetText("Tag", "VALVE-B");
+    Read(Param::Tag);
+    other.Read(Param::Tag);
+    Write(Param::CutOffLow, L"1");
+    other.Write(Param::CutOffLow, L"2");
+    Settle();
+    other.Settle();
+
+    EXPECT_THAT(Value(Param::Tag), StartsWith(L"VALVE-A"));
+    EXPECT_THAT(other.Value(Param::Tag), StartsWith(L"VALVE-B"));
+    EXPECT_EQ(device.Get("CutOffLow"), 1);
+    EXPECT_EQ(other.device.Get("CutOffLow"), 2);
+    EXPECT_THAT(TrafficAt(0), UnorderedElementsAre("connect", "0", "13", StartsWith("186 ")));
+    EXPECT_THAT(TrafficAt(3), UnorderedElementsAre("connect", "0", "13", StartsWith("186 ")));
+    const auto changedTo = [](const frame::Dtm& owner) {
+        std::vector<std::wstring> values;
+        for (const auto& arguments : owner.Frame().CallsTo(L"OnAuditTrailEvent"))
+            values.push_back(
+                xml::Document::Parse(arguments.back()).Select(L"//ChangedTo/AuditTrailVariable/@fdt:display").Text());
+        return values;
+    };
+    EXPECT_THAT(changedTo(dtm), ElementsAre(StartsWith(L"1")));
+    EXPECT_THAT(changedTo(other.dtm), ElementsAre(StartsWith(L"2")));
+}
+
+// The end of one DTM's connection, whatever ends it, is none of the other's: that one goes on without connecting
+// again.
+TEST_F(SharedLine, TheEndOfOneConnectionLeavesTheOtherOpen)
+{
+    const struct {
+        const char* name;
+        std::function<void()> end;
+    } cases[] = {
+        {"release", [&] { dtm.Disconnect(), dtm.Connect(channel.Get()); }},
+        {"abort", [&] { device.Inject(fault::Abort(), positioner::kEverything, {.times = 1}), Read(Param::Tag); }},
+        {"time-out",
+         [&] {
+             ShortenTheWait();
+             device.Inject(fault::Silence(), positioner::kEverything, {.times = 3});
+             Read(Param::Tag);
+         }},
+        {"move", [&] { MoveTo(L"7"); }},
+    };
+    for (const auto& [name, end] : cases) {
+        SCOPED_TRACE(name);
+        GoOnline();
+        other.GoOnline();
+        end();
+        Settle();
+        channel->TakeTraffic();
+        other.Read(Param::Tag);
+        other.Settle();
+        EXPECT_THAT(TrafficAt(3), ElementsAre("13"));
+        device.ClearFaults();
+        MoveTo(L"0");
+    }
+}
+
+} // namespace
