@@ -52,6 +52,9 @@ struct ViewRequest {
     // Sent as the views heard that the frame moves the DTM: it stops what a page has started in the positioner at the
     // address that the DTM leaves, and goes out there before the connection to it closes.
     bool stopsWorkBeforeAMove = false;
+    // Such a stop that no device answered there, as it goes out at the new address: it is meant for the positioner that
+    // ran the work alone.
+    bool forTheLastDevice = false;
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

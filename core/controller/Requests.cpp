@@ -638,6 +638,7 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
     try {
         if (m_endingDeviceWork)
             RequireTimeForLastWrite();
+        const CHartAccessSynchron::LastDeviceOnly lastDevice(m_access, request.forTheLastDevice);
         done = HandleViewRequest(request);
         answerAsAskedAt(std::nullopt);
     } catch (...) {
@@ -681,6 +682,7 @@ bool CDTMCoreImpl::KeepForTheNewAddress(const ViewRequest& request, const CHartA
         return false;
     ViewRequest again = request;
     again.stopsWorkBeforeAMove = false;
+    again.forTheLastDevice = true;
     again.auditEvents = std::move(changes); // and it records them, or returns them, at its own end
     m_stopsForTheNewAddress.push_back(std::move(again));
     LogTagged(LogLevel::Warning, L"No device has answered a stop at the address that the DTM leaves",

@@ -44,6 +44,7 @@ void CHartAccessSynchron::ForgetDevice()
 {
     const std::scoped_lock lock(m_mutex);
     m_deviceId.reset();
+    m_lastDeviceId.reset();
     m_hasBeenConnected = false;
     m_keptAddress.reset();
     m_configurationChanged = false;
@@ -52,14 +53,35 @@ void CHartAccessSynchron::ForgetDevice()
 void CHartAccessSynchron::KeepAddress()
 {
     const std::scoped_lock lock(m_mutex);
-    if (!m_keptAddress)
-        m_keptAddress = m_arguments.shortAddress;
+    if (m_keptAddress)
+        return;
+    m_keptAddress = m_arguments.shortAddress;
+    m_confirmed = false;
 }
 
 void CHartAccessSynchron::LetAddressGo()
 {
     const std::scoped_lock lock(m_mutex);
     m_keptAddress.reset();
+}
+
+// The connection may have shown another device already: the device is checked again.
+CHartAccessSynchron::LastDeviceOnly::LastDeviceOnly(CHartAccessSynchron& access, bool only)
+    : m_access(access), m_only(only)
+{
+    if (!m_only)
+        return;
+    const std::scoped_lock lock(m_access.m_mutex);
+    m_access.m_onlyTheLastDevice = true;
+    m_access.m_confirmed = false;
+}
+
+CHartAccessSynchron::LastDeviceOnly::~LastDeviceOnly()
+{
+    if (!m_only)
+        return;
+    const std::scoped_lock lock(m_access.m_mutex);
+    m_access.m_onlyTheLastDevice = false;
 }
 
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
@@ -129,7 +151,7 @@ void CHartAccessSynchron::Reconnect()
             if (m_arguments.shortAddress == address) {
                 m_hasBeenConnected = true;
                 if (std::exchange(m_moved, false)) {
-                    m_deviceId.reset();
+                    m_lastDeviceId = std::exchange(m_deviceId, std::nullopt);
                     m_configurationChanged = false;
                 }
                 return;
@@ -202,8 +224,10 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
             if (command == CommandNumber::ReadUniqueIdentifier && m_expected) {
                 m_confirmed =
                     answer->status.IsSuccess() && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
-                if (!m_confirmed)
-                    told.reset(); // another device's status is none of this line's
+                if (!m_confirmed) {
+                    told.reset();  // another device's status is none of this line's
+                    heard = false; // nor has the line's device heard the request
+                }
             }
         } catch (...) {
             failure = std::current_exception();
@@ -269,6 +293,8 @@ bool CHartAccessSynchron::IsTheLinesDevice(std::span<const std::uint8_t> uniqueI
     if (uniqueIdentifier.size() < kDeviceIdByte + id.size())
         return false;
     std::ranges::copy(uniqueIdentifier.subspan(kDeviceIdByte, id.size()), id.begin());
+    if (m_onlyTheLastDevice && m_lastDeviceId && *m_lastDeviceId != id)
+        return false;
     if (!m_deviceId)
         m_deviceId = id;
     return *m_deviceId == id;

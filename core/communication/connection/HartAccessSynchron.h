@@ -75,9 +75,25 @@ public:
     void ForgetDevice();
     // Until the address is let go, a connection that is made goes to the address that the connect arguments have now,
     // whatever they are set to meanwhile: after a move, what stops the work that the positioner there runs must reach
-    // it, though a failed exchange may have ended the connection. A new line lets it go too.
+    // it, though a failed exchange may have ended the connection. The first request there checks the device again, for
+    // another positioner may have been given the address. A new line lets it go too.
     void KeepAddress();
     void LetAddressGo();
+
+    // While it lives, a device that answers the check at a new address must be the one that was the line's before the
+    // move: a stop that no device answered at the old address goes out at the new one for the positioner that ran the
+    // work, and another that answers there, which may run the work of another master, does not take it.
+    class LastDeviceOnly {
+    public:
+        LastDeviceOnly(CHartAccessSynchron& access, bool only);
+        ~LastDeviceOnly();
+        LastDeviceOnly(const LastDeviceOnly&) = delete;
+        LastDeviceOnly& operator=(const LastDeviceOnly&) = delete;
+
+    private:
+        CHartAccessSynchron& m_access;
+        const bool m_only;
+    };
 
     // From any thread, for the next request. Another address forgets the device once a connection reaches it.
     void SetWaitTimes(const WaitTimes& waits);
@@ -112,7 +128,8 @@ public:
     std::uint64_t RequestsPerhapsCarriedOut() const { return m_perhapsCarriedOut; }
 
     // Of the connections and exchanges of this DTM: those that a device answered, whatever it said, and those that no
-    // device answered, as the wait ended, the channel aborted, or the channel reported that none came.
+    // device answered, as the wait ended, the channel aborted, or the channel reported that none came. An answer to the
+    // check of the device from another device than the line's counts as none: the request did not go out.
     struct Hearing {
         std::uint64_t answered = 0;
         std::uint64_t unanswered = 0;
@@ -158,8 +175,10 @@ private:
     ConnectArguments m_arguments;
     CHartXMLExtractor m_extractor;
     std::optional<Identity> m_expected;
-    bool m_confirmed = false;            // that the device of this connection has shown the expected identity
-    std::optional<DeviceId> m_deviceId;  // of the line's first connection that has shown the expected identity
+    bool m_confirmed = false;               // that the device of this connection has shown the expected identity
+    std::optional<DeviceId> m_deviceId;     // of the line's first connection that has shown the expected identity
+    std::optional<DeviceId> m_lastDeviceId; // the line's before the connection to a new address forgot it
+    bool m_onlyTheLastDevice = false;
     bool m_moved = false;                // to another address: the connection that reaches it forgets the device
     bool m_hasBeenConnected = false;     // on this line
     bool m_configurationChanged = false; // as the last answer on this line told

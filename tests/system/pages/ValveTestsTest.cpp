@@ -442,21 +442,37 @@ TEST_P(EachValveTest, IsAbortedWhenTheDtmIsMovedWhileItRuns)
 }
 
 // The frame may move the DTM because the positioner was given the new address, and no one answers at the old one: the
-// abort that went unanswered there goes out once at the new address. Where a positioner answers at the old address,
-// the one at the new address, which may run a test of another master, hears nothing of it.
+// abort that went unanswered there goes out once at the new address. Where the positioner answers at the old address,
+// the one at the new address, which may run a test of another master, hears nothing of it. Nor does another positioner
+// that has been given the old address, as when two swap theirs, or that answers at the new one while the page's own
+// answers nowhere.
 TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
 {
     positioner::Positioner other;
-    other.Set("TestStatus", kRunning);
-    for (const bool moved : {true, false}) {
+    other.Set("DeviceId", bench.device.Get("DeviceId") + 1);
+    const auto exchangeWithOther = [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    };
+    const struct {
+        const char* name;
+        std::uint8_t placedAt;       // the page's positioner after the move
+        std::uint8_t otherAt;        // and the other one
+        std::vector<std::string> at; // the addresses of the aborts, in order
+        int status = kAborted;       // of the page's positioner's test
+    } cases[] = {
+        {"silence at the old address", 9, 5, {"9 "}}, // the check of the device goes unanswered there
+        {"the positioner at the old address", 0, 9, {"0 "}},
+        {"another positioner at the old address", 9, 0, {"9 "}},
+        {"another positioner at the new address", 42, 9, {}, kRunning},
+    };
+    for (const auto& [name, placedAt, otherAt, at, status] : cases) {
+        SCOPED_TRACE(name);
+        other.Set("TestStatus", kRunning);
         Open(GetParam());
         ApplyAndStart();
         ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
-        bench.channel->PlaceDevice(moved ? 9 : 0);
-        if (!moved)
-            bench.channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-                return other.Exchange(command, request);
-            });
+        bench.channel->PlaceDevice(placedAt);
+        bench.channel->AddDevice(otherAt, exchangeWithOther);
         const std::size_t before = bench.channel->Requests().size();
         bench.dtm.MoveTo(L"9");
         Pass(1s);
@@ -466,13 +482,14 @@ TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
         std::erase_if(writesOfTheTest, [](const std::string& request) {
             return !Value(request, MatchesRegex("\\d+ 250 03..0D.*")); // of the test control group
         });
-        const Matcher<const std::vector<std::string>&> abortsAt =
-            moved ? Matcher<const std::vector<std::string>&>(ElementsAre(StartsWith("0 "), StartsWith("9 ")))
-                  : ElementsAre(StartsWith("0 "));
-        EXPECT_THAT(writesOfTheTest, abortsAt) << moved;
-        EXPECT_EQ(bench.device.Get("TestStatus"), kAborted) << moved;
-        EXPECT_EQ(other.Get("TestStatus"), kRunning) << moved;
+        std::vector<Matcher<const std::string&>> abortsAt;
+        for (const std::string& address : at)
+            abortsAt.push_back(StartsWith(address));
+        EXPECT_THAT(writesOfTheTest, ElementsAreArray(abortsAt));
+        EXPECT_EQ(bench.device.Get("TestStatus"), status);
+        EXPECT_EQ(other.Get("TestStatus"), kRunning);
         ASSERT_TRUE(bench.CloseView());
+        bench.channel->RemoveDevice(otherAt);
         bench.channel->PlaceDevice(0);
         bench.dtm.MoveTo(L"0");
     }

@@ -327,13 +327,19 @@ TEST_F(TransmitterCalibration, ACalibrationFailsThatARestartHasRobbedOfItsTrim)
 // After a move another positioner may answer, which holds no output at the end that the page shows.
 TEST_F(TransmitterCalibration, AfterAMoveNothingIsTrimmedOrCalibratedUntilAnEndIsTaken)
 {
+    Positioner other;
+    other.Set("DeviceId", 0x054321);
+    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    });
     Click(kLower);
     ASSERT_THAT(Usable({kUp, kDown, kCalibrate}), ElementsAre(kUp, kDown, kCalibrate));
-    device.Set("DeviceId", 0x054321);
     dtm.MoveTo(L"9");
     Settle();
     EXPECT_THAT(Usable({kUp, kDown, kCalibrate}), IsEmpty());
     EXPECT_EQ(SendMessageW((*this)[kOnline], BM_GETCHECK, 0, 0), BST_CHECKED);
+    EXPECT_EQ(device.Get("TransmitterEndPoint"), 0);
+    channel->RemoveDevice(9);
 }
 
 // The frame may move the DTM away from the positioner whose output the page holds, and another positioner may answer at
@@ -390,8 +396,8 @@ TEST_F(TransmitterCalibration, AHeldOutputIsLetGoAtTheNewAddressOnlyWhenNoOneAns
         std::vector<std::string> releases(all.begin() + static_cast<std::ptrdiff_t>(before), all.end());
         std::erase_if(releases, [](const std::string& request) { return !request.ends_with(State("0000")); });
         const Matcher<const std::vector<std::string>&> releasedAt =
-            moved ? Matcher<const std::vector<std::string>&>(ElementsAre(StartsWith("0 "), StartsWith("9 ")))
-                  : ElementsAre(StartsWith("0 "));
+            moved ? Matcher<const std::vector<std::string>&>(ElementsAre(StartsWith("9 "))) // not at 0: no device
+                  : ElementsAre(StartsWith("0 "));                                          // answers its check there
         EXPECT_THAT(releases, releasedAt) << moved;
         EXPECT_EQ(device.Get("TransmitterEndPoint"), 0) << moved;
         EXPECT_EQ(other.Get("TransmitterEndPoint"), 2) << moved;
