@@ -1,5 +1,6 @@
 #include "core/communication/connection/HartAccessSynchron.h"
 
+#include "common/StringUtilities.h"
 #include "core/communication/connection/CommunicationProvider.h"
 #include "core/fdt/documents/BusInformation.h"
 #include "core/infrastructure/Guard.h"
@@ -201,8 +202,9 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
 
 HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked)
 {
-    const std::wstring document = CHartXMLBuilder::DataExchangeRequest(static_cast<std::uint8_t>(command),
-                                                                       m_provider.GetCommunicationReference(), request);
+    const std::wstring reference = m_provider.GetCommunicationReference();
+    const std::wstring document =
+        CHartXMLBuilder::DataExchangeRequest(static_cast<std::uint8_t>(command), reference, request);
     std::wstring response;
     try {
         response = m_provider.TransactionRequest(document, GetWaitTimes().dataExchange);
@@ -220,7 +222,7 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
     {
         const std::scoped_lock lock(m_mutex);
         try {
-            answer = ReadAnswer(response, command, asked, told);
+            answer = ReadAnswer(response, reference, command, asked, told);
             if (command == CommandNumber::ReadUniqueIdentifier && m_expected) {
                 m_confirmed =
                     answer->status.IsSuccess() && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
@@ -305,11 +307,17 @@ bool CHartAccessSynchron::IsTheLinesDevice(std::span<const std::uint8_t> uniqueI
 // An answer about another command is none to this request: a channel may have taken the late answer to an earlier
 // request for this one's, and its bytes would be read as the values of this command.
 // Whatever the answer is about, the device has told this master its status by it: of a cold start, say.
-HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked,
+// Not so an answer that names another connection than the request's: another DTM's, on a line that several positioners
+// share, whose device has given it.
+HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, const std::wstring& reference,
+                                             CommandNumber command, Asked asked,
                                              std::optional<HARTResponseStatus>& told)
 {
     try {
         m_extractor.LoadXML(response);
+        if (const std::wstring on = m_extractor.GetCommunicationReference();
+            !on.empty() && !CStringUtilities::IsEqual(on, reference, true))
+            throw CBaseException(ErrorCode::InvalidCommunicationData, L"The answer is of another connection");
         const std::optional<std::uint8_t> about = m_extractor.GetCommandNumber();
         if (about && *about != static_cast<std::uint8_t>(command)) {
             told = StatusOf(m_extractor, response);

@@ -154,8 +154,8 @@ private:
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request, Asked asked);
     // With the lock held
     // What the device has told this master by the status of the answer is given even when the answer is refused.
-    HARTResponse ReadAnswer(const std::wstring& response, CommandNumber command, Asked asked,
-                            std::optional<HARTResponseStatus>& told);
+    HARTResponse ReadAnswer(const std::wstring& response, const std::wstring& reference, CommandNumber command,
+                            Asked asked, std::optional<HARTResponseStatus>& told);
     // With the lock held. Whether the answer with this status is the first on the line to tell of a change.
     bool TellsOfNewConfiguration(const HARTResponseStatus& status);
     void ListenToLateAnswers();

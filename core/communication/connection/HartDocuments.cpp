@@ -131,6 +131,13 @@ std::optional<std::uint8_t> CHartXMLExtractor::GetCommandNumber() const
     return RequireByte(response, L"commandNumber", L"//DataExchangeResponse/@commandNumber");
 }
 
+std::wstring CHartXMLExtractor::GetCommunicationReference() const
+{
+    const std::wstring reference =
+        FindAttribute(FindElement(m_document, L"DataExchangeResponse"), L"communicationReference");
+    return reference == kNullReference ? L"" : reference;
+}
+
 bool CHartXMLExtractor::HasCommunicationError(const std::wstring& response)
 {
     return Guard(true, [&] { return static_cast<bool>(FindElement(Parse(response), L"CommunicationError")); });

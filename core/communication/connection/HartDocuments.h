@@ -34,6 +34,8 @@ public:
     HARTResponse GetResponse() const;
     // The command that the answer to a data exchange says it is about, when it names one.
     std::optional<std::uint8_t> GetCommandNumber() const;
+    // The connection that the answer to a data exchange says it came on, when it names one.
+    std::wstring GetCommunicationReference() const;
 
     // For the rare responses. A text that cannot be read is logged, and counts as an error, as no reference and as
     // version 0.

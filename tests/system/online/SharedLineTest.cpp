@@ -94,4 +94,38 @@ TEST_F(SharedLine, TheEndOfOneConnectionLeavesTheOtherOpen)
     }
 }
 
+// A channel that mixes its connections up may hand one DTM the answer that the other DTM's positioner gave. It names
+// the other connection, and brings nothing of the other positioner to this DTM.
+TEST_F(SharedLine, AnAnswerThatNamesTheOtherConnectionIsNoneToTheRequest)
+{
+    device.SetText("Tag", "VALVE-A");
+    other.device.SetText("Tag", "VALVE-B");
+    GoOnline();
+    other.GoOnline();
+    const auto isTagAnswer = [](const std::wstring& document) {
+        return document.find(L"commandNumber='13'") != std::wstring::npos;
+    };
+    std::wstring othersAnswer;
+    channel->tamper = [&](const std::wstring& document) {
+        if (isTagAnswer(document))
+            othersAnswer = document;
+    };
+    other.Read(Param::Tag);
+    other.Settle();
+    ASSERT_THAT(othersAnswer, HasSubstr(L"commandNumber='13'"));
+
+    channel->tamper = [&](std::wstring& document) {
+        if (isTagAnswer(document))
+            document = othersAnswer;
+    };
+    Read(Param::Tag);
+    Settle();
+    channel->tamper = nullptr;
+    EXPECT_THAT(Value(Param::Tag), Not(HasSubstr(L"VALVE-B")));
+
+    Read(Param::Tag);
+    Settle();
+    EXPECT_THAT(Value(Param::Tag), StartsWith(L"VALVE-A"));
+}
+
 } // namespace
