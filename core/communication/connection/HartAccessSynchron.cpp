@@ -51,6 +51,8 @@ void CHartAccessSynchron::ForgetDevice()
     m_configurationChanged = false;
 }
 
+// The frame moves the DTM because the positioner is no longer at the old address, and another one may have been given
+// it since the connection there showed the line's device: what goes out there checks the device again first.
 void CHartAccessSynchron::KeepAddress()
 {
     const std::scoped_lock lock(m_mutex);
@@ -192,6 +194,12 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
             HARTResponse answer = Exchange(command, request, Asked::Request);
             if (!answer.status.IsRefusal())
                 ++m_perhapsCarriedOut;
+            // The positioner answers at its new polling address from now on, and another one may be given the address
+            // that the connection goes to: what goes out there next checks the device again.
+            if (command == CommandNumber::WritePollingAddress && !answer.status.IsRefusal()) {
+                const std::scoped_lock lock(m_mutex);
+                m_confirmed = false;
+            }
             return answer;
         } catch (...) {
             ++m_perhapsCarriedOut;

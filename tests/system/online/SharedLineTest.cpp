@@ -128,4 +128,29 @@ TEST_F(SharedLine, AnAnswerThatNamesTheOtherConnectionIsNoneToTheRequest)
     EXPECT_THAT(Value(Param::Tag), StartsWith(L"VALVE-A"));
 }
 
+// A positioner that the DTM gives another polling address answers there from then on, before the frame moves the DTM,
+// and another positioner may be given the address that it leaves, as when two swap theirs: the DTM takes nothing of
+// that one for its own positioner's.
+TEST_F(SharedLine, TakesNothingFromAPositionerGivenTheAddressThatItsOwnHasLeft)
+{
+    device.SetText("Tag", "VALVE-A");
+    other.device.SetText("Tag", "VALVE-B");
+    GoOnline();
+    Write(Param::PollingAddress, L"9");
+    Settle();
+    ASSERT_EQ(device.Get("PollingAddress"), 9);
+    channel->PlaceDevice(9);
+    channel->RemoveDevice(3);
+    channel->AddDevice(0, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.device.Exchange(command, request);
+    });
+    channel->TakeTraffic();
+
+    Read(Param::Tag);
+    Settle();
+    EXPECT_THAT(Value(Param::Tag), Not(HasSubstr(L"VALVE-B")));
+    EXPECT_THAT(TrafficAt(0), Each("0"));
+    channel->RemoveDevice(0);
+}
+
 } // namespace
