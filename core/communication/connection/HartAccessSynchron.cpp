@@ -235,8 +235,10 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
                 m_confirmed =
                     answer->status.IsSuccess() && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
                 if (!m_confirmed) {
-                    told.reset();  // another device's status is none of this line's
-                    heard = false; // nor has the line's device heard the request
+                    told.reset(); // another device's status is none of this line's
+                    // Nor has the line's device heard the request, where another has shown itself; a device that
+                    // refuses the check may be the line's.
+                    heard = !answer->status.IsSuccess();
                 }
             }
         } catch (...) {

@@ -129,7 +129,7 @@ public:
 
     // Of the connections and exchanges of this DTM: those that a device answered, whatever it said, and those that no
     // device answered, as the wait ended, the channel aborted, or the channel reported that none came. An answer to the
-    // check of the device from another device than the line's counts as none: the request did not go out.
+    // check of the device that shows another device than the line's counts as none: the request did not go out.
     struct Hearing {
         std::uint64_t answered = 0;
         std::uint64_t unanswered = 0;
