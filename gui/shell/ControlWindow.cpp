@@ -43,6 +43,8 @@ void CControlWindow::CreateUI(const CoreConnection& connection)
     LeaveCore();
     m_controller.Shutdown();
     m_core = connection.core;
+    if (const auto other = RunningControls().find(m_core.Get()); other != RunningControls().end())
+        m_controller.JoinHolds(*other->second);
     RunningControls().emplace(m_core.Get(), &m_controller);
     m_editModel = std::make_unique<CEditModel>(m_controller, m_texts, connection);
     m_controller.SetEditEnabled(connection.editAllowed);
@@ -91,6 +93,7 @@ void CControlWindow::LeaveCore() noexcept
     if (const auto own = std::find_if(first, last, [&](const auto& entry) { return entry.second == &m_controller; });
         own != last)
         controls.erase(own);
+    m_controller.LeaveHolds();
     if (const auto heir = controls.find(m_core.Get()); heir != controls.end())
         m_controller.HandOverLeftWrites(*heir->second);
     m_core.Reset();

@@ -6,6 +6,7 @@
 #include "platform/com/Error.h"
 #include "platform/xml/Xml.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -13,6 +14,11 @@ namespace {
 constexpr std::wstring_view kObserver = L"observer";
 
 } // namespace
+
+bool CPositionerHolds::IsHeldByAnotherThan(const void* control) const
+{
+    return std::ranges::any_of(m_controls, [&](const auto& run) { return run.second != control; });
+}
 
 CUIController::CUIController(ControlAreas& areas, const ITextResource& texts) : m_areas(areas), m_texts(texts)
 {
@@ -59,6 +65,30 @@ void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
         m_editModel->OnUpdate(code, text);
     if (IApplicationView* view = FindView(m_activeViewId); view && view->IsActive())
         view->OnNotification(code, text);
+}
+
+bool CUIController::HoldPositioner(const void* run, bool held)
+{
+    if (!held) {
+        m_holds->Release(run);
+        return true;
+    }
+    if (IsPositionerHeldElsewhere())
+        return false;
+    m_holds->Hold(run, this);
+    return true;
+}
+
+void CUIController::JoinHolds(const CUIController& other) noexcept
+{
+    LeaveHolds();
+    m_holds = other.m_holds;
+}
+
+void CUIController::LeaveHolds() noexcept
+{
+    m_holds->ReleaseAll(this);
+    m_holds = std::make_shared<CPositionerHolds>();
 }
 
 void CUIController::FollowLeftWrites(std::vector<LeftWrite> writes)

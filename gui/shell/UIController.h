@@ -13,6 +13,21 @@
 class CEditModel;
 struct ControlAreas;
 
+// The runs that hold the positioner of one DTM, whichever of its controls they run in.
+class CPositionerHolds {
+public:
+    bool IsHeldByAnotherThan(const void* control) const;
+    void Hold(const void* run, const void* control) { m_controls[run] = control; }
+    void Release(const void* run) { m_controls.erase(run); }
+    void ReleaseAll(const void* control)
+    {
+        std::erase_if(m_controls, [&](const auto& run) { return run.second == control; });
+    }
+
+private:
+    std::map<const void*, const void*> m_controls; // by run
+};
+
 // Owns the views of one control, shows one of them, and spreads events and the core's notifications.
 class CUIController final : public IUIController {
 public:
@@ -69,6 +84,11 @@ public:
     bool IsCloseAllowed() const override { return m_closeAllowed; }
     void SetNavigationLock(bool locked) override { m_navigationLocked = locked; }
     bool IsNavigationLocked() const override { return m_navigationLocked; }
+    bool HoldPositioner(const void* run, bool held) override;
+    bool IsPositionerHeldElsewhere() const override { return m_holds->IsHeldByAnotherThan(this); }
+    // The controls on one DTM share its holds. Joining them, or leaving, lets go of the holds of this control's runs.
+    void JoinHolds(const CUIController& other) noexcept;
+    void LeaveHolds() noexcept;
     void FollowLeftWrites(std::vector<LeftWrite> writes) override;
     // Another control on the same DTM, which hears of their ends as well, takes over the writes that were left.
     void HandOverLeftWrites(CUIController& heir) noexcept { heir.m_leftWrites.merge(m_leftWrites); }
@@ -89,4 +109,5 @@ private:
     bool m_closeAllowed = true;
     bool m_navigationLocked = false;
     std::map<std::wstring, std::optional<Param>, std::less<>> m_leftWrites; // by ticket
+    std::shared_ptr<CPositionerHolds> m_holds = std::make_shared<CPositionerHolds>();
 };

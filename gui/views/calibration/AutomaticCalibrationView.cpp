@@ -211,6 +211,8 @@ void CAutomaticCalibrationView::SwitchService(bool inService)
 
 void CAutomaticCalibrationView::OnStart()
 {
+    if (!HoldPositioner(true))
+        return m_prompt->SetError(WhyPositionerIsHeld().value_or(L""));
     const int run = m_selection->Selection();
     m_wholeSequence = run <= kWholeSequence;
     m_progress->SetPosition(0);
@@ -446,6 +448,7 @@ void CAutomaticCalibrationView::ShowState()
     LockNavigation(switches);
     const bool locked = moves || switches || m_state == State::AskingAboutLeak;
     ForbidClosing(locked);
+    HoldPositioner(IsFollowingRun() || m_state == State::Starting);
     Header().BackButton().Enable(!locked);
     Header().DashboardButton().Enable(!locked);
 }

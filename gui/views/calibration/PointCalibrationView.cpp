@@ -127,6 +127,8 @@ void CPointCalibrationView::Calibrate()
 {
     if (!IsOpen() || !MayCalibrate())
         return;
+    if (const std::optional<std::wstring> held = WhyPositionerIsHeld())
+        return m_result->SetError(*held);
     Enter(Phase::Calibrating, 0, L"Calibration in progress...");
     Send(CalibrationRequests(),
          [this, number = ++m_calibrations, upper = m_upper.IsSelected()](const RequestResult& result) {
@@ -188,4 +190,10 @@ void CPointCalibrationView::ShowState()
     m_cancel->Enable(m_phase == Phase::Calibrating);
     m_ok->Enable(m_phase == Phase::Ended);
     ShowOwnState();
+    HoldPositioner(HoldsPositioner());
+}
+
+bool CPointCalibrationView::HoldsPositioner() const
+{
+    return m_phase == Phase::Calibrating;
 }

@@ -77,6 +77,8 @@ protected:
     virtual bool HasLostPreparation() const { return false; }
     virtual std::wstring_view Verdict(bool upper, bool accepted, int responseCode) const = 0;
     virtual void OnAcknowledged() {}
+    // While the calibration is under way, and for as long as the page holds the positioner at a point of its own.
+    virtual bool HoldsPositioner() const;
 
     // An override calls this one last.
     void OnActivate() override;

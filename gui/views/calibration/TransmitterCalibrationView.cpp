@@ -78,6 +78,13 @@ void CTransmitterCalibrationView::ShowOwnState()
         option->Enable(MayChoose());
     m_up->Enable(canTrim);
     m_down->Enable(canTrim);
+    HoldPositioner(HoldsPositioner());
+}
+
+// From the choice of an end point until the positioner gives out its online current again.
+bool CTransmitterCalibrationView::HoldsPositioner() const
+{
+    return CCurrentCalibrationView::HoldsPositioner() || m_isHeld || (m_unanswered > 0 && !m_online->IsChecked());
 }
 
 // Every request carries both values, so an invalid one mustn't be left behind in the field that is disabled.

@@ -24,6 +24,7 @@ private:
     bool HasLostPreparation() const override { return Device().restarts != m_restartsBeforeTuning; }
     std::wstring_view Verdict(bool upper, bool accepted, int responseCode) const override;
     void OnAcknowledged() override { ResetToOnline(); }
+    bool HoldsPositioner() const override;
 
     void ResetToOnline();
     void SendSelection();

@@ -159,6 +159,8 @@ bool CPage::Post(const Request& request) const
 {
     if (request.kind == Request::Kind::Set)
         return !SetValue(Param{request.id}, request.value);
+    if (request.ChangesDevice() && WhyPositionerIsHeld())
+        return false;
     const CoreCommand core(request);
     return Execute(core.command, core.text);
 }
@@ -192,6 +194,13 @@ bool CPage::SetItem(std::wstring_view name, std::wstring_view value) const
 int CPage::ShowMessage(std::wstring_view text, std::wstring_view caption, UINT flags) const
 {
     return win::ShowMessage(Handle(), text, caption, flags);
+}
+
+std::optional<std::wstring> CPage::WhyPositionerIsHeld() const
+{
+    if (!Controller().IsPositionerHeldElsewhere())
+        return std::nullopt;
+    return Translate(L"{POSITIONER_HELD_ELSEWHERE}");
 }
 
 void CPage::LockNavigation(bool locked)

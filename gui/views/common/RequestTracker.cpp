@@ -139,6 +139,10 @@ void CRequestTracker::Proceed(Job& job)
             continue;
         }
 
+        if (request.ChangesDevice()) {
+            if (std::optional<std::wstring> held = m_page.WhyPositionerIsHeld())
+                return End(job, RequestOutcome::Refused, std::move(*held));
+        }
         const CoreCommand core(request);
         job.phase = Phase::Queued;
         job.ticket = m_ticketPrefix + std::to_wstring(++m_tickets);

@@ -142,6 +142,9 @@ struct FakeShell : IUIController, INavigationArea {
     MOCK_METHOD(void, SetNavigationLock, (bool), (override));
     MOCK_METHOD(bool, IsNavigationLocked, (), (const, override));
     MOCK_METHOD(void, FollowLeftWrites, (std::vector<LeftWrite>), (override));
+    // The only control on its DTM
+    bool HoldPositioner(const void*, bool) override { return true; }
+    bool IsPositionerHeldElsewhere() const override { return false; }
 };
 
 // Replaces the text key by key, as a user does.

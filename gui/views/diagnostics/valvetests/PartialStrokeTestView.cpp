@@ -168,6 +168,7 @@ void CPartialStrokeTestView::AbortIfUnderWay()
 void CPartialStrokeTestView::Enter(State state)
 {
     m_state = state;
+    HoldPositioner(m_state == State::Starting || m_state == State::Running || m_state == State::Aborting);
     ShowState();
 }
 
@@ -283,6 +284,8 @@ void CPartialStrokeTestView::Apply()
 
 void CPartialStrokeTestView::Start()
 {
+    if (!HoldPositioner(true))
+        return m_status.SetError(WhyPositionerIsHeld().value_or(L""));
     ForbidClosing(true);
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);

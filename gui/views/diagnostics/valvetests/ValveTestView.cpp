@@ -85,6 +85,7 @@ void CValveTestView::AbortIfUnderWay()
 void CValveTestView::Enter(State state)
 {
     m_state = state;
+    HoldPositioner(m_state == State::Starting || m_state == State::Running || m_state == State::Aborting);
     ShowState();
 }
 
@@ -161,6 +162,8 @@ void CValveTestView::TakePlan()
 
 void CValveTestView::Start()
 {
+    if (!HoldPositioner(true))
+        return m_status.SetError(WhyPositionerIsHeld().value_or(L""));
     ForbidClosing(true);
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);

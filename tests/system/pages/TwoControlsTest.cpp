@@ -1,0 +1,124 @@
+#include "gui/views/dashboard/DashboardIds.h"
+#include "tests/system/pages/ValveTestBench.h"
+#include "tools/frame/ui/Inspection.h"
+
+#include <functional>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+
+// The frame may open a second control on a DTM while a test or a calibration runs in the first one.
+class TwoControls : public ValveTestBench {
+protected:
+    static constexpr int kDashboard = 3003;
+    static constexpr int kValve = 2014;
+
+    void OpenOther()
+    {
+        other.emplace(bench.dtm, GetParent(bench.GetView().Window()));
+        ASSERT_TRUE(bench.AdvanceUntil([&] { return IsWindowVisible(other->Tree()) && !other->TreePages().empty(); }));
+    }
+
+    void ShowInOther(int view)
+    {
+        other->SelectPage(view);
+        Pass(2s);
+    }
+
+    HWND InOther(int id) { return frame::FindById(other->Page(), id); }
+
+    // Unless it is disabled, as the Start of a test whose settings could not be applied
+    void ClickInOther(int id)
+    {
+        if (IsWindowEnabled(InOther(id)))
+            frame::Click(InOther(id));
+        bench.Settle();
+    }
+
+    // The commands that went out since the last call, but the polls of the alarms and the status of the test
+    std::vector<std::string> TakeWrites()
+    {
+        constexpr std::string_view kTestStatusRead = "250 050D";
+        std::vector<std::string> writes;
+        for (const frame::HartRequest& request : bench.channel->Requests()) {
+            const std::string text = request.Text();
+            if (request.command != 0 && request.command != positioner::kAlarmCommand &&
+                !text.starts_with(kTestStatusRead))
+                writes.push_back(text);
+        }
+        bench.channel->TakeTraffic();
+        return writes;
+    }
+
+    std::optional<frame::View> other;
+};
+
+// A valve moved under a running test gives a wrong result, and the engineer at the other control may not know of the
+// test: nothing that changes the positioner goes out from there until the test has ended.
+TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns)
+{
+    using namespace dashboard_id;
+    Open(kMultiStep);
+    OpenOther();
+    const struct {
+        const char* what;
+        int view;
+        std::vector<int> clicks;
+        std::string write;
+        std::optional<int> undo = std::nullopt;
+    } cases[] = {
+        {"a mode", kDashboard, {kLocalMode}, "140 01"},
+        {"another test", kRamp.view, {kRamp.apply, kRamp.start}, "250 03", kRamp.abort},
+        {"the service mode", kDashboard, {kServiceButton, kYes}, "150 "},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        ApplyAndStart();
+        ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        ShowInOther(each.view);
+        TakeWrites();
+        for (const int id : each.clicks)
+            ClickInOther(id);
+        EXPECT_THAT(TakeWrites(), Each(Not(StartsWith(each.write))));
+        EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
+        EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
+
+        Click(page.abort);
+        TakeWrites();
+        ShowInOther(kValve);
+        ShowInOther(each.view);
+        for (const int id : each.clicks)
+            ClickInOther(id);
+        EXPECT_THAT(TakeWrites(), Contains(StartsWith(each.write)));
+        if (each.undo)
+            ClickInOther(*each.undo);
+    }
+}
+
+// A transmitter calibration holds the output at an end point while the engineer trims it. The other control lets go
+// of the output as its transmitter page is shown and left, and its calibration would move the valve: neither goes out.
+TEST_F(TwoControls, AnOutputHeldForItsTrimIsNotLetGoFromTheOtherControl)
+{
+    constexpr int kTransmitter = 2011, kOnline = 783, kLower = 784;
+    constexpr int kAutomatic = 2008, kStart = 337;
+    bench.device.Set("ServiceMode", kOutOfService);
+    bench.ShowPage(kTransmitter);
+    Click(kLower);
+    ASSERT_EQ(bench.device.Get("TransmitterEndPoint"), 1);
+    OpenOther();
+    ShowInOther(kTransmitter);
+    ShowInOther(kAutomatic);
+    ClickInOther(kStart);
+    EXPECT_EQ(bench.device.Get("TransmitterEndPoint"), 1);
+    EXPECT_EQ(bench.device.Get("Driven"), 0);
+    EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
+
+    Click(kOnline);
+    ASSERT_EQ(bench.device.Get("TransmitterEndPoint"), 0);
+    ClickInOther(kStart);
+    EXPECT_NE(bench.device.Get("Driven"), 0);
+}
+
+} // namespace
