@@ -72,9 +72,10 @@ public:
     virtual bool IsNavigationLocked() const = 0;
 
     // A test or a calibration that a page of this control runs holds the positioner, until the page lets it go or the
-    // control leaves the DTM. Meanwhile the other controls on the same DTM send nothing that changes the device.
-    // HoldPositioner answers false, and holds nothing, while a run of another control holds it.
-    virtual bool HoldPositioner(const void* run, bool held) = 0;
+    // control leaves the DTM. Meanwhile the other controls on the same DTM send nothing that changes the device, and
+    // the page hears of the end of the line though it is not shown. HoldPositioner answers false, and holds nothing,
+    // while a run of another control holds it.
+    virtual bool HoldPositioner(const IApplicationView& run, bool held) = 0;
     virtual bool IsPositionerHeldElsewhere() const = 0;
 
     // The writes that a page leaves under way: the status bar tells of those that fail, and the shared device state

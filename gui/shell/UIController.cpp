@@ -65,17 +65,28 @@ void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
         m_editModel->OnUpdate(code, text);
     if (IApplicationView* view = FindView(m_activeViewId); view && view->IsActive())
         view->OnNotification(code, text);
+    // A run goes on while the user looks at other pages, and must be stopped with the line all the same.
+    if (code == UpdateCode::CommunicationEnding)
+        TellRunsNotShown(code, text);
 }
 
-bool CUIController::HoldPositioner(const void* run, bool held)
+void CUIController::TellRunsNotShown(UpdateCode code, std::wstring_view text)
+{
+    for (const auto& [viewId, view] : m_views) {
+        if (!view->IsActive() && m_holds->IsHeldBy(view.get()))
+            com::Guard([&] { view->OnNotification(code, text); });
+    }
+}
+
+bool CUIController::HoldPositioner(const IApplicationView& run, bool held)
 {
     if (!held) {
-        m_holds->Release(run);
+        m_holds->Release(&run);
         return true;
     }
     if (IsPositionerHeldElsewhere())
         return false;
-    m_holds->Hold(run, this);
+    m_holds->Hold(&run, this);
     return true;
 }
 

@@ -17,6 +17,7 @@ struct ControlAreas;
 class CPositionerHolds {
 public:
     bool IsHeldByAnotherThan(const void* control) const;
+    bool IsHeldBy(const void* run) const { return m_controls.contains(run); }
     void Hold(const void* run, const void* control) { m_controls[run] = control; }
     void Release(const void* run) { m_controls.erase(run); }
     void ReleaseAll(const void* control)
@@ -84,7 +85,7 @@ public:
     bool IsCloseAllowed() const override { return m_closeAllowed; }
     void SetNavigationLock(bool locked) override { m_navigationLocked = locked; }
     bool IsNavigationLocked() const override { return m_navigationLocked; }
-    bool HoldPositioner(const void* run, bool held) override;
+    bool HoldPositioner(const IApplicationView& run, bool held) override;
     bool IsPositionerHeldElsewhere() const override { return m_holds->IsHeldByAnotherThan(this); }
     // The controls on one DTM share its holds. Joining them, or leaving, lets go of the holds of this control's runs.
     void JoinHolds(const CUIController& other) noexcept;
@@ -96,6 +97,7 @@ public:
 private:
     void OnDtmInfo(std::wstring_view document);
     void OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket);
+    void TellRunsNotShown(UpdateCode code, std::wstring_view text);
     void SwitchTo(ViewId viewId, IApplicationView& view); // leaves the active view, then starts and shows this one
 
     ControlAreas& m_areas;

@@ -28,6 +28,8 @@ enum ControlId {
 };
 
 constexpr wchar_t kMayBeRunning[] = L"THE CALIBRATION MAY STILL BE RUNNING. ";
+constexpr wchar_t kStopsUnheard[] =
+    L"The stops were sent while this page was not shown, and no answer to them was heard.";
 
 // The first of a step's start requests only sets the value that the next one sends.
 constexpr std::size_t kStartWrite = 1;
@@ -125,6 +127,7 @@ void CAutomaticCalibrationView::OnActivate()
         Enter(FirstState());
     }
     ShowState();
+    EndWithoutLine(); // of stops posted while the page was not shown
 }
 
 // The page won't hear whether the step has started, and would take the status of a positioner at rest for its end.
@@ -135,12 +138,15 @@ void CAutomaticCalibrationView::OnDeactivate()
 }
 
 // As the line ends, the writes that wait get their turn for a while only, which on a slow line is too short for all
-// three stops: that of the step that runs goes first. Stops that have failed before are sent once more.
+// three stops: that of the step that runs goes first. Stops that have failed before are sent once more, and so are
+// those whose answers a page that was left has not heard.
 void CAutomaticCalibrationView::OnCommunicationEnding()
 {
     m_lineEnded = true;
     const bool stopFailed = m_state == State::Stopping && m_unansweredStops == 0 && m_stopFailure;
-    if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak || stopFailed)
+    const bool unwatched = !IsActive() && IsFollowingRun();
+    if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak || stopFailed ||
+        unwatched)
         StopSteps(true);
     else
         EndWithoutLine();
@@ -275,12 +281,20 @@ void CAutomaticCalibrationView::StartStep(StepIndex step)
 // Each stop goes on its own, so that none depends on the success of another.
 void CAutomaticCalibrationView::StopSteps(bool runningStepFirst)
 {
-    m_unansweredStops = std::ssize(kSteps);
+    // A page that is not shown hears no answer: its stops go out unwatched, and it tells so when it is shown again.
+    const bool watched = IsActive();
+    m_unansweredStops = watched ? std::ssize(kSteps) : 0;
     m_stopFailure.reset();
+    if (!watched)
+        m_stopFailure = kStopsUnheard;
     Enter(State::Stopping);
     const std::size_t first = runningStepFirst ? m_step : kTravel;
     for (std::size_t place = 0; place < kSteps.size(); ++place) {
         const Step& step = kSteps[(first + place) % kSteps.size()];
+        if (!watched) {
+            for (const Request& request : StopRequests(step))
+                Post(request);
+        }
         Send(StopRequests(step), [this](const RequestResult& result) {
             --m_unansweredStops;
             if (!result) {

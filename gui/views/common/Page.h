@@ -110,7 +110,7 @@ public:
     void ForbidClosing(bool forbidden); // also switches the action area off
     // A run of the page holds the positioner, which the page may have left: the other controls on the DTM change
     // nothing in it meanwhile. False, and nothing is held, while a run in another control holds it.
-    bool HoldPositioner(bool held) { return Controller().HoldPositioner(this, held); }
+    bool HoldPositioner(bool held) { return Controller().HoldPositioner(*this, held); }
     // Why nothing that changes the device may go out from this control; nothing when it may.
     std::optional<std::wstring> WhyPositionerIsHeld() const;
 

@@ -143,7 +143,7 @@ struct FakeShell : IUIController, INavigationArea {
     MOCK_METHOD(bool, IsNavigationLocked, (), (const, override));
     MOCK_METHOD(void, FollowLeftWrites, (std::vector<LeftWrite>), (override));
     // The only control on its DTM
-    bool HoldPositioner(const void*, bool) override { return true; }
+    bool HoldPositioner(const IApplicationView&, bool) override { return true; }
     bool IsPositionerHeldElsewhere() const override { return false; }
 };
 

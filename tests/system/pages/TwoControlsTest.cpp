@@ -121,4 +121,38 @@ TEST_F(TwoControls, AnOutputHeldForItsTrimIsNotLetGoFromTheOtherControl)
     EXPECT_NE(bench.device.Get("Driven"), 0);
 }
 
+// An automatic calibration runs on while the engineer looks at other pages, here or in the other control. When the
+// frame lets go of the line, or moves the DTM, it is stopped all the same, once, and its page tells on return that no
+// answer to its stops was heard.
+TEST_F(TwoControls, ACalibrationWhosePageIsNotShownIsStoppedAtTheEndOfTheLine)
+{
+    constexpr int kAutomatic = 2008, kStart = 337, kOk = 342, kMenu = 2098;
+    const std::vector<Matcher<std::string>> stops{MatchesRegex("250 03..1E02"), MatchesRegex("250 03..1F02"),
+                                                  MatchesRegex("250 03..2002")};
+    for (const bool moved : {true, false}) {
+        SCOPED_TRACE(moved ? "a move" : "the end of the line");
+        bench.device.Set("ServiceMode", kOutOfService);
+        bench.ShowPage(kAutomatic);
+        Pass(2s);
+        Click(kStart);
+        ASSERT_NE(bench.device.Get("Driven"), 0);
+        bench.ShowPage(kMenu);
+        OpenOther();
+        ShowInOther(kDashboard);
+        TakeWrites();
+        moved ? bench.dtm.MoveTo(L"9") : bench.dtm.Disconnect();
+        bench.Settle();
+        EXPECT_EQ(bench.device.Get("Driven"), 0);
+        std::vector<std::string> writes = TakeWrites();
+        std::erase_if(writes, [](const std::string& write) { return !write.starts_with("250 03"); });
+        EXPECT_THAT(writes, UnorderedElementsAreArray(stops));
+        bench.ShowPage(kAutomatic);
+        EXPECT_TRUE(frame::Shows(bench.GetView().Page(), L"THE CALIBRATION MAY STILL BE RUNNING."));
+        Click(kOk);
+        other.reset();
+        if (!moved)
+            bench.dtm.Connect(bench.channel.Get());
+    }
+}
+
 } // namespace
