@@ -1,6 +1,7 @@
 #include "gui/shell/EditModel.h"
 
 #include "common/Conversions.h"
+#include "common/ServiceMode.h"
 #include "common/ToNumber.h"
 #include "gui/base/AlarmWatch.h"
 #include "gui/shell/NavigationLayout.h"
@@ -10,6 +11,7 @@
 #include "platform/system/Module.h"
 #include "platform/window/Gdi.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace {
@@ -138,10 +140,21 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
     com::Bstr controlData;
     com::Check(Core().GetParameterControlData(ToNumber(m_category), ToNumber(parameter), &kind, controlData.Put()));
     // The online answer just read also tells whether the service mode is the device's: the core is not asked again.
+    // The mode that the device has given or confirmed is noted whichever page, or other control, asked for it, for
+    // every header to show it; one that a page has only chosen is not.
     if (m_descriptions && TellsServiceMode(parameter)) {
         CParameterDescriptor* taken =
             m_category == DataSet::Online ? m_descriptions->Take(parameter, kind, controlData.Text()) : nullptr;
         ForgetUnavailableServiceMode(m_deviceState, taken ? *taken : m_descriptions->Describe(parameter));
+        const std::optional<double> given = taken && taken->IsAvailable() && !taken->IsModified()
+                                                ? CConversions::try_double(taken->GetValue())
+                                                : std::nullopt;
+        if (given && (parameter == Param::StatusBits ||
+                      TellsWhetherInService(static_cast<int>(std::clamp(*given, -1.0, 256.0))))) {
+            const NumberReader online = OnlineNumbers();
+            NoteDeviceFact(m_deviceState, m_units, parameter,
+                           [&](Param read) { return read == parameter ? *given : online(read); });
+        }
     }
     m_controller.UpdateViewControls(m_controller.GetActiveViewId(), controlData.Text());
     m_controller.RefreshViewControl(m_lastRefreshedView, id);

@@ -166,8 +166,7 @@ void CAutomaticCalibrationView::OnParameter(Param parameter)
 {
     if (parameter != Param::ServiceMode || m_state == State::SwitchingService)
         return;
-    const int mode = IntegerOf(parameter);
-    if (mode == 0 || mode == 1 || mode == kInService || mode == kOutOfService) {
+    if (TellsWhetherInService(IntegerOf(parameter))) {
         NoteServiceMode();
         ShowState();
     }

@@ -1,3 +1,4 @@
+#include "gui/views/common/HeaderIds.h"
 #include "gui/views/dashboard/DashboardIds.h"
 #include "tests/system/pages/ValveTestBench.h"
 #include "tools/frame/ui/Inspection.h"
@@ -153,6 +154,22 @@ TEST_F(TwoControls, ACalibrationWhosePageIsNotShownIsStoppedAtTheEndOfTheLine)
         if (!moved)
             bench.dtm.Connect(bench.channel.Get());
     }
+}
+
+// The automatic calibration asks to take the positioner out of service and, at its end, to put it back. The header of
+// the other control shows the mode that the positioner has confirmed, though no page there reads it.
+TEST_F(TwoControls, TheOtherControlShowsTheServiceModeThatACalibrationHasSet)
+{
+    constexpr int kAutomatic = 2008, kYes = 496;
+    bench.device.Set("ServiceMode", kInService);
+    bench.ShowPage(kAutomatic);
+    OpenOther();
+    ShowInOther(kValve);
+    ASSERT_EQ(frame::TextOf(InOther(header_id::kService)), L"SRV");
+    Click(kYes);
+    ASSERT_EQ(bench.device.Get("ServiceMode"), kOutOfService);
+    Pass(2s);
+    EXPECT_EQ(frame::TextOf(InOther(header_id::kService)), L"OOS");
 }
 
 } // namespace
