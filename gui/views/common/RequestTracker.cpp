@@ -133,16 +133,21 @@ void CRequestTracker::Proceed(Job& job)
 {
     for (std::size_t& step = job.result.step; step < job.requests.size(); ++step) {
         const Request& request = job.Current();
+        // A value chosen for a write that may not go out stays out of the data set, which the other control's writes
+        // may carry.
+        if (request.kind == Kind::Set || request.ChangesDevice()) {
+            const bool writes =
+                std::any_of(job.requests.begin() + static_cast<std::ptrdiff_t>(step), job.requests.end(),
+                            [](const Request& later) { return later.ChangesDevice(); });
+            if (std::optional<std::wstring> held = writes ? m_page.WhyPositionerIsHeld() : std::nullopt)
+                return End(job, RequestOutcome::Refused, std::move(*held));
+        }
         if (request.kind == Kind::Set) {
             if (const std::optional<std::wstring> refusal = m_page.SetValue(Param{request.id}, request.value))
                 return End(job, RequestOutcome::Refused, *refusal);
             continue;
         }
 
-        if (request.ChangesDevice()) {
-            if (std::optional<std::wstring> held = m_page.WhyPositionerIsHeld())
-                return End(job, RequestOutcome::Refused, std::move(*held));
-        }
         const CoreCommand core(request);
         job.phase = Phase::Queued;
         job.ticket = m_ticketPrefix + std::to_wstring(++m_tickets);

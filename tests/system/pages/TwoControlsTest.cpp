@@ -1,5 +1,7 @@
 #include "gui/views/common/HeaderIds.h"
 #include "gui/views/dashboard/DashboardIds.h"
+#include "platform/idl/Dtm.h"
+#include "platform/xml/Xml.h"
 #include "tests/system/pages/ValveTestBench.h"
 #include "tools/frame/ui/Inspection.h"
 
@@ -15,6 +17,8 @@ class TwoControls : public ValveTestBench {
 protected:
     static constexpr int kDashboard = 3003;
     static constexpr int kValve = 2014;
+    static constexpr int kSetpointMode = 32; // a parameter
+    static constexpr long kOnline = 2;       // data set
 
     void OpenOther()
     {
@@ -53,6 +57,14 @@ protected:
         return writes;
     }
 
+    std::wstring OnlineValue(int parameter)
+    {
+        long kind = 0;
+        const std::wstring description =
+            bench.dtm.Ask(&IDTMParameterAccess::GetParameterControlData, kOnline, parameter, &kind);
+        return xml::Document::Parse(description).Select(L"//@value").Text();
+    }
+
     std::optional<frame::View> other;
 };
 
@@ -69,8 +81,9 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
         std::vector<int> clicks;
         std::string write;
         std::optional<int> undo = std::nullopt;
+        std::optional<int> chosen = std::nullopt; // the parameter whose value the click would choose
     } cases[] = {
-        {"a mode", kDashboard, {kLocalMode}, "140 01"},
+        {"a mode", kDashboard, {kLocalMode}, "140 01", std::nullopt, kSetpointMode},
         {"another test", kRamp.view, {kRamp.apply, kRamp.start}, "250 03", kRamp.abort},
         {"the service mode", kDashboard, {kServiceButton, kYes}, "150 "},
     };
@@ -80,9 +93,13 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
         ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
         ShowInOther(each.view);
         TakeWrites();
+        const std::wstring before = each.chosen ? OnlineValue(*each.chosen) : L"";
         for (const int id : each.clicks)
             ClickInOther(id);
         EXPECT_THAT(TakeWrites(), Each(Not(StartsWith(each.write))));
+        if (each.chosen) {
+            EXPECT_EQ(OnlineValue(*each.chosen), before);
+        }
         EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
         EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
 
