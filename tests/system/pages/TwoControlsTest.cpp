@@ -101,6 +101,7 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
             EXPECT_EQ(OnlineValue(*each.chosen), before);
         }
         EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
+        EXPECT_THAT(frame::FindDefects(other->Window()), IsEmpty());
         EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
 
         Click(page.abort);
@@ -132,6 +133,7 @@ TEST_F(TwoControls, AnOutputHeldForItsTrimIsNotLetGoFromTheOtherControl)
     EXPECT_EQ(bench.device.Get("TransmitterEndPoint"), 1);
     EXPECT_EQ(bench.device.Get("Driven"), 0);
     EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
+    EXPECT_THAT(frame::FindDefects(other->Window()), IsEmpty());
 
     Click(kOnline);
     ASSERT_EQ(bench.device.Get("TransmitterEndPoint"), 0);
@@ -187,6 +189,21 @@ TEST_F(TwoControls, TheOtherControlShowsTheServiceModeThatACalibrationHasSet)
     ASSERT_EQ(bench.device.Get("ServiceMode"), kOutOfService);
     Pass(2s);
     EXPECT_EQ(frame::TextOf(InOther(header_id::kService)), L"OOS");
+}
+
+// Both controls hear of the end of the line, and the other one is on a page of the same test: the abort goes out once,
+// from the control whose test runs.
+TEST_F(TwoControls, AtTheEndOfTheLineOnlyTheControlThatRunsATestAbortsIt)
+{
+    Open(kMultiStep);
+    OpenOther();
+    ShowInOther(kMultiStep.view);
+    ApplyAndStart();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+    TakeWrites();
+    bench.dtm.Disconnect();
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_THAT(TakeWrites(), ElementsAre(MatchesRegex("250 03..0D02.*")));
 }
 
 } // namespace
