@@ -29,6 +29,7 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override;
+    bool RunsOnWhenLeft() const override { return true; }
     void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
     void OnParameter(Param parameter) override;

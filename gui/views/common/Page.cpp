@@ -57,6 +57,8 @@ void CPage::Deactivate()
     if (std::exchange(m_locksNavigation, false))
         Controller().SetNavigationLock(false);
     ForbidClosing(false);
+    if (!RunsOnWhenLeft())
+        HoldPositioner(false);
     CParameterView::Deactivate();
 }
 

@@ -108,8 +108,8 @@ public:
     // Both end when the page is left.
     void LockNavigation(bool locked);
     void ForbidClosing(bool forbidden); // also switches the action area off
-    // A run of the page holds the positioner, which the page may have left: the other controls on the DTM change
-    // nothing in it meanwhile. False, and nothing is held, while a run in another control holds it.
+    // A run of the page holds the positioner: the other controls on the DTM change nothing in it meanwhile. False, and
+    // nothing is held, while a run in another control holds it. Leaving the page lets go, unless its run goes on.
     bool HoldPositioner(bool held) { return Controller().HoldPositioner(*this, held); }
     // Why nothing that changes the device may go out from this control; nothing when it may.
     std::optional<std::wstring> WhyPositionerIsHeld() const;
@@ -143,6 +143,9 @@ protected:
     virtual void OnUpdate(UpdateCode, std::wstring_view /*text*/) {}
     // CanEdit has changed while the page is active.
     virtual void OnAccessChanged() {}
+    // Whether what the page has started in the positioner goes on when the page is left, and is taken up again when it
+    // is shown: its hold of the positioner stays. Others stop it as they are left.
+    virtual bool RunsOnWhenLeft() const { return false; }
 
 private:
     template <typename Input, typename MakeInput>

@@ -191,6 +191,21 @@ TEST_F(TwoControls, TheOtherControlShowsTheServiceModeThatACalibrationHasSet)
     EXPECT_EQ(frame::TextOf(InOther(header_id::kService)), L"OOS");
 }
 
+// Leaving the page of a test aborts it, and the other control may act again at once.
+TEST_F(TwoControls, TheOtherControlMayActOnceThePageOfATestIsLeft)
+{
+    using namespace dashboard_id;
+    Open(kMultiStep);
+    OpenOther();
+    ShowInOther(kDashboard);
+    ApplyAndStart();
+    bench.ShowPage(kDiagnostics);
+    ASSERT_EQ(bench.device.Get("TestStatus"), kAborted);
+    TakeWrites();
+    ClickInOther(kLocalMode);
+    EXPECT_THAT(TakeWrites(), Contains("140 01"));
+}
+
 // Both controls hear of the end of the line, and the other one is on a page of the same test: the abort goes out once,
 // from the control whose test runs.
 TEST_F(TwoControls, AtTheEndOfTheLineOnlyTheControlThatRunsATestAbortsIt)
