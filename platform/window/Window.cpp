@@ -289,6 +289,14 @@ void Window::Invalidate()
         RedrawWindow(m_handle, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
+bool Window::HasNoFrame() const
+{
+    RECT outer{};
+    RECT inner{};
+    return GetWindowRect(m_handle, &outer) && GetClientRect(m_handle, &inner) &&
+           outer.right - outer.left == inner.right && outer.bottom - outer.top == inner.bottom;
+}
+
 void Window::ModifyStyle(DWORD remove, DWORD add)
 {
     SetWindowLongW(m_handle, GWL_STYLE, static_cast<LONG>((StyleOf(m_handle) & ~remove) | add));
@@ -357,6 +365,12 @@ Answer Window::Dispatch(const Message& message)
         return {};
     case WM_GETFONT:
         return m_font ? Answer(reinterpret_cast<LRESULT>(m_font)) : std::nullopt;
+    case WM_NCPAINT:
+        // Without a frame or scroll bars there is nothing to paint outside the client area, and the default handling
+        // would still ask the window system for the window's visible region.
+        if (HasNoFrame())
+            return 0;
+        return {};
     case WM_SYSCOLORCHANGE:
         if ((GetWindowLongW(m_handle, GWL_STYLE) & WS_CHILD) == 0)
             PassOnNewColours(m_handle);

@@ -119,6 +119,7 @@ private:
     static Answer Reflect(const Message& message);
     Answer ApplyColors(HDC dc, bool isField);
     POINT ParentScrollOffset() const;
+    bool HasNoFrame() const; // nothing of it lies outside its client area
     void Detach();
 
     HWND m_handle = nullptr;
