@@ -33,6 +33,8 @@ public:
     virtual ViewId GetActiveViewId() const = 0;
     virtual IApplicationView* FindView(ViewId viewId) const = 0;
     virtual HWND GetViewParentWindow() const = 0;
+    // Where a view is shown in that window, in pixels.
+    virtual RECT GetViewArea() const = 0;
     // False, and the view is dropped, when the id is taken.
     virtual bool AddView(ViewId viewId, std::unique_ptr<IApplicationView> view) = 0;
     virtual void RemoveView(ViewId viewId) = 0;

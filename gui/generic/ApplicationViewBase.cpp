@@ -7,8 +7,9 @@
 #include <utility>
 
 CApplicationViewBase::CApplicationViewBase(ViewId viewId, IUIController& controller, const ITextResource& texts)
-    : Panel(controller.GetViewParentWindow(), static_cast<int>(viewId), {}, false), m_site{*this, viewId, controller,
-                                                                                           texts},
+    : Panel(controller.GetViewParentWindow(), static_cast<int>(viewId), controller.GetViewArea()), m_site{*this, viewId,
+                                                                                                          controller,
+                                                                                                          texts},
       m_tipOwner(Handle()), m_toolTip(win::ToolTip::SharedIn(controller.GetViewParentWindow()))
 {}
 

@@ -160,28 +160,38 @@ void CUIController::ActivateView(ViewId viewId)
 void CUIController::SwitchTo(ViewId viewId, IApplicationView& view)
 {
     bool hadFocus = false;
-    if (IApplicationView* previous = FindView(m_activeViewId)) {
+    IApplicationView* const previous = FindView(m_activeViewId);
+    if (previous) {
         win::Window& window = previous->GetWindow();
         hadFocus = window.HasFocus() || IsChild(window.Handle(), GetFocus());
         if (hadFocus)
             window.Focus(); // a field commits its entry while its view is still active
         previous->Deactivate();
-        window.Show(false);
+        if (previous == &view)
+            window.Show(false);
     }
 
     m_activeViewId = viewId;
     m_areas.splitter.SetRightPane(view.GetWindow().Handle());
     {
         // Still hidden, a view draws none of what it changes as it starts: it is drawn once, as it is shown, which it
-        // is even when it fails to start.
+        // is even when it fails to start. The view that is left goes once the new one covers it, so that the window
+        // system doesn't draw the empty pane first.
         struct ShownAtEnd {
             win::Window& window;
-            ~ShownAtEnd() { window.Show(); }
-        } const shown{view.GetWindow()};
+            win::Window* left;
+            bool hadFocus;
+            ~ShownAtEnd()
+            {
+                window.Show();
+                if (hadFocus)
+                    window.Focus();
+                if (left != &window)
+                    left->Show(false);
+            }
+        } const shown{view.GetWindow(), previous ? &previous->GetWindow() : &view.GetWindow(), hadFocus};
         view.Activate();
     }
-    if (hadFocus)
-        view.GetWindow().Focus();
 }
 
 IApplicationView* CUIController::FindView(ViewId viewId) const
@@ -199,6 +209,11 @@ HWND CUIController::GetActiveViewWindow() const
 HWND CUIController::GetViewParentWindow() const
 {
     return m_areas.splitter.Handle();
+}
+
+RECT CUIController::GetViewArea() const
+{
+    return m_areas.splitter.RightPaneArea();
 }
 
 bool CUIController::AddView(ViewId viewId, std::unique_ptr<IApplicationView> view)

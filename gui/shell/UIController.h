@@ -55,6 +55,7 @@ public:
     ViewId GetActiveViewId() const override { return m_activeViewId; }
     IApplicationView* FindView(ViewId viewId) const override;
     HWND GetViewParentWindow() const override;
+    RECT GetViewArea() const override;
     bool AddView(ViewId viewId, std::unique_ptr<IApplicationView> view) override;
     void RemoveView(ViewId viewId) override;
     void RemoveAllViews() override;

@@ -36,6 +36,14 @@ Panel::Panel(HWND parent, int id, const Rect& bounds, bool shown)
               .bounds = bounds})
 {}
 
+Panel::Panel(HWND parent, int id, const RECT& area)
+    : Window({.parent = parent,
+              .style = WS_CHILD | WS_CLIPSIBLINGS,
+              .exStyle = WS_EX_CONTROLPARENT,
+              .id = id,
+              .area = area})
+{}
+
 void Panel::SetContentSize(Size size)
 {
     m_content = size;

@@ -13,6 +13,8 @@ namespace win {
 class Panel : public Window {
 public:
     explicit Panel(HWND parent, int id = kNoId, const Rect& bounds = {}, bool shown = true);
+    // Made hidden, in this area of its parent in pixels.
+    Panel(HWND parent, int id, const RECT& area);
     Panel(Window& parent, int id, const Rect& bounds = {}) : Panel(parent.Handle(), id, bounds) {}
 
     // Creates a child that lives as long as the panel: Add<Label>(kNoId, L"Stroke", Rect{12, 12, 120, 16}).

@@ -10,10 +10,19 @@ namespace {
 
 constexpr int kMinimumRightWidth = 40;
 
-void Place(HWND pane, int left, int right, int height)
+// A pane that is already in place is left alone: moving a window costs calls to the window system even when nothing
+// changes.
+void Place(HWND pane, RECT wanted)
 {
-    if (pane)
-        SetWindowPos(pane, nullptr, left, 0, std::max(right - left, 0), height, SWP_NOZORDER | SWP_NOACTIVATE);
+    if (!pane)
+        return;
+    wanted.right = std::max(wanted.right, wanted.left);
+    RECT now{};
+    GetWindowRect(pane, &now);
+    MapWindowPoints(nullptr, GetParent(pane), reinterpret_cast<POINT*>(&now), 2);
+    if (!EqualRect(&now, &wanted))
+        SetWindowPos(pane, nullptr, wanted.left, wanted.top, wanted.right - wanted.left, wanted.bottom - wanted.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 } // namespace
@@ -57,13 +66,19 @@ int Splitter::BarPosition() const
     return std::clamp(m_position == kMiddle ? room / 2 : m_position, 0, std::max(room - kMinimumRightWidth, 0));
 }
 
+RECT Splitter::RightPaneArea() const
+{
+    RECT client{};
+    GetClientRect(Handle(), &client);
+    return {m_leftHidden ? 0 : ToPixels(BarPosition() + kBarWidth), 0, client.right, client.bottom};
+}
+
 void Splitter::OnResize()
 {
     RECT client{};
     GetClientRect(Handle(), &client);
-    const int bar = BarPosition();
-    Place(m_left, 0, ToPixels(bar), client.bottom);
-    Place(m_right, m_leftHidden ? 0 : ToPixels(bar + kBarWidth), client.right, client.bottom);
+    Place(m_left, {0, 0, ToPixels(BarPosition()), client.bottom});
+    Place(m_right, RightPaneArea());
 }
 
 Answer Splitter::OnMessage(const Message& message)

@@ -14,6 +14,8 @@ public:
 
     void SetLeftPane(HWND pane);
     void SetRightPane(HWND pane);
+    // Where the right pane goes, in pixels: a pane made there needs no move.
+    RECT RightPaneArea() const;
     void HideLeftPane(bool hide);
     bool IsLeftPaneHidden() const { return m_leftHidden; }
 

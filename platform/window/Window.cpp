@@ -106,8 +106,8 @@ DWORD StyleOf(HWND handle)
 Window::Window(const WindowOptions& options)
 {
     const bool isChild = options.style & WS_CHILD;
-    RECT area = ToPixels(options.bounds);
-    if (const Window* parent = isChild ? From(options.parent) : nullptr) {
+    RECT area = options.area.value_or(ToPixels(options.bounds));
+    if (const Window* parent = isChild && !options.area ? From(options.parent) : nullptr) {
         const POINT offset = parent->ScrollOffset();
         OffsetRect(&area, -offset.x, -offset.y);
     }

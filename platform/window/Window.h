@@ -33,6 +33,7 @@ struct WindowOptions {
     int id = kNoId;
     std::wstring_view text = {};
     Rect bounds = {};
+    std::optional<RECT> area = {}; // in pixels, in place of the bounds
 };
 
 // Owns one window, from construction to destruction. If the window goes first (with its parent), the handle becomes

@@ -77,6 +77,7 @@ struct FakeShell : IUIController, INavigationArea {
     }
     bool CanEdit() const override { return canEdit; }
     HWND GetViewParentWindow() const override { return top.Handle(); }
+    RECT GetViewArea() const override { return {}; }
     IApplicationView* FindView(ViewId id) const override { return views.contains(id) ? views.at(id).get() : nullptr; }
     bool AddView(ViewId id, std::unique_ptr<IApplicationView> view) override
     {

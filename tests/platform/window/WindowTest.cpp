@@ -391,4 +391,42 @@ TEST_F(WindowTest, TheSplitterFollowsTheMouseAndKeepsRoomForTheRightPane)
     EXPECT_EQ(right.Bounds().width, splitter.ClientSize().width);
 }
 
+// Moving a window costs calls to the window system even where it stays: a pane that is in place is left alone, and one
+// made in the area that the splitter names is in place.
+TEST_F(WindowTest, TheSplitterMovesOnlyAPaneThatIsOutOfPlace)
+{
+    const auto moves = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR counter)
+                           WINAPI -> LRESULT {
+        *reinterpret_cast<int*>(counter) += message == WM_WINDOWPOSCHANGING;
+        return DefSubclassProc(window, message, wParam, lParam);
+    };
+    win::Splitter splitter(top);
+    splitter.SetBounds({0, 0, 400, 300});
+    win::Panel left(splitter, win::kNoId);
+    splitter.SetLeftPane(left.Handle());
+    splitter.SetPosition(100);
+    const RECT area = splitter.RightPaneArea();
+    win::Panel right(splitter.Handle(), win::kNoId, area);
+    int leftMoves = 0;
+    int rightMoves = 0;
+    SetWindowSubclass(left.Handle(), moves, 1, reinterpret_cast<DWORD_PTR>(&leftMoves));
+    SetWindowSubclass(right.Handle(), moves, 1, reinterpret_cast<DWORD_PTR>(&rightMoves));
+
+    splitter.SetRightPane(right.Handle());
+    splitter.SetRightPane(right.Handle());
+    EXPECT_EQ(leftMoves, 0);
+    EXPECT_EQ(rightMoves, 0);
+    EXPECT_EQ(right.Bounds(), win::ToUnits(area));
+    EXPECT_FALSE(right.IsShown());
+
+    splitter.SetPosition(150);
+    EXPECT_EQ(leftMoves, 1);
+    EXPECT_EQ(rightMoves, 1);
+    EXPECT_EQ(left.Bounds().width, 150);
+    const RECT moved = splitter.RightPaneArea();
+    EXPECT_EQ(right.Bounds(), win::ToUnits(moved));
+    RemoveWindowSubclass(left.Handle(), moves, 1);
+    RemoveWindowSubclass(right.Handle(), moves, 1);
+}
+
 } // namespace

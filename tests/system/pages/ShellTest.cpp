@@ -27,6 +27,33 @@ std::vector<HWND> UsableLists(HWND page)
     return lists;
 }
 
+// The page that is left goes once the next one covers it, so the pane behind them is never drawn empty in between.
+TEST(Shell, SwitchingPagesDrawsNoEmptyPaneBetweenThem)
+{
+    const auto erasures = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR counter)
+                              WINAPI -> LRESULT {
+        *reinterpret_cast<int*>(counter) += message == WM_ERASEBKGND;
+        return DefSubclassProc(window, message, wParam, lParam);
+    };
+    frame::Bench bench;
+    frame::View& view = bench.Start();
+    const HWND pane = GetParent(view.Tree());
+    int erased = 0;
+    SetWindowSubclass(pane, erasures, 1, reinterpret_cast<DWORD_PTR>(&erased));
+    for (const int page : {kUnits, kTuning, kUnits, kDashboard}) {
+        erased = 0;
+        view.SelectPage(page);
+        RedrawWindow(view.Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+        EXPECT_EQ(erased, 0) << page;
+        std::vector<HWND> shown = frame::Children(pane);
+        std::erase_if(shown, [&](HWND child) { return child == view.Tree() || !IsWindowVisible(child); });
+        EXPECT_THAT(shown, ElementsAre(view.Page())) << page;
+        EXPECT_EQ(view.PageId(), page);
+        bench.Settle();
+    }
+    RemoveWindowSubclass(pane, erasures, 1);
+}
+
 TEST(Shell, ARefusedLockLeavesAFormReadOnlyAndIsNotGivenBack)
 {
     for (const bool granted : {true, false}) {
