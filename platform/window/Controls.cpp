@@ -32,6 +32,12 @@ WindowOptions Hidden(WindowOptions options)
     return options;
 }
 
+WindowOptions DrawingItsText(WindowOptions options)
+{
+    options.drawsItsText = true;
+    return options;
+}
+
 // Every control but a radio button starts a group, so that a group of those ends by itself.
 constexpr DWORD kPassive = WS_GROUP;
 constexpr DWORD kInput = WS_GROUP | WS_TABSTOP;
@@ -390,23 +396,24 @@ void Edit::OnCommand(int code, int)
 // The box draws its items itself: the system draws the text of the closed box at the top of its field, which is
 // higher than the field beside it on screens above 96 dots per inch.
 ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
-    : Window(Child(parent, WC_COMBOBOXW, id, {}, bounds,
-                   kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT |
-                       style)),
+    : Window(DrawingItsText(Child(parent, WC_COMBOBOXW, id, {}, bounds,
+                                  kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
+                                      CBS_NOINTEGRALHEIGHT | style))),
       m_bounds(bounds)
 {
     FitItems();
     FitHeight(bounds);
 }
 
+// The box draws its field and its items itself, and sets the heights that its font needs: the system's box would lay
+// itself and its list out anew for a new font, and so ask the window server some twenty times more for each box.
 Answer ComboBox::OnMessage(const Message& message)
 {
     if (message.id != WM_SETFONT)
         return {};
-    const LRESULT result = Default(message);
     FitItems();
     FitHeight(m_bounds);
-    return result;
+    return 0;
 }
 
 // An item of the list is as high as a line of its font, as the system makes those that it draws.
@@ -443,6 +450,7 @@ Answer ComboBox::OnDrawItem(const DRAWITEMSTRUCT& item)
         area.left = std::max(area.left + 1, indent.x);
         const COLORREF textBefore = ::SetTextColor(item.hDC, text);
         const int modeBefore = SetBkMode(item.hDC, TRANSPARENT);
+        const win::Selection font(item.hDC, GetFont());
         DrawTextW(item.hDC, shown.c_str(), static_cast<int>(shown.size()), &area,
                   DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX);
         SetBkMode(item.hDC, modeBefore);

@@ -122,7 +122,8 @@ Window::Window(const WindowOptions& options)
     m_defaultProcedure = ExchangeProcedure(m_handle, Procedure);
     if (options.parent != HWND_MESSAGE) { // a new window is painted in full anyway
         m_font = DialogFont();
-        Send(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
+        if (!options.drawsItsText)
+            Send(WM_SETFONT, reinterpret_cast<WPARAM>(m_font), FALSE);
     }
 }
 

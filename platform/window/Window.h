@@ -34,6 +34,7 @@ struct WindowOptions {
     std::wstring_view text = {};
     Rect bounds = {};
     std::optional<RECT> area = {}; // in pixels, in place of the bounds
+    bool drawsItsText = false;     // takes the font for its own drawing, and never hands it to the system's control
 };
 
 // Owns one window, from construction to destruction. If the window goes first (with its parent), the handle becomes

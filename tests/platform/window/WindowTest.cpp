@@ -132,6 +132,28 @@ TEST_F(WindowTest, AClosedListIsAsHighAsTheFieldBesideIt)
     }
 }
 
+// The system's box lays itself and its list out anew for every font that it is given, and each move of the list is
+// work for the window server. The box keeps the font for its own drawing instead.
+TEST_F(WindowTest, AClosedListTakesAFontWithoutMovingItsList)
+{
+    const auto moves = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR counter)
+                           WINAPI -> LRESULT {
+        *reinterpret_cast<int*>(counter) += message == WM_WINDOWPOSCHANGING;
+        return DefSubclassProc(window, message, wParam, lParam);
+    };
+    win::ComboBox list(panel, 1, {0, 0, 100, 22});
+    COMBOBOXINFO info{.cbSize = sizeof info};
+    ASSERT_TRUE(GetComboBoxInfo(list.Handle(), &info));
+    int moved = 0;
+    SetWindowSubclass(info.hwndList, moves, 1, reinterpret_cast<DWORD_PTR>(&moved));
+
+    list.SetFont(win::FontStyle::Bold);
+    list.SetFont(win::FontStyle::Normal);
+    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(list.Send(WM_GETFONT), reinterpret_cast<LRESULT>(win::DialogFont()));
+    RemoveWindowSubclass(info.hwndList, moves, 1);
+}
+
 // Where the window's picture holds dark pixels, between its borders and in its left half: the picture on the screen,
 // or the one that the window draws of itself when asked to print, as for a snapshot.
 RECT InkOf(HWND window, bool printed = false)
