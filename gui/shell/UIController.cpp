@@ -163,7 +163,7 @@ void CUIController::SwitchTo(ViewId viewId, IApplicationView& view)
     IApplicationView* const previous = FindView(m_activeViewId);
     if (previous) {
         win::Window& window = previous->GetWindow();
-        hadFocus = window.HasFocus() || IsChild(window.Handle(), GetFocus());
+        hadFocus = window.HoldsFocus();
         if (hadFocus)
             window.Focus(); // a field commits its entry while its view is still active
         previous->Deactivate();

@@ -261,7 +261,7 @@ void Window::Enable(bool enabled)
         return;
     // A window that is disabled with the focus leaves the keyboard dead; with the focus on a window inside, the keys
     // would still work that window, which a click can no longer reach.
-    if (!enabled && (HasFocus() || IsChild(m_handle, GetFocus())))
+    if (!enabled && HoldsFocus())
         SetFocus(GetParent(m_handle));
     EnableWindow(m_handle, enabled);
 }
@@ -280,6 +280,13 @@ void Window::Focus()
 bool Window::HasFocus() const
 {
     return m_handle && GetFocus() == m_handle;
+}
+
+// Each question for the focus is a call to the window server.
+bool Window::HoldsFocus() const
+{
+    const HWND focus = m_handle ? GetFocus() : nullptr;
+    return focus && (focus == m_handle || IsChild(m_handle, focus));
 }
 
 // A window that isn't on the screen, such as one of a page that is being built, is drawn in full when it is shown:

@@ -78,6 +78,7 @@ public:
     bool IsEnabled() const;
     void Focus();
     bool HasFocus() const;
+    bool HoldsFocus() const; // it or a window inside it has the focus
     void Invalidate();
     void ModifyStyle(DWORD remove, DWORD add);
 
