@@ -38,6 +38,9 @@ TEST(Shell, SwitchingPagesDrawsNoEmptyPaneBetweenThem)
     frame::Bench bench;
     frame::View& view = bench.Start();
     const HWND pane = GetParent(view.Tree());
+    // What the start drew, or left to draw, is no switch.
+    bench.Settle();
+    RedrawWindow(view.Window(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
     int erased = 0;
     SetWindowSubclass(pane, erasures, 1, reinterpret_cast<DWORD_PTR>(&erased));
     for (const int page : {kUnits, kTuning, kUnits, kDashboard}) {
