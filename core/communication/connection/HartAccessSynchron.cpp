@@ -190,19 +190,23 @@ HARTResponse CHartAccessSynchron::DataExchange(CommandNumber command, std::span<
             ConfirmIdentity();
         // A refusal may come with data, a device may echo the request beside its error; no answer, or one that can't
         // be read, leaves open whether the device has carried the request out.
-        try {
-            HARTResponse answer = Exchange(command, request, Asked::Request);
-            if (!answer.status.IsRefusal())
-                ++m_perhapsCarriedOut;
-            // The positioner answers at its new polling address from now on, and another one may be given the address
-            // that the connection goes to: what goes out there next checks the device again.
-            if (command == CommandNumber::WritePollingAddress && !answer.status.IsRefusal()) {
+        // After a write of its polling address that it may have carried out, the positioner may answer at the new one
+        // from now on, and another one may be given the address that the connection goes to: what goes out there next
+        // checks the device again.
+        const auto perhapsCarriedOut = [&] {
+            ++m_perhapsCarriedOut;
+            if (command == CommandNumber::WritePollingAddress) {
                 const std::scoped_lock lock(m_mutex);
                 m_confirmed = false;
             }
+        };
+        try {
+            HARTResponse answer = Exchange(command, request, Asked::Request);
+            if (!answer.status.IsRefusal())
+                perhapsCarriedOut();
             return answer;
         } catch (...) {
-            ++m_perhapsCarriedOut;
+            perhapsCarriedOut();
             throw;
         }
     });

@@ -153,4 +153,39 @@ TEST_F(SharedLine, TakesNothingFromAPositionerGivenTheAddressThatItsOwnHasLeft)
     channel->RemoveDevice(0);
 }
 
+// The device may have carried out a write of its polling address whose answer was lost or could not be read: the
+// DTM takes nothing either from a positioner given the address that its own may have left.
+TEST_F(SharedLine, TakesNothingFromTheOldAddressAfterAWriteOfItsAddressThatWasNotAnswered)
+{
+    const struct {
+        const char* name;
+        positioner::Fault fault;
+    } cases[] = {{"lost", fault::LostAnswer()}, {"garbled", fault::GarbledAnswer()}};
+    device.SetText("Tag", "VALVE-A");
+    other.device.SetText("Tag", "VALVE-B");
+    for (const auto& [name, trouble] : cases) {
+        SCOPED_TRACE(name);
+        GoOnline();
+        ShortenTheWait();
+        device.Inject(trouble, positioner::Command(6), {.times = 1});
+        Write(Param::PollingAddress, L"9");
+        Settle();
+        ASSERT_EQ(device.Get("PollingAddress"), 9);
+        channel->PlaceDevice(9);
+        channel->AddDevice(0, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+            return other.device.Exchange(command, request);
+        });
+        channel->TakeTraffic();
+
+        Read(Param::Tag);
+        Settle();
+        EXPECT_THAT(Value(Param::Tag), Not(HasSubstr(L"VALVE-B")));
+        EXPECT_THAT(TrafficAt(0), Each("0"));
+        channel->RemoveDevice(0);
+        device.ClearFaults();
+        device.Set("PollingAddress", 0);
+        channel->PlaceDevice(0);
+    }
+}
+
 } // namespace
