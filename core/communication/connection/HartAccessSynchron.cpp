@@ -236,13 +236,15 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
         try {
             answer = ReadAnswer(response, reference, command, asked, told);
             if (command == CommandNumber::ReadUniqueIdentifier && m_expected) {
-                m_confirmed =
-                    answer->status.IsSuccess() && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
+                // A warning leaves the identity that the answer shows as it stands; a refusal, a busy or a delayed
+                // answer shows none.
+                const bool shown = !answer->status.IsRefusal() && answer->data.size() > kDeviceTypeByte;
+                m_confirmed = shown && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
                 if (!m_confirmed) {
                     told.reset(); // another device's status is none of this line's
                     // Nor has the line's device heard the request, where another has shown itself; a device that
                     // refuses the check may be the line's.
-                    heard = !answer->status.IsSuccess();
+                    heard = !shown;
                 }
             }
         } catch (...) {

@@ -459,13 +459,16 @@ TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
         std::uint8_t otherAt;        // and the other one
         std::vector<std::string> at; // the addresses of the aborts, in order
         int status = kAborted;       // of the page's positioner's test
+        positioner::Fault check = {}; // of the page's positioner's answer to the check of the device
     } cases[] = {
         {"silence at the old address", 9, 5, {"9 "}}, // the check of the device goes unanswered there
         {"the positioner at the old address", 0, 9, {"0 "}},
         {"another positioner at the old address", 9, 0, {"9 "}},
         {"another positioner at the new address", 42, 9, {}, kRunning},
+        {"the positioner at the old address, warning as it shows itself", 0, 9, {"0 "}, kAborted,
+         fault::Warning(positioner::kUpdateFailure)},
     };
-    for (const auto& [name, placedAt, otherAt, at, status] : cases) {
+    for (const auto& [name, placedAt, otherAt, at, status, check] : cases) {
         SCOPED_TRACE(name);
         other.Set("TestStatus", kRunning);
         Open(GetParam());
@@ -473,9 +476,12 @@ TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
         ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
         bench.channel->PlaceDevice(placedAt);
         bench.channel->AddDevice(otherAt, exchangeWithOther);
+        if (check)
+            bench.device.Inject(check, positioner::Command(0));
         const std::size_t before = bench.channel->Requests().size();
         bench.dtm.MoveTo(L"9");
         Pass(1s);
+        bench.device.ClearFaults();
 
         std::vector<std::string> writesOfTheTest = bench.channel->TrafficByAddress();
         writesOfTheTest.erase(writesOfTheTest.begin(), writesOfTheTest.begin() + static_cast<std::ptrdiff_t>(before));
