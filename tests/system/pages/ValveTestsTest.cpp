@@ -455,18 +455,17 @@ TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
     };
     const struct {
         const char* name;
-        std::uint8_t placedAt;       // the page's positioner after the move
-        std::uint8_t otherAt;        // and the other one
-        std::vector<std::string> at; // the addresses of the aborts, in order
-        int status = kAborted;       // of the page's positioner's test
+        std::uint8_t placedAt;        // the page's positioner after the move
+        std::uint8_t otherAt;         // and the other one
+        std::vector<std::string> at;  // the addresses of the aborts, in order
+        int status = kAborted;        // of the page's positioner's test
         positioner::Fault check = {}; // of the page's positioner's answer to the check of the device
     } cases[] = {
         {"silence at the old address", 9, 5, {"9 "}}, // the check of the device goes unanswered there
         {"the positioner at the old address", 0, 9, {"0 "}},
         {"another positioner at the old address", 9, 0, {"9 "}},
         {"another positioner at the new address", 42, 9, {}, kRunning},
-        {"the positioner at the old address, warning as it shows itself", 0, 9, {"0 "}, kAborted,
-         fault::Warning(positioner::kUpdateFailure)},
+        {"a warning at the old address", 0, 9, {"0 "}, kAborted, fault::Warning(positioner::kUpdateFailure)},
     };
     for (const auto& [name, placedAt, otherAt, at, status, check] : cases) {
         SCOPED_TRACE(name);
