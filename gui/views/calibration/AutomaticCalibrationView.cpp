@@ -461,7 +461,9 @@ void CAutomaticCalibrationView::ShowState()
     LockNavigation(switches);
     const bool locked = moves || switches || m_state == State::AskingAboutLeak;
     ForbidClosing(locked);
-    HoldPositioner(IsFollowingRun() || m_state == State::Starting);
+    // Stops that went out as the line ended, unheard or all answered, end what the page can learn of the run.
+    const bool heardLast = m_lineEnded && m_state == State::Stopping && m_unansweredStops == 0;
+    HoldPositioner((IsFollowingRun() || m_state == State::Starting) && !heardLast);
     Header().BackButton().Enable(!locked);
     Header().DashboardButton().Enable(!locked);
 }

@@ -143,7 +143,7 @@ TEST_F(TwoControls, AnOutputHeldForItsTrimIsNotLetGoFromTheOtherControl)
 
 // An automatic calibration runs on while the engineer looks at other pages, here or in the other control. When the
 // frame lets go of the line, or moves the DTM, it is stopped all the same, once, and its page tells on return that no
-// answer to its stops was heard.
+// answer to its stops was heard. Nothing more is heard of that run: the other control may act before the page is shown.
 TEST_F(TwoControls, ACalibrationWhosePageIsNotShownIsStoppedAtTheEndOfTheLine)
 {
     constexpr int kAutomatic = 2008, kStart = 337, kOk = 342, kMenu = 2098;
@@ -166,12 +166,18 @@ TEST_F(TwoControls, ACalibrationWhosePageIsNotShownIsStoppedAtTheEndOfTheLine)
         std::vector<std::string> writes = TakeWrites();
         std::erase_if(writes, [](const std::string& write) { return !write.starts_with("250 03"); });
         EXPECT_THAT(writes, UnorderedElementsAreArray(stops));
+        if (!moved)
+            bench.dtm.Connect(bench.channel.Get());
+        // After a move the dashboard offers a mode once it has read the new positioner's.
+        EXPECT_TRUE(bench.AdvanceUntil([&] { return IsWindowEnabled(InOther(dashboard_id::kLocalMode)); }, 10s));
+        TakeWrites();
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Contains("140 01"));
+        ClickInOther(dashboard_id::kAutomaticMode);
         bench.ShowPage(kAutomatic);
         EXPECT_TRUE(frame::Shows(bench.GetView().Page(), L"THE CALIBRATION MAY STILL BE RUNNING."));
         Click(kOk);
         other.reset();
-        if (!moved)
-            bench.dtm.Connect(bench.channel.Get());
     }
 }
 
