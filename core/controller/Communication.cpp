@@ -159,6 +159,11 @@ void CDTMCoreImpl::FinishDeviceWork()
 
 void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
 {
+    struct Closing {
+        std::atomic<bool>& forAMove;
+        ~Closing() { forAMove = false; }
+    } closing{m_closingForAMove};
+    closing.forAMove = request.moved;
     try {
         if (m_access.IsConnected())
             m_access.Disconnect();

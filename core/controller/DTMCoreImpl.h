@@ -165,6 +165,7 @@ private:
 
     std::atomic<bool> m_endingDeviceWork = false;
     std::atomic<bool> m_hearingLastStops = false;  // the views may still send, though the communication ends
+    std::atomic<bool> m_closingForAMove = false;   // the worker lets the connection to the old address go
     std::atomic<unsigned> m_connectionsClosed = 0; // by the worker, when it was asked to
     std::optional<std::chrono::steady_clock::time_point> m_lastWritesDeadline; // the worker's own while it runs
     // The worker's own: where the line's count of requests that the device may have carried out stood when the write

@@ -88,7 +88,10 @@ bool CDTMCoreImpl::RequestTransfer(const TransferRequest& request)
         return false;
     }
     GetUIManager().BroadcastNotification(WayOf(request).queued);
-    VerifyCondition(FdtFunction::DtmOnlineParameter);
+    // The DTM goes offline while it lets the connection to the address that it has left go, on its own account: the
+    // frame has named the new address and may transfer to it at once. The transfer waits for the close.
+    if (!m_closingForAMove || GetState() != DTMState::GoingOffline)
+        VerifyCondition(FdtFunction::DtmOnlineParameter);
     if (m_shuttingDown)
         return false;
 

@@ -4,6 +4,10 @@
 #include "tests/system/OnlineDtm.h"
 #include "tests/system/WatchedStream.h"
 
+#include <functional>
+#include <string>
+#include <vector>
+
 using namespace testing;
 namespace fault = positioner::fault;
 
@@ -117,15 +121,52 @@ TEST_F(Transfer, ADownloadSendsWhatWasAppliedBeforeItWasAskedFor)
     EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
 }
 
-// A download asked for after the frame has moved the DTM is meant for the positioner at the new address, though the
-// worker is still busy.
+// A download asked for after the frame has moved the DTM is meant for the positioner at the new address, whether the
+// worker is still in an exchange at the old one or already closing its connection: that close is the DTM's own
+// business, and the frame is not refused for it.
 TEST_F(Transfer, ADownloadAfterAMoveGoesToTheNewAddress)
 {
-    HoldWorker();
-    MoveTo(L"9");
-    Download();
-    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("18 "), "13"));
-    EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
+    const auto moveAndDownload = [this] {
+        MoveTo(L"9");
+        EXPECT_TRUE(Download());
+    };
+    const struct {
+        const char* worker;
+        std::function<void()> arrange;
+        std::vector<Matcher<std::string>> traffic;
+    } cases[] = {
+        {"in an exchange at the old address",
+         [&] {
+             device.Inject([&](const auto& serve) { return moveAndDownload(), serve(); }, positioner::Command(187),
+                           {.times = 1});
+             Read(Param::CutOffLow);
+         },
+         {"187 00", "disconnect", "connect", "0", StartsWith("18 "), "13"}},
+        {"closing the old connection",
+         [&] {
+             bool asked = false;
+             channel->tamper = [&](const std::wstring& document) {
+                 if (!asked && document.find(L"DisconnectResponse") != std::wstring::npos) {
+                     asked = true;
+                     EXPECT_TRUE(Download());
+                 }
+             };
+             MoveTo(L"9");
+             Settle();
+             channel->tamper = nullptr;
+             EXPECT_TRUE(asked);
+         },
+         {"disconnect", "connect", "0", StartsWith("18 "), "13"}},
+    };
+    for (const auto& [worker, arrange, traffic] : cases) {
+        SCOPED_TRACE(worker);
+        MoveTo(L"0");
+        GoOnline();
+        arrange();
+        EXPECT_THAT(TakeTraffic(), ElementsAreArray(traffic));
+        EXPECT_THAT(Downloads(), ElementsAre(L"down 1"));
+        dtm.Frame().calls.clear();
+    }
 }
 
 TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
