@@ -51,6 +51,7 @@ protected:
     // Waits until the worker has nothing left to do and the view has heard all of it.
     void Settle();
     // Keeps the worker in a call to the frame until this thread dispatches messages again, so that requests pile up.
+    // A call into the DTM that waits pumping messages, as a move does, lets the worker go within it.
     void HoldWorker();
     // Dispatches no messages.
     void AwaitQueueLength(long atMost);

@@ -288,12 +288,14 @@ TEST_F(Connection, AWriteAtAMovedAddressCarriesNothingOfTheLastPositioner)
 TEST_F(Connection, AWriteAfterAMoveWaitsForTheOldConnectionToClose)
 {
     GoOnline();
-    HoldWorker();
-    MoveTo(L"9");
-    Write(Param::CutOffLow, L"1");
+    // A worker held in a call to the frame would be let go by the move, whose wait pumps messages: it is held on the
+    // line instead, in an exchange with the old positioner.
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), Write(Param::CutOffLow, L"1"), serve(); },
+                  positioner::Command(13), {.times = 1});
+    Read(Param::Tag);
     Settle();
     EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"9"));
-    EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", StartsWith("186 ")));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("13", "disconnect", "connect", "0", StartsWith("186 ")));
 }
 
 // A write that waits as the frame moves the DTM took its values on the last positioner's line: the engineer's among
