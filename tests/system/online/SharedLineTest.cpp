@@ -2,6 +2,7 @@
 #include "tests/system/OnlineDtm.h"
 
 #include <functional>
+#include <optional>
 
 using namespace testing;
 using namespace std::chrono_literals;
@@ -130,44 +131,22 @@ TEST_F(SharedLine, AnAnswerThatNamesTheOtherConnectionIsNoneToTheRequest)
 
 // A positioner that the DTM gives another polling address answers there from then on, before the frame moves the DTM,
 // and another positioner may be given the address that it leaves, as when two swap theirs: the DTM takes nothing of
-// that one for its own positioner's.
+// that one for its own positioner's. So too when the answer to the write was lost or could not be read, for the
+// positioner may have carried it out.
 TEST_F(SharedLine, TakesNothingFromAPositionerGivenTheAddressThatItsOwnHasLeft)
-{
-    device.SetText("Tag", "VALVE-A");
-    other.device.SetText("Tag", "VALVE-B");
-    GoOnline();
-    Write(Param::PollingAddress, L"9");
-    Settle();
-    ASSERT_EQ(device.Get("PollingAddress"), 9);
-    channel->PlaceDevice(9);
-    channel->RemoveDevice(3);
-    channel->AddDevice(0, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.device.Exchange(command, request);
-    });
-    channel->TakeTraffic();
-
-    Read(Param::Tag);
-    Settle();
-    EXPECT_THAT(Value(Param::Tag), Not(HasSubstr(L"VALVE-B")));
-    EXPECT_THAT(TrafficAt(0), Each("0"));
-    channel->RemoveDevice(0);
-}
-
-// The device may have carried out a write of its polling address whose answer was lost or could not be read: the
-// DTM takes nothing either from a positioner given the address that its own may have left.
-TEST_F(SharedLine, TakesNothingFromTheOldAddressAfterAWriteOfItsAddressThatWasNotAnswered)
 {
     const struct {
         const char* name;
-        positioner::Fault fault;
-    } cases[] = {{"lost", fault::LostAnswer()}, {"garbled", fault::GarbledAnswer()}};
+        std::optional<positioner::Fault> fault;
+    } cases[] = {{"answered", std::nullopt}, {"lost", fault::LostAnswer()}, {"garbled", fault::GarbledAnswer()}};
     device.SetText("Tag", "VALVE-A");
     other.device.SetText("Tag", "VALVE-B");
     for (const auto& [name, trouble] : cases) {
         SCOPED_TRACE(name);
         GoOnline();
         ShortenTheWait();
-        device.Inject(trouble, positioner::Command(6), {.times = 1});
+        if (trouble)
+            device.Inject(*trouble, positioner::Command(6), {.times = 1});
         Write(Param::PollingAddress, L"9");
         Settle();
         ASSERT_EQ(device.Get("PollingAddress"), 9);
