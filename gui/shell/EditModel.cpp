@@ -6,6 +6,7 @@
 #include "gui/base/AlarmWatch.h"
 #include "gui/shell/NavigationLayout.h"
 #include "gui/shell/ViewFactory.h"
+#include "gui/views/common/Page.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/Variant.h"
 #include "platform/system/Module.h"
@@ -149,8 +150,7 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
         const std::optional<double> given = taken && taken->IsAvailable() && !taken->IsModified()
                                                 ? CConversions::try_double(taken->GetValue())
                                                 : std::nullopt;
-        if (given && (parameter == Param::StatusBits ||
-                      TellsWhetherInService(static_cast<int>(std::clamp(*given, -1.0, 256.0))))) {
+        if (given && (parameter == Param::StatusBits || TellsWhetherInService(ClampedToInt(*given)))) {
             const NumberReader online = OnlineNumbers();
             NoteDeviceFact(m_deviceState, m_units, parameter,
                            [&](Param read) { return read == parameter ? *given : online(read); });
