@@ -70,7 +70,7 @@ void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
         TellRunsNotShown(code, text);
 }
 
-void CUIController::TellRunsNotShown(UpdateCode code, std::wstring_view text)
+void CUIController::TellRunsNotShown(UpdateCode code, std::wstring_view text) noexcept
 {
     for (const auto& [viewId, view] : m_views) {
         if (!view->IsActive() && m_holds->IsHeldBy(view.get()))
@@ -96,8 +96,11 @@ void CUIController::JoinHolds(const CUIController& other) noexcept
     m_holds = other.m_holds;
 }
 
+// A run that goes on while its page is not shown would be left to drive the valve with nobody to stop it: the control
+// stops it as the line's end does before it goes.
 void CUIController::LeaveHolds() noexcept
 {
+    TellRunsNotShown(UpdateCode::CommunicationEnding, {});
     m_holds->ReleaseAll(this);
     m_holds = std::make_shared<CPositionerHolds>();
 }

@@ -88,7 +88,8 @@ public:
     bool IsNavigationLocked() const override { return m_navigationLocked; }
     bool HoldPositioner(const IApplicationView& run, bool held) override;
     bool IsPositionerHeldElsewhere() const override { return m_holds->IsHeldByAnotherThan(this); }
-    // The controls on one DTM share its holds. Joining them, or leaving, lets go of the holds of this control's runs.
+    // The controls on one DTM share its holds. Joining them, or leaving, lets go of the holds of this control's runs,
+    // and stops those that go on while their pages are not shown.
     void JoinHolds(const CUIController& other) noexcept;
     void LeaveHolds() noexcept;
     void FollowLeftWrites(std::vector<LeftWrite> writes) override;
@@ -98,7 +99,7 @@ public:
 private:
     void OnDtmInfo(std::wstring_view document);
     void OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket);
-    void TellRunsNotShown(UpdateCode code, std::wstring_view text);
+    void TellRunsNotShown(UpdateCode code, std::wstring_view text) noexcept;
     void SwitchTo(ViewId viewId, IApplicationView& view); // leaves the active view, then starts and shows this one
 
     ControlAreas& m_areas;

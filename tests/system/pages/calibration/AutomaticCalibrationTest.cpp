@@ -6,6 +6,8 @@
 #include "tools/frame/Pump.h"
 #include "tools/frame/ui/Inspection.h"
 
+#include <functional>
+
 using namespace std::chrono_literals;
 using namespace positioner;
 using namespace testing;
@@ -273,6 +275,37 @@ TEST_F(AutomaticCalibration, ARunIsStoppedBeforeTheFrameTakesTheLineAway)
     dtm.Disconnect();
     EXPECT_THAT(channel->TakeTraffic(), ElementsAre("250 03011E02", "250 03021F02", "250 03032002", "disconnect"));
     EXPECT_FALSE(IsValveDriven());
+}
+
+// The control may close while a run goes on unseen on a page that was left, and then nobody could stop the valve: the
+// run is stopped as the control goes, as at the end of the line.
+TEST_F(AutomaticCalibration, ARunWhosePageIsNotShownIsStoppedAsItsControlGoes)
+{
+    const struct {
+        const char* how;
+        std::function<void(CalibrationBench&)> close;
+    } cases[] = {
+        {"closed", [](CalibrationBench& bench) { ASSERT_TRUE(bench.CloseView()); }},
+        {"its window destroyed", [](CalibrationBench& bench) { DestroyWindow(bench.GetView().Window()); }},
+        {"closed as the frame lets go of the line at once",
+         [](CalibrationBench& bench) {
+             ASSERT_TRUE(bench.CloseView());
+             bench.dtm.Disconnect();
+         }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        OpenOutOfService();
+        Click(kStart);
+        ASSERT_TRUE(IsValveDriven());
+        LeaveAtOnce();
+        channel->TakeTraffic();
+        each.close(*this);
+        Settle();
+        EXPECT_THAT(TakeGroupWrites(), UnorderedElementsAre("1E02", "1F02", "2002"));
+        EXPECT_FALSE(IsValveDriven());
+        CloseView();
+    }
 }
 
 // Once the line is gone the page hears no status: the answers to its stops tell how the run has ended, whether it was
