@@ -49,11 +49,15 @@ void CLogUpload::Abandon()
 void CLogUpload::SynchronizeDeviceTime()
 {
     m_status.SetText(L"Time synchronization in progress ...");
-    // No command carries the single items: only their group reaches the positioner.
+    // No command carries the single items: only their group reaches the positioner. While a run of another control
+    // holds it, the group's request refuses before it sets anything, and no item is chosen either: the data set is
+    // shared with that control, whose writes could carry the time.
     const Requests requests = SetClockRequests();
-    for (const Request& request : requests) {
-        if (request.kind == Request::Kind::Set && m_page.Post(request))
-            m_page.Post(Request::Write(Param{request.id}));
+    if (!m_page.WhyPositionerIsHeld()) {
+        for (const Request& request : requests) {
+            if (request.kind == Request::Kind::Set && m_page.Post(request))
+                m_page.Post(Request::Write(Param{request.id}));
+        }
     }
     m_page.Send(requests, [this](const RequestResult& result) {
         if (!result)

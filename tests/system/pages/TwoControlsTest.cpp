@@ -17,8 +17,9 @@ class TwoControls : public ValveTestBench {
 protected:
     static constexpr int kDashboard = 3003;
     static constexpr int kValve = 2014;
-    static constexpr int kSetpointMode = 32; // a parameter
-    static constexpr long kOnline = 2;       // data set
+    static constexpr int kEventLog = 5001, kRefresh = 876;
+    static constexpr int kSetpointMode = 32, kClockYear = 40001; // parameters
+    static constexpr long kOnline = 2;                           // data set
 
     void OpenOther()
     {
@@ -85,6 +86,7 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
     } cases[] = {
         {"a mode", kDashboard, {kLocalMode}, "140 01", std::nullopt, kSetpointMode},
         {"another test", kRamp.view, {kRamp.apply, kRamp.start}, "250 03", kRamp.abort},
+        {"the clock", kEventLog, {kRefresh}, "250 03", std::nullopt, kClockYear},
         {"the service mode", kDashboard, {kServiceButton, kYes}, "150 "},
     };
     for (const auto& each : cases) {
@@ -113,6 +115,7 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
         EXPECT_THAT(TakeWrites(), Contains(StartsWith(each.write)));
         if (each.undo)
             ClickInOther(*each.undo);
+        Pass(3s); // for what the other control has begun to end
     }
 }
 
