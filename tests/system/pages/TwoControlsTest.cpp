@@ -119,6 +119,28 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
     }
 }
 
+// Switching the automatic partial stroke test on strokes the valve at once: the page follows that run as one that Start
+// has begun, and the other control changes nothing until it has ended.
+TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileTheAutomaticTestRuns)
+{
+    constexpr int kMode = 467, kInterval = 571, kSwitch = 274, kUploadLast = 470;
+    Open(kPartialStroke, kInService);
+    OpenOther();
+    ShowInOther(kDashboard);
+    frame::Choose(bench[kMode], L"Automatic");
+    frame::Type(bench[kInterval], L"1");
+    Click(kSwitch);
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+    TakeWrites();
+    ClickInOther(dashboard_id::kLocalMode);
+    EXPECT_THAT(TakeWrites(), Each(Not(StartsWith("140 01"))));
+    EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
+
+    ASSERT_TRUE(bench.AdvanceUntil([&] { return IsEnabled(kUploadLast); }, 1min));
+    ClickInOther(dashboard_id::kLocalMode);
+    EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
+}
+
 // A transmitter calibration holds the output at an end point while the engineer trims it. The other control lets go
 // of the output as its transmitter page is shown and left, and its calibration would move the valve: neither goes out.
 TEST_F(TwoControls, AnOutputHeldForItsTrimIsNotLetGoFromTheOtherControl)

@@ -154,6 +154,8 @@ void CPartialStrokeTestView::OnCommunicationEnding()
         return Abort();
     AbortIfUnderWay();
     m_readStatus.Stop();
+    if (m_state == State::AutomaticRun)
+        Enter(State::AutomaticBusy);
 }
 
 // A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too. Once for
@@ -165,10 +167,19 @@ void CPartialStrokeTestView::AbortIfUnderWay()
         PostAbort(*this, kType);
 }
 
+// A run that the page follows holds the positioner, whether Start or the automatic test's switch has begun it, and so
+// does the write of the switch, which may begin a run or abort one.
+bool CPartialStrokeTestView::HoldsPositioner() const
+{
+    using enum State;
+    return m_state == Starting || m_state == Running || m_state == Aborting || m_state == Switching ||
+           m_state == AutomaticRun;
+}
+
 void CPartialStrokeTestView::Enter(State state)
 {
     m_state = state;
-    HoldPositioner(m_state == State::Starting || m_state == State::Running || m_state == State::Aborting);
+    HoldPositioner(HoldsPositioner());
     ShowState();
 }
 
@@ -189,7 +200,7 @@ void CPartialStrokeTestView::ShowState()
     m_chart.EnableActions(editable);
 
     const bool offered = m_automatic || (m_state != State::Unread && automaticChosen && valid);
-    const bool switchable = offered && (editable || in(State::Automatic, State::AutomaticBusy));
+    const bool switchable = offered && (editable || in(State::Automatic, State::AutomaticRun, State::AutomaticBusy));
     m_warning.Show(offered);
     m_switch.Show(offered);
     m_switch.SetOn(m_automatic);
@@ -222,9 +233,9 @@ void CPartialStrokeTestView::ReadSettings()
 // The mode is among the settings. After a failure only the positioner knows whether its automatic test is on, so the
 // page asks it before it offers anything again. A read that fails after the write repeats only the read: a write of the
 // automatic mode may start a run, so a second one may stroke the valve again.
-void CPartialStrokeTestView::WriteSettings(win::Event onWritten)
+void CPartialStrokeTestView::WriteSettings(State writing, win::Event onWritten)
 {
-    Enter(State::Writing);
+    Enter(writing);
     const auto onResult = [this, onWritten](const RequestResult& result) {
         if (!result) {
             m_status.SetError(result.message);
@@ -274,7 +285,7 @@ void CPartialStrokeTestView::Apply()
     Enter(State::Editing);
     if (const std::optional<std::wstring> refusal = m_settings.Store())
         return m_status.SetError(*refusal);
-    WriteSettings([this] {
+    WriteSettings(State::Writing, [this] {
         if (std::isfinite(m_stroke.start))
             m_chart.ShowPlan(PlanPartialStrokeTest(m_stroke));
         if (!m_automatic)
@@ -436,23 +447,30 @@ void CPartialStrokeTestView::StartStopAutomaticTest(bool mayTell)
         return;
     }
 
+    // Either way the write may move the valve under a test that another control runs, or abort that test.
+    if (!HoldPositioner(true))
+        return m_status.SetError(WhyPositionerIsHeld().value_or(L""));
     CancelRequests();
     for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
         timer->Stop();
     m_status.Clear();
     const std::optional<std::wstring> refusal =
         m_automatic ? SetValue(Param::PstMode, std::to_wstring(ToNumber(Mode::Manual))) : m_settings.Store();
-    if (refusal)
+    if (refusal) {
+        HoldPositioner(HoldsPositioner());
         return m_status.SetError(*refusal);
+    }
     if (!m_automatic)
         m_chart.Clear();
 
-    WriteSettings([this] {
+    WriteSettings(State::Switching, [this] {
         if (!m_automatic)
             return;
         ListSchedule(2);
+        if (m_lineEnded) // no status read tells of the end of the run any more
+            return Enter(State::AutomaticBusy);
         AwaitEnd();
-        Enter(State::AutomaticBusy);
+        Enter(State::AutomaticRun);
     });
 }
 

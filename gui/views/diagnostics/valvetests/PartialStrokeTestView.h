@@ -18,7 +18,8 @@ public:
 private:
     enum class State {
         Unread,
-        Writing, // the settings, with which the automatic test is switched too
+        Writing,   // the settings
+        Switching, // the automatic test on or off, with the settings: the write may start a run or stop one
         Uploading,
 
         Editing,
@@ -29,6 +30,7 @@ private:
         Ended, // and not yet uploaded
 
         Automatic,
+        AutomaticRun,  // the one that switching the test on has started, which the page follows to its end
         AutomaticBusy, // there is no new result yet
     };
 
@@ -39,12 +41,13 @@ private:
     void OnAccessChanged() override { ShowState(); }
 
     void AbortIfUnderWay();
+    bool HoldsPositioner() const;
     void Enter(State state);
     void ShowState();
     void ShowDefaults();
 
     void ReadSettings();
-    void WriteSettings(win::Event onWritten);
+    void WriteSettings(State writing, win::Event onWritten);
     void TakeSettings();
     double ReferencePosition() const;
     void Apply();
