@@ -252,4 +252,69 @@ TEST_F(TwoControls, AtTheEndOfTheLineOnlyTheControlThatRunsATestAbortsIt)
     EXPECT_THAT(TakeWrites(), ElementsAre(MatchesRegex("250 03..0D02.*")));
 }
 
+// The frame may close a control while the stops that the end of the line or a move has brought about are under way,
+// here just before the answer to the first of them reaches the DTM: they all go out, each once, and the frame's call
+// ends.
+TEST_F(TwoControls, TheStopsAtTheEndOfTheLineGoOutThoughAControlClosesMeanwhile)
+{
+    constexpr int kAutomatic = 2008, kStart = 337, kOk = 342, kMenu = 2098;
+    const auto calibrate = [&] {
+        bench.device.Set("ServiceMode", kOutOfService);
+        bench.ShowPage(kAutomatic);
+        Pass(2s);
+        if (IsEnabled(kOk)) // what the page tells of the last run
+            Click(kOk);
+        Click(kStart);
+        bench.ShowPage(kMenu);
+    };
+    const auto test = [&] {
+        Open(kMultiStep);
+        ApplyAndStart();
+    };
+    const std::vector<Matcher<std::string>> calibrationStops{MatchesRegex("250 03..1E02"), MatchesRegex("250 03..1F02"),
+                                                             MatchesRegex("250 03..2002")};
+    const struct {
+        const char* what;
+        std::function<void()> start;
+        bool closesItsOwn; // else the other control closes
+        bool moved;        // else the line ends
+        std::vector<Matcher<std::string>> stops;
+    } cases[] = {
+        {"a test's abort", test, false, false, {MatchesRegex("250 03..0D02.*")}},
+        {"a left calibration's stops", calibrate, false, false, calibrationStops},
+        {"a left calibration's stops, its own control closing", calibrate, true, false, calibrationStops},
+        {"a left calibration's stops at a move, its own control closing", calibrate, true, true, calibrationStops},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.what);
+        each.start();
+        ASSERT_NE(bench.device.Get("Driven"), 0);
+        OpenOther();
+        TakeWrites();
+        bool closed = false;
+        bench.channel->tamper = [&](std::wstring&) {
+            if (closed || !bench.channel->Requests().back().Text().starts_with("250 03"))
+                return;
+            closed = true;
+            if (each.closesItsOwn) {
+                EXPECT_TRUE(bench.CloseView());
+            } else {
+                other.reset();
+            }
+        };
+        each.moved ? bench.dtm.MoveTo(L"9") : bench.dtm.Disconnect();
+        bench.Settle();
+        bench.channel->tamper = nullptr;
+        EXPECT_TRUE(closed);
+        EXPECT_EQ(bench.device.Get("Driven"), 0);
+        std::vector<std::string> writes = TakeWrites();
+        std::erase_if(writes, [](const std::string& write) { return !write.starts_with("250 03"); });
+        EXPECT_THAT(writes, UnorderedElementsAreArray(each.stops));
+
+        other.reset();
+        if (!each.moved)
+            bench.dtm.Connect(bench.channel.Get());
+    }
+}
+
 } // namespace
