@@ -4,6 +4,8 @@
 #include "tests/system/pages/ValveTestBench.h"
 #include "tools/frame/ui/Inspection.h"
 
+#include <functional>
+
 namespace {
 
 using namespace std::chrono_literals;
@@ -376,23 +378,53 @@ TEST_P(EachValveTest, IsAbortedBeforeTheFrameTakesTheLineAway)
     EXPECT_TRUE(bench.CloseView());
 }
 
-// An abort that the positioner refuses as the line ends leaves the test perhaps running, and the page can't follow it
-// any more: it tells so and why, claims neither a running test nor an aborted one, and lets the control close.
+// An abort that the positioner refuses or leaves unanswered as the line ends leaves the test perhaps running, and the
+// page can't follow it any more: it tells so and why, claims neither a running test nor an aborted one, and lets the
+// control close. A move ends the line at the old address, and the page begins again for the new one only once it has
+// heard the answer there, without sending the abort anywhere else; nor does a new line take back what it told.
 TEST_P(EachValveTest, AnAbortRefusedAsTheLineEndsLeavesTheEndUntold)
 {
-    Open(GetParam());
-    ApplyAndStart();
-    bench.device.Inject(fault::ResponseCode(32), kTestControl);
-    bench.dtm.Disconnect();
-    bench.Settle();
-    EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
-    // The reason is the positioner's answer, not that of the repeat that the core no longer took.
-    EXPECT_EQ(Text(page.status),
-              L"The test could not be aborted, and may still be running. The device refused or gave no valid answer.");
-    EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
-    EXPECT_EQ(Lamps(), "");
-    EXPECT_FALSE(IsEnabled(page.abort) || IsEnabled(page.start));
-    EXPECT_TRUE(bench.CloseView());
+    constexpr std::wstring_view kUntold = L"The test could not be aborted, and may still be running. ";
+    const struct {
+        const char* name;
+        positioner::Fault fault;
+        std::function<void()> end;
+        bool lineLeft = false; // and no new one given
+        std::wstring_view reason = L"The device refused or gave no valid answer.";
+    } cases[] = {
+        {"refused as the line ends", fault::ResponseCode(32), [&] { bench.dtm.Disconnect(); }, true},
+        {"refused at a move", fault::ResponseCode(32), [&] { bench.dtm.MoveTo(L"9"); }},
+        {"unanswered at a move", fault::Silence(), [&] { bench.dtm.MoveTo(L"9"); }, false, L""},
+        {"refused as the line ends, before a new line", fault::ResponseCode(32),
+         [&] {
+             bench.dtm.Disconnect();
+             bench.Settle();
+             bench.dtm.Connect(bench.channel.Get());
+         }},
+    };
+    for (const auto& [name, fault, end, lineLeft, reason] : cases) {
+        SCOPED_TRACE(name);
+        Open(GetParam());
+        ApplyAndStart();
+        ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        bench.channel->TakeTraffic();
+        bench.device.Inject(fault, kTestControl);
+        end();
+        bench.Settle();
+        EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
+        Pass(3s); // in which a page that begins again reads its settings
+        // The reason is the positioner's answer, not that of the repeat that the core no longer took.
+        const std::wstring told = std::wstring(kUntold) + std::wstring(reason);
+        EXPECT_THAT(Text(page.status), reason.empty() ? Matcher<std::wstring>(StartsWith(told)) : Eq(told));
+        EXPECT_THAT(frame::FindDefects(bench.GetView().Window()), IsEmpty());
+        EXPECT_EQ(Lamps(), "");
+        EXPECT_FALSE(IsEnabled(page.abort) || IsEnabled(page.start));
+        EXPECT_THAT(bench.channel->TrafficByAddress(), Each(Not(MatchesRegex("9 250 03..0D02.*"))));
+        EXPECT_TRUE(bench.CloseView());
+        bench.device.ClearFaults();
+        bench.device.Set("TestStatus", kAborted);
+        lineLeft ? bench.dtm.Connect(bench.channel.Get()) : bench.dtm.MoveTo(L"0");
+    }
 }
 
 // A status read that the positioner doesn't answer ends the connection, which the next read makes again; the frame may

@@ -109,7 +109,10 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
     m_warning.SetFont(win::FontStyle::Bold);
     m_warning.SetTextColor(layout::kErrorColor);
     m_switch.onClick = [this] { StartStopAutomaticTest(true); };
-    m_chart.onCleared = [this] { m_status.Clear(); };
+    m_chart.onCleared = [this] {
+        m_status.Clear();
+        m_tellsAbortOfTheLineEnd = false;
+    };
     m_chart.onLoaded = [this] { m_chart.SetAxes({0, 100}, {0, 130}); };
 }
 
@@ -126,21 +129,36 @@ void CPartialStrokeTestView::OnDeactivate()
 {
     AbortIfUnderWay();
     m_status.Clear();
+    m_tellsAbortOfTheLineEnd = false;
+    if (std::exchange(m_beginsAgainAfterAbort, false)) // the page hears no more of that abort, and the line is new
+        m_lineEnded = false;
 }
 
 // A new line or another address may lead to another positioner: the settings, the automatic test and its schedule
 // that the page shows were the last one's, and so is whatever the requests under way bring. The page begins again as
 // when it is shown. A manual test that it has started was aborted as the line ended, or, after a move, at the old
 // address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
+// An abort that the end of the line sent is followed to its answer first, and what the page tells of it stays: the test
+// may still run, at the old address or on the positioner of the new line.
 void CPartialStrokeTestView::OnDeviceMayHaveChanged()
 {
+    if (m_state == State::Aborting && m_lineEnded)
+        m_beginsAgainAfterAbort = true;
+    else
+        BeginAgain();
+}
+
+void CPartialStrokeTestView::BeginAgain()
+{
     m_lineEnded = false;
+    m_beginsAgainAfterAbort = false;
     AbortIfUnderWay();
     LeaveRequests();
     for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
         timer->Stop();
     ForbidClosing(false);
-    m_status.Clear();
+    if (!std::exchange(m_tellsAbortOfTheLineEnd, false))
+        m_status.Clear();
     OnActivate();
 }
 
@@ -281,6 +299,7 @@ double CPartialStrokeTestView::ReferencePosition() const
 void CPartialStrokeTestView::Apply()
 {
     m_status.Clear();
+    m_tellsAbortOfTheLineEnd = false;
     m_chart.Clear();
     Enter(State::Editing);
     if (const std::optional<std::wstring> refusal = m_settings.Store())
@@ -301,6 +320,7 @@ void CPartialStrokeTestView::Start()
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);
     m_abortPosted = false;
+    m_tellsAbortOfTheLineEnd = false;
     Enter(State::Starting);
     SendRepeating(*this, CommandRequests(TestCommand::Start, kType), [this](const RequestResult& result) {
         if (result) {
@@ -316,16 +336,26 @@ void CPartialStrokeTestView::Abort()
 {
     m_readStatus.Stop();
     Enter(State::Aborting);
-    AbortTest(*this, kType, m_status, [this](const RequestResult& result) {
-        if (result)
-            return EndTest(TestLamp::Aborted, State::Editing);
-        if (m_lineEnded) {
-            EndTest(TestLamp::None, State::Editing);
-            return TellAbortUnconfirmed(m_status, result.message);
-        }
-        m_readStatus.StartOnce(kStatusPeriod);
-        Enter(State::Running);
-    });
+    // After a move or a new line, a repeat would reach a positioner that may run no test of this page.
+    const auto mayRepeat = [this] { return !m_beginsAgainAfterAbort; };
+    AbortTest(
+        *this, kType, m_status,
+        [this](const RequestResult& result) {
+            if (!result && !m_lineEnded) {
+                m_readStatus.StartOnce(kStatusPeriod);
+                return Enter(State::Running);
+            }
+            m_tellsAbortOfTheLineEnd = m_lineEnded;
+            if (result) {
+                EndTest(TestLamp::Aborted, State::Editing);
+            } else {
+                EndTest(TestLamp::None, State::Editing);
+                TellAbortUnconfirmed(m_status, result.message);
+            }
+            if (m_beginsAgainAfterAbort)
+                BeginAgain();
+        },
+        mayRepeat);
 }
 
 void CPartialStrokeTestView::EndTest(TestLamp lamp, State next)
@@ -454,6 +484,7 @@ void CPartialStrokeTestView::StartStopAutomaticTest(bool mayTell)
     for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
         timer->Stop();
     m_status.Clear();
+    m_tellsAbortOfTheLineEnd = false;
     const std::optional<std::wstring> refusal =
         m_automatic ? SetValue(Param::PstMode, std::to_wstring(ToNumber(Mode::Manual))) : m_settings.Store();
     if (refusal) {

@@ -42,6 +42,7 @@ private:
 
     void AbortIfUnderWay();
     bool HoldsPositioner() const;
+    void BeginAgain();
     void Enter(State state);
     void ShowState();
     void ShowDefaults();
@@ -91,8 +92,11 @@ private:
     State m_state = State::Unread;
     // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
     bool m_abortPosted = false;
-    bool m_lineEnded = false;     // and no new line has begun
-    int m_restartsBeforeTest = 0; // of the positioner, as the manual test that runs was confirmed
+    bool m_lineEnded = false; // and no new line has begun
+    // A new line has begun, or the DTM was moved, while the abort that the end of the line sent was awaited.
+    bool m_beginsAgainAfterAbort = false;
+    bool m_tellsAbortOfTheLineEnd = false; // the status box tells how that abort ended
+    int m_restartsBeforeTest = 0;          // of the positioner, as the manual test that runs was confirmed
     // As the positioner has last reported them
     StrokeSettings m_stroke;
     int m_intervalHours = 0;

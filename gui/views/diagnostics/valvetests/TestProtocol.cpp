@@ -40,24 +40,28 @@ void TakeServiceMode(CDevicePage& page)
     page.Header().Refresh();
 }
 
-void SendAbort(CPage& page, TestType type, ResultHandler onResult)
+void SendAbort(CPage& page, TestType type, ResultHandler onResult, std::function<bool()> mayRepeat)
 {
     page.CancelRequests();
-    SendRepeating(page, CommandRequests(TestCommand::Abort, type), std::move(onResult));
+    SendRepeating(page, CommandRequests(TestCommand::Abort, type), std::move(onResult), {}, 3, std::move(mayRepeat));
     RepeatAbortIfOverwritten(page, type);
 }
 
-void AbortTest(CPage& page, TestType type, CTestStatusBox& status, ResultHandler onResult)
+void AbortTest(CPage& page, TestType type, CTestStatusBox& status, ResultHandler onResult,
+               std::function<bool()> mayRepeat)
 {
-    SendAbort(page, type, [&page, &status, onResult = std::move(onResult)](const RequestResult& result) {
-        if (result) {
-            status.SetText(L"TEST ABORTED");
-        } else {
-            page.ForbidClosing(false);
-            status.SetError(L"The test could not be aborted. " + result.message);
-        }
-        onResult(result);
-    });
+    SendAbort(
+        page, type,
+        [&page, &status, onResult = std::move(onResult)](const RequestResult& result) {
+            if (result) {
+                status.SetText(L"TEST ABORTED");
+            } else {
+                page.ForbidClosing(false);
+                status.SetError(L"The test could not be aborted. " + result.message);
+            }
+            onResult(result);
+        },
+        std::move(mayRepeat));
 }
 
 void TellAbortUnconfirmed(CTestStatusBox& status, std::wstring_view reason)
@@ -82,11 +86,12 @@ void PostAbort(const CPage& page, TestType type)
     RepeatAbortIfOverwritten(page, type);
 }
 
-void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, ProgressHandler onProgress, int repeats)
+void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, ProgressHandler onProgress, int repeats,
+                   std::function<bool()> mayRepeat)
 {
     const auto repeatOrEnd = [=, &page](const RequestResult& result) {
         const bool failed = result.outcome == RequestOutcome::Failed || result.outcome == RequestOutcome::NotTaken;
-        if (!failed || repeats == 0)
+        if (!failed || repeats == 0 || (mayRepeat && !mayRepeat()))
             return onResult(result);
         // A repeat that the core no longer takes, as when the line is let go, tells nothing of the device: the failure
         // before it does.
@@ -95,7 +100,7 @@ void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, Progr
             [onResult, result](const RequestResult& repeated) {
                 onResult(repeated.outcome == RequestOutcome::NotTaken ? result : repeated);
             },
-            onProgress, repeats - 1);
+            onProgress, repeats - 1, mayRepeat);
     };
     page.Send(requests, repeatOrEnd, onProgress);
 }

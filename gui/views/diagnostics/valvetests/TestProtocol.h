@@ -21,11 +21,12 @@ Requests SettingsReads(Group settings, bool withServiceMode);
 // Into the shared state, after such a read.
 void TakeServiceMode(CDevicePage& page);
 
-// Cancels whatever else the page is waiting for.
-void SendAbort(CPage& page, TestType type, ResultHandler onResult);
+// Cancels whatever else the page is waiting for. A failed abort is sent again only while `mayRepeat` allows it.
+void SendAbort(CPage& page, TestType type, ResultHandler onResult, std::function<bool()> mayRepeat = {});
 // The user's abort, which the status box tells of. The handler learns whether the positioner has taken it. If it
 // hasn't, the test goes on, but a positioner that is out of reach must not keep the user on the page.
-void AbortTest(CPage& page, TestType type, CTestStatusBox& status, ResultHandler onResult);
+void AbortTest(CPage& page, TestType type, CTestStatusBox& status, ResultHandler onResult,
+               std::function<bool()> mayRepeat = {});
 // After an abort that has failed once the line has ended: no status read tells of the test any more, and it may still
 // run.
 void TellAbortUnconfirmed(CTestStatusBox& status, std::wstring_view reason);
@@ -36,6 +37,7 @@ void WithdrawStart(CPage& page, TestType type, CTestStatusBox& status, std::wstr
 // An abort whose end nobody waits for, when the page is left or the line is let go.
 void PostAbort(const CPage& page, TestType type);
 
-// CPage::Send, but after a failure all is repeated from the beginning, at most so often.
+// CPage::Send, but after a failure all is repeated from the beginning, at most so often, and only while `mayRepeat`
+// allows it, if given.
 void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, ProgressHandler onProgress = {},
-                   int repeats = 3);
+                   int repeats = 3, std::function<bool()> mayRepeat = {});

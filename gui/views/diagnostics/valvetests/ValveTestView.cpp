@@ -31,6 +31,7 @@ CValveTestView::CValveTestView(const ViewContext& context, const ValveTestKind& 
     m_chart.onLoaded = [this] { OnLoaded(); };
     m_chart.onCleared = [this] {
         m_status.Clear();
+        m_tellsAbortOfTheLineEnd = false;
         OnChartCleared();
     };
 }
@@ -46,20 +47,35 @@ void CValveTestView::OnDeactivate()
 {
     AbortIfUnderWay();
     m_status.Clear();
+    m_tellsAbortOfTheLineEnd = false;
+    if (std::exchange(m_beginsAgainAfterAbort, false)) // the page hears no more of that abort, and the line is new
+        m_lineEnded = false;
 }
 
 // A new line or another address may lead to another positioner: the settings that the page has applied, and the plan
 // that it has made of them, were the last one's, and so is whatever the requests under way bring. The page begins
 // again as when it is shown. A test that it has started was aborted as the line ended, or, after a move, at the old
 // address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
+// An abort that the end of the line sent is followed to its answer first, and what the page tells of it stays: the test
+// may still run, at the old address or on the positioner of the new line.
 void CValveTestView::OnDeviceMayHaveChanged()
 {
+    if (m_state == State::Aborting && m_lineEnded)
+        m_beginsAgainAfterAbort = true;
+    else
+        BeginAgain();
+}
+
+void CValveTestView::BeginAgain()
+{
     m_lineEnded = false;
+    m_beginsAgainAfterAbort = false;
     AbortIfUnderWay();
     LeaveRequests();
     m_readStatus.Stop();
     ForbidClosing(false);
-    m_status.Clear();
+    if (!std::exchange(m_tellsAbortOfTheLineEnd, false))
+        m_status.Clear();
     OnActivate();
 }
 
@@ -130,6 +146,7 @@ void CValveTestView::ShowDefaults()
 void CValveTestView::Apply()
 {
     m_status.Clear();
+    m_tellsAbortOfTheLineEnd = false;
     Enter(State::Editing);
     if (const std::optional<std::wstring> refusal = m_settings.Store())
         return m_status.SetError(*refusal);
@@ -168,6 +185,7 @@ void CValveTestView::Start()
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);
     m_abortPosted = false;
+    m_tellsAbortOfTheLineEnd = false;
     Enter(State::Starting);
     Send(CommandRequests(TestCommand::Start, m_kind.type), [this](const RequestResult& result) {
         if (result) {
@@ -184,16 +202,26 @@ void CValveTestView::Abort()
 {
     m_readStatus.Stop();
     Enter(State::Aborting);
-    AbortTest(*this, m_kind.type, m_status, [this](const RequestResult& result) {
-        if (result)
-            return EndTest(TestLamp::Aborted, State::Editing);
-        if (m_lineEnded) {
-            EndTest(TestLamp::None, State::Editing);
-            return TellAbortUnconfirmed(m_status, result.message);
-        }
-        m_readStatus.StartOnce(m_kind.statusPeriod);
-        Enter(State::Running);
-    });
+    // After a move or a new line, a repeat would reach a positioner that may run no test of this page.
+    const auto mayRepeat = [this] { return !m_beginsAgainAfterAbort; };
+    AbortTest(
+        *this, m_kind.type, m_status,
+        [this](const RequestResult& result) {
+            if (!result && !m_lineEnded) {
+                m_readStatus.StartOnce(m_kind.statusPeriod);
+                return Enter(State::Running);
+            }
+            m_tellsAbortOfTheLineEnd = m_lineEnded;
+            if (result) {
+                EndTest(TestLamp::Aborted, State::Editing);
+            } else {
+                EndTest(TestLamp::None, State::Editing);
+                TellAbortUnconfirmed(m_status, result.message);
+            }
+            if (m_beginsAgainAfterAbort)
+                BeginAgain();
+        },
+        mayRepeat);
 }
 
 void CValveTestView::ReadStatus()
@@ -266,6 +294,7 @@ void CValveTestView::OnLoaded()
 {
     m_chart.SetAxes({0, 60}, {0, 100});
     m_status.Clear();
+    m_tellsAbortOfTheLineEnd = false;
     OnResultsGone();
     OnChartLoaded();
     Enter(State::Editing);

@@ -67,6 +67,7 @@ private:
     enum class State { Unread, Editing, Applying, Ready, Starting, Running, Aborting, Uploading };
 
     void AbortIfUnderWay();
+    void BeginAgain();
     void Enter(State state);
     void ShowState();
     void ReadSettings();
@@ -92,8 +93,11 @@ private:
     State m_state = State::Unread;
     // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
     bool m_abortPosted = false;
-    bool m_lineEnded = false;     // and no new line has begun
-    int m_restartsBeforeTest = 0; // of the positioner, as the test that runs was confirmed
+    bool m_lineEnded = false; // and no new line has begun
+    // A new line has begun, or the DTM was moved, while the abort that the end of the line sent was awaited.
+    bool m_beginsAgainAfterAbort = false;
+    bool m_tellsAbortOfTheLineEnd = false; // the status box tells how that abort ended
+    int m_restartsBeforeTest = 0;          // of the positioner, as the test that runs was confirmed
     std::vector<instruments::PlotPoint> m_positions;
 
 protected:
