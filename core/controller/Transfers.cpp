@@ -35,11 +35,13 @@ const Way& WayOf(const TransferRequest& request)
     return IsUpload(request) ? kUpload : kDownload;
 }
 
-// An Apply that waits decides what a download sends: the engineer who applies and then downloads means the edits.
+// An Apply that waits decides what a download sends: the engineer who applies and then downloads means the edits. The
+// stops that the views send as they hear of a move go out at the address that the DTM leaves, and the close of that
+// connection behind them: a download that overtook them would go there too.
 bool MustStayAheadOfADownload(const CommandRequest& request)
 {
     const auto* view = std::get_if<ViewRequest>(&request);
-    return IsCloseOfTheConnection(request) ||
+    return IsCloseOfTheConnection(request) || StopsWorkBeforeAMove(request) ||
            (view && view->command == ViewCommand::Apply && DataSet{view->category} == DataSet::Offline);
 }
 

@@ -123,7 +123,8 @@ TEST_F(Transfer, ADownloadSendsWhatWasAppliedBeforeItWasAskedFor)
 
 // A download asked for after the frame has moved the DTM is meant for the positioner at the new address, whether the
 // worker is still in an exchange at the old one or already closing its connection: that close is the DTM's own
-// business, and the frame is not refused for it.
+// business, and the frame is not refused for it. Nor does it overtake the stops that the views send to the old address
+// as they hear of the move.
 TEST_F(Transfer, ADownloadAfterAMoveGoesToTheNewAddress)
 {
     const auto moveAndDownload = [this] {
@@ -157,6 +158,21 @@ TEST_F(Transfer, ADownloadAfterAMoveGoesToTheNewAddress)
              EXPECT_TRUE(asked);
          },
          {"disconnect", "connect", "0", StartsWith("18 "), "13"}},
+        {"in an exchange at the old address, as the views send their stops there",
+         [&] {
+             view->onUpdate = [&](const RecordingView::Update& update) {
+                 if (update.code == ToNumber(UpdateCode::CommunicationEnding)) {
+                     Write(Param::CutOffLow, L"1");
+                     EXPECT_TRUE(Download());
+                 }
+             };
+             device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(187),
+                           {.times = 1});
+             Read(Param::CutOffLow);
+             Settle();
+             view->onUpdate = nullptr;
+         },
+         {"187 00", "0", StartsWith("186 "), "disconnect", "connect", "0", StartsWith("18 "), "13"}},
     };
     for (const auto& [worker, arrange, traffic] : cases) {
         SCOPED_TRACE(worker);
