@@ -37,11 +37,6 @@ DTMState DtmStateFor(ConnectionState state)
     }
 }
 
-bool IsSameUuid(std::wstring_view a, std::wstring_view b)
-{
-    return CStringUtilities::IsEqual(a, b, true);
-}
-
 void CheckChannelCall(HRESULT result)
 {
     if (FAILED(result))

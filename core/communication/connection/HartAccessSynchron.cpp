@@ -1,6 +1,5 @@
 #include "core/communication/connection/HartAccessSynchron.h"
 
-#include "common/StringUtilities.h"
 #include "core/communication/connection/CommunicationProvider.h"
 #include "core/fdt/documents/BusInformation.h"
 #include "core/infrastructure/Guard.h"
@@ -11,11 +10,15 @@
 
 namespace {
 
-// Of an answer that no request takes. One that can't be read tells nothing.
-std::optional<HARTResponseStatus> StatusOf(CHartXMLExtractor& extractor, const std::wstring& response)
+// Of an answer that no request takes. One that can't be read tells nothing, nor does one that names another
+// connection than those that `isOfTheLine` takes: another DTM's, whose positioner has given it.
+std::optional<HARTResponseStatus> StatusOf(CHartXMLExtractor& extractor, const std::wstring& response,
+                                           const std::function<bool(std::wstring_view named)>& isOfTheLine)
 {
     try {
         extractor.LoadXML(response);
+        if (!isOfTheLine(extractor.GetCommunicationReference()))
+            return std::nullopt;
         return extractor.GetResponse().status;
     } catch (...) {
         return std::nullopt;
@@ -26,6 +29,10 @@ std::optional<HARTResponseStatus> StatusOf(CHartXMLExtractor& extractor, const s
 constexpr std::size_t kManufacturerByte = 1;
 constexpr std::size_t kDeviceTypeByte = 2;
 constexpr std::size_t kDeviceIdByte = 9;
+
+// An answer that comes after its wait came on one of the last connections of the line, which is made again only after
+// an abort, a move or a failed connect.
+constexpr std::size_t kReferencesKept = 4;
 
 } // namespace
 
@@ -49,6 +56,7 @@ void CHartAccessSynchron::ForgetDevice()
     m_hasBeenConnected = false;
     m_keptAddress.reset();
     m_configurationChanged = false;
+    m_references.clear();
 }
 
 // The frame moves the DTM because the positioner is no longer at the old address, and another one may have been given
@@ -145,7 +153,11 @@ void CHartAccessSynchron::Reconnect()
             }
 
             const SchemaVersion parentVersion = m_provider.GetParentFdtVersion();
+            const std::wstring reference = m_provider.GetCommunicationReference();
             lock.lock();
+            m_references.push_back(reference);
+            if (m_references.size() > kReferencesKept)
+                m_references.pop_front();
             m_arguments.schemaVersion = std::min(m_arguments.schemaVersion, parentVersion);
             if (m_keptAddress == address) { // the line's device is still the one expected there
                 m_hasBeenConnected = true;
@@ -280,10 +292,17 @@ void CHartAccessSynchron::ListenToLateAnswers()
 {
     m_provider.OnLateResponse([this](const std::wstring& response) {
         CHartXMLExtractor extractor; // of this thread's apartment
-        const std::optional<HARTResponseStatus> told = StatusOf(extractor, response);
+        std::unique_lock lock(m_mutex);
+        const std::deque<std::wstring> references = m_references;
+        lock.unlock();
+        const std::optional<HARTResponseStatus> told = StatusOf(extractor, response, [&](std::wstring_view named) {
+            return named.empty() || std::ranges::any_of(references, [&](const std::wstring& reference) {
+                       return IsSameUuid(named, reference);
+                   });
+        });
         if (!told)
             return;
-        std::unique_lock lock(m_mutex);
+        lock.lock();
         const bool configurationChanged = TellsOfNewConfiguration(*told);
         lock.unlock();
         if (configurationChanged && m_onConfigurationChanged)
@@ -331,12 +350,11 @@ HARTResponse CHartAccessSynchron::ReadAnswer(const std::wstring& response, const
 {
     try {
         m_extractor.LoadXML(response);
-        if (const std::wstring on = m_extractor.GetCommunicationReference();
-            !on.empty() && !CStringUtilities::IsEqual(on, reference, true))
+        if (!IsOfConnection(m_extractor.GetCommunicationReference(), reference))
             throw CBaseException(ErrorCode::InvalidCommunicationData, L"The answer is of another connection");
         const std::optional<std::uint8_t> about = m_extractor.GetCommandNumber();
         if (about && *about != static_cast<std::uint8_t>(command)) {
-            told = StatusOf(m_extractor, response);
+            told = StatusOf(m_extractor, response, [](std::wstring_view) { return true; });
             throw CBaseException(ErrorCode::InvalidCommunicationData,
                                  L"The answer is about command " + std::to_wstring(*about));
         }

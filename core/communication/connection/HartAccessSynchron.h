@@ -10,6 +10,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <mutex>
 #include <optional>
@@ -60,7 +61,8 @@ public:
 
     // Called without a lock: the positioner tells each master only once, in whichever answer comes first. For an answer
     // that the request waits for, on the thread that exchanges and before the answer is handed on, even when the
-    // answer is refused as another command's; for one that comes too late, on the events thread as it is dropped.
+    // answer is refused as another command's; for one that comes too late, on the events thread as it is dropped. Not
+    // for an answer that names another connection than the line's: another DTM's positioner has given it.
     void OnColdStart(std::function<void()> listener);
     // Called where OnColdStart's listener is, when an answer tells that the configuration has changed and the one
     // before it on this line did not. The device keeps telling it in every answer until a master resets it, which this
@@ -183,6 +185,7 @@ private:
     bool m_hasBeenConnected = false;     // on this line
     bool m_configurationChanged = false; // as the last answer on this line told
     std::optional<std::uint8_t> m_keptAddress;
+    std::deque<std::wstring> m_references; // of the last connections of this line, the newest last
 };
 
 // Holds HART access, if it could be had in time, until it is released or destroyed.

@@ -1,6 +1,7 @@
 #include "core/communication/connection/HartDocuments.h"
 
 #include "common/Conversions.h"
+#include "common/StringUtilities.h"
 #include "core/infrastructure/Globals.h"
 #include "core/infrastructure/Guard.h"
 #include "core/infrastructure/XMLLoader.h"
@@ -59,6 +60,16 @@ xml::Document Parse(const std::wstring& text)
 }
 
 } // namespace
+
+bool IsSameUuid(std::wstring_view a, std::wstring_view b)
+{
+    return CStringUtilities::IsEqual(a, b, true);
+}
+
+bool IsOfConnection(std::wstring_view named, std::wstring_view reference)
+{
+    return named.empty() || IsSameUuid(named, reference);
+}
 
 std::wstring CHartXMLBuilder::ConnectRequest(std::wstring_view tag, std::uint8_t shortAddress,
                                              std::wstring_view systemTag, const SchemaVersion& version)

@@ -10,6 +10,13 @@
 #include <string>
 #include <string_view>
 
+// The channel makes the communication references, and chooses their case as it likes; so does a frame for the
+// invoke ids that it hands back.
+bool IsSameUuid(std::wstring_view a, std::wstring_view b);
+// Whether an answer that names the connection `named` came on the connection `reference`. One that names none is read
+// as the answer of the connection that it came on.
+bool IsOfConnection(std::wstring_view named, std::wstring_view reference);
+
 // Writes the requests of the FDT HART communication schema.
 struct CHartXMLBuilder {
     // The system tag is part of the schema from FDT 1.2.1 on.

@@ -1,6 +1,8 @@
+#include "common/ToNumber.h"
 #include "platform/xml/Xml.h"
 #include "tests/system/OnlineDtm.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -127,6 +129,42 @@ TEST_F(SharedLine, AnAnswerThatNamesTheOtherConnectionIsNoneToTheRequest)
     Read(Param::Tag);
     Settle();
     EXPECT_THAT(Value(Param::Tag), StartsWith(L"VALVE-A"));
+}
+
+// Nor does such an answer tell of the other positioner's restart when it comes after the request has stopped waiting.
+TEST_F(SharedLine, ALateAnswerThatNamesTheOtherConnectionTellsNothingOfTheOtherPositioner)
+{
+    GoOnline();
+    other.GoOnline();
+    const auto isTagAnswer = [](const std::wstring& document) {
+        return document.find(L"commandNumber='13'") != std::wstring::npos;
+    };
+    std::wstring othersAnswer;
+    channel->tamper = [&](const std::wstring& document) {
+        if (isTagAnswer(document))
+            othersAnswer = document;
+    };
+    other.device.Restart();
+    other.Read(Param::Tag);
+    other.Settle();
+    const auto deviceStatus = xml::Document::Parse(othersAnswer).Select(L"//@deviceStatus").Text();
+    ASSERT_NE(std::stoi(deviceStatus) & 0x20, 0) << "the cold start bit";
+
+    ShortenTheWait();
+    device.Inject(fault::Delay(1s), positioner::Command(13), {.times = 1});
+    int handedOver = 0;
+    channel->tamper = [&](std::wstring& document) {
+        if (isTagAnswer(document))
+            document = othersAnswer, ++handedOver;
+    };
+    Read(Param::Tag);
+    Settle();
+    ASSERT_TRUE(WaitUntil([&] { return handedOver == std::ranges::count(TrafficAt(0), "13"); }));
+    channel->tamper = nullptr;
+    Read(Param::Tag); // its answer is handed on behind the late one
+    Settle();
+
+    EXPECT_EQ(std::ranges::count(view->updates, ToNumber(UpdateCode::DeviceRestarted), &RecordingView::Update::code), 0);
 }
 
 // A positioner that the DTM gives another polling address answers there from then on, before the frame moves the DTM,
