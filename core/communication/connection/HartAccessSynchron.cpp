@@ -34,6 +34,19 @@ constexpr std::size_t kDeviceIdByte = 9;
 // an abort, a move or a failed connect.
 constexpr std::size_t kReferencesKept = 4;
 
+// A warning leaves the identity that the answer to command 0 shows as it stands; a refusal, a busy or a delayed
+// answer shows none.
+bool ShowsAnIdentity(const HARTResponse& answer)
+{
+    return !answer.status.IsRefusal() && answer.data.size() > kDeviceTypeByte;
+}
+
+std::wstring StatusText(const HARTResponseStatus& status)
+{
+    return (status.kind == HARTResponseStatus::Kind::CommandResponse ? L"response code " : L"communication status ") +
+           std::to_wstring(status.value);
+}
+
 } // namespace
 
 bool CHartAccessSynchron::Identity::IsGivenBy(std::span<const std::uint8_t> uniqueIdentifier) const
@@ -248,9 +261,7 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
         try {
             answer = ReadAnswer(response, reference, command, asked, told);
             if (command == CommandNumber::ReadUniqueIdentifier && m_expected) {
-                // A warning leaves the identity that the answer shows as it stands; a refusal, a busy or a delayed
-                // answer shows none.
-                const bool shown = !answer->status.IsRefusal() && answer->data.size() > kDeviceTypeByte;
+                const bool shown = ShowsAnIdentity(*answer);
                 m_confirmed = shown && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
                 if (!m_confirmed) {
                     told.reset(); // another device's status is none of this line's
@@ -377,10 +388,16 @@ void CHartAccessSynchron::ConfirmIdentity()
         return;
     lock.unlock();
 
-    Exchange(CommandNumber::ReadUniqueIdentifier, {}, Asked::IdentityCheck);
+    const HARTResponse answer = Exchange(CommandNumber::ReadUniqueIdentifier, {}, Asked::IdentityCheck);
     lock.lock();
-    if (!m_confirmed)
-        throw CBaseException(ErrorCode::DeviceTypeNotSupported, L"The connected device is not the expected one");
+    if (m_confirmed)
+        return;
+    // A device that is busy, or puts its answer off, may well be the line's: the next request checks it again.
+    if (!ShowsAnIdentity(answer))
+        throw CBaseException(ErrorCode::InformationNotAvailable,
+                             L"The device has not shown its identity: it answered the check with " +
+                                 StatusText(answer.status));
+    throw CBaseException(ErrorCode::DeviceTypeNotSupported, L"The connected device is not the expected one");
 }
 
 void CHartAccessSynchron::Abort() noexcept

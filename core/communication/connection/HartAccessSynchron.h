@@ -27,7 +27,9 @@ inline constexpr std::chrono::milliseconds kHartAccessTimeout{10'000};
 // Requests throw CBaseException: "No response available" when the wait ends without one (details "0") or by an abort
 // ("3"), "FDT communication error" when the channel reports one, "Invalid communication data" when its answer can't be
 // read (an answer to the check of the device's identity that can't be read throws the reader's own error: the request
-// has not gone out), or what the provider throws.
+// has not gone out), or what the provider throws. When the check goes before the request and the device shows no
+// identity in its answer, as when it is busy, they throw "Requested information is not available"; when it shows
+// another one, "Device type not supported".
 class CHartAccessSynchron {
 public:
     static constexpr std::chrono::milliseconds kDefaultWait{10'000};

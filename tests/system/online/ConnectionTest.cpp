@@ -2,6 +2,7 @@
 #include "platform/window/Timer.h"
 #include "platform/xml/Xml.h"
 #include "tests/support/WallClock.h"
+#include "tests/system/DtmLog.h"
 #include "tests/system/OnlineDtm.h"
 
 #include <functional>
@@ -935,6 +936,33 @@ TEST_F(LoadedProject, AWriteCarriesNothingOfThePositionerThatTheProjectWasSavedW
     EXPECT_EQ(device.Get("TransferFunction"), 1);
     EXPECT_EQ(device.Get("Booster"), 1);
     EXPECT_THAT(Value(Param::DeviationAlarmTime), StartsWith(L"10"));
+}
+
+// A positioner that is busy as a new connection checks it, or puts its answer off, has not shown itself to be another
+// device: the request fails for what happened, and the next one checks it again.
+TEST_F(Connection, ACheckOfTheDeviceThatShowsNoIdentityFailsItsRequestForWhatHappened)
+{
+    const struct {
+        const char* name;
+        std::uint8_t code;
+    } cases[] = {{"busy", 32}, {"delayed", 33}};
+    GoOnline();
+    for (const auto& [name, code] : cases) {
+        SCOPED_TRACE(name);
+        dtm.Disconnect();
+        dtm.Connect(channel.Get());
+        channel->TakeTraffic();
+        device.Inject(fault::ResponseCode(code), positioner::Command(0), {.times = 1});
+        DtmLog log(DtmLog::Threads::OfThisProcess);
+        Read(Param::Tag);
+        EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0"));
+        EXPECT_THAT(log.Take(), AllOf(HasSubstr("Requested information is not available"),
+                                      HasSubstr("answered the check with response code " + std::to_string(code)),
+                                      Not(HasSubstr("not the expected one"))));
+
+        Read(Param::Tag);
+        EXPECT_THAT(TakeTraffic(), ElementsAre("0", "13"));
+    }
 }
 
 TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
