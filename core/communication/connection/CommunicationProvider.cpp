@@ -23,6 +23,9 @@ constexpr std::wstring_view kAborted = L"3";
 
 constexpr std::chrono::milliseconds kAnnouncementCheckPeriod{5};
 
+// A channel that never answers its connect requests makes the DTM remember no more of them than this.
+constexpr std::size_t kUnansweredConnectsKept = 8;
+
 DTMState DtmStateFor(ConnectionState state)
 {
     switch (state) {
@@ -83,20 +86,46 @@ CCommunicationProvider::~CCommunicationProvider()
 
 void CCommunicationProvider::Initialize()
 {
-    // Started, and if it is one too many stopped, outside the lock.
+    // Registered here, on the frame's thread, where the channel was handed over.
+    ChannelIdentity channel;
+    if (const com::Ptr<IFdtCommunication> given = m_frame.GetFdtCommunication())
+        channel = std::make_shared<const com::GlobalPtr<IUnknown>>(given.Query<IUnknown>());
+
+    // Started, and if it is one too many stopped, outside the lock; so is the last line's channel let go.
     std::shared_ptr<CCommunicationEventsThread> events;
     if (!IsInitialized()) {
-        Lock lock(m_mutex);
-        events = std::move(m_lingering);
-        lock.unlock();
+        events = TakeLingeringThread();
         if (!events)
             events = std::make_shared<CCommunicationEventsThread>(static_cast<CommunicationEvents&>(*this));
     }
 
     const std::scoped_lock lock(m_mutex);
+    std::swap(m_channel, channel);
     if (!m_events)
         m_events = std::move(events);
     ++m_session;
+}
+
+// The thread that has stayed for a connect request of the last line hears the channel that was asked, through the sink
+// that went with the request: it goes on for the new line only on that channel. On another one it would hand the new
+// line what the old channel sends, and the old channel is the frame's again.
+std::shared_ptr<CCommunicationEventsThread> CCommunicationProvider::TakeLingeringThread()
+{
+    Lock lock(m_mutex);
+    std::shared_ptr<CCommunicationEventsThread> events = std::move(m_lingering);
+    std::vector<ChannelIdentity> asked;
+    for (const UnansweredConnect& connect : m_unansweredConnects)
+        asked.push_back(connect.channel);
+    lock.unlock();
+    if (!events ||
+        std::ranges::any_of(asked, [&](const ChannelIdentity& channel) { return ChannelIfStill(channel) != nullptr; }))
+        return events;
+
+    lock.lock();
+    const std::deque<UnansweredConnect> forgotten = std::exchange(m_unansweredConnects, {});
+    lock.unlock();
+    events->Stop();
+    return nullptr;
 }
 
 void CCommunicationProvider::Terminate() noexcept
@@ -107,10 +136,11 @@ void CCommunicationProvider::Terminate() noexcept
         return;
     const std::wstring reference = m_reference;
     // The channel may still make a connection that it was asked for and has not answered: the thread stays to hear of
-    // it and let it go, until the next line or the end of the provider.
-    const bool mayStillConnect = m_unansweredConnects != 0 || std::ranges::any_of(m_pending, [](const auto* request) {
-                                     return request->function == FdtFunction::ConnectRequest;
-                                 });
+    // it and let it go, until a line on another channel or the end of the provider.
+    const bool mayStillConnect =
+        !m_unansweredConnects.empty() || std::ranges::any_of(m_pending, [](const auto* request) {
+            return request->function == FdtFunction::ConnectRequest;
+        });
     CancelPendingRequests();
     MoveTo(ConnectionState::Disconnected);
     if (mayStillConnect)
@@ -245,13 +275,20 @@ void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId,
         parentInformation ? CHartXMLExtractor::ExtractParentVersion(*parentInformation) : SchemaVersion{};
     std::wstring reference = CHartXMLExtractor::ExtractCommunicationReference(response);
 
+    std::optional<UnansweredConnect> late; // let go of outside the lock
     Lock lock(m_mutex);
     if (!Answer(FdtFunction::ConnectRequest, invokeId, response)) {
-        m_unansweredConnects = std::max(m_unansweredConnects - 1, 0);
-        const bool unheld = !reference.empty() && !IsSameUuid(reference, m_reference);
+        const auto found = std::ranges::find_if(m_unansweredConnects, [&](const UnansweredConnect& connect) {
+            return IsSameUuid(connect.invokeId, invokeId);
+        });
+        if (found != m_unansweredConnects.end()) {
+            late = std::move(*found);
+            m_unansweredConnects.erase(found);
+        }
+        const bool unheld = late && !reference.empty() && !IsSameUuid(reference, m_reference);
         lock.unlock();
         if (unheld)
-            LetGoOfUnheldConnection(reference);
+            LetGoOfUnheldConnection(reference, late->channel);
         return;
     }
     m_parentVersion = version;
@@ -260,18 +297,31 @@ void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId,
     Announce(lock);
 }
 
-// The channel has connected after the request's wait, or answered it twice: no request holds that connection, and
-// nobody else would ever close it. The line itself is as the DTM left it, and may have been let go since the wait: the
-// channel is the frame's still until the frame takes it back.
-void CCommunicationProvider::LetGoOfUnheldConnection(const std::wstring& reference)
+// The channel has connected after the request's wait: no request holds that connection, and nobody else would ever
+// close it. The line itself is as the DTM left it, and may have been let go since the wait, or set again: the
+// connection is let go at the channel that made it, while that is the DTM's. One that the frame has taken back is the
+// frame's again, and another channel knows nothing of the connection.
+void CCommunicationProvider::LetGoOfUnheldConnection(const std::wstring& reference, const ChannelIdentity& madeOn)
 {
     Guard(
         [&] {
+            const com::Ptr<IFdtCommunication> channel = ChannelIfStill(madeOn);
+            if (!channel)
+                return;
             m_status.VerifyCondition(FdtFunction::Abort);
-            if (const com::Ptr<IFdtCommunication> channel = m_frame.GetFdtCommunication())
-                channel->Abort(com::Bstr(CHartXMLBuilder::Abort(reference)));
+            channel->Abort(com::Bstr(CHartXMLBuilder::Abort(reference)));
         },
         m_status.GetTag());
+}
+
+// For the calling apartment.
+com::Ptr<IFdtCommunication> CCommunicationProvider::ChannelIfStill(const ChannelIdentity& channel) const
+{
+    com::Ptr<IFdtCommunication> now = m_frame.GetFdtCommunication();
+    const com::Ptr<IUnknown> then = channel ? channel->Get() : nullptr;
+    if (!now || !then || now.Query<IUnknown>() != then.Query<IUnknown>())
+        return nullptr;
+    return now;
 }
 
 void CCommunicationProvider::OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response)
@@ -348,11 +398,17 @@ void CCommunicationProvider::Await(const PendingRequest& request, std::chrono::m
 // that has taken a connect request may still make the connection.
 void CCommunicationProvider::Withdraw(PendingRequest& request, bool taken)
 {
+    std::optional<UnansweredConnect> forgotten; // let go of outside the lock
     Lock lock(m_mutex);
     std::erase(m_pending, &request);
     if (taken && request.function == FdtFunction::ConnectRequest &&
-        request.outcome != PendingRequest::Outcome::Answered)
-        ++m_unansweredConnects;
+        request.outcome != PendingRequest::Outcome::Answered) {
+        m_unansweredConnects.push_back({request.invokeId, m_channel});
+        if (m_unansweredConnects.size() > kUnansweredConnectsKept) {
+            forgotten = std::move(m_unansweredConnects.front());
+            m_unansweredConnects.pop_front();
+        }
+    }
     if (request.outcome != PendingRequest::Outcome::None || request.function == FdtFunction::TransactionRequest)
         return;
     MoveTo(request.function == FdtFunction::ConnectRequest ? ConnectionState::Disconnected

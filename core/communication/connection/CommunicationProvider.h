@@ -3,6 +3,7 @@
 #include "core/communication/connection/CommunicationEventsThread.h"
 #include "core/fdt/documents/SchemaVersion.h"
 #include "core/fdt/state/DTMState.h"
+#include "platform/com/GlobalPtr.h"
 #include "platform/com/Ptr.h"
 #include "platform/idl/Fdt.h"
 #include "platform/system/Mutex.h"
@@ -102,7 +103,17 @@ private:
     void OnDisconnectResponse(const std::wstring& invokeId, const std::wstring& response) override;
     void OnTransactionResponse(const std::wstring& invokeId, const std::wstring& response) override;
 
-    void LetGoOfUnheldConnection(const std::wstring& reference);
+    using ChannelIdentity = std::shared_ptr<const com::GlobalPtr<IUnknown>>;
+    // A connect request that the channel took and has not answered in time.
+    struct UnansweredConnect {
+        std::wstring invokeId;
+        ChannelIdentity channel; // that took it
+    };
+
+    void LetGoOfUnheldConnection(const std::wstring& reference, const ChannelIdentity& madeOn);
+    // The DTM's channel, when it is that one.
+    com::Ptr<IFdtCommunication> ChannelIfStill(const ChannelIdentity& channel) const;
+    std::shared_ptr<CCommunicationEventsThread> TakeLingeringThread();
     std::wstring Request(FdtFunction function, std::chrono::milliseconds timeout, const Send& send);
     void Await(const PendingRequest& request, std::chrono::milliseconds timeout);
     void Register(PendingRequest& request);
@@ -131,7 +142,10 @@ private:
     std::vector<PendingRequest*> m_pending; // each on the stack of the thread that waits for it
     std::deque<StateChange> m_stateChanges; // not yet told to the DTM
     DWORD m_announcer = 0;                  // the thread that is telling it
+    ChannelIdentity m_channel;              // the line's, or none
     // After the line has been let go, while the channel may still answer a connect request
     std::shared_ptr<CCommunicationEventsThread> m_lingering;
-    int m_unansweredConnects = 0; // connect requests that the channel took and has not answered yet
+    // The newest last. Each holds its channel: let go of them outside the lock, for that may call the channel's
+    // apartment.
+    std::deque<UnansweredConnect> m_unansweredConnects;
 };

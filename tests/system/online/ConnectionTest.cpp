@@ -988,6 +988,52 @@ TEST_F(Connection, IsClosedInOrderAndCanBeSetAgain)
     EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
 }
 
+// A channel may make the connection that it was asked for after the DTM has stopped waiting for it, and after the frame
+// has let go of the line. The DTM lets that connection go at the channel that made it, once the frame has set that
+// channel again; another channel set in its place hears nothing of it, and the connection of its own line stays.
+TEST_F(Connection, ALateConnectionOfTheLastLineIsLetGoOnlyAtItsOwnChannel)
+{
+    positioner::Positioner second;
+    const auto another = com::Make<frame::HartChannel>(second);
+    for (const bool sameChannel : {true, false}) {
+        SCOPED_TRACE(sameChannel ? "the same channel again" : "another channel");
+        channel->TakeTraffic();
+        bool answered = false;
+        channel->tamper = [&](const std::wstring& document) {
+            answered |= document.find(L"ConnectResponse") != std::wstring::npos;
+        };
+        channel->options.connectDelay = 11s; // the DTM waits ten seconds for a connection
+        Read(Param::Tag);
+        Settle();
+        ASSERT_FALSE(answered);
+        dtm.Disconnect();
+        channel->options.connectDelay = {};
+
+        const com::Ptr<frame::HartChannel>& next = sameChannel ? channel : another;
+        dtm.Connect(next.Get());
+        if (!sameChannel) {
+            another->TakeTraffic();
+            Read(Param::Tag);
+            ASSERT_TRUE(WaitUntil([&] { return another->IsConnected(); }));
+        }
+        ASSERT_TRUE(WaitUntil([&] { return answered; }, 5s));
+        channel->tamper = nullptr;
+        Read(Param::Tag);
+        Settle();
+
+        const std::vector<std::string> traffic = channel->TakeTraffic();
+        if (sameChannel) {
+            EXPECT_THAT(traffic, ElementsAre("connect", "abort", "connect", "0", "13"));
+        } else {
+            EXPECT_THAT(traffic, ElementsAre("connect"));
+            EXPECT_THAT(another->TakeTraffic(), ElementsAre("connect", "0", "13", "13"));
+            EXPECT_TRUE(another->IsConnected());
+        }
+        dtm.Disconnect();
+        dtm.Connect(channel.Get());
+    }
+}
+
 // A process has room for calls into only so many apartments in its life: the DTM must not use up one for each line.
 TEST_F(Connection, CanBeReleasedAndSetAgainManyTimes)
 {

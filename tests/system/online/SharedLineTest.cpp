@@ -164,7 +164,8 @@ TEST_F(SharedLine, ALateAnswerThatNamesTheOtherConnectionTellsNothingOfTheOtherP
     Read(Param::Tag); // its answer is handed on behind the late one
     Settle();
 
-    EXPECT_EQ(std::ranges::count(view->updates, ToNumber(UpdateCode::DeviceRestarted), &RecordingView::Update::code), 0);
+    EXPECT_EQ(std::ranges::count(view->updates, ToNumber(UpdateCode::DeviceRestarted), &RecordingView::Update::code),
+              0);
 }
 
 // A positioner that the DTM gives another polling address answers there from then on, before the frame moves the DTM,
