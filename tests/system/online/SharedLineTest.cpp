@@ -33,6 +33,25 @@ protected:
         return traffic;
     }
 
+    static bool IsTagAnswer(const std::wstring& document)
+    {
+        return document.find(L"commandNumber='13'") != std::wstring::npos;
+    }
+
+    // The answer of the other DTM's positioner to a read of its tag, as the channel hands it over.
+    std::wstring OthersTagAnswer()
+    {
+        std::wstring answer;
+        channel->tamper = [&](const std::wstring& document) {
+            if (IsTagAnswer(document))
+                answer = document;
+        };
+        other.Read(Param::Tag);
+        other.Settle();
+        channel->tamper = nullptr;
+        return answer;
+    }
+
     OtherDtm other{channel, 3};
 };
 
@@ -105,20 +124,11 @@ TEST_F(SharedLine, AnAnswerThatNamesTheOtherConnectionIsNoneToTheRequest)
     other.device.SetText("Tag", "VALVE-B");
     GoOnline();
     other.GoOnline();
-    const auto isTagAnswer = [](const std::wstring& document) {
-        return document.find(L"commandNumber='13'") != std::wstring::npos;
-    };
-    std::wstring othersAnswer;
-    channel->tamper = [&](const std::wstring& document) {
-        if (isTagAnswer(document))
-            othersAnswer = document;
-    };
-    other.Read(Param::Tag);
-    other.Settle();
+    const std::wstring othersAnswer = OthersTagAnswer();
     ASSERT_THAT(othersAnswer, HasSubstr(L"commandNumber='13'"));
 
     channel->tamper = [&](std::wstring& document) {
-        if (isTagAnswer(document))
+        if (IsTagAnswer(document))
             document = othersAnswer;
     };
     Read(Param::Tag);
@@ -136,17 +146,8 @@ TEST_F(SharedLine, ALateAnswerThatNamesTheOtherConnectionTellsNothingOfTheOtherP
 {
     GoOnline();
     other.GoOnline();
-    const auto isTagAnswer = [](const std::wstring& document) {
-        return document.find(L"commandNumber='13'") != std::wstring::npos;
-    };
-    std::wstring othersAnswer;
-    channel->tamper = [&](const std::wstring& document) {
-        if (isTagAnswer(document))
-            othersAnswer = document;
-    };
     other.device.Restart();
-    other.Read(Param::Tag);
-    other.Settle();
+    const std::wstring othersAnswer = OthersTagAnswer();
     const auto deviceStatus = xml::Document::Parse(othersAnswer).Select(L"//@deviceStatus").Text();
     ASSERT_NE(std::stoi(deviceStatus) & 0x20, 0) << "the cold start bit";
 
@@ -154,7 +155,7 @@ TEST_F(SharedLine, ALateAnswerThatNamesTheOtherConnectionTellsNothingOfTheOtherP
     device.Inject(fault::Delay(1s), positioner::Command(13), {.times = 1});
     int handedOver = 0;
     channel->tamper = [&](std::wstring& document) {
-        if (isTagAnswer(document))
+        if (IsTagAnswer(document))
             document = othersAnswer, ++handedOver;
     };
     Read(Param::Tag);
