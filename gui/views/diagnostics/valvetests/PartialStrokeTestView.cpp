@@ -109,10 +109,7 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
     m_warning.SetFont(win::FontStyle::Bold);
     m_warning.SetTextColor(layout::kErrorColor);
     m_switch.onClick = [this] { StartStopAutomaticTest(true); };
-    m_chart.onCleared = [this] {
-        m_status.Clear();
-        m_tellsAbortOfTheLineEnd = false;
-    };
+    m_chart.onCleared = [this] { m_status.Clear(); };
     m_chart.onLoaded = [this] { m_chart.SetAxes({0, 100}, {0, 130}); };
 }
 
@@ -129,7 +126,6 @@ void CPartialStrokeTestView::OnDeactivate()
 {
     AbortIfUnderWay();
     m_status.Clear();
-    m_tellsAbortOfTheLineEnd = false;
     if (std::exchange(m_beginsAgainAfterAbort, false)) // the page hears no more of that abort, and the line is new
         m_lineEnded = false;
 }
@@ -157,8 +153,7 @@ void CPartialStrokeTestView::BeginAgain()
     for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
         timer->Stop();
     ForbidClosing(false);
-    if (!std::exchange(m_tellsAbortOfTheLineEnd, false))
-        m_status.Clear();
+    m_status.ClearForNewLine();
     OnActivate();
 }
 
@@ -299,7 +294,6 @@ double CPartialStrokeTestView::ReferencePosition() const
 void CPartialStrokeTestView::Apply()
 {
     m_status.Clear();
-    m_tellsAbortOfTheLineEnd = false;
     m_chart.Clear();
     Enter(State::Editing);
     if (const std::optional<std::wstring> refusal = m_settings.Store())
@@ -320,7 +314,6 @@ void CPartialStrokeTestView::Start()
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);
     m_abortPosted = false;
-    m_tellsAbortOfTheLineEnd = false;
     Enter(State::Starting);
     SendRepeating(*this, CommandRequests(TestCommand::Start, kType), [this](const RequestResult& result) {
         if (result) {
@@ -345,7 +338,6 @@ void CPartialStrokeTestView::Abort()
                 m_readStatus.StartOnce(kStatusPeriod);
                 return Enter(State::Running);
             }
-            m_tellsAbortOfTheLineEnd = m_lineEnded;
             if (result) {
                 EndTest(TestLamp::Aborted, State::Editing);
             } else {
@@ -484,7 +476,6 @@ void CPartialStrokeTestView::StartStopAutomaticTest(bool mayTell)
     for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
         timer->Stop();
     m_status.Clear();
-    m_tellsAbortOfTheLineEnd = false;
     const std::optional<std::wstring> refusal =
         m_automatic ? SetValue(Param::PstMode, std::to_wstring(ToNumber(Mode::Manual))) : m_settings.Store();
     if (refusal) {

@@ -66,7 +66,7 @@ void AbortTest(CPage& page, TestType type, CTestStatusBox& status, ResultHandler
 
 void TellAbortUnconfirmed(CTestStatusBox& status, std::wstring_view reason)
 {
-    status.SetError(L"The test could not be aborted, and may still be running. " + std::wstring(reason));
+    status.SetLastingError(L"The test could not be aborted, and may still be running. " + std::wstring(reason));
 }
 
 void WithdrawStart(CPage& page, TestType type, CTestStatusBox& status, std::wstring reason,

@@ -55,6 +55,7 @@ void CTestStatusBox::Light(TestLamp lamp)
 void CTestStatusBox::SetText(std::wstring_view text)
 {
     m_showsFailedPoll = false;
+    m_lasting = false;
     m_progress.Show(false);
     m_text.SetText(text);
 }
@@ -69,6 +70,19 @@ void CTestStatusBox::Clear()
 {
     Light(TestLamp::None);
     SetText({});
+}
+
+void CTestStatusBox::SetLastingError(std::wstring_view text)
+{
+    SetError(text);
+    m_lasting = true;
+}
+
+void CTestStatusBox::ClearForNewLine()
+{
+    Light(TestLamp::None);
+    if (!m_lasting)
+        SetText({});
 }
 
 bool CTestStatusBox::CheckPoll(const RequestResult& result)

@@ -17,6 +17,11 @@ public:
     void SetText(std::wstring_view text);
     void SetError(std::wstring_view text);
     void Clear();
+    // Shows the error until another text replaces it, also as the page begins again for a new line or address: the
+    // positioner may still run the test that could not be aborted at the end of the line.
+    void SetLastingError(std::wstring_view text);
+    // For a new line or address: clears all but a lasting error.
+    void ClearForNewLine();
     // For a read that is repeated until it succeeds: its failure is shown for as long as it lasts.
     bool CheckPoll(const RequestResult& result);
     // Shows the text and an empty progress bar, which the handler fills. What comes after `bytes` doesn't count.
@@ -31,4 +36,5 @@ private:
     win::Timer& m_blink;
     TestLamp m_lit = TestLamp::None;
     bool m_showsFailedPoll = false;
+    bool m_lasting = false;
 };

@@ -31,7 +31,6 @@ CValveTestView::CValveTestView(const ViewContext& context, const ValveTestKind& 
     m_chart.onLoaded = [this] { OnLoaded(); };
     m_chart.onCleared = [this] {
         m_status.Clear();
-        m_tellsAbortOfTheLineEnd = false;
         OnChartCleared();
     };
 }
@@ -47,7 +46,6 @@ void CValveTestView::OnDeactivate()
 {
     AbortIfUnderWay();
     m_status.Clear();
-    m_tellsAbortOfTheLineEnd = false;
     if (std::exchange(m_beginsAgainAfterAbort, false)) // the page hears no more of that abort, and the line is new
         m_lineEnded = false;
 }
@@ -74,8 +72,7 @@ void CValveTestView::BeginAgain()
     LeaveRequests();
     m_readStatus.Stop();
     ForbidClosing(false);
-    if (!std::exchange(m_tellsAbortOfTheLineEnd, false))
-        m_status.Clear();
+    m_status.ClearForNewLine();
     OnActivate();
 }
 
@@ -146,7 +143,6 @@ void CValveTestView::ShowDefaults()
 void CValveTestView::Apply()
 {
     m_status.Clear();
-    m_tellsAbortOfTheLineEnd = false;
     Enter(State::Editing);
     if (const std::optional<std::wstring> refusal = m_settings.Store())
         return m_status.SetError(*refusal);
@@ -185,7 +181,6 @@ void CValveTestView::Start()
     m_status.SetText({});
     m_status.Light(TestLamp::InProgress);
     m_abortPosted = false;
-    m_tellsAbortOfTheLineEnd = false;
     Enter(State::Starting);
     Send(CommandRequests(TestCommand::Start, m_kind.type), [this](const RequestResult& result) {
         if (result) {
@@ -211,7 +206,6 @@ void CValveTestView::Abort()
                 m_readStatus.StartOnce(m_kind.statusPeriod);
                 return Enter(State::Running);
             }
-            m_tellsAbortOfTheLineEnd = m_lineEnded;
             if (result) {
                 EndTest(TestLamp::Aborted, State::Editing);
             } else {
@@ -294,7 +288,6 @@ void CValveTestView::OnLoaded()
 {
     m_chart.SetAxes({0, 60}, {0, 100});
     m_status.Clear();
-    m_tellsAbortOfTheLineEnd = false;
     OnResultsGone();
     OnChartLoaded();
     Enter(State::Editing);

@@ -96,8 +96,7 @@ private:
     bool m_lineEnded = false; // and no new line has begun
     // A new line has begun, or the DTM was moved, while the abort that the end of the line sent was awaited.
     bool m_beginsAgainAfterAbort = false;
-    bool m_tellsAbortOfTheLineEnd = false; // the status box tells how that abort ended
-    int m_restartsBeforeTest = 0;          // of the positioner, as the test that runs was confirmed
+    int m_restartsBeforeTest = 0; // of the positioner, as the test that runs was confirmed
     std::vector<instruments::PlotPoint> m_positions;
 
 protected:
