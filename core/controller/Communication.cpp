@@ -58,6 +58,10 @@ bool CDTMCoreImpl::Callback_PrepareToReleaseCommunication(bool& completesLater)
 
     if (!m_frameThread)
         m_frameThread.emplace(nullptr);
+    // The frame may prepare from a wait inside its own call that moves the DTM, before a view has heard of the move:
+    // what that view then sends to stop its work is taken, as it is once the views hear of the end of the line, which
+    // the thread below tells them only later.
+    m_hearingLastStops = true;
     m_shuttingDown = true;
     m_shutdownThread = sys::Thread([this] {
         Guard([this] { ShutdownThread(); });

@@ -6,6 +6,7 @@
 #include "tests/system/OnlineDtm.h"
 
 #include <functional>
+#include <optional>
 
 using namespace testing;
 using namespace std::chrono_literals;
@@ -1093,6 +1094,29 @@ TEST_F(Connection, TheFrameMayReleaseTheDtmFromInsideTheConfirmation)
     };
     ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
     EXPECT_TRUE(WaitUntil([&] { return released; }));
+}
+
+// The frame's thread pumps messages while the views hear of a move, and the frame may prepare to let go of the line
+// from there, just before a view hears of the move: what that view sends to stop its work is taken all the same, and
+// goes out at the old address before the line is let go.
+TEST_F(Connection, AStopSentAsTheFramePreparesToLetGoOfTheLineDuringAMoveGoesOut)
+{
+    GoOnline();
+    std::optional<bool> taken;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code != ToNumber(UpdateCode::CommunicationEnding) || taken)
+            return;
+        EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+        SetValue(Param::CutOffLow, L"1");
+        taken = Execute(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::CutOffLow)));
+    };
+    MoveTo(L"9");
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToReleaseCommunication") == 1; }));
+    view->onUpdate = nullptr;
+
+    EXPECT_EQ(taken, true);
+    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 0", "0 186 003F800000", "0 disconnect"));
+    EXPECT_EQ(device.Get("CutOffLow"), 1);
 }
 
 struct Trouble {
