@@ -202,6 +202,11 @@ bool CDTMCoreImpl::Callback_ReleaseCommunication()
         !GetUIManager().HasOpenControls())
         return true;
     Guard([this] {
+        struct Releasing {
+            bool& unprepared;
+            ~Releasing() { unprepared = false; }
+        } releasing{m_releasingUnprepared};
+        releasing.unprepared = true;
         GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
         AwaitViews();
         if (m_queue.IsIdle() && !m_access.IsConnected())

@@ -215,11 +215,15 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 // A page may have started work in the positioner at the old address, such as a test or an output held at an end: the
 // stops that the pages send go out there first, making the connection to it again if need be, and those that no device
 // answered there go out at the new address after the close (KeepForTheNewAddress).
+//
+// The end of the line may be under way: the views have heard of it, and what they send goes out where the work runs,
+// ahead of the close that ends the line. A frame that lets go of the line unprepared waits for that close in its call.
 void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
-    const bool stopsFirst = moved && !m_hearingStopsBeforeAMove && !m_shuttingDown && m_access.HasBeenConnected() &&
+    const bool lineEnds = m_shuttingDown || m_releasingUnprepared;
+    const bool stopsFirst = moved && !m_hearingStopsBeforeAMove && !lineEnds && m_access.HasBeenConnected() &&
                             GetUIManager().HasOpenControls();
-    if (stopsFirst)
+    if (stopsFirst || (moved && m_releasingUnprepared))
         m_access.KeepAddress();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
     if (!moved || m_hearingStopsBeforeAMove) // moved again while the views hear of it: that move goes to the latest
@@ -236,7 +240,7 @@ void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
         HearStopsBeforeTheMove();
     }
     BeginNewLine();
-    const bool closes = !m_shuttingDown && (stopsFirst || m_access.IsConnected());
+    const bool closes = !lineEnds && (stopsFirst || m_access.IsConnected());
     // The end of the communication, if it came meanwhile, closes the connection behind the stops itself, and the worker
     // that it stops is not started again.
     const bool queued = !closes || Guard(false, [&] {

@@ -178,6 +178,7 @@ private:
     unsigned m_queueLimit = 20; // for view commands
     bool m_shuttingDown = false;
     bool m_hearingStopsBeforeAMove = false; // what the views send meanwhile goes to the address that the DTM leaves
+    bool m_releasingUnprepared = false;     // the frame lets go of the line in a call that waits for the stops
     bool m_confirmationPending = false;
     std::optional<CMessageDecoupler> m_frameThread;
 

@@ -1119,6 +1119,32 @@ TEST_F(Connection, AStopSentAsTheFramePreparesToLetGoOfTheLineDuringAMoveGoesOut
     EXPECT_EQ(device.Get("CutOffLow"), 1);
 }
 
+// A frame may let go of the line unprepared once the connection has ended, and move the DTM while
+// the stops that the views sent as they heard of it go out: the release returns once they all have, at the old
+// address, ahead of the close of its connection.
+TEST_F(Connection, AnUnpreparedReleaseDuringWhichTheDtmIsMovedReturnsOnceTheStopsHaveGoneOut)
+{
+    GoOnline();
+    channel->AbortConnection();
+    ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"state") != L"Online"; }));
+    TakeTraffic();
+    bool heard = false;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code != ToNumber(UpdateCode::CommunicationEnding) || std::exchange(heard, true))
+            return;
+        Write(Param::CutOffLow, L"1");
+        Write(Param::CutOffLow, L"2");
+    };
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(186), {.times = 1});
+
+    EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+    view->onUpdate = nullptr;
+    // Another positioner may have been given the old address since the first stop went out there.
+    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 connect", "0 0", "0 186 003F800000", "0 0",
+                                                         "0 186 0040000000", "0 disconnect"));
+    EXPECT_EQ(device.Get("CutOffLow"), 2);
+}
+
 struct Trouble {
     const char* name;
     positioner::Fault fault;
