@@ -193,8 +193,12 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
         m_state = result ? State::Editing : before;
         if (result) {
             m_status->SetText({});
-            for (const auto& input : m_inputs)
-                ShowDevicesValue(input->field.parameter);
+            // Another control may have chosen a value after the read was asked: the answer leaves it, and it is not
+            // the device's. The field keeps what it showed, which Apply writes back.
+            for (const auto& input : m_inputs) {
+                if (!Describe(input->field.parameter).IsModified())
+                    ShowDevicesValue(input->field.parameter);
+            }
             OnValuesRead();
             if (readAgain)
                 return Read();

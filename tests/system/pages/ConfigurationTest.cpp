@@ -794,3 +794,23 @@ TEST_F(Configuration, AValueWrittenFromAnotherControlIsShownAndNotWrittenBack)
     EXPECT_THAT(Device().TakeChanges(), ElementsAre("StemDiameter"));
     EXPECT_EQ(Text(kStemDiameter), L"25.4");
 }
+
+// The other control may choose a value while this page's read is under way, and the answer leaves that value as
+// chosen: the page doesn't show it as the positioner's, and its Apply writes back what the positioner holds.
+TEST_F(Configuration, AValueChosenInTheOtherControlDuringTheReadIsNotShownAsThePositioners)
+{
+    constexpr int kStemDiameter = 536;
+    Open(kValve);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ASSERT_TRUE(bench->AdvanceUntil([&] { return IsWindowVisible(other.Tree()) && !other.TreePages().empty(); }));
+    other.SelectPage(kValve.view);
+    bench->Advance(2s, 2s);
+    const std::wstring stem = Text(kStemDiameter);
+    ASSERT_NE(stem, L"25.4");
+
+    Device().Inject([&](const auto& serve) { return Enter(FindById(other.Page(), kStemDiameter), L"25.4"), serve(); },
+                    kValve.firstRead, {.times = 1});
+    Push(kValve.read);
+    EXPECT_EQ(Text(kStemDiameter), stem);
+    EXPECT_THAT(Apply(), IsEmpty());
+}
