@@ -128,6 +128,8 @@ private:
     void EndEarlierLine();
     void DoubtGivenUnits();
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
+    // Those that wait and that a stop before a move overtakes, which would change what it changes after it.
+    void DropUndoingRequests(const ViewRequest& stop);
     void Abandon(const CommandRequest& request);
     bool KeepForTheNewAddress(const ViewRequest& request, const CHartAccessSynchron::Hearing& before,
                               std::vector<CAuditService::CachedEvent>& changes);

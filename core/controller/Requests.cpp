@@ -176,7 +176,11 @@ bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const Com
     const std::vector<CAuditService::CachedEvent> events = request.auditEvents;
     const std::optional<Param> covered = IsCoveringRead(request) ? std::optional(ParameterOf(request)) : std::nullopt;
     // What a view sends as it hears of a move stops the work at the address that the DTM leaves: it goes ahead of all
-    // but the stops before it, and of a close that the end of the line has put behind them.
+    // but the stops before it, and of a close that the end of the line has put behind them. What it overtakes that
+    // would change the same values would undo it after the close, as an end point held again or a test started again:
+    // that fails, unsent.
+    if (request.stopsWorkBeforeAMove && request.MayChangeTheDevice())
+        DropUndoingRequests(request);
     const bool queued = request.stopsWorkBeforeAMove ? m_queue.PushBehind(std::move(request), StopsWorkBeforeAMove)
                                                      : m_queue.PushBehind(std::move(request), mustStayBehind);
     if (queued)
@@ -532,6 +536,19 @@ void CDTMCoreImpl::EndEarlierLine()
     CParameters& parameters = m_device->model.GetParameters();
     const std::scoped_lock lock(parameters.GetLock());
     parameters.GetDataSet(DataSet::Online).EndEarlierLine();
+}
+
+void CDTMCoreImpl::DropUndoingRequests(const ViewRequest& stop)
+{
+    const auto undoes = [&stop](const CommandRequest& waiting) {
+        const auto* view = std::get_if<ViewRequest>(&waiting);
+        return view && !view->stopsWorkBeforeAMove && view->MayChangeTheDevice() &&
+               std::ranges::any_of(std::views::keys(view->values), [&](Param id) { return stop.values.contains(id); });
+    };
+    for (const CommandRequest& request : m_queue.TakeIf(undoes)) {
+        Abandon(request);
+        ReportUnheardFailure(std::get<ViewRequest>(request));
+    }
 }
 
 // A write that is dropped has not been carried out: its values stay, and so do their events, for the next write.

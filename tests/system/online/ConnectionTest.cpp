@@ -1140,9 +1140,28 @@ TEST_F(Connection, AnUnpreparedReleaseDuringWhichTheDtmIsMovedReturnsOnceTheStop
     EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
     view->onUpdate = nullptr;
     // Another positioner may have been given the old address since the first stop went out there.
-    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 connect", "0 0", "0 186 003F800000", "0 0",
-                                                         "0 186 0040000000", "0 disconnect"));
+    EXPECT_THAT(channel->TrafficByAddress(),
+                ElementsAre("0 connect", "0 0", "0 186 003F800000", "0 0", "0 186 0040000000", "0 disconnect"));
     EXPECT_EQ(device.Get("CutOffLow"), 2);
+}
+
+// What a view sends as it hears of a move goes out at the old address at once. A write that waited since before the
+// move and that it would have stayed behind would undo it after the close.
+TEST_F(Connection, AStopBeforeAMoveIsNotUndoneByAWriteThatWaitedForIt)
+{
+    GoOnline();
+    bool heard = false;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code == ToNumber(UpdateCode::CommunicationEnding) && !std::exchange(heard, true))
+            Write(Param::CutOffLow, L"2");
+    };
+    device.Inject([&](const auto& serve) { return Write(Param::CutOffLow, L"1"), MoveTo(L"9"), serve(); },
+                  positioner::Command(13), {.times = 1});
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("13", "0", "186 0040000000", "disconnect"));
+    view->onUpdate = nullptr;
+    EXPECT_EQ(device.Get("CutOffLow"), 2);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
 }
 
 struct Trouble {
