@@ -216,14 +216,15 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 // stops that the pages send go out there first, making the connection to it again if need be, and those that no device
 // answered there go out at the new address after the close (KeepForTheNewAddress).
 //
-// The end of the line may be under way: the views have heard of it, and what they send goes out where the work runs,
-// ahead of the close that ends the line. A frame that lets go of the line unprepared waits for that close in its call.
+// The end of the line may be under way: the views hear of it, and what they send goes out where the work runs, making
+// the connection there again if need be, ahead of the close that ends the line. A frame that lets go of the line
+// unprepared waits for that close in its call.
 void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
     const bool lineEnds = m_shuttingDown || m_releasingUnprepared;
     const bool stopsFirst = moved && !m_hearingStopsBeforeAMove && !lineEnds && m_access.HasBeenConnected() &&
                             GetUIManager().HasOpenControls();
-    if (stopsFirst || (moved && m_releasingUnprepared))
+    if (stopsFirst || (moved && lineEnds && m_access.HasBeenConnected()))
         m_access.KeepAddress();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});
     if (!moved || m_hearingStopsBeforeAMove) // moved again while the views hear of it: that move goes to the latest

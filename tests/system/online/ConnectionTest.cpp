@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <optional>
+#include <span>
 
 using namespace testing;
 using namespace std::chrono_literals;
@@ -1119,22 +1120,32 @@ TEST_F(Connection, AStopSentAsTheFramePreparesToLetGoOfTheLineDuringAMoveGoesOut
     EXPECT_EQ(device.Get("CutOffLow"), 1);
 }
 
-// A frame may let go of the line unprepared once the connection has ended, and move the DTM while
-// the stops that the views sent as they heard of it go out: the release returns once they all have, at the old
-// address, ahead of the close of its connection.
-TEST_F(Connection, AnUnpreparedReleaseDuringWhichTheDtmIsMovedReturnsOnceTheStopsHaveGoneOut)
+// The connection has ended, as a lost line or a failed exchange ends it, and the view sends `stops` when it first
+// hears that the line ends.
+class EndOfTheLine : public OnlineDtm {
+protected:
+    void StopOnHearingTheEnd(std::function<void()> stops)
+    {
+        GoOnline();
+        channel->AbortConnection();
+        ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"state") != L"Online"; }));
+        TakeTraffic();
+        view->onUpdate = [heard = false, stops = std::move(stops)](const RecordingView::Update& update) mutable {
+            if (update.code == ToNumber(UpdateCode::CommunicationEnding) && !std::exchange(heard, true))
+                stops();
+        };
+    }
+};
+
+// A frame may let go of the line unprepared once the connection has ended, and move the DTM while the stops that the
+// views sent as they heard of it go out: the release returns once they all have, at the old address, ahead of the close
+// of its connection.
+TEST_F(EndOfTheLine, UnpreparedWithAMoveMeanwhileReturnsOnceTheStopsHaveGoneOut)
 {
-    GoOnline();
-    channel->AbortConnection();
-    ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"state") != L"Online"; }));
-    TakeTraffic();
-    bool heard = false;
-    view->onUpdate = [&](const RecordingView::Update& update) {
-        if (update.code != ToNumber(UpdateCode::CommunicationEnding) || std::exchange(heard, true))
-            return;
+    StopOnHearingTheEnd([&] {
         Write(Param::CutOffLow, L"1");
         Write(Param::CutOffLow, L"2");
-    };
+    });
     device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(186), {.times = 1});
 
     EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
@@ -1162,6 +1173,30 @@ TEST_F(Connection, AStopBeforeAMoveIsNotUndoneByAWriteThatWaitedForIt)
     view->onUpdate = nullptr;
     EXPECT_EQ(device.Get("CutOffLow"), 2);
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
+}
+
+// The frame may move the DTM while the views hear that the line ends, and another positioner may answer at the new
+// address: a stop that makes the connection again goes to the old address, where the work runs.
+TEST_F(EndOfTheLine, PreparedWithAMoveMeanwhileSendsTheStopsToTheOldAddress)
+{
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    });
+    StopOnHearingTheEnd([&] {
+        MoveTo(L"9");
+        Write(Param::CutOffLow, L"1");
+    });
+    ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToReleaseCommunication") == 1; }));
+    view->onUpdate = nullptr;
+
+    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 connect", "0 0", "0 186 003F800000", "0 disconnect"));
+    EXPECT_EQ(device.Get("CutOffLow"), 1);
+    EXPECT_NE(other.Get("CutOffLow"), 1);
+    channel->RemoveDevice(9);
 }
 
 struct Trouble {

@@ -110,6 +110,14 @@ struct Configuration : Test {
         }
     }
 
+    // A second control on the same DTM
+    void ShowInTheOther(View& other, const FormPage& page)
+    {
+        ASSERT_TRUE(bench->AdvanceUntil([&] { return IsWindowVisible(other.Tree()) && !other.TreePages().empty(); }));
+        other.SelectPage(page.view);
+        bench->Advance(2s, 2s);
+    }
+
     void OpenUnlisted(int view)
     {
         SelectUnlistedPage(bench->Start().Tree(), view);
@@ -768,9 +776,7 @@ TEST_F(Configuration, AValueWrittenFromAnotherControlIsShownAndNotWrittenBack)
     constexpr int kStemDiameter = 536;
     Open(kValve);
     View other(bench->dtm, GetParent(bench->GetView().Window()));
-    ASSERT_TRUE(bench->AdvanceUntil([&] { return IsWindowVisible(other.Tree()) && !other.TreePages().empty(); }));
-    other.SelectPage(kValve.view);
-    bench->Advance(2s, 2s);
+    ShowInTheOther(other, kValve);
     const auto inOther = [&](int id) { return FindById(other.Page(), id); };
     const std::wstring stem = Text(kStemDiameter);
 
@@ -802,9 +808,7 @@ TEST_F(Configuration, AValueChosenInTheOtherControlDuringTheReadIsNotShownAsTheP
     constexpr int kStemDiameter = 536;
     Open(kValve);
     View other(bench->dtm, GetParent(bench->GetView().Window()));
-    ASSERT_TRUE(bench->AdvanceUntil([&] { return IsWindowVisible(other.Tree()) && !other.TreePages().empty(); }));
-    other.SelectPage(kValve.view);
-    bench->Advance(2s, 2s);
+    ShowInTheOther(other, kValve);
     const std::wstring stem = Text(kStemDiameter);
     ASSERT_NE(stem, L"25.4");
 
