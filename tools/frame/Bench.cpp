@@ -1,5 +1,6 @@
 #include "tools/frame/Bench.h"
 
+#include "platform/com/Error.h"
 #include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
 #include "platform/window/Timer.h"
@@ -25,6 +26,46 @@ Bench::Bench(const BenchOptions& options)
     HoldTimersOfNewWindows(others);
     if (m_realTime)
         device.RunClock();
+}
+
+Bench::Bench(Bench& line, std::uint8_t address, const BenchOptions& options)
+    : device(options.profile), channel(line.channel), m_patience(options.patience), m_realTime(options.realTime),
+      m_window({.style = WS_POPUP | WS_CLIPCHILDREN, .bounds = {0, 0, kViewSize.width, kViewSize.height}}),
+      m_beside(&line), m_addressOnASharedLine(address)
+{
+    if (line.m_beside)
+        throw std::logic_error("A line takes two benches at most");
+    line.m_beside = this;
+    channel->AddDevice(address, [this](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return device.Exchange(command, request);
+    });
+    const std::vector<HWND> others = win::MessageWindows();
+    dtm.StartNew(options.userLevel);
+    dtm.Connect(channel.Get());
+    dtm.MoveTo(std::to_wstring(address));
+    HoldTimersOfNewWindows(others);
+    if (m_realTime)
+        device.RunClock();
+}
+
+// This bench's positioner leaves the line once its DTM has let go of it.
+Bench::~Bench()
+{
+    if (m_beside)
+        m_beside->m_beside = nullptr;
+    if (!m_addressOnASharedLine)
+        return;
+    m_view.reset();
+    if (dtm.IsConnected())
+        com::Guard([&] { dtm.Disconnect(); });
+    channel->RemoveDevice(*m_addressOnASharedLine);
+}
+
+std::vector<Bench*> Bench::Benches()
+{
+    if (m_beside)
+        return {this, m_beside};
+    return {this};
 }
 
 void Bench::Configure(std::wstring_view userLevel)
@@ -90,7 +131,9 @@ bool Bench::IsIdle() const
 
 void Bench::Settle()
 {
-    if (!WaitUntil([&] { return IsIdle(); }, m_patience))
+    const std::vector<Bench*> benches = Benches();
+    const auto allIdle = [&] { return std::ranges::all_of(benches, &Bench::IsIdle); };
+    if (!WaitUntil(allIdle, m_patience))
         throw std::runtime_error("The DTM did not come to rest");
 }
 
@@ -106,9 +149,12 @@ bool Bench::AdvanceUntil(const std::function<bool()>& condition, std::chrono::mi
         if (limit <= limit.zero())
             return false;
         step = std::min(step, limit);
-        device.Advance(step);
-        for (const HWND owner : m_timerOwners)
-            win::AdvanceTimers(owner, step);
+        for (Bench* bench : Benches())
+            bench->device.Advance(step);
+        for (Bench* bench : Benches()) {
+            for (const HWND owner : bench->m_timerOwners)
+                win::AdvanceTimers(owner, step);
+        }
         Settle();
     }
     return true;

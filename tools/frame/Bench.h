@@ -9,8 +9,10 @@
 #include "tools/positioner/Positioner.h"
 
 #include <chrono>
+#include <cstdint>
 #include <functional>
 #include <optional>
+#include <vector>
 
 namespace frame {
 
@@ -35,6 +37,13 @@ public:
     static constexpr win::Size kViewSize{1200, 800};
 
     explicit Bench(const BenchOptions& options = {});
+    // Beside another bench of this thread, on its line, with the device at that polling address, where the DTM is
+    // moved before its first exchange. Each of the two settles both, and lets time pass for both. The other bench
+    // outlives this one.
+    Bench(Bench& line, std::uint8_t address, const BenchOptions& options = {});
+    Bench(const Bench&) = delete;
+    Bench& operator=(const Bench&) = delete;
+    ~Bench();
 
     // Tells the DTM of its user, and connects it.
     void Configure(std::wstring_view userLevel);
@@ -70,6 +79,8 @@ private:
     static constexpr std::chrono::milliseconds kStep{250};
 
     bool IsIdle() const;
+    // This bench and the one beside it, if any
+    std::vector<Bench*> Benches();
     // Holds the timers of the message windows that are not among these.
     void HoldTimersOfNewWindows(const std::vector<HWND>& others);
 
@@ -78,6 +89,8 @@ private:
     win::Window m_window;
     std::vector<HWND> m_timerOwners;
     std::optional<View> m_view;
+    Bench* m_beside = nullptr;
+    std::optional<std::uint8_t> m_addressOnASharedLine;
 };
 
 } // namespace frame

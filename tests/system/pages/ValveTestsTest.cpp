@@ -552,6 +552,34 @@ TEST_P(EachValveTest, EndsAsAbortedWhenThePositionerRestarts)
     EXPECT_TRUE(bench.CloseView());
 }
 
+// Once the line has ended the core takes no request. A page that could not read its settings then, whether it was
+// shown as the line ended or afterwards, tells so and asks again only on the next line.
+TEST_P(EachValveTest, AsksForItsSettingsAgainOnlyOnTheNextLine)
+{
+    for (const bool shownAsTheLineEnds : {true, false}) {
+        SCOPED_TRACE(shownAsTheLineEnds ? "shown as the line ends" : "shown afterwards");
+        Open(GetParam());
+        bench.ShowPage(kDiagnostics);
+        if (shownAsTheLineEnds)
+            bench.ShowPage(page.view); // its first read waits for its timer
+        bench.dtm.Disconnect();
+        if (!shownAsTheLineEnds)
+            bench.ShowPage(page.view);
+        Pass(2s);
+        ASSERT_EQ(Text(page.status), L"The DTM is busy or offline. Please try again.");
+        // The page tells of a failed read while its text is empty: each read that it asked for again would tell anew.
+        SetWindowTextW(bench[page.status], L"");
+        Pass(12s);
+        EXPECT_EQ(Text(page.status), L"");
+        EXPECT_FALSE(IsEnabled(page.apply));
+
+        bench.dtm.Connect(bench.channel.Get());
+        Pass(3s);
+        EXPECT_TRUE(IsEnabled(page.apply));
+        EXPECT_TRUE(bench.CloseView());
+    }
+}
+
 // The frame may hand the page a new line, or move the DTM, to another positioner of the kind: what the page has applied
 // and planned was the last one's, and it is started on the new one only once its own settings have been applied.
 TEST_P(EachValveTest, StartsNothingThatWasAppliedToTheLastPositioner)

@@ -1,0 +1,180 @@
+#include "gui/views/common/HeaderIds.h"
+#include "platform/idl/Dtm.h"
+#include "tests/system/pages/ValveTestBench.h"
+#include "tools/frame/ui/Inspection.h"
+
+#include <functional>
+#include <regex>
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace testing;
+using Page = ValveTestBench::Page;
+
+constexpr int kOutOfService = 241;
+constexpr int kAborted = 2; // the positioner's test status
+constexpr int kRunning = 3;
+
+constexpr int kCalibration = 2008;
+enum CalibrationId { kCalibrationLog = 243, kCalibrationStart = 337, kCalibrationOk = 342, kCalibrationSteps = 466 };
+
+void Click(frame::Bench& bench, int id)
+{
+    frame::Click(bench[id]);
+    bench.Settle();
+}
+
+std::wstring Text(frame::Bench& bench, int id) { return frame::TextOf(bench[id]); }
+bool IsEnabled(frame::Bench& bench, int id) { return IsWindowEnabled(bench[id]); }
+
+void OpenTest(frame::Bench& bench, const Page& page)
+{
+    bench.device.Set("ServiceMode", kOutOfService);
+    bench.dtm.Ask(&IDtm::PrivateDialogEnabled, VARIANT_TRUE);
+    bench.ShowPage(page.view);
+    bench.Advance(2s, 2s);
+}
+
+void StartTest(frame::Bench& bench, const Page& page)
+{
+    OpenTest(bench, page);
+    Click(bench, page.apply);
+    Click(bench, page.start);
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+}
+
+bool IsCalibrating(frame::Bench& bench) { return bench.device.Get("Driven") != 0; }
+
+void StartCalibration(frame::Bench& bench, std::wstring_view steps)
+{
+    bench.device.Set("ServiceMode", kOutOfService);
+    bench.ShowPage(kCalibration);
+    bench.Advance(2s, 1s); // the first read
+    frame::Choose(bench[kCalibrationSteps], steps);
+    Click(bench, kCalibrationStart);
+    ASSERT_TRUE(IsCalibrating(bench));
+}
+
+std::wstring LastLogLine(frame::Bench& bench)
+{
+    std::vector<std::wstring> lines = frame::TextsIn(bench[kCalibrationLog]);
+    std::erase(lines, L"");
+    return lines.empty() ? L"" : lines.back();
+}
+
+// "OK", "running" (when it isn't between two blinks), "aborted" or none of them
+std::string Lamps(frame::Bench& bench)
+{
+    std::string lit;
+    for (int id = 699; const char* name : {"OK", "running", "aborted"})
+        lit += Text(bench, id++).starts_with(L"on") ? name : "";
+    return lit;
+}
+
+// Of a group write as SharedLine::TakeGroupWrites gives it: the valve test's groups at address 0, the calibration's at 3.
+bool ReachedItsOwnPositioner(const std::string& write)
+{
+    static const std::regex own("0 0[AD].*|3 (1E|1F|20).*");
+    return std::regex_match(write, own);
+}
+
+// Two positioners on one line, at polling addresses 0 and 3, each with its DTM and its control: `a` and `b`.
+struct SharedLine {
+    SharedLine()
+    {
+        a.channel->PlaceDevice(0);
+        b.device.Set("DeviceId", a.device.Get("DeviceId") + 1);
+    }
+
+    // The group writes that went out since the last call, each as "0 0D0103": the polling address of its connection,
+    // and its data from the group on. The test control group is 0D, the steps of the automatic calibration 1E to 20.
+    std::vector<std::string> TakeGroupWrites()
+    {
+        static const std::regex write("(\\d+) 250 03..(.*)");
+        std::vector<std::string> writes;
+        for (const std::string& request : a.channel->TrafficByAddress()) {
+            if (std::smatch parts; std::regex_match(request, parts, write))
+                writes.push_back(parts[1].str() + " " + parts[2].str());
+        }
+        a.channel->TakeTraffic();
+        return writes;
+    }
+
+    frame::Bench a;
+    frame::Bench b{a, 3};
+};
+
+// One DTM runs a valve test while the other calibrates its positioner. The frame ends the line of one of them, by a
+// release or a move: only that DTM's positioner is stopped, the other's work goes on to its end, and neither hears a
+// request of the other. Once its line is back, the page of the one whose line ended works again.
+TEST(TwoDtmsOnOneLine, TheEndOfOneLineStopsOnlyItsOwnRun)
+{
+    const struct {
+        const char* name;
+        bool testsLineEnds; // or the calibration's
+        std::function<void(frame::Bench&)> end, resume;
+    } cases[] = {
+        {"the test's line is released", true, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
+         [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
+        {"the test's DTM moves", true, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
+         [](frame::Bench& ended) { ended.dtm.MoveTo(L"0"); }},
+        {"the calibration's line is released", false, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
+         [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
+        {"the calibration's DTM moves", false, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
+         [](frame::Bench& ended) { ended.dtm.MoveTo(L"3"); }},
+    };
+    for (const auto& [name, testsLineEnds, end, resume] : cases) {
+        SCOPED_TRACE(name);
+        SharedLine line;
+        frame::Bench& tester = line.a;
+        frame::Bench& calibrator = line.b;
+        const Page& page = ValveTestBench::kMultiStep;
+        calibrator.device.RaiseAlarm(37);
+        StartTest(tester, page);
+        StartCalibration(calibrator, L"Travel Calibration");
+        tester.Advance(3s, 1s);
+        EXPECT_THAT(line.TakeGroupWrites(), ElementsAre(StartsWith("0 0A"), StartsWith("0 0D01"), "3 1E01"));
+
+        frame::Bench& ended = testsLineEnds ? tester : calibrator;
+        end(ended);
+        tester.Advance(6s, 1s);
+        std::vector<std::string> writes = line.TakeGroupWrites();
+        if (testsLineEnds) {
+            EXPECT_THAT(writes, Contains(StartsWith("0 0D02")));
+            EXPECT_EQ(tester.device.Get("TestStatus"), kAborted);
+            EXPECT_THAT(writes, Not(Contains(AnyOf("3 1E02", "3 1F02", "3 2002"))));
+            ASSERT_TRUE(calibrator.AdvanceUntil(
+                [&] { return LastLogLine(calibrator) == L"TRAVEL CALIBRATION FINISHED"; }, 1min, 3s));
+        } else {
+            EXPECT_THAT(writes, IsSupersetOf({"3 1E02", "3 1F02", "3 2002"}));
+            EXPECT_FALSE(IsCalibrating(calibrator));
+            EXPECT_EQ(LastLogLine(calibrator), L"CALIBRATION ABORTED");
+            EXPECT_EQ(tester.device.Get("TestStatus"), kRunning);
+            ASSERT_TRUE(tester.AdvanceUntil([&] { return !IsEnabled(tester, page.abort); }, 2min, 5s));
+            EXPECT_EQ(Lamps(tester), "OK");
+            EXPECT_EQ(Text(tester, page.status), L"Upload Finished");
+        }
+        EXPECT_EQ(Text(calibrator, header_id::kAlarmName), L"Sticky valve");
+        EXPECT_EQ(Text(tester, header_id::kAlarmName), L"");
+
+        resume(ended);
+        ended.Advance(3s, 1s);
+        if (testsLineEnds) {
+            Click(tester, page.apply);
+            Click(tester, page.start);
+            EXPECT_EQ(tester.device.Get("TestStatus"), kRunning);
+            Click(tester, page.abort);
+            EXPECT_EQ(tester.device.Get("TestStatus"), kAborted);
+        } else {
+            Click(calibrator, kCalibrationOk);
+            calibrator.Advance(2s, 1s);
+            Click(calibrator, kCalibrationStart);
+            EXPECT_TRUE(IsCalibrating(calibrator));
+        }
+        std::ranges::move(line.TakeGroupWrites(), std::back_inserter(writes));
+        EXPECT_THAT(writes, Each(Truly(ReachedItsOwnPositioner)));
+    }
+}
+
+} // namespace
