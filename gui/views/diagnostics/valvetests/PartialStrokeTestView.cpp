@@ -236,7 +236,7 @@ void CPartialStrokeTestView::ReadSettings()
     SendRepeating(*this, SettingsReads(kGroup, readsServiceMode),
                   [this, readsServiceMode](const RequestResult& result) {
                       if (!m_status.CheckPoll(result))
-                          return m_readSettings.StartOnce(kReadAgainAfter);
+                          return ReadSettingsAgain(m_readSettings, Device());
                       if (readsServiceMode)
                           TakeServiceMode(*this);
                       TakeSettings();

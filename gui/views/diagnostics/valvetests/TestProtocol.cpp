@@ -34,6 +34,13 @@ Requests SettingsReads(Group settings, bool withServiceMode)
     return reads;
 }
 
+void ReadSettingsAgain(win::Timer& read, const CSharedDeviceState& device)
+{
+    constexpr std::chrono::seconds kReadAgainAfter{5};
+    if (!device.lineEnded)
+        read.StartOnce(kReadAgainAfter);
+}
+
 void TakeServiceMode(CDevicePage& page)
 {
     NoteDeviceFact(page, Param::ServiceMode);

@@ -9,8 +9,10 @@ enum class TestType { SmallStep = 1, Ramp = 2, MultiStep = 3, PartialStroke = 4 
 enum class TestCommand { Start = 1, Abort = 2 };
 enum class TestStatus { Finished = 1, Aborted = 2, NoChange = 3, Failed = 4 };
 
-// A page is of no use before it knows the settings, so it keeps asking for them.
-inline constexpr std::chrono::seconds kReadAgainAfter{5};
+// A page is of no use before it knows the settings, so it keeps asking for them: after a failed read, once more after a
+// while. Once the line has ended the core takes no request, and the page asks again on the next line, which it hears of
+// as a change of the device, as it does when it is shown after one.
+void ReadSettingsAgain(win::Timer& read, const CSharedDeviceState& device);
 
 Requests CommandRequests(TestCommand command, TestType type);
 

@@ -124,7 +124,7 @@ void CValveTestView::ReadSettings()
     const bool readsServiceMode = !Device().inServiceKnown;
     Send(SettingsReads(m_kind.settingsGroup, readsServiceMode), [this, readsServiceMode](const RequestResult& result) {
         if (!m_status.CheckPoll(result))
-            return m_readSettings.StartOnce(kReadAgainAfter);
+            return ReadSettingsAgain(m_readSettings, Device());
         if (readsServiceMode)
             TakeServiceMode(*this);
         m_settings.ShowValues();
