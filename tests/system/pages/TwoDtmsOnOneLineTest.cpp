@@ -4,6 +4,7 @@
 #include "tools/frame/ui/Inspection.h"
 
 #include <functional>
+#include <optional>
 #include <regex>
 
 namespace {
@@ -25,8 +26,14 @@ void Click(frame::Bench& bench, int id)
     bench.Settle();
 }
 
-std::wstring Text(frame::Bench& bench, int id) { return frame::TextOf(bench[id]); }
-bool IsEnabled(frame::Bench& bench, int id) { return IsWindowEnabled(bench[id]); }
+std::wstring Text(frame::Bench& bench, int id)
+{
+    return frame::TextOf(bench[id]);
+}
+bool IsEnabled(frame::Bench& bench, int id)
+{
+    return IsWindowEnabled(bench[id]);
+}
 
 void OpenTest(frame::Bench& bench, const Page& page)
 {
@@ -44,7 +51,10 @@ void StartTest(frame::Bench& bench, const Page& page)
     ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
 }
 
-bool IsCalibrating(frame::Bench& bench) { return bench.device.Get("Driven") != 0; }
+bool IsCalibrating(frame::Bench& bench)
+{
+    return bench.device.Get("Driven") != 0;
+}
 
 void StartCalibration(frame::Bench& bench, std::wstring_view steps)
 {
@@ -72,7 +82,8 @@ std::string Lamps(frame::Bench& bench)
     return lit;
 }
 
-// Of a group write as SharedLine::TakeGroupWrites gives it: the valve test's groups at address 0, the calibration's at 3.
+// Of a group write as SharedLine::TakeGroupWrites gives it: the valve test's groups at address 0, the calibration's
+// at 3.
 bool ReachedItsOwnPositioner(const std::string& write)
 {
     static const std::regex own("0 0[AD].*|3 (1E|1F|20).*");
@@ -102,7 +113,8 @@ struct SharedLine {
     }
 
     frame::Bench a;
-    frame::Bench b{a, 3};
+    std::optional<frame::Bench> second{std::in_place, a, 3}; // to release the DTM beside
+    frame::Bench& b = *second;
 };
 
 // One DTM runs a valve test while the other calibrates its positioner. The frame ends the line of one of them, by a
@@ -174,6 +186,54 @@ TEST(TwoDtmsOnOneLine, TheEndOfOneLineStopsOnlyItsOwnRun)
         }
         std::ranges::move(line.TakeGroupWrites(), std::back_inserter(writes));
         EXPECT_THAT(writes, Each(Truly(ReachedItsOwnPositioner)));
+    }
+}
+
+// Both DTMs run a valve test, a multi-step one at address 0 and a ramp test at 3. The second one's test ends early,
+// however: only its positioner hears the abort, even when the frame moves that DTM to the first one's address, and the
+// first one's test runs on to its results.
+TEST(TwoDtmsOnOneLine, AValveTestEndedOnOneDtmLeavesTheOthersRunning)
+{
+    const struct {
+        const char* name;
+        std::function<void(SharedLine&)> end;
+        std::optional<std::wstring_view> told; // on the second one's page, which after a move reads anew
+    } cases[] = {
+        {"an abort", [](SharedLine& line) { Click(line.b, ValveTestBench::kRamp.abort); }, L"TEST ABORTED"},
+        {"the end of its line", [](SharedLine& line) { line.b.dtm.Disconnect(); }, L"TEST ABORTED"},
+        {"a move", [](SharedLine& line) { line.b.dtm.MoveTo(L"9"); }},
+        {"a move to the first one's address", [](SharedLine& line) { line.b.dtm.MoveTo(L"0"); }},
+        {"its release", [](SharedLine& line) { line.second.reset(); }},
+    };
+    for (const auto& [name, end, told] : cases) {
+        SCOPED_TRACE(name);
+        SharedLine line;
+        StartTest(line.a, ValveTestBench::kMultiStep);
+        StartTest(line.b, ValveTestBench::kRamp);
+        line.a.Advance(2s, 1s);
+
+        end(line);
+        line.a.Advance(1s);
+        EXPECT_EQ(line.a.device.Get("TestStatus"), kRunning);
+        const std::vector<std::string> writes = line.TakeGroupWrites();
+        const auto testControl = [](const std::string& write) { return write.find(" 0D") != write.npos; };
+        EXPECT_THAT(writes,
+                    Each(AnyOf(Not(Truly(testControl)), MatchesRegex("0 0D0.03.*"), MatchesRegex("3 0D0.02.*"))));
+        EXPECT_THAT(writes, Contains(MatchesRegex("3 0D0202.*")));
+        EXPECT_THAT(writes, Not(Contains(StartsWith("0 0D02"))));
+        if (line.second) {
+            EXPECT_EQ(line.b.device.Get("TestStatus"), kAborted);
+        }
+        if (told) {
+            EXPECT_EQ(Text(line.b, ValveTestBench::kRamp.status), *told);
+        }
+
+        const Page& page = ValveTestBench::kMultiStep;
+        ASSERT_TRUE(line.a.AdvanceUntil([&] { return !IsEnabled(line.a, page.abort); }, 2min, 5s));
+        EXPECT_EQ(Lamps(line.a), "OK");
+        EXPECT_EQ(Text(line.a, page.status), L"Upload Finished");
+        EXPECT_THAT(Text(line.a, page.chart), HasSubstr(L"Output Position"));
+        EXPECT_THAT(line.TakeGroupWrites(), Not(Contains(StartsWith("3 0D01"))));
     }
 }
 
