@@ -13,11 +13,16 @@ using namespace std::chrono_literals;
 using namespace testing;
 using Page = ValveTestBench::Page;
 
+constexpr int kInService = 240;
 constexpr int kOutOfService = 241;
 constexpr int kAborted = 2; // the positioner's test status
 constexpr int kRunning = 3;
 
 constexpr int kCalibration = 2008;
+constexpr int kPartialStrokeDefault = 565;
+constexpr int kTransmitterCalibration = 2011;
+enum TransmitterId { kTransmitterOnline = 783, kTransmitterLower = 784 };
+
 enum CalibrationId { kCalibrationLog = 243, kCalibrationStart = 337, kCalibrationOk = 342, kCalibrationSteps = 466 };
 
 void Click(frame::Bench& bench, int id)
@@ -35,9 +40,9 @@ bool IsEnabled(frame::Bench& bench, int id)
     return IsWindowEnabled(bench[id]);
 }
 
-void OpenTest(frame::Bench& bench, const Page& page)
+void OpenTest(frame::Bench& bench, const Page& page, int serviceMode = kOutOfService)
 {
-    bench.device.Set("ServiceMode", kOutOfService);
+    bench.device.Set("ServiceMode", serviceMode);
     bench.dtm.Ask(&IDtm::PrivateDialogEnabled, VARIANT_TRUE);
     bench.ShowPage(page.view);
     bench.Advance(2s, 2s);
@@ -96,6 +101,8 @@ struct SharedLine {
     {
         a.channel->PlaceDevice(0);
         b.device.Set("DeviceId", a.device.Get("DeviceId") + 1);
+        for (frame::Bench* bench : {&a, &b})
+            bench->device.Set("MultiStepCycles", 3); // a shorter test, with fewer results to upload
     }
 
     // The group writes that went out since the last call, each as "0 0D0103": the polling address of its connection,
@@ -234,6 +241,48 @@ TEST(TwoDtmsOnOneLine, AValveTestEndedOnOneDtmLeavesTheOthersRunning)
         EXPECT_EQ(Text(line.a, page.status), L"Upload Finished");
         EXPECT_THAT(Text(line.a, page.chart), HasSubstr(L"Output Position"));
         EXPECT_THAT(line.TakeGroupWrites(), Not(Contains(StartsWith("3 0D01"))));
+    }
+}
+
+// One DTM runs a partial stroke test while the other holds the output of its positioner at an end point for a
+// transmitter calibration. The end of the test's line lets go of neither the other's output nor its page, and the
+// close of the calibration's control leaves the test running.
+TEST(TwoDtmsOnOneLine, APartialStrokeTestAndAHeldOutputEndApart)
+{
+    for (const bool testsLineEnds : {true, false}) {
+        SCOPED_TRACE(testsLineEnds ? "the test's line ends" : "the calibration's control closes");
+        SharedLine line;
+        frame::Bench& tester = line.a;
+        frame::Bench& calibrator = line.b;
+        const Page& page = ValveTestBench::kPartialStroke;
+        OpenTest(tester, page, kInService);
+        Click(tester, kPartialStrokeDefault);
+        Click(tester, page.apply);
+        Click(tester, page.start);
+        ASSERT_EQ(tester.device.Get("TestStatus"), kRunning);
+        calibrator.ShowPage(kTransmitterCalibration);
+        Click(calibrator, kTransmitterLower);
+        ASSERT_EQ(calibrator.device.Get("TransmitterEndPoint"), 1);
+        line.TakeGroupWrites();
+
+        if (testsLineEnds)
+            tester.dtm.Disconnect();
+        else
+            ASSERT_TRUE(calibrator.CloseView());
+        tester.Advance(1s);
+        EXPECT_THAT(line.TakeGroupWrites(), ElementsAre(StartsWith(testsLineEnds ? "0 0D0204" : "3 2C0000")));
+        EXPECT_EQ(tester.device.Get("TestStatus"), testsLineEnds ? kAborted : kRunning);
+        EXPECT_EQ(calibrator.device.Get("TransmitterEndPoint"), testsLineEnds ? 1 : 0);
+
+        if (testsLineEnds) {
+            Click(calibrator, kTransmitterOnline);
+            EXPECT_EQ(calibrator.device.Get("TransmitterEndPoint"), 0);
+            EXPECT_THAT(line.TakeGroupWrites(), ElementsAre(StartsWith("3 2C0000")));
+        } else {
+            ASSERT_TRUE(tester.AdvanceUntil([&] { return !IsEnabled(tester, page.abort); }, 2min, 3s));
+            EXPECT_EQ(Lamps(tester), "OK");
+            EXPECT_THAT(line.TakeGroupWrites(), Each(StartsWith("0 ")));
+        }
     }
 }
 
