@@ -286,4 +286,24 @@ TEST(TwoDtmsOnOneLine, APartialStrokeTestAndAHeldOutputEndApart)
     }
 }
 
+// The frame lets go of the whole line, one DTM after the other, while both run a valve test: each positioner hears its
+// own abort once, as its DTM's line ends, and none of the other's.
+TEST(TwoDtmsOnOneLine, TheEndOfBothLinesAbortsEachTestOnce)
+{
+    SharedLine line;
+    StartTest(line.a, ValveTestBench::kMultiStep);
+    StartTest(line.b, ValveTestBench::kRamp);
+    line.TakeGroupWrites();
+    line.b.dtm.Disconnect();
+    EXPECT_THAT(line.TakeGroupWrites(), ElementsAre(MatchesRegex("3 0D0202.*")));
+    EXPECT_EQ(line.a.device.Get("TestStatus"), kRunning);
+    line.a.dtm.Disconnect();
+    EXPECT_THAT(line.TakeGroupWrites(), ElementsAre(MatchesRegex("0 0D0203.*")));
+    for (frame::Bench* bench : {&line.a, &line.b}) {
+        EXPECT_EQ(bench->device.Get("TestStatus"), kAborted);
+        EXPECT_EQ(Lamps(*bench), "aborted");
+        EXPECT_TRUE(bench->CloseView());
+    }
+}
+
 } // namespace
