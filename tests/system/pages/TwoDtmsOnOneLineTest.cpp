@@ -35,6 +35,7 @@ std::wstring Text(frame::Bench& bench, int id)
 {
     return frame::TextOf(bench[id]);
 }
+
 bool IsEnabled(frame::Bench& bench, int id)
 {
     return IsWindowEnabled(bench[id]);
@@ -105,7 +106,7 @@ struct SharedLine {
             bench->device.Set("MultiStepCycles", 3); // a shorter test, with fewer results to upload
     }
 
-    // The group writes that went out since the last call, each as "0 0D0103": the polling address of its connection,
+    // The group writes that went out since the last call, each as "0 0D010300": the polling address of its connection,
     // and its data from the group on. The test control group is 0D, the steps of the automatic calibration 1E to 20.
     std::vector<std::string> TakeGroupWrites()
     {
