@@ -128,121 +128,128 @@ struct SharedLine {
 // One DTM runs a valve test while the other calibrates its positioner. The frame ends the line of one of them, by a
 // release or a move: only that DTM's positioner is stopped, the other's work goes on to its end, and neither hears a
 // request of the other. Once its line is back, the page of the one whose line ended works again.
-TEST(TwoDtmsOnOneLine, TheEndOfOneLineStopsOnlyItsOwnRun)
+struct LineEnd {
+    const char* name;
+    bool testsLineEnds; // or the calibration's
+    std::function<void(frame::Bench&)> end, resume;
+};
+
+struct TheEndOfOneLine : TestWithParam<LineEnd> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoDtmsOnOneLine, TheEndOfOneLine,
+    Values(LineEnd{"TheTestsLineIsReleased", true, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
+                   [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
+           LineEnd{"TheTestsDtmMoves", true, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
+                   [](frame::Bench& ended) { ended.dtm.MoveTo(L"0"); }},
+           LineEnd{"TheCalibrationsLineIsReleased", false, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
+                   [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
+           LineEnd{"TheCalibrationsDtmMoves", false, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
+                   [](frame::Bench& ended) { ended.dtm.MoveTo(L"3"); }}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_P(TheEndOfOneLine, StopsOnlyItsOwnRun)
 {
-    const struct {
-        const char* name;
-        bool testsLineEnds; // or the calibration's
-        std::function<void(frame::Bench&)> end, resume;
-    } cases[] = {
-        {"the test's line is released", true, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
-         [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
-        {"the test's DTM moves", true, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
-         [](frame::Bench& ended) { ended.dtm.MoveTo(L"0"); }},
-        {"the calibration's line is released", false, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
-         [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
-        {"the calibration's DTM moves", false, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
-         [](frame::Bench& ended) { ended.dtm.MoveTo(L"3"); }},
-    };
-    for (const auto& [name, testsLineEnds, end, resume] : cases) {
-        SCOPED_TRACE(name);
-        SharedLine line;
-        frame::Bench& tester = line.a;
-        frame::Bench& calibrator = line.b;
-        const Page& page = ValveTestBench::kMultiStep;
-        calibrator.device.RaiseAlarm(37);
-        StartTest(tester, page);
-        StartCalibration(calibrator, L"Travel Calibration");
-        tester.Advance(3s, 1s);
-        EXPECT_THAT(line.TakeGroupWrites(), ElementsAre(StartsWith("0 0A"), StartsWith("0 0D01"), "3 1E01"));
+    const auto& [_, testsLineEnds, end, resume] = GetParam();
+    SharedLine line;
+    frame::Bench& tester = line.a;
+    frame::Bench& calibrator = line.b;
+    const Page& page = ValveTestBench::kMultiStep;
+    calibrator.device.RaiseAlarm(37);
+    StartTest(tester, page);
+    StartCalibration(calibrator, L"Travel Calibration");
+    tester.Advance(3s, 1s);
+    EXPECT_THAT(line.TakeGroupWrites(), ElementsAre(StartsWith("0 0A"), StartsWith("0 0D01"), "3 1E01"));
 
-        frame::Bench& ended = testsLineEnds ? tester : calibrator;
-        end(ended);
-        tester.Advance(6s, 1s);
-        std::vector<std::string> writes = line.TakeGroupWrites();
-        if (testsLineEnds) {
-            EXPECT_THAT(writes, Contains(StartsWith("0 0D02")));
-            EXPECT_EQ(tester.device.Get("TestStatus"), kAborted);
-            EXPECT_THAT(writes, Not(Contains(AnyOf("3 1E02", "3 1F02", "3 2002"))));
-            ASSERT_TRUE(calibrator.AdvanceUntil(
-                [&] { return LastLogLine(calibrator) == L"TRAVEL CALIBRATION FINISHED"; }, 1min, 3s));
-        } else {
-            EXPECT_THAT(writes, IsSupersetOf({"3 1E02", "3 1F02", "3 2002"}));
-            EXPECT_FALSE(IsCalibrating(calibrator));
-            EXPECT_EQ(LastLogLine(calibrator), L"CALIBRATION ABORTED");
-            EXPECT_EQ(tester.device.Get("TestStatus"), kRunning);
-            ASSERT_TRUE(tester.AdvanceUntil([&] { return !IsEnabled(tester, page.abort); }, 2min, 5s));
-            EXPECT_EQ(Lamps(tester), "OK");
-            EXPECT_EQ(Text(tester, page.status), L"Upload Finished");
-        }
-        EXPECT_EQ(Text(calibrator, header_id::kAlarmName), L"Sticky valve");
-        EXPECT_EQ(Text(tester, header_id::kAlarmName), L"");
-
-        resume(ended);
-        ended.Advance(3s, 1s);
-        if (testsLineEnds) {
-            Click(tester, page.apply);
-            Click(tester, page.start);
-            EXPECT_EQ(tester.device.Get("TestStatus"), kRunning);
-            Click(tester, page.abort);
-            EXPECT_EQ(tester.device.Get("TestStatus"), kAborted);
-        } else {
-            Click(calibrator, kCalibrationOk);
-            calibrator.Advance(2s, 1s);
-            Click(calibrator, kCalibrationStart);
-            EXPECT_TRUE(IsCalibrating(calibrator));
-        }
-        std::ranges::move(line.TakeGroupWrites(), std::back_inserter(writes));
-        EXPECT_THAT(writes, Each(Truly(ReachedItsOwnPositioner)));
+    frame::Bench& ended = testsLineEnds ? tester : calibrator;
+    end(ended);
+    tester.Advance(6s, 1s);
+    std::vector<std::string> writes = line.TakeGroupWrites();
+    if (testsLineEnds) {
+        EXPECT_THAT(writes, Contains(StartsWith("0 0D02")));
+        EXPECT_EQ(tester.device.Get("TestStatus"), kAborted);
+        EXPECT_THAT(writes, Not(Contains(AnyOf("3 1E02", "3 1F02", "3 2002"))));
+        ASSERT_TRUE(calibrator.AdvanceUntil([&] { return LastLogLine(calibrator) == L"TRAVEL CALIBRATION FINISHED"; },
+                                            1min, 3s));
+    } else {
+        EXPECT_THAT(writes, IsSupersetOf({"3 1E02", "3 1F02", "3 2002"}));
+        EXPECT_FALSE(IsCalibrating(calibrator));
+        EXPECT_EQ(LastLogLine(calibrator), L"CALIBRATION ABORTED");
+        EXPECT_EQ(tester.device.Get("TestStatus"), kRunning);
+        ASSERT_TRUE(tester.AdvanceUntil([&] { return !IsEnabled(tester, page.abort); }, 2min, 5s));
+        EXPECT_EQ(Lamps(tester), "OK");
+        EXPECT_EQ(Text(tester, page.status), L"Upload Finished");
     }
+    EXPECT_EQ(Text(calibrator, header_id::kAlarmName), L"Sticky valve");
+    EXPECT_EQ(Text(tester, header_id::kAlarmName), L"");
+
+    resume(ended);
+    ended.Advance(3s, 1s);
+    if (testsLineEnds) {
+        Click(tester, page.apply);
+        Click(tester, page.start);
+        EXPECT_EQ(tester.device.Get("TestStatus"), kRunning);
+        Click(tester, page.abort);
+        EXPECT_EQ(tester.device.Get("TestStatus"), kAborted);
+    } else {
+        Click(calibrator, kCalibrationOk);
+        calibrator.Advance(2s, 1s);
+        Click(calibrator, kCalibrationStart);
+        EXPECT_TRUE(IsCalibrating(calibrator));
+    }
+    std::ranges::move(line.TakeGroupWrites(), std::back_inserter(writes));
+    EXPECT_THAT(writes, Each(Truly(ReachedItsOwnPositioner)));
 }
 
 // Both DTMs run a valve test, a multi-step one at address 0 and a ramp test at 3. The second one's test ends early,
 // however: only its positioner hears the abort, even when the frame moves that DTM to the first one's address, and the
 // first one's test runs on to its results.
-TEST(TwoDtmsOnOneLine, AValveTestEndedOnOneDtmLeavesTheOthersRunning)
+struct TestEnd {
+    const char* name;
+    std::function<void(SharedLine&)> end;
+    std::optional<std::wstring_view> told; // on the second one's page, which after a move reads anew
+};
+
+struct AValveTestEndedOnOneDtm : TestWithParam<TestEnd> {};
+
+INSTANTIATE_TEST_SUITE_P(
+    TwoDtmsOnOneLine, AValveTestEndedOnOneDtm,
+    Values(TestEnd{"ByAnAbort", [](SharedLine& line) { Click(line.b, ValveTestBench::kRamp.abort); }, L"TEST ABORTED"},
+           TestEnd{"ByTheEndOfItsLine", [](SharedLine& line) { line.b.dtm.Disconnect(); }, L"TEST ABORTED"},
+           TestEnd{"ByAMove", [](SharedLine& line) { line.b.dtm.MoveTo(L"9"); }, std::nullopt},
+           TestEnd{"ByAMoveToTheFirstOnesAddress", [](SharedLine& line) { line.b.dtm.MoveTo(L"0"); }, std::nullopt},
+           TestEnd{"ByItsRelease", [](SharedLine& line) { line.second.reset(); }, std::nullopt}),
+    [](const auto& info) { return info.param.name; });
+
+TEST_P(AValveTestEndedOnOneDtm, LeavesTheOthersRunning)
 {
-    const struct {
-        const char* name;
-        std::function<void(SharedLine&)> end;
-        std::optional<std::wstring_view> told; // on the second one's page, which after a move reads anew
-    } cases[] = {
-        {"an abort", [](SharedLine& line) { Click(line.b, ValveTestBench::kRamp.abort); }, L"TEST ABORTED"},
-        {"the end of its line", [](SharedLine& line) { line.b.dtm.Disconnect(); }, L"TEST ABORTED"},
-        {"a move", [](SharedLine& line) { line.b.dtm.MoveTo(L"9"); }},
-        {"a move to the first one's address", [](SharedLine& line) { line.b.dtm.MoveTo(L"0"); }},
-        {"its release", [](SharedLine& line) { line.second.reset(); }},
-    };
-    for (const auto& [name, end, told] : cases) {
-        SCOPED_TRACE(name);
-        SharedLine line;
-        StartTest(line.a, ValveTestBench::kMultiStep);
-        StartTest(line.b, ValveTestBench::kRamp);
-        line.a.Advance(2s, 1s);
+    const auto& [_, end, told] = GetParam();
+    SharedLine line;
+    StartTest(line.a, ValveTestBench::kMultiStep);
+    StartTest(line.b, ValveTestBench::kRamp);
+    line.a.Advance(2s, 1s);
 
-        end(line);
-        line.a.Advance(1s);
-        EXPECT_EQ(line.a.device.Get("TestStatus"), kRunning);
-        const std::vector<std::string> writes = line.TakeGroupWrites();
-        const auto testControl = [](const std::string& write) { return write.find(" 0D") != write.npos; };
-        EXPECT_THAT(writes,
-                    Each(AnyOf(Not(Truly(testControl)), MatchesRegex("0 0D0.03.*"), MatchesRegex("3 0D0.02.*"))));
-        EXPECT_THAT(writes, Contains(MatchesRegex("3 0D0202.*")));
-        EXPECT_THAT(writes, Not(Contains(StartsWith("0 0D02"))));
-        if (line.second) {
-            EXPECT_EQ(line.b.device.Get("TestStatus"), kAborted);
-        }
-        if (told) {
-            EXPECT_EQ(Text(line.b, ValveTestBench::kRamp.status), *told);
-        }
-
-        const Page& page = ValveTestBench::kMultiStep;
-        ASSERT_TRUE(line.a.AdvanceUntil([&] { return !IsEnabled(line.a, page.abort); }, 2min, 5s));
-        EXPECT_EQ(Lamps(line.a), "OK");
-        EXPECT_EQ(Text(line.a, page.status), L"Upload Finished");
-        EXPECT_THAT(Text(line.a, page.chart), HasSubstr(L"Output Position"));
-        EXPECT_THAT(line.TakeGroupWrites(), Not(Contains(StartsWith("3 0D01"))));
+    end(line);
+    line.a.Advance(1s);
+    EXPECT_EQ(line.a.device.Get("TestStatus"), kRunning);
+    const std::vector<std::string> writes = line.TakeGroupWrites();
+    const auto testControl = [](const std::string& write) { return write.find(" 0D") != write.npos; };
+    EXPECT_THAT(writes, Each(AnyOf(Not(Truly(testControl)), MatchesRegex("0 0D0.03.*"), MatchesRegex("3 0D0.02.*"))));
+    EXPECT_THAT(writes, Contains(MatchesRegex("3 0D0202.*")));
+    EXPECT_THAT(writes, Not(Contains(StartsWith("0 0D02"))));
+    if (line.second) {
+        EXPECT_EQ(line.b.device.Get("TestStatus"), kAborted);
     }
+    if (told) {
+        EXPECT_EQ(Text(line.b, ValveTestBench::kRamp.status), *told);
+    }
+
+    const Page& page = ValveTestBench::kMultiStep;
+    ASSERT_TRUE(line.a.AdvanceUntil([&] { return !IsEnabled(line.a, page.abort); }, 2min, 5s));
+    EXPECT_EQ(Lamps(line.a), "OK");
+    EXPECT_EQ(Text(line.a, page.status), L"Upload Finished");
+    EXPECT_THAT(Text(line.a, page.chart), HasSubstr(L"Output Position"));
+    EXPECT_THAT(line.TakeGroupWrites(), Not(Contains(StartsWith("3 0D01"))));
 }
 
 // One DTM runs a partial stroke test while the other holds the output of its positioner at an end point for a
