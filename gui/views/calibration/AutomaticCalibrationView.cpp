@@ -30,6 +30,7 @@ enum ControlId {
 constexpr wchar_t kMayBeRunning[] = L"THE CALIBRATION MAY STILL BE RUNNING. ";
 constexpr wchar_t kStopsUnheard[] =
     L"The stops were sent while this page was not shown, and no answer to them was heard.";
+constexpr wchar_t kStopsLeft[] = L"The page was left before the answers to the stops were heard.";
 
 // The first of a step's start requests only sets the value that the next one sends.
 constexpr std::size_t kStartWrite = 1;
@@ -131,10 +132,18 @@ void CAutomaticCalibrationView::OnActivate()
 }
 
 // The page won't hear whether the step has started, and would take the status of a positioner at rest for its end.
+// Stops that the end of the line has sent are all that it could still learn of the run, and it hears no more of them:
+// the run is over for the page, which neither holds the positioner nor sends them again, perhaps to another one after
+// a move.
 void CAutomaticCalibrationView::OnDeactivate()
 {
     if (m_state == State::Starting)
-        StopSteps();
+        return StopSteps();
+    if (m_lineEnded && m_state == State::Stopping && m_unansweredStops != 0) {
+        m_unansweredStops = 0;
+        m_stopFailure = kStopsLeft;
+        ShowState();
+    }
 }
 
 // As the line ends, the writes that wait get their turn for a while only, which on a slow line is too short for all

@@ -386,6 +386,57 @@ TEST_F(AutomaticCalibration, AfterAMoveTheRunShowsHowItsStopsEnded)
     }
 }
 
+// The page that is shown as the DTM moves sends its stops to the old address. Left or closed before it has heard their
+// answers, it hears nothing more of them or of that positioner: it sends them nowhere else, holds nothing, and on its
+// return doesn't claim that the run was aborted. Here the stop of the step that runs is refused, and the positioner
+// answers at every address.
+TEST_F(AutomaticCalibration, StopsWhoseAnswersTheLeftPageMissedAfterAMoveGoNowhereElse)
+{
+    OpenOutOfService();
+    Advance(2s, 1s); // the first read
+    enum class Then { Nothing, Close, ShowAgain };
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+        Then then;
+    } cases[] = {
+        {"closed", [&] { ASSERT_TRUE(CloseView()); }, Then::Nothing},
+        {"left, then closed", [&] { LeaveAtOnce(); }, Then::Close},
+        {"left, then shown again", [&] { LeaveAtOnce(); }, Then::ShowAgain},
+    };
+    bool open = true;
+    for (int address = 9; const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        if (!std::exchange(open, true))
+            OpenOutOfService();
+        frame::Choose((*this)[kSelection], L"Travel Calibration");
+        Click(kStart);
+        ASSERT_TRUE(IsValveDriven());
+        device.Inject(fault::Delay(1s, fault::CommunicationStatus()), Group(30), {.times = 1});
+        dtm.MoveTo(std::to_wstring(address));
+        each.leave();
+        Settle();
+        if (each.then == Then::ShowAgain) {
+            ShowPage(kPage);
+            EXPECT_TRUE(Log().back().starts_with(L"THE CALIBRATION MAY STILL BE RUNNING. ")) << Log().back();
+            EXPECT_EQ(Text(kPrompt), kErrorPrompt);
+            EXPECT_THAT(Buttons(), ElementsAre(kOk));
+        }
+        if (each.then != Then::ShowAgain) {
+            ASSERT_TRUE(CloseView());
+            open = false;
+        }
+        Settle();
+        const auto stopThere = AllOf(StartsWith(std::to_string(address++) + " 250 03"),
+                                     AnyOf(EndsWith("1E02"), EndsWith("1F02"), EndsWith("2002")));
+        EXPECT_THAT(channel->TrafficByAddress(), Each(Not(stopThere)));
+        EXPECT_TRUE(IsValveDriven());
+        device.ClearFaults();
+        if (open)
+            Click(kOk);
+    }
+}
+
 // On a slow line the page's status read may still be under way, and the writes that wait may hold the end of the line
 // up for so long only: the stop of the step that runs must not wait behind those of the others.
 TEST_F(AutomaticCalibration, OnASlowLineTheRunningStepIsStoppedBeforeTheLineIsTakenAway)
