@@ -427,6 +427,29 @@ TEST_P(EachValveTest, AnAbortRefusedAsTheLineEndsLeavesTheEndUntold)
     }
 }
 
+// Left at once after a move, the page hears neither the answer to the abort that it sent to the old address nor of the
+// new line. Shown again, it begins afresh: an abort that the positioner refuses once is sent again, and the test that it
+// has started since is aborted, not left running.
+TEST_P(EachValveTest, ShownAgainAfterItWasLeftAtAMoveItAbortsAsEver)
+{
+    Open(GetParam());
+    ApplyAndStart();
+    bench.dtm.MoveTo(L"9");
+    bench.GetView().SelectPage(kDiagnostics);
+    bench.Settle();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kAborted);
+    bench.ShowPage(page.view);
+    Pass(2s);
+    ApplyAndStart();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+    bench.device.Inject(fault::ResponseCode(32), kTestControl, {.times = 1});
+    Click(page.abort);
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_EQ(Text(page.status), L"TEST ABORTED");
+    EXPECT_EQ(Lamps(), "aborted");
+    EXPECT_TRUE(bench.CloseView());
+}
+
 // A status read that the positioner doesn't answer ends the connection, which the next read makes again; the frame may
 // let go of the line before that.
 TEST_P(EachValveTest, IsAbortedThoughTheLastStatusReadEndedTheConnection)

@@ -55,10 +55,11 @@ void CValveTestView::OnDeactivate()
 // again as when it is shown. A test that it has started was aborted as the line ended, or, after a move, at the old
 // address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
 // An abort that the end of the line sent is followed to its answer first, and what the page tells of it stays: the test
-// may still run, at the old address or on the positioner of the new line.
+// may still run, at the old address or on the positioner of the new line. A page that was left meanwhile hears that
+// answer no more, and learns of the change only as it is shown again.
 void CValveTestView::OnDeviceMayHaveChanged()
 {
-    if (m_state == State::Aborting && m_lineEnded)
+    if (m_state == State::Aborting && m_lineEnded && IsBusy())
         m_beginsAgainAfterAbort = true;
     else
         BeginAgain();
