@@ -428,8 +428,8 @@ TEST_P(EachValveTest, AnAbortRefusedAsTheLineEndsLeavesTheEndUntold)
 }
 
 // Left at once after a move, the page hears neither the answer to the abort that it sent to the old address nor of the
-// new line. Shown again, it begins afresh: an abort that the positioner refuses once is sent again, and the test that it
-// has started since is aborted, not left running.
+// new line. Shown again, it begins afresh: an abort that the positioner refuses once is sent again, and the test that
+// it has started since is aborted, not left running.
 TEST_P(EachValveTest, ShownAgainAfterItWasLeftAtAMoveItAbortsAsEver)
 {
     Open(GetParam());
