@@ -148,12 +148,14 @@ void CAutomaticCalibrationView::OnDeactivate()
 
 // As the line ends, the writes that wait get their turn for a while only, which on a slow line is too short for all
 // three stops: that of the step that runs goes first. Stops that have failed before are sent once more, and so are
-// those whose answers a page that was left has not heard.
+// those whose answers a page that was left has not heard. Stops that the positioner has taken only wait for the status
+// to tell the end, which no status will tell now.
 void CAutomaticCalibrationView::OnCommunicationEnding()
 {
     m_lineEnded = true;
-    const bool stopFailed = m_state == State::Stopping && m_unansweredStops == 0 && m_stopFailure;
-    const bool unwatched = !IsActive() && IsFollowingRun();
+    const bool stopsAnswered = m_state == State::Stopping && m_unansweredStops == 0;
+    const bool stopFailed = stopsAnswered && m_stopFailure;
+    const bool unwatched = !IsActive() && IsFollowingRun() && !(stopsAnswered && !m_stopFailure);
     if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak || stopFailed ||
         unwatched)
         StopSteps(true);

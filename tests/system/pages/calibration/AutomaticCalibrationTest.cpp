@@ -308,6 +308,35 @@ TEST_F(AutomaticCalibration, ARunWhosePageIsNotShownIsStoppedAsItsControlGoes)
     }
 }
 
+// A run that the user has aborted, and whose stops the positioner has taken, is only waiting for its status to tell the
+// end: the page that is left then sends the stops no second time as its control closes or the line ends.
+TEST_F(AutomaticCalibration, StopsThatWereTakenAreNotSentAgainForTheLeftPage)
+{
+    const struct {
+        const char* how;
+        std::function<void(CalibrationBench&)> end;
+    } cases[] = {
+        {"closed", [](CalibrationBench& bench) { ASSERT_TRUE(bench.CloseView()); }},
+        {"the line ends", [](CalibrationBench& bench) { bench.dtm.Disconnect(); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        OpenOutOfService();
+        Click(kStart);
+        ASSERT_TRUE(IsValveDriven());
+        ASSERT_THAT(TakeGroupWrites(), ElementsAre("1E01"));
+        Click(kAbort);
+        ASSERT_THAT(TakeGroupWrites(), ElementsAre("1E02", "1F02", "2002"));
+        LeaveAtOnce();
+        each.end(*this);
+        Settle();
+        EXPECT_THAT(TakeGroupWrites(), IsEmpty());
+        CloseView();
+        if (!dtm.IsConnected())
+            dtm.Connect(channel.Get());
+    }
+}
+
 // Once the line is gone the page hears no status: the answers to its stops tell how the run has ended, whether it was
 // stopped as the line ended or by the user before.
 TEST_F(AutomaticCalibration, AfterTheLineTheRunShowsHowItsStopsEnded)
