@@ -185,6 +185,24 @@ TEST_F(Transfer, ADownloadAfterAMoveGoesToTheNewAddress)
     }
 }
 
+// An upload that the frame asks for as the views hear of a move waits behind their stops and the close of the old
+// connection, and reads the positioner at the new address.
+TEST_F(Transfer, AnUploadAskedForAtAMoveReadsTheNewAddress)
+{
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code == ToNumber(UpdateCode::CommunicationEnding)) {
+            Write(Param::CutOffLow, L"1");
+            EXPECT_TRUE(Upload());
+        }
+    };
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(187), {.times = 1});
+    Read(Param::CutOffLow);
+    Settle();
+    view->onUpdate = nullptr;
+    EXPECT_THAT(TakeTraffic(), ElementsAre("187 00", "0", StartsWith("186 "), "disconnect", "connect", "0", _, "13"));
+    EXPECT_THAT(Uploads(), ElementsAre(L"up 1"));
+}
+
 TEST_F(Transfer, TheWrongDeviceIsLeftAlone)
 {
     device.Set("DeviceType", 212);
