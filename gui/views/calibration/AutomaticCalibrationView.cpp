@@ -155,7 +155,8 @@ void CAutomaticCalibrationView::OnCommunicationEnding()
     m_lineEnded = true;
     const bool stopsAnswered = m_state == State::Stopping && m_unansweredStops == 0;
     const bool stopFailed = stopsAnswered && m_stopFailure;
-    const bool unwatched = !IsActive() && IsFollowingRun() && !(stopsAnswered && !m_stopFailure);
+    const bool stopsTaken = stopsAnswered && !m_stopFailure;
+    const bool unwatched = !IsActive() && IsFollowingRun() && !stopsTaken;
     if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak || stopFailed ||
         unwatched)
         StopSteps(true);
