@@ -23,4 +23,6 @@ enum class ViewCommand : std::int32_t {
     BulkRequest = 19,    // a BulkUpDownLoadRequest document
     RunHartCommand = 20, // a CommandIdentifier document
     Tracked = 21,        // "ticket;command;text": that command, between RequestStarted and RequestDone or RequestFailed
+    // As Tracked, for the positioner that the line had before the last move: at another address, no other takes it.
+    TrackedForTheLastDevice = 22,
 };

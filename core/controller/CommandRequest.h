@@ -52,8 +52,8 @@ struct ViewRequest {
     // Sent as the views heard that the frame moves the DTM: it stops what a page has started in the positioner at the
     // address that the DTM leaves, and goes out there before the connection to it closes.
     bool stopsWorkBeforeAMove = false;
-    // Such a stop that no device answered there, as it goes out at the new address: it is meant for the positioner that
-    // ran the work alone.
+    // Such a stop that no device answered there, as it goes out at the new address, or what a view sends for the
+    // positioner that the line had before the move, as a repeat of a stop: it is meant for that positioner alone.
     bool forTheLastDevice = false;
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }

@@ -33,13 +33,14 @@ std::optional<DataSet> CategoryOfFunction(const std::wstring& functionCall)
 ViewRequest ReadViewRequest(long category, ViewCommand command, const std::wstring& text)
 {
     ViewRequest request{category, command, text};
-    if (command == ViewCommand::Tracked) {
+    if (command == ViewCommand::Tracked || command == ViewCommand::TrackedForTheLastDevice) {
         const std::size_t first = text.find(L';');
         const std::size_t second = text.find(L';', first + 1);
         if (second == text.npos)
             throw std::invalid_argument("A tracked command needs a ticket, a command and a text");
         request = {category, ViewCommand{CConversions::to_long(text.substr(first + 1, second - first - 1))},
                    text.substr(second + 1), text.substr(0, first)};
+        request.forTheLastDevice = command == ViewCommand::TrackedForTheLastDevice;
     }
     if (request.command == ViewCommand::BulkRequest)
         request.bulk = IRSFrameRequest::FromXml(request.text);

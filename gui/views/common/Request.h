@@ -36,6 +36,9 @@ struct Request {
     int transaction = 0;
     std::wstring value;
     bool writes = false; // of a Run
+    // After a move, only the positioner that the line had before it takes the request: another one that answers at the
+    // new address may run the work of another master.
+    bool forTheLastDevice = false;
 
     bool ChangesDevice() const;
 };

@@ -156,8 +156,9 @@ void CRequestTracker::Proceed(Job& job)
         job.result.message.clear();
         if (request.kind == Kind::ReadArray)
             job.result.data.clear();
-        if (!m_page.Execute(ViewCommand::Tracked,
-                            job.ticket + L";" + std::to_wstring(ToNumber(core.command)) + L";" + core.text))
+        const ViewCommand tracked =
+            request.forTheLastDevice ? ViewCommand::TrackedForTheLastDevice : ViewCommand::Tracked;
+        if (!m_page.Execute(tracked, job.ticket + L";" + std::to_wstring(ToNumber(core.command)) + L";" + core.text))
             End(job, RequestOutcome::NotTaken, m_page.Translate(L"{REQUEST_NOT_ACCEPTED}"));
         return;
     }

@@ -4,8 +4,10 @@
 #include "gui/views/common/DeviceFacts.h"
 #include "gui/views/common/FormPage.h"
 #include "gui/views/common/HeaderIds.h"
+#include "gui/views/diagnostics/valvetests/TestProtocol.h"
 #include "tests/support/AxWindow.h"
 #include "tools/frame/Bench.h"
+#include "tools/frame/Pump.h"
 #include "tools/frame/ui/Inspection.h"
 
 #include <gmock/gmock.h>
@@ -168,6 +170,62 @@ TEST_F(PageTest, EveryKindOfRequestTellsHowItEnded)
 
     bench.dtm.Disconnect();
     EXPECT_FALSE(Run({Request::ReadGroup(Group::Units)}));
+}
+
+// A valve test's abort that the positioner answers busy as the frame moves the DTM is repeated after the move, before
+// the page has heard of the new address. The repeat was meant for the positioner that ran the test: at the new address
+// it reaches only that one, and never a test that another positioner runs there for another master.
+TEST_F(PageTest, ARepeatedAbortReachesOnlyItsOwnPositionerAfterAMove)
+{
+    constexpr int kRunning = 3; // the positioner's test status
+    constexpr positioner::Subject kTestControl = positioner::Group(13);
+    positioner::Positioner other;
+    other.Set("DeviceId", bench.device.Get("DeviceId") + 1);
+    const struct {
+        const char* name;
+        std::uint8_t placedAt; // the page's positioner after the move
+        bool aborted;          // by the repeat at the new address
+    } cases[] = {{"another positioner at the new address", 0, false}, {"the positioner moved there", 9, true}};
+    for (const auto& [name, placedAt, aborted] : cases) {
+        SCOPED_TRACE(name);
+        other.Set("TestStatus", kRunning);
+        if (placedAt != 9) {
+            bench.channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+                return other.Exchange(command, request);
+            });
+        }
+        ASSERT_TRUE(Run({Request::ReadGroup(Group::TestControl)}));
+        bench.channel->TakeTraffic();
+        constexpr std::uint8_t kBusy = 32;
+        bench.device.Inject(fault::Delay(500ms, fault::ResponseCode(kBusy)), kTestControl, {.times = 1});
+
+        std::vector<RequestResult> results;
+        SendAbort(*page, TestType::Ramp, [&](const RequestResult& result) { results.push_back(result); });
+        const auto abortAt = [&](const std::string& address) {
+            return Contains(MatchesRegex(address + " 250 03..0D0202.*"));
+        };
+        ASSERT_TRUE(frame::WaitUntil([&] { return Value(bench.channel->TrafficByAddress(), abortAt("0")); }));
+        bench.channel->PlaceDevice(placedAt);
+        bench.dtm.MoveTo(L"9");
+        device.lineEnded = true; // the page has heard of the end of the line at the old address, not yet of the new one
+        ASSERT_TRUE(frame::WaitUntil([&] { return !results.empty(); }));
+        bench.Settle();
+
+        const std::vector<std::string> traffic = bench.channel->TrafficByAddress();
+        if (aborted) {
+            EXPECT_TRUE(results.front());
+            EXPECT_THAT(traffic, abortAt("9"));
+        } else {
+            EXPECT_FALSE(results.front());
+            EXPECT_THAT(traffic, Each(Not(MatchesRegex("9 250 .*"))));
+            EXPECT_EQ(other.Get("TestStatus"), kRunning);
+        }
+        device.lineEnded = false;
+        bench.channel->RemoveDevice(9);
+        bench.channel->PlaceDevice(0);
+        bench.dtm.MoveTo(L"0");
+        bench.Settle();
+    }
 }
 
 // The service mode, and whether it is the device's, come from one reading of the value that tells it.

@@ -101,9 +101,15 @@ void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, Progr
         if (!failed || repeats == 0 || (mayRepeat && !mayRepeat()))
             return onResult(result);
         // A repeat that the core no longer takes, as when the line is let go, tells nothing of the device: the failure
-        // before it does.
+        // before it does. Once the line has ended, as at a move, the requests were meant for the positioner that the
+        // line had: the page may not have heard of the new address yet, where another positioner may answer.
+        Requests again = requests;
+        if (page.Device().lineEnded) {
+            for (Request& request : again)
+                request.forTheLastDevice = request.forTheLastDevice || request.ChangesDevice();
+        }
         SendRepeating(
-            page, requests,
+            page, std::move(again),
             [onResult, result](const RequestResult& repeated) {
                 onResult(repeated.outcome == RequestOutcome::NotTaken ? result : repeated);
             },
