@@ -55,6 +55,7 @@ struct CCommunicationProvider::PendingRequest {
     std::wstring invokeId;
     Outcome outcome = Outcome::None;
     std::wstring response = {};
+    ChannelIdentity channel = {}; // the line's as it was sent; the end of the line may come before its answer
 };
 
 CCommunicationProvider::Optimization::Optimization(CCommunicationProvider& provider) : m_provider(provider)
@@ -106,6 +107,13 @@ void CCommunicationProvider::Initialize()
     ++m_session;
 }
 
+void CCommunicationProvider::LetGoOfChannel()
+{
+    Lock lock(m_mutex);
+    const ChannelIdentity channel = std::move(m_channel);
+    lock.unlock(); // revoking it may call the channel's apartment
+}
+
 // The thread that has stayed for a connect request of the last line hears the channel that was asked, through the sink
 // that went with the request: it goes on for the new line only on that channel. On another one it would hand the new
 // line what the old channel sends, and the old channel is the frame's again.
@@ -146,6 +154,7 @@ void CCommunicationProvider::Terminate() noexcept
     if (mayStillConnect)
         m_lingering = events;
     lock.unlock();
+    LetGoOfChannel();
 
     Guard([&] {
         if (const auto channel = reference.empty() ? nullptr : m_frame.GetFdtCommunication())
@@ -381,6 +390,7 @@ void CCommunicationProvider::Register(PendingRequest& request)
 
     if (request.function != FdtFunction::TransactionRequest)
         MoveTo(connects ? ConnectionState::Connecting : ConnectionState::Disconnecting);
+    request.channel = m_channel;
     m_pending.push_back(&request);
     Announce(lock);
 }
@@ -403,7 +413,7 @@ void CCommunicationProvider::Withdraw(PendingRequest& request, bool taken)
     std::erase(m_pending, &request);
     if (taken && request.function == FdtFunction::ConnectRequest &&
         request.outcome != PendingRequest::Outcome::Answered) {
-        m_unansweredConnects.push_back({request.invokeId, m_channel});
+        m_unansweredConnects.push_back({request.invokeId, std::move(request.channel)});
         if (m_unansweredConnects.size() > kUnansweredConnectsKept) {
             forgotten = std::move(m_unansweredConnects.front());
             m_unansweredConnects.pop_front();

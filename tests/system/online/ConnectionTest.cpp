@@ -1036,6 +1036,27 @@ TEST_F(Connection, ALateConnectionOfTheLastLineIsLetGoOnlyAtItsOwnChannel)
     }
 }
 
+// The frame takes the channel back once it has let go of the line: the DTM keeps no reference to it.
+TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
+{
+    positioner::Positioner second;
+    const auto another = com::Make<frame::HartChannel>(second);
+    const auto references = [&] {
+        another->AddRef();
+        return another->Release();
+    };
+    const ULONG before = references();
+    dtm.Disconnect();
+    dtm.Connect(another.Get());
+    Read(Param::Tag);
+    Settle();
+    ASSERT_TRUE(another->IsConnected());
+    dtm.Disconnect();
+
+    EXPECT_EQ(references(), before);
+    dtm.Connect(channel.Get());
+}
+
 // A process has room for calls into only so many apartments in its life: the DTM must not use up one for each line.
 TEST_F(Connection, CanBeReleasedAndSetAgainManyTimes)
 {
