@@ -168,13 +168,16 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
         ~Closing() { forAMove = false; }
     } closing{m_closingForAMove};
     closing.forAMove = request.moved;
+    // The frame may move the DTM again while the close waits for the channel: the stops of that move go out where the
+    // work ran, ahead of the close that it queues.
+    const unsigned keeps = m_access.AddressKeeps();
     try {
         if (m_access.IsConnected())
             m_access.Disconnect();
     } catch (const CBaseException&) {
         m_access.Abort();
     }
-    m_access.LetAddressGo();
+    m_access.LetAddressGo(keeps);
     if (request.moved)
         EndEarlierLine();
     // The stops that no device answered at the old address go first to the new one, as they would have gone to the old:

@@ -77,16 +77,30 @@ void CHartAccessSynchron::ForgetDevice()
 void CHartAccessSynchron::KeepAddress()
 {
     const std::scoped_lock lock(m_mutex);
+    ++m_addressKeeps;
     if (m_keptAddress)
         return;
     m_keptAddress = m_arguments.shortAddress;
     m_confirmed = false;
 }
 
+unsigned CHartAccessSynchron::AddressKeeps() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_addressKeeps;
+}
+
 void CHartAccessSynchron::LetAddressGo()
 {
     const std::scoped_lock lock(m_mutex);
     m_keptAddress.reset();
+}
+
+void CHartAccessSynchron::LetAddressGo(unsigned keepsBefore)
+{
+    const std::scoped_lock lock(m_mutex);
+    if (m_addressKeeps == keepsBefore)
+        m_keptAddress.reset();
 }
 
 // The connection may have shown another device already: the device is checked again.

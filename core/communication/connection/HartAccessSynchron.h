@@ -82,7 +82,11 @@ public:
     // it, though a failed exchange may have ended the connection. The first request there checks the device again, for
     // another positioner may have been given the address. A new line lets it go too.
     void KeepAddress();
+    // How often the address has been kept. A close that lets go of it, given what this was when the close began, keeps
+    // it for a move that came meanwhile: that move's stops are yet to go out there.
+    unsigned AddressKeeps() const;
     void LetAddressGo();
+    void LetAddressGo(unsigned keepsBefore);
 
     // While it lives, a device that answers the check at a new address must be the one that was the line's before the
     // move: a stop that no device answered at the old address goes out at the new one for the positioner that ran the
@@ -187,6 +191,7 @@ private:
     bool m_hasBeenConnected = false;     // on this line
     bool m_configurationChanged = false; // as the last answer on this line told
     std::optional<std::uint8_t> m_keptAddress;
+    unsigned m_addressKeeps = 0;
     std::deque<std::wstring> m_references; // of the last connections of this line, the newest last
 };
 

@@ -1141,6 +1141,32 @@ TEST_F(Connection, AStopSentAsTheFramePreparesToLetGoOfTheLineDuringAMoveGoesOut
     EXPECT_EQ(device.Get("CutOffLow"), 1);
 }
 
+// The frame may move the DTM again while the connection to the address that the first move left is being closed:
+// what the views send as they hear of the second move goes out where their work ran, not at the address that the frame
+// names last, where another positioner may answer.
+TEST_F(Connection, AStopSentAsTheFrameMovesTheDtmAgainDuringTheCloseGoesToTheOldAddress)
+{
+    GoOnline();
+    int stops = 0;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code == ToNumber(UpdateCode::CommunicationEnding))
+            Write(Param::CutOffLow, std::to_wstring(++stops));
+    };
+    bool movedAgain = false;
+    channel->tamper = [&](const std::wstring& document) {
+        if (document.find(L"DisconnectResponse") != std::wstring::npos && !std::exchange(movedAgain, true))
+            MoveTo(L"5");
+    };
+    MoveTo(L"9");
+    Settle();
+    view->onUpdate = nullptr;
+    channel->tamper = nullptr;
+
+    ASSERT_EQ(stops, 2);
+    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 0", "0 186 003F800000", "0 disconnect", "0 connect", "0 0",
+                                                         "0 186 0040000000", "0 disconnect"));
+}
+
 // The connection has ended, as a lost line or a failed exchange ends it, and the view sends `stops` when it first
 // hears that the line ends.
 class EndOfTheLine : public OnlineDtm {
