@@ -194,13 +194,19 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
         if (result) {
             m_status->SetText({});
             // Another control may have chosen a value after the read was asked: the answer leaves it, and it is not
-            // the device's. The field keeps what it showed, which Apply writes back.
+            // the device's. Nor need what the field showed be the device's still, which Apply would write back over a
+            // change of another master's: the field keeps it until a read asked after the choice brings the device's.
+            bool chosenMeanwhile = false;
             for (const auto& input : m_inputs) {
-                if (!Describe(input->field.parameter).IsModified())
+                if (Describe(input->field.parameter).IsModified())
+                    chosenMeanwhile = true;
+                else
                     ShowDevicesValue(input->field.parameter);
             }
             OnValuesRead();
-            if (readAgain)
+            const bool readPastAChoice = chosenMeanwhile && !m_readPastAChoice;
+            m_readPastAChoice = readPastAChoice;
+            if (readAgain || readPastAChoice)
                 return Read();
         } else {
             m_status->SetError(result.message);

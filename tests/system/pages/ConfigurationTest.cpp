@@ -802,7 +802,8 @@ TEST_F(Configuration, AValueWrittenFromAnotherControlIsShownAndNotWrittenBack)
 }
 
 // The other control may choose a value while this page's read is under way, and the answer leaves that value as
-// chosen: the page doesn't show it as the positioner's, and its Apply writes back what the positioner holds.
+// chosen: the page doesn't show it as the positioner's, and its Apply writes back nothing that the positioner doesn't
+// hold, though another master has changed the value meanwhile.
 TEST_F(Configuration, AValueChosenInTheOtherControlDuringTheReadIsNotShownAsThePositioners)
 {
     constexpr int kStemDiameter = 536;
@@ -812,9 +813,16 @@ TEST_F(Configuration, AValueChosenInTheOtherControlDuringTheReadIsNotShownAsTheP
     const std::wstring stem = Text(kStemDiameter);
     ASSERT_NE(stem, L"25.4");
 
-    Device().Inject([&](const auto& serve) { return Enter(FindById(other.Page(), kStemDiameter), L"25.4"), serve(); },
-                    kValve.firstRead, {.times = 1});
-    Push(kValve.read);
-    EXPECT_EQ(Text(kStemDiameter), stem);
-    EXPECT_THAT(Apply(), IsEmpty());
+    for (const bool changedElsewhere : {false, true}) {
+        SCOPED_TRACE(changedElsewhere ? "changed by another master" : "unchanged");
+        if (changedElsewhere)
+            Device().Set("StemDiameter", 300);
+        Device().Inject(
+            [&](const auto& serve) { return Enter(FindById(other.Page(), kStemDiameter), L"25.4"), serve(); },
+            kValve.firstRead, {.times = 1});
+        Push(kValve.read);
+        EXPECT_EQ(Text(kStemDiameter), changedElsewhere ? L"30.0" : stem);
+        EXPECT_THAT(Apply(), IsEmpty());
+        EXPECT_EQ(Device().Get("StemDiameter"), changedElsewhere ? 300 : 160);
+    }
 }
