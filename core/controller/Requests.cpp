@@ -174,7 +174,8 @@ bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const Com
     request.askedAt = m_device->model.GetParameters().GetDataSet(DataSet::Online).GetLastChoice();
     request.stopsWorkBeforeAMove = m_hearingStopsBeforeAMove;
     const std::vector<CAuditService::CachedEvent> events = request.auditEvents;
-    const std::optional<Param> covered = IsCoveringRead(request) ? std::optional(ParameterOf(request)) : std::nullopt;
+    const bool coversARead = IsCoveringRead(request);
+    const Param covered = coversARead ? ParameterOf(request) : Param{};
     // What a view sends as it hears of a move stops the work at the address that the DTM leaves: it goes ahead of all
     // but the stops before it, and of a close that the end of the line has put behind them. What it overtakes that
     // would change the same values would undo it after the close, as an end point held again or a test started again:
@@ -187,8 +188,8 @@ bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const Com
         return true;
     if (!events.empty())
         m_device->model.GetAudit().ReturnCachedChanges(events, false);
-    if (covered)
-        m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(*covered);
+    if (coversARead)
+        m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(covered);
     return false;
 }
 
