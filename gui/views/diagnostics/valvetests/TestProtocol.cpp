@@ -50,7 +50,8 @@ void TakeServiceMode(CDevicePage& page)
 void SendAbort(CPage& page, TestType type, ResultHandler onResult, std::function<bool()> mayRepeat)
 {
     page.CancelRequests();
-    SendRepeating(page, CommandRequests(TestCommand::Abort, type), std::move(onResult), {}, 3, std::move(mayRepeat));
+    SendRepeating(page, CommandRequests(TestCommand::Abort, type), std::move(onResult), {}, kRepeatsAfterAFailure,
+                  std::move(mayRepeat));
     RepeatAbortIfOverwritten(page, type);
 }
 

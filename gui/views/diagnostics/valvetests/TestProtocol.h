@@ -41,5 +41,6 @@ void PostAbort(const CPage& page, TestType type);
 
 // CPage::Send, but after a failure all is repeated from the beginning, at most so often, and only while `mayRepeat`
 // allows it, if given.
+constexpr int kRepeatsAfterAFailure = 3;
 void SendRepeating(CPage& page, Requests requests, ResultHandler onResult, ProgressHandler onProgress = {},
-                   int repeats = 3, std::function<bool()> mayRepeat = {});
+                   int repeats = kRepeatsAfterAFailure, std::function<bool()> mayRepeat = {});
