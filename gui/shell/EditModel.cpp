@@ -325,6 +325,9 @@ std::optional<std::wstring> CEditModel::SetValue(long parameter, std::wstring_vi
 {
     if (!m_controller.CanEdit())
         return m_texts.GetText(L"VALUE_REFUSED_READ_ONLY");
+    // A value chosen here could not be written, and the writes of the control that holds the positioner may carry it.
+    if (m_category == DataSet::Online && m_controller.IsPositionerHeldElsewhere())
+        return m_texts.GetText(L"POSITIONER_HELD_ELSEWHERE");
     try {
         com::Bstr refusal;
         com::Check(Core().SetParameterValue(ToNumber(m_category), parameter, com::Bstr(value), refusal.Put()));

@@ -18,7 +18,8 @@ protected:
     static constexpr int kDashboard = 3003;
     static constexpr int kValve = 2014;
     static constexpr int kEventLog = 5001, kRefresh = 876;
-    static constexpr int kSetpointMode = 32, kClockYear = 40001; // parameters
+    static constexpr int kRampStart = 542;
+    static constexpr int kSetpointMode = 32, kClockYear = 40001, kRampStartPoint = 2001; // parameters
     static constexpr long kOnline = 2;                           // data set
 
     void OpenOther()
@@ -83,9 +84,10 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
         std::string write;
         std::optional<int> undo = std::nullopt;
         std::optional<int> chosen = std::nullopt; // the parameter whose value the click would choose
+        int typedInto = 0;                        // the field of that value, if it is typed
     } cases[] = {
         {"a mode", kDashboard, {kLocalMode}, "140 01", std::nullopt, kSetpointMode},
-        {"another test", kRamp.view, {kRamp.apply, kRamp.start}, "250 03", kRamp.abort},
+        {"another test", kRamp.view, {kRamp.apply, kRamp.start}, "250 03", kRamp.abort, kRampStartPoint, kRampStart},
         {"the clock", kEventLog, {kRefresh}, "250 03", std::nullopt, kClockYear},
         {"the service mode", kDashboard, {kServiceButton, kYes}, "150 "},
     };
@@ -96,6 +98,8 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
         ShowInOther(each.view);
         TakeWrites();
         const std::wstring before = each.chosen ? OnlineValue(*each.chosen) : L"";
+        if (each.typedInto)
+            frame::Type(InOther(each.typedInto), L"12.3");
         for (const int id : each.clicks)
             ClickInOther(id);
         EXPECT_THAT(TakeWrites(), Each(Not(StartsWith(each.write))));

@@ -127,6 +127,10 @@ int CTestSettings::Chosen(Param list) const
 // not untouched.
 std::optional<std::wstring> CTestSettings::Store() const
 {
+    // The write that follows would be refused: what the fields hold stays out of the data set, which the writes of the
+    // control that holds the positioner may carry.
+    if (std::optional<std::wstring> held = m_page.WhyPositionerIsHeld())
+        return held;
     for (const Field& field : m_fields) {
         const std::wstring value = field.Value();
         if (value.empty() || field.IsUntouched(m_page, value))

@@ -57,7 +57,7 @@ public:
     // The value of the selected entry; below that of the first when there is none.
     int Chosen(Param list) const;
     // Gives the data set what the fields hold, and leaves out those that are empty or untouched. Answers the core's
-    // first objection.
+    // first objection, or why nothing may be written now: then nothing is given.
     std::optional<std::wstring> Store() const;
 
 private:
