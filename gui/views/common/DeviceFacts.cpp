@@ -46,6 +46,8 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
         break;
     case Param::ServiceMode: {
         const int mode = integerOf(parameter);
+        if (!TellsWhetherInService(mode)) // the valve may still be in service
+            break;
         device.inService = mode == 1 || mode == kInService; // as a group and as a command has it
         device.inServiceKnown = true;
         break;

@@ -153,6 +153,26 @@ TEST(Header, ShowsNoModeOfTheLastPositionerOnceAnotherMayAnswer)
     }
 }
 
+// Only 240 and 241 are modes of the positioner. Another one that a valve test page reads on a new line tells nothing:
+// the valve may be in service, and the automatic calibration, which strokes it end to end, must not be offered for it.
+TEST(Header, AServiceModeThatIsNeitherShowsNoneAndOffersNoCalibration)
+{
+    constexpr int kAutomaticCalibration = 2008, kCalibrationStart = 337;
+    frame::Bench bench;
+    bench.ShowPage(kStepTest);
+    ASSERT_EQ(frame::TextOf(bench[kService]), L"SRV");
+    bench.device.Set("ServiceMode", 7);
+    bench.dtm.Disconnect();
+    bench.dtm.Connect(bench.channel.Get());
+    bench.Advance(2s, 500ms);
+    EXPECT_EQ(frame::TextOf(bench[kService]), L"");
+
+    bench.ShowPage(kAutomaticCalibration);
+    bench.Advance(3s, 500ms);
+    EXPECT_EQ(frame::TextOf(bench[kService]), L"");
+    EXPECT_FALSE(IsWindowEnabled(bench[kCalibrationStart]));
+}
+
 TEST(Header, TwoDtmsKeepTheirAlarmsApartWhicheverClosesFirst)
 {
     for (const int closing : {0, 1}) {

@@ -323,4 +323,21 @@ TEST_F(PartialStrokeTest, NoAutomaticTestOutOfService)
     EXPECT_EQ(bench.device.Get("PstMode"), 0);
 }
 
+// Only 240 and 241 tell whether the positioner is in service. While the page knows neither of the one that answers,
+// the switch does nothing: the mode that it last knew was the positioner's of the last line.
+TEST_F(PartialStrokeTest, NoAutomaticTestWhileTheServiceModeIsUnknown)
+{
+    Open(kPartialStroke, kInService);
+    bench.device.Set("ServiceMode", 7);
+    bench.dtm.Disconnect();
+    bench.dtm.Connect(bench.channel.Get());
+    Pass(3s);
+    frame::Choose(bench[kMode], L"Automatic");
+    frame::Type(bench[kInterval], L"1");
+    Click(kSwitch);
+    EXPECT_EQ(bench.device.Get("PstMode"), 0);
+    EXPECT_FALSE(FrameShowed(L"Device Out of Service, no auto PST possible"));
+    EXPECT_EQ(Text(kSwitch), L"off");
+}
+
 } // namespace

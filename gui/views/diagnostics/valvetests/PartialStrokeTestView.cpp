@@ -464,6 +464,8 @@ void CPartialStrokeTestView::EndUpload(std::wstring_view error)
 
 void CPartialStrokeTestView::StartStopAutomaticTest(bool mayTell)
 {
+    if (!Device().inServiceKnown) // of the positioner that answers now
+        return ShowState();
     if (!Device().inService) {
         if (mayTell)
             SetItem(L"OutOfService", L"Device Out of Service, no auto PST possible");
