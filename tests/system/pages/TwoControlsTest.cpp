@@ -17,10 +17,9 @@ class TwoControls : public ValveTestBench {
 protected:
     static constexpr int kDashboard = 3003;
     static constexpr int kValve = 2014;
-    static constexpr int kEventLog = 5001, kRefresh = 876;
-    static constexpr int kRampStart = 542;
+    static constexpr int kEventLog = 5001, kRefresh = 876, kRampStart = 542;
     static constexpr int kSetpointMode = 32, kClockYear = 40001, kRampStartPoint = 2001; // parameters
-    static constexpr long kOnline = 2;                           // data set
+    static constexpr long kOnline = 2;                                                   // data set
 
     void OpenOther()
     {
@@ -124,25 +123,72 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileATestRuns
 }
 
 // Switching the automatic partial stroke test on strokes the valve at once: the page follows that run as one that Start
-// has begun, and the other control changes nothing until it has ended.
+// has begun, and the other control changes nothing until it has ended. So it does when the positioner has taken the
+// switch but none of its answers came: the settings that the page reads then show the test on.
 TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileTheAutomaticTestRuns)
 {
-    constexpr int kMode = 467, kInterval = 571, kSwitch = 274, kUploadLast = 470;
+    constexpr int kMode = 467, kInterval = 571, kPause = 576, kSwitch = 274, kUploadLast = 470;
     Open(kPartialStroke, kInService);
     OpenOther();
     ShowInOther(kDashboard);
-    frame::Choose(bench[kMode], L"Automatic");
-    frame::Type(bench[kInterval], L"1");
-    Click(kSwitch);
-    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
-    TakeWrites();
-    ClickInOther(dashboard_id::kLocalMode);
-    EXPECT_THAT(TakeWrites(), Each(Not(StartsWith("140 01"))));
-    EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "the answers to the switch lost");
+        frame::Choose(bench[kMode], L"Automatic");
+        frame::Type(bench[kInterval], L"1");
+        frame::Type(bench[kPause], L"20.0"); // a run of 40 s
+        if (!answered)
+            bench.device.Inject(positioner::fault::LostAnswer(), positioner::Group(12), {.times = 4});
+        Click(kSwitch);
+        ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        if (!answered) { // the dashboard, which the lost connection has stopped, begins again
+            other->SelectPage(kValve);
+            ShowInOther(kDashboard);
+            ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        }
+        TakeWrites();
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Each(Not(StartsWith("140 01"))));
+        EXPECT_TRUE(frame::Shows(other->Page(), L"A test or a calibration runs in another view of this device."));
 
-    ASSERT_TRUE(bench.AdvanceUntil([&] { return IsEnabled(kUploadLast); }, 1min));
-    ClickInOther(dashboard_id::kLocalMode);
-    EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
+        ASSERT_TRUE(bench.AdvanceUntil([&] { return IsEnabled(kUploadLast); }, 2min));
+        EXPECT_NE(bench.device.Get("TestStatus"), kRunning);
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
+        ClickInOther(dashboard_id::kAutomaticMode);
+        Click(kSwitch);
+        ASSERT_EQ(bench.device.Get("PstMode"), 0);
+    }
+
+    // The page that is left holds the positioner until the run should be over, and follows it again when shown again.
+    for (const bool shownAgain : {true, false}) {
+        SCOPED_TRACE(shownAgain ? "left and shown again" : "left");
+        frame::Choose(bench[kMode], L"Automatic");
+        frame::Type(bench[kInterval], L"1");
+        Click(kSwitch);
+        bench.ShowPage(kDiagnostics);
+        ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        TakeWrites();
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Each(Not(StartsWith("140 01"))));
+        if (shownAgain) {
+            Open(kPartialStroke, kInService);
+            ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+            ClickInOther(dashboard_id::kLocalMode);
+            EXPECT_THAT(TakeWrites(), Each(Not(StartsWith("140 01"))));
+            ASSERT_TRUE(bench.AdvanceUntil([&] { return IsEnabled(kUploadLast); }, 2min));
+        } else {
+            ASSERT_TRUE(bench.AdvanceUntil([&] { return bench.device.Get("TestStatus") != kRunning; }, 2min));
+            Pass(5s);
+        }
+        EXPECT_NE(bench.device.Get("TestStatus"), kRunning);
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
+        ClickInOther(dashboard_id::kAutomaticMode);
+        if (!shownAgain)
+            Open(kPartialStroke, kInService);
+        Click(kSwitch);
+        ASSERT_EQ(bench.device.Get("PstMode"), 0);
+    }
 }
 
 // A transmitter calibration holds the output at an end point while the engineer trims it. The other control lets go

@@ -115,15 +115,27 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
 
 void CPartialStrokeTestView::OnActivate()
 {
+    m_leftRunEnds.Stop();
+    if (m_state == State::AutomaticRun) { // the run that the switch has begun may still go on: the page follows it on
+        ShowState();
+        return m_readStatus.StartOnce(kStatusPeriod);
+    }
     m_automatic = false;
+    m_unconfirmedSwitch.reset();
     m_list.Clear();
     Enter(State::Unread);
     m_settings.ShowValues();
     m_readSettings.StartOnce(2s);
 }
 
+// The run that the switch has begun goes on, and holds the positioner until it should be over, when no status read can
+// tell of its end.
 void CPartialStrokeTestView::OnDeactivate()
 {
+    if (m_state == State::AutomaticRun) {
+        const bool awaited = m_readStatus.IsRunning();
+        m_leftRunEnds.StartOnce(awaited ? m_readStatus.Period() - m_readStatus.SinceStart() : kStatusPeriod);
+    }
     AbortIfUnderWay();
     m_status.Clear();
     if (std::exchange(m_beginsAgainAfterAbort, false)) // the page hears no more of that abort, and the line is new
@@ -151,10 +163,11 @@ void CPartialStrokeTestView::BeginAgain()
     m_beginsAgainAfterAbort = false;
     AbortIfUnderWay();
     LeaveRequests();
-    for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload})
+    for (win::Timer* timer : {&m_readStatus, &m_listSchedule, &m_allowUpload, &m_leftRunEnds})
         timer->Stop();
     ForbidClosing(false);
     m_status.ClearForNewLine();
+    m_state = State::Unread; // what the page followed was the last positioner's
     OnActivate();
 }
 
@@ -168,8 +181,12 @@ void CPartialStrokeTestView::OnCommunicationEnding()
         return Abort();
     AbortIfUnderWay();
     m_readStatus.Stop();
+    m_leftRunEnds.Stop();
     if (m_state == State::AutomaticRun)
         Enter(State::AutomaticBusy);
+    // No read tells any more whether the positioner took a switch of which no answer came.
+    if (m_state == State::Unread && std::exchange(m_unconfirmedSwitch, std::nullopt))
+        Enter(State::Unread);
 }
 
 // A start or an abort whose answer is still awaited may have reached the positioner, so it is aborted too. Once for
@@ -182,12 +199,13 @@ void CPartialStrokeTestView::AbortIfUnderWay()
 }
 
 // A run that the page follows holds the positioner, whether Start or the automatic test's switch has begun it, and so
-// does the write of the switch, which may begin a run or abort one.
+// does the write of the switch, which may begin a run or abort one, until the page has heard whether the positioner
+// took it.
 bool CPartialStrokeTestView::HoldsPositioner() const
 {
     using enum State;
     return m_state == Starting || m_state == Running || m_state == Aborting || m_state == Switching ||
-           m_state == AutomaticRun;
+           m_state == AutomaticRun || (m_state == Unread && m_unconfirmedSwitch);
 }
 
 void CPartialStrokeTestView::Enter(State state)
@@ -241,6 +259,13 @@ void CPartialStrokeTestView::ReadSettings()
                       if (readsServiceMode)
                           TakeServiceMode(*this);
                       TakeSettings();
+                      // The positioner has taken a switch of which no answer came: the run that it may have begun is
+                      // followed as one whose answer came.
+                      if (const std::optional<bool> switched = std::exchange(m_unconfirmedSwitch, std::nullopt);
+                          switched && *switched == m_automatic) {
+                          m_status.SetText({});
+                          OnSwitched();
+                      }
                   });
 }
 
@@ -250,8 +275,10 @@ void CPartialStrokeTestView::ReadSettings()
 void CPartialStrokeTestView::WriteSettings(State writing, win::Event onWritten)
 {
     Enter(writing);
-    const auto onResult = [this, onWritten](const RequestResult& result) {
+    const auto onResult = [this, writing, onWritten](const RequestResult& result) {
         if (!result) {
+            if (writing == State::Switching)
+                m_unconfirmedSwitch = !m_automatic;
             m_status.SetError(result.message);
             Enter(State::Unread);
             return ReadSettings();
@@ -488,15 +515,18 @@ void CPartialStrokeTestView::StartStopAutomaticTest(bool mayTell)
     if (!m_automatic)
         m_chart.Clear();
 
-    WriteSettings(State::Switching, [this] {
-        if (!m_automatic)
-            return;
-        ListSchedule(2);
-        if (m_lineEnded) // no status read tells of the end of the run any more
-            return Enter(State::AutomaticBusy);
-        AwaitEnd();
-        Enter(State::AutomaticRun);
-    });
+    WriteSettings(State::Switching, [this] { OnSwitched(); });
+}
+
+void CPartialStrokeTestView::OnSwitched()
+{
+    if (!m_automatic)
+        return;
+    ListSchedule(2);
+    if (m_lineEnded) // no status read tells of the end of the run any more
+        return Enter(State::AutomaticBusy);
+    AwaitEnd();
+    Enter(State::AutomaticRun);
 }
 
 // Just after the start the numbers have decimals. The positioner doesn't tell when its test was switched on: the time

@@ -39,6 +39,7 @@ private:
     void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { ShowState(); }
+    bool RunsOnWhenLeft() const override { return m_state == State::AutomaticRun; }
 
     void AbortIfUnderWay();
     bool HoldsPositioner() const;
@@ -66,6 +67,7 @@ private:
     void EndUpload(std::wstring_view error);
 
     void StartStopAutomaticTest(bool mayTell);
+    void OnSwitched(); // the positioner has the automatic test on or off as the switch asked
     void ListSchedule(int decimals);
 
     CTestSettings m_settings;
@@ -88,6 +90,8 @@ private:
     win::Timer& m_readStatus = AddTimer([this] { ReadStatus(); });
     win::Timer& m_listSchedule = AddTimer([this] { ListSchedule(0); });
     win::Timer& m_allowUpload = AddTimer([this] { Enter(State::Automatic); });
+    // Not among the page's own timers, which stop as it is left.
+    win::Timer m_leftRunEnds{*this, [this] { Enter(State::AutomaticBusy); }};
 
     State m_state = State::Unread;
     // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
@@ -100,4 +104,7 @@ private:
     StrokeSettings m_stroke;
     int m_intervalHours = 0;
     bool m_automatic = false;
+    // On or off, as a switch whose write or read failed has asked: the settings that the page reads next tell whether
+    // the positioner took it.
+    std::optional<bool> m_unconfirmedSwitch;
 };
