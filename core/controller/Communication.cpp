@@ -198,33 +198,60 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
 // A frame may let go of the line without preparing for it, as one does after a failed exchange, while a page still
 // holds what it has started in the positioner. The pages hear of it as of a prepared end, and the frame's thread waits,
 // pumping messages, until their stops have gone out on the channel that is still set and the connection that they made
-// is closed again, or for so long at most.
+// is closed again, or for so long at most. Then the line ends as a prepared end leaves it.
 bool CDTMCoreImpl::Callback_ReleaseCommunication()
 {
-    if (m_shuttingDown || !m_provider.IsInitialized() || !m_access.HasBeenConnected() ||
-        !GetUIManager().HasOpenControls())
+    if (m_shuttingDown || !m_provider.IsInitialized())
         return true;
-    Guard([this] {
-        struct Releasing {
-            bool& unprepared;
-            ~Releasing() { unprepared = false; }
-        } releasing{m_releasingUnprepared};
-        releasing.unprepared = true;
-        GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
-        AwaitViews();
-        if (m_queue.IsIdle() && !m_access.IsConnected())
-            return;
-        const unsigned closed = m_connectionsClosed;
-        // While the views hear of a move, nothing but their stops goes out until the move has been followed.
-        if (m_hearingStopsBeforeAMove)
-            m_queue.PushBehind(CloseConnectionRequest{}, StopsWorkBeforeAMove);
-        else
-            m_queue.PushBack(CloseConnectionRequest{});
-        const auto deadline = std::chrono::steady_clock::now() + kUnpreparedStopsPatience;
-        while (m_connectionsClosed == closed && std::chrono::steady_clock::now() < deadline)
-            sys::MessagePumpingSleep(kViewsPollInterval);
-    });
+    if (m_access.HasBeenConnected() && GetUIManager().HasOpenControls())
+        Guard([this] { SendTheStopsBeforeAnUnpreparedRelease(); });
+    EndLineUnprepared();
     return true;
+}
+
+void CDTMCoreImpl::SendTheStopsBeforeAnUnpreparedRelease()
+{
+    struct Releasing {
+        bool& unprepared;
+        ~Releasing() { unprepared = false; }
+    } releasing{m_releasingUnprepared};
+    releasing.unprepared = true;
+    GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
+    AwaitViews();
+    if (m_queue.IsIdle() && !m_access.IsConnected())
+        return;
+    const unsigned closed = m_connectionsClosed;
+    // While the views hear of a move, nothing but their stops goes out until the move has been followed.
+    if (m_hearingStopsBeforeAMove)
+        m_queue.PushBehind(CloseConnectionRequest{}, StopsWorkBeforeAMove);
+    else
+        m_queue.PushBack(CloseConnectionRequest{});
+    const auto deadline = std::chrono::steady_clock::now() + kUnpreparedStopsPatience;
+    while (m_connectionsClosed == closed && std::chrono::steady_clock::now() < deadline)
+        sys::MessagePumpingSleep(kViewsPollInterval);
+}
+
+// The frame takes its channel back as the release returns. The worker keeps a proxy of it in its own apartment, and
+// the provider its entry and the events thread of that line: both end here, as at a prepared end. A worker that is
+// still busy, or a thread that is telling the frame of a change and waits for this call, ends them on a thread of its
+// own; nothing goes out on the channel once the frame has taken it back, for the DTM is no longer communicating.
+void CDTMCoreImpl::EndLineUnprepared()
+{
+    m_shuttingDown = true;
+    if (StopDeviceWork(kWorkerPatience) && !m_provider.IsAnnouncingElsewhere()) {
+        FinishDeviceWork();
+        return;
+    }
+    // Without a thread for it, the next line goes on with this one's, as though the frame had not let go of it.
+    Guard([this] {
+        m_shutdownThread = sys::Thread([this] {
+            Guard([this] {
+                const com::Apartment apartment; // ending the communication tells the channel and the frame
+                Guard([this] { m_queue.Stop(); });
+                FinishDeviceWork();
+            });
+        });
+    });
 }
 
 bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)

@@ -84,6 +84,8 @@ private:
     bool Callback_SetCommunication() override;
     bool Callback_PrepareToReleaseCommunication(bool& completesLater) override;
     bool Callback_ReleaseCommunication() override;
+    void SendTheStopsBeforeAnUnpreparedRelease();
+    void EndLineUnprepared();
     bool Callback_PrepareToRelease(bool& completesLater) override;
     void ShutdownThread();
     void ConfirmShutdown();

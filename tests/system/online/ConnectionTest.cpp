@@ -1036,25 +1036,38 @@ TEST_F(Connection, ALateConnectionOfTheLastLineIsLetGoOnlyAtItsOwnChannel)
     }
 }
 
-// The frame takes the channel back once it has let go of the line: the DTM keeps no reference to it.
+// The frame takes the channel back once it has let go of the line, whether it prepared for that or let go of it after
+// the connection had ended: the DTM keeps no reference to it.
 TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
 {
-    positioner::Positioner second;
-    const auto another = com::Make<frame::HartChannel>(second);
-    const auto references = [&] {
-        another->AddRef();
-        return another->Release();
-    };
-    const ULONG before = references();
-    dtm.Disconnect();
-    dtm.Connect(another.Get());
-    Read(Param::Tag);
-    Settle();
-    ASSERT_TRUE(another->IsConnected());
-    dtm.Disconnect();
+    for (const bool prepared : {true, false}) {
+        SCOPED_TRACE(prepared ? "prepared" : "unprepared");
+        positioner::Positioner second;
+        const auto another = com::Make<frame::HartChannel>(second);
+        const auto references = [&] {
+            another->AddRef();
+            return another->Release();
+        };
+        const ULONG before = references();
+        dtm.Disconnect();
+        channel->TakeTraffic();
+        dtm.Connect(another.Get());
+        Read(Param::Tag);
+        Settle();
+        ASSERT_TRUE(another->IsConnected());
+        if (prepared) {
+            dtm.Disconnect();
+        } else {
+            another->AbortConnection();
+            ASSERT_TRUE(WaitUntil([&] { return DtmInfo(L"state") != L"Online"; }));
+            ASSERT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+        }
 
-    EXPECT_EQ(references(), before);
-    dtm.Connect(channel.Get());
+        EXPECT_EQ(references(), before);
+        dtm.Connect(channel.Get());
+        Read(Param::Tag);
+        EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
+    }
 }
 
 // A process has room for calls into only so many apartments in its life: the DTM must not use up one for each line.
