@@ -277,11 +277,11 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
             if (command == CommandNumber::ReadUniqueIdentifier && m_expected) {
                 const bool shown = ShowsAnIdentity(*answer);
                 m_confirmed = shown && m_expected->IsGivenBy(answer->data) && IsTheLinesDevice(answer->data);
-                if (!m_confirmed) {
+                // A device that refuses the check, or is busy, may well be the line's: what it tells by its status,
+                // such as its restart, it tells this master only once.
+                if (!m_confirmed && shown) {
                     told.reset(); // another device's status is none of this line's
-                    // Nor has the line's device heard the request, where another has shown itself; a device that
-                    // refuses the check may be the line's.
-                    heard = !shown;
+                    heard = false; // nor has the line's device heard the request
                 }
             }
         } catch (...) {

@@ -941,7 +941,8 @@ TEST_F(LoadedProject, AWriteCarriesNothingOfThePositionerThatTheProjectWasSavedW
 }
 
 // A positioner that is busy as a new connection checks it, or puts its answer off, has not shown itself to be another
-// device: the request fails for what happened, and the next one checks it again.
+// device: the request fails for what happened, and the next one checks it again. What its answer tells by the device
+// status, it tells this master only once: the views hear of its restart.
 TEST_F(Connection, ACheckOfTheDeviceThatShowsNoIdentityFailsItsRequestForWhatHappened)
 {
     const struct {
@@ -954,6 +955,7 @@ TEST_F(Connection, ACheckOfTheDeviceThatShowsNoIdentityFailsItsRequestForWhatHap
         dtm.Disconnect();
         dtm.Connect(channel.Get());
         channel->TakeTraffic();
+        device.Restart();
         device.Inject(fault::ResponseCode(code), positioner::Command(0), {.times = 1});
         DtmLog log(DtmLog::Threads::OfThisProcess);
         Read(Param::Tag);
@@ -961,9 +963,11 @@ TEST_F(Connection, ACheckOfTheDeviceThatShowsNoIdentityFailsItsRequestForWhatHap
         EXPECT_THAT(log.Take(), AllOf(HasSubstr("Requested information is not available"),
                                       HasSubstr("answered the check with response code " + std::to_string(code)),
                                       Not(HasSubstr("not the expected one"))));
+        EXPECT_THAT(TakeUpdates(UpdateCode::DeviceRestarted, UpdateCode::DeviceRestarted), SizeIs(1));
 
         Read(Param::Tag);
         EXPECT_THAT(TakeTraffic(), ElementsAre("0", "13"));
+        EXPECT_THAT(TakeUpdates(UpdateCode::DeviceRestarted, UpdateCode::DeviceRestarted), IsEmpty());
     }
 }
 
