@@ -339,25 +339,29 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
     for (const std::wstring& reference : earlier)
         EndConnection(reference);
 
-    std::wstring response = ErrorDocument(L"noConnection", tag);
-    std::wstring reference;
-    if (options.connect == Handling::Serve) {
-        reference = com::NewUuid();
+    const auto answer = [&](const std::wstring& reference, const std::wstring& response) {
+        Deliver(
+            [=, this, fdt121 = options.fdt121] {
+                if (const auto sink2 = fdt121 ? sink.As<IFdtCommunicationEvents2>() : nullptr)
+                    sink2->OnConnectResponse2(com::Bstr(invokeId), Outgoing(kParentInformation), Outgoing(response));
+                else
+                    sink->OnConnectResponse(com::Bstr(invokeId), Outgoing(response));
+            },
+            options.connectDelay, reference);
+    };
+    if (options.connect != Handling::Serve)
+        return answer({}, ErrorDocument(L"noConnection", tag));
+
+    for (int time = 0; time < (options.answerConnectTwice ? 2 : 1); ++time) {
+        std::wstring reference = com::NewUuid();
         std::ranges::transform(reference, reference.begin(), towupper);
         m_connections[reference] = {sink, identity, tag,
                                     static_cast<std::uint8_t>(std::wcstoul(address.c_str(), nullptr, 10))};
-        response = Document(L"<ConnectResponse" + Attribute(L"fdt:tag", tag) + L" preambleCount='5' primaryMaster='1'" +
-                            Attribute(L"communicationReference", reference) + L"><ShortAddress" +
-                            Attribute(L"shortAddress", address) + L"/></ConnectResponse>");
+        answer(reference, Document(L"<ConnectResponse" + Attribute(L"fdt:tag", tag) +
+                                   L" preambleCount='5' primaryMaster='1'" +
+                                   Attribute(L"communicationReference", reference) + L"><ShortAddress" +
+                                   Attribute(L"shortAddress", address) + L"/></ConnectResponse>"));
     }
-
-    const auto answer = [=, this, fdt121 = options.fdt121] {
-        if (const auto sink2 = fdt121 ? sink.As<IFdtCommunicationEvents2>() : nullptr)
-            sink2->OnConnectResponse2(com::Bstr(invokeId), Outgoing(kParentInformation), Outgoing(response));
-        else
-            sink->OnConnectResponse(com::Bstr(invokeId), Outgoing(response));
-    };
-    Deliver(answer, options.connectDelay, reference);
 }
 
 void HartChannel::Respond(const std::wstring& invokeId, const std::wstring& reference, const HartRequest& request)

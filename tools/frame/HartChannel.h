@@ -62,6 +62,7 @@ public:
         std::chrono::milliseconds connectDelay{}; // before the answer to a connect request
         bool linePace = false;                    // an exchange takes as long as at 1200 bit/s
         bool fdt121 = false;                      // answers a connect request through IFdtCommunicationEvents2
+        bool answerConnectTwice = false;          // the second time with a connection of its own
         bool record = true;
         Handling connect = Handling::Serve;
         Handling exchange = Handling::Serve;
@@ -79,6 +80,7 @@ public:
     // Whether any connection is open, or one to that address.
     bool IsConnected() const { return !m_connections.empty(); }
     bool IsConnected(std::uint8_t address) const;
+    std::size_t CountConnections() const { return m_connections.size(); }
 
     // Ends every connection as a channel does whose line is gone. Answers that are under way are lost.
     void AbortConnection();

@@ -25,6 +25,8 @@ constexpr std::chrono::milliseconds kAnnouncementCheckPeriod{5};
 
 // A channel that never answers its connect requests makes the DTM remember no more of them than this.
 constexpr std::size_t kUnansweredConnectsKept = 8;
+// A connect request is answered once; a channel that answers again does so soon after, on the same line.
+constexpr std::size_t kAnsweredConnectsKept = 4;
 
 DTMState DtmStateFor(ConnectionState state)
 {
@@ -153,6 +155,7 @@ void CCommunicationProvider::Terminate() noexcept
     MoveTo(ConnectionState::Disconnected);
     if (mayStillConnect)
         m_lingering = events;
+    m_answeredConnects.clear();
     lock.unlock();
     LetGoOfChannel();
 
@@ -284,30 +287,42 @@ void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId,
         parentInformation ? CHartXMLExtractor::ExtractParentVersion(*parentInformation) : SchemaVersion{};
     std::wstring reference = CHartXMLExtractor::ExtractCommunicationReference(response);
 
-    std::optional<UnansweredConnect> late; // let go of outside the lock
     Lock lock(m_mutex);
     if (!Answer(FdtFunction::ConnectRequest, invokeId, response)) {
-        const auto found = std::ranges::find_if(m_unansweredConnects, [&](const UnansweredConnect& connect) {
-            return IsSameUuid(connect.invokeId, invokeId);
-        });
-        if (found != m_unansweredConnects.end()) {
-            late = std::move(*found);
-            m_unansweredConnects.erase(found);
+        // No request waits for it, but it may still name a connection that the channel has made for the DTM: after the
+        // request's wait, or as a second one with which it answered the request again. Nobody else would ever close
+        // it. An answer to a request that the DTM has not sent, or that names the connection that the request took,
+        // is dropped.
+        const auto ofTheRequest = [&](const auto& connect) { return IsSameUuid(connect.invokeId, invokeId); };
+        bool ours = false;
+        ChannelIdentity madeOn; // let go of outside the lock
+        if (const auto late = std::ranges::find_if(m_unansweredConnects, ofTheRequest);
+            late != m_unansweredConnects.end()) {
+            ours = true;
+            madeOn = std::move(late->channel);
+            m_unansweredConnects.erase(late);
+        } else if (const auto again = std::ranges::find_if(m_answeredConnects, ofTheRequest);
+                   again != m_answeredConnects.end()) {
+            ours = !IsSameUuid(reference, again->reference);
+            madeOn = m_channel;
         }
-        const bool unheld = late && !reference.empty() && !IsSameUuid(reference, m_reference);
+        const bool unheld = ours && !reference.empty() && !IsSameUuid(reference, m_reference);
         lock.unlock();
         if (unheld)
-            LetGoOfUnheldConnection(reference, late->channel);
+            LetGoOfUnheldConnection(reference, madeOn);
         return;
     }
+    m_answeredConnects.push_back({invokeId, reference});
+    if (m_answeredConnects.size() > kAnsweredConnectsKept)
+        m_answeredConnects.pop_front();
     m_parentVersion = version;
     m_reference = std::move(reference);
     MoveTo(m_reference.empty() ? ConnectionState::Disconnected : ConnectionState::Connected);
     Announce(lock);
 }
 
-// The channel has connected after the request's wait: no request holds that connection, and nobody else would ever
-// close it. The line itself is as the DTM left it, and may have been let go since the wait, or set again: the
+// The channel has connected after the request's wait, or once more: no request holds that connection, and nobody else
+// would ever close it. The line itself is as the DTM left it, and may have been let go since the wait, or set again: the
 // connection is let go at the channel that made it, while that is the DTM's. One that the frame has taken back is the
 // frame's again, and another channel knows nothing of the connection.
 void CCommunicationProvider::LetGoOfUnheldConnection(const std::wstring& reference, const ChannelIdentity& madeOn)

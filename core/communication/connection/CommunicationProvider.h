@@ -110,6 +110,12 @@ private:
         ChannelIdentity channel; // that took it
     };
 
+    // A connect request that the channel has answered on this line.
+    struct AnsweredConnect {
+        std::wstring invokeId;
+        std::wstring reference; // that the answer gave, or none
+    };
+
     void LetGoOfUnheldConnection(const std::wstring& reference, const ChannelIdentity& madeOn);
     // The frame takes it back once the line is let go. A connect request that it has not answered still holds it, to
     // let go of that connection there should the frame set the channel again.
@@ -151,4 +157,5 @@ private:
     // The newest last. Each holds its channel: let go of them outside the lock, for that may call the channel's
     // apartment.
     std::deque<UnansweredConnect> m_unansweredConnects;
+    std::deque<AnsweredConnect> m_answeredConnects; // the newest last
 };

@@ -1040,6 +1040,22 @@ TEST_F(Connection, ALateConnectionOfTheLastLineIsLetGoOnlyAtItsOwnChannel)
     }
 }
 
+// A channel that answers a connect request a second time, with another connection, has made one that no request holds
+// and nobody else would close: the DTM lets it go there, and goes on with the connection that it took.
+TEST_F(Connection, ASecondConnectionInAnswerToOneRequestIsLetGo)
+{
+    channel->options.answerConnectTwice = true;
+    Read(Param::Tag);
+    Settle();
+    EXPECT_TRUE(WaitUntil([&] { return channel->CountConnections() == 1; }));
+    channel->options.answerConnectTwice = false;
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), UnorderedElementsAre("connect", "abort", "0", "13", "13"));
+
+    dtm.Disconnect();
+    EXPECT_FALSE(channel->IsConnected());
+}
+
 // The frame takes the channel back once it has let go of the line, whether it prepared for that or let go of it after
 // the connection had ended: the DTM keeps no reference to it.
 TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
