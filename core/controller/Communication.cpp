@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -61,12 +62,20 @@ bool CDTMCoreImpl::Callback_PrepareToReleaseCommunication(bool& completesLater)
     // The frame may prepare from a wait inside its own call that moves the DTM, before a view has heard of the move:
     // what that view then sends to stop its work is taken, as it is once the views hear of the end of the line, which
     // the thread below tells them only later.
-    m_hearingLastStops = true;
-    m_shuttingDown = true;
-    m_shutdownThread = sys::Thread([this] {
-        Guard([this] { ShutdownThread(); });
-        m_frameThread->Post([this] { ConfirmShutdown(); });
-    });
+    const bool hearingLastStops = m_hearingLastStops.exchange(true);
+    const bool shuttingDown = std::exchange(m_shuttingDown, true);
+    try {
+        m_shutdownThread = sys::Thread([this] {
+            Guard([this] { ShutdownThread(); });
+            m_frameThread->Post([this] { ConfirmShutdown(); });
+        });
+    } catch (...) {
+        // The line goes on as though the frame had not asked: a move would otherwise count as its end, and leave the
+        // connection to the old address open, and a release would neither stop the views' work nor end the line.
+        m_hearingLastStops = hearingLastStops;
+        m_shuttingDown = shuttingDown;
+        throw;
+    }
     m_confirmationPending = true;
     return true;
 }
