@@ -214,7 +214,7 @@ bool CDTMCoreImpl::Callback_ReleaseCommunication()
         return true;
     if (m_access.HasBeenConnected() && GetUIManager().HasOpenControls())
         Guard([this] { SendTheStopsBeforeAnUnpreparedRelease(); });
-    EndLineUnprepared();
+    Guard([this] { EndLineUnprepared(); });
     return true;
 }
 
