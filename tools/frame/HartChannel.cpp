@@ -357,10 +357,10 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
         std::ranges::transform(reference, reference.begin(), towupper);
         m_connections[reference] = {sink, identity, tag,
                                     static_cast<std::uint8_t>(std::wcstoul(address.c_str(), nullptr, 10))};
-        answer(reference, Document(L"<ConnectResponse" + Attribute(L"fdt:tag", tag) +
-                                   L" preambleCount='5' primaryMaster='1'" +
-                                   Attribute(L"communicationReference", reference) + L"><ShortAddress" +
-                                   Attribute(L"shortAddress", address) + L"/></ConnectResponse>"));
+        answer(reference,
+               Document(L"<ConnectResponse" + Attribute(L"fdt:tag", tag) + L" preambleCount='5' primaryMaster='1'" +
+                        Attribute(L"communicationReference", reference) + L"><ShortAddress" +
+                        Attribute(L"shortAddress", address) + L"/></ConnectResponse>"));
     }
 }
 

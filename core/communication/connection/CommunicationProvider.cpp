@@ -322,9 +322,9 @@ void CCommunicationProvider::OnConnectResponse(const std::wstring& invokeId,
 }
 
 // The channel has connected after the request's wait, or once more: no request holds that connection, and nobody else
-// would ever close it. The line itself is as the DTM left it, and may have been let go since the wait, or set again: the
-// connection is let go at the channel that made it, while that is the DTM's. One that the frame has taken back is the
-// frame's again, and another channel knows nothing of the connection.
+// would ever close it. The line itself is as the DTM left it, and may have been let go since the wait, or set again:
+// the connection is let go at the channel that made it, while that is the DTM's. One that the frame has taken back is
+// the frame's again, and another channel knows nothing of the connection.
 void CCommunicationProvider::LetGoOfUnheldConnection(const std::wstring& reference, const ChannelIdentity& madeOn)
 {
     Guard(

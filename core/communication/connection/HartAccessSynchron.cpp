@@ -280,7 +280,7 @@ HARTResponse CHartAccessSynchron::Exchange(CommandNumber command, std::span<cons
                 // A device that refuses the check, or is busy, may well be the line's: what it tells by its status,
                 // such as its restart, it tells this master only once.
                 if (!m_confirmed && shown) {
-                    told.reset(); // another device's status is none of this line's
+                    told.reset();  // another device's status is none of this line's
                     heard = false; // nor has the line's device heard the request
                 }
             }
