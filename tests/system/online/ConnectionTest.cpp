@@ -1083,7 +1083,8 @@ TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
             ASSERT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
         }
 
-        EXPECT_EQ(references(), before);
+        // A worker that is slow to end lets go of it on a thread of its own, soon after.
+        EXPECT_TRUE(WaitUntil([&] { return references() == before; })) << references();
         dtm.Connect(channel.Get());
         Read(Param::Tag);
         EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
