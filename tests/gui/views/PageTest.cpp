@@ -217,7 +217,8 @@ TEST_F(PageTest, ARepeatedAbortReachesOnlyItsOwnPositionerAfterAMove)
             EXPECT_THAT(traffic, abortAt("9"));
         } else {
             EXPECT_FALSE(results.front());
-            EXPECT_THAT(traffic, Each(Not(MatchesRegex("9 250 .*"))));
+            // A read after the move may reach the positioner that answers there; no write does.
+            EXPECT_THAT(traffic, Each(Not(MatchesRegex("9 250 03.*"))));
             EXPECT_EQ(other.Get("TestStatus"), kRunning);
         }
         device.lineEnded = false;
