@@ -106,6 +106,7 @@ void CDTMCoreImpl::LetViewsStopTheirWork()
     if (!m_access.HasBeenConnected() || !GetUIManager().HasOpenControls())
         return;
     m_hearingLastStops = true;
+    m_access.NoteLastDevice();
     GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
     AwaitViews();
 }
@@ -124,6 +125,7 @@ void CDTMCoreImpl::AwaitViews()
 void CDTMCoreImpl::HearStopsBeforeTheMove()
 {
     m_hearingStopsBeforeAMove = true;
+    m_access.NoteLastDevice();
     Guard([this] {
         GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
         AwaitViews();
@@ -225,6 +227,7 @@ void CDTMCoreImpl::SendTheStopsBeforeAnUnpreparedRelease()
         ~Releasing() { unprepared = false; }
     } releasing{m_releasingUnprepared};
     releasing.unprepared = true;
+    m_access.NoteLastDevice();
     GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
     AwaitViews();
     if (m_queue.IsIdle() && !m_access.IsConnected())

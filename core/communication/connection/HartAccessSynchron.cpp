@@ -66,6 +66,7 @@ void CHartAccessSynchron::ForgetDevice()
     const std::scoped_lock lock(m_mutex);
     m_deviceId.reset();
     m_lastDeviceId.reset();
+    m_lastDeviceNoted = false;
     m_hasBeenConnected = false;
     m_keptAddress.reset();
     m_configurationChanged = false;
@@ -103,15 +104,27 @@ void CHartAccessSynchron::LetAddressGo(unsigned keepsBefore)
         m_keptAddress.reset();
 }
 
-// The connection may have shown another device already: the device is checked again.
+void CHartAccessSynchron::NoteLastDevice()
+{
+    const std::scoped_lock lock(m_mutex);
+    m_lastDeviceId = m_deviceId;
+    m_lastDeviceNoted = true;
+}
+
+// A connection that has shown the last device needs no second check. One at a new address may have shown another
+// device already, for a request that any device of the kind may take: the device is checked again.
 CHartAccessSynchron::LastDeviceOnly::LastDeviceOnly(CHartAccessSynchron& access, bool only)
     : m_access(access), m_only(only)
 {
     if (!m_only)
         return;
     const std::scoped_lock lock(m_access.m_mutex);
+    if (!m_access.m_lastDeviceNoted)
+        throw CBaseException(ErrorCode::DeviceTypeNotSupported,
+                             L"The request was meant for the positioner of a line that has ended");
     m_access.m_onlyTheLastDevice = true;
-    m_access.m_confirmed = false;
+    if (m_access.m_lastDeviceId && m_access.m_deviceId != m_access.m_lastDeviceId)
+        m_access.m_confirmed = false;
 }
 
 CHartAccessSynchron::LastDeviceOnly::~LastDeviceOnly()

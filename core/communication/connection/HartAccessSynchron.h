@@ -88,9 +88,15 @@ public:
     void LetAddressGo();
     void LetAddressGo(unsigned keepsBefore);
 
+    // The views hear that the line ends, or that the DTM moves: what they send for the line's last device from then on
+    // is meant for the positioner that the line has now. On a new line nothing is, until they hear so again.
+    void NoteLastDevice();
+
     // While it lives, a device that answers the check at a new address must be the one that was the line's before the
     // move: a stop that no device answered at the old address goes out at the new one for the positioner that ran the
-    // work, and another that answers there, which may run the work of another master, does not take it.
+    // work, and another that answers there, which may run the work of another master, does not take it. On a new line
+    // whose end or move the views have not heard of yet, it throws "Device type not supported": the request was meant
+    // for the last line's positioner, and another one of the kind may answer on this one.
     class LastDeviceOnly {
     public:
         LastDeviceOnly(CHartAccessSynchron& access, bool only);
@@ -185,7 +191,8 @@ private:
     std::optional<Identity> m_expected;
     bool m_confirmed = false;               // that the device of this connection has shown the expected identity
     std::optional<DeviceId> m_deviceId;     // of the line's first connection that has shown the expected identity
-    std::optional<DeviceId> m_lastDeviceId; // the line's before the connection to a new address forgot it
+    std::optional<DeviceId> m_lastDeviceId; // the line's as the views last heard of its end or of a move
+    bool m_lastDeviceNoted = false;         // on this line
     bool m_onlyTheLastDevice = false;
     bool m_moved = false;                // to another address: the connection that reaches it forgets the device
     bool m_hasBeenConnected = false;     // on this line

@@ -1256,6 +1256,49 @@ TEST_F(Connection, AStopBeforeAMoveIsNotUndoneByAWriteThatWaitedForIt)
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
 }
 
+// A page that repeats a stop once it has heard that the line ends means the positioner that the line has then: after a
+// move, that may be another one than the line had first. As the line ends, the connection has shown it already, and the
+// repeat needs no second check. On the next line, before the page has heard of it, another positioner of the kind may
+// answer: the repeat goes out nowhere, and the page hears that it has failed.
+TEST_F(Connection, ARequestForTheLastPositionerGoesOutOnlyOnTheLineThatHadIt)
+{
+    const auto writeForTheLastPositioner = [&](const wchar_t* ticket) {
+        SetValue(Param::CutOffLow, L"1");
+        EXPECT_TRUE(Execute(ViewCommand::TrackedForTheLastDevice,
+                            std::wstring(ticket) + L";" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
+                                L";" + std::to_wstring(ToNumber(Param::CutOffLow))));
+    };
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    });
+    GoOnline();
+    MoveTo(L"9");
+    Read(Param::Tag);
+    TakeTraffic();
+    bool heard = false;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code == ToNumber(UpdateCode::CommunicationEnding) && !std::exchange(heard, true))
+            writeForTheLastPositioner(L"at the end");
+    };
+    dtm.Disconnect();
+    view->onUpdate = nullptr;
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("186 003F800000", "disconnect"));
+    EXPECT_EQ(other.Get("CutOffLow"), 1);
+
+    channel->RemoveDevice(9);
+    channel->PlaceDevice(9);
+    dtm.Connect(channel.Get());
+    writeForTheLastPositioner(L"on the next line");
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+    EXPECT_NE(device.Get("CutOffLow"), 1);
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestDone), L"at the end"),
+                            FieldsAre(ToNumber(UpdateCode::RequestFailed), L"on the next line")));
+}
+
 // The frame may move the DTM while the views hear that the line ends, and another positioner may answer at the new
 // address: a stop that makes the connection again goes to the old address, where the work runs.
 TEST_F(EndOfTheLine, PreparedWithAMoveMeanwhileSendsTheStopsToTheOldAddress)
