@@ -539,11 +539,13 @@ void CDTMCoreImpl::EndEarlierLine()
     parameters.GetDataSet(DataSet::Online).EndEarlierLine();
 }
 
+// The stops of an earlier move that go out at the new address, and a page's repeats of its stops, are meant for the
+// positioner that the line had, and stop its work where it runs now: they undo no stop, and are never dropped.
 void CDTMCoreImpl::DropUndoingRequests(const ViewRequest& stop)
 {
     const auto undoes = [&stop](const CommandRequest& waiting) {
         const auto* view = std::get_if<ViewRequest>(&waiting);
-        return view && !view->stopsWorkBeforeAMove && view->MayChangeTheDevice() &&
+        return view && !view->stopsWorkBeforeAMove && !view->forTheLastDevice && view->MayChangeTheDevice() &&
                std::ranges::any_of(std::views::keys(view->values), [&](Param id) { return stop.values.contains(id); });
     };
     for (const CommandRequest& request : m_queue.TakeIf(undoes)) {

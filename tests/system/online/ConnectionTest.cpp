@@ -1299,6 +1299,40 @@ TEST_F(Connection, ARequestForTheLastPositionerGoesOutOnlyOnTheLineThatHadIt)
                             FieldsAre(ToNumber(UpdateCode::RequestFailed), L"on the next line")));
 }
 
+// A stop that no device answered at the address that the DTM left goes out at the new one after the close, for the
+// positioner that ran the work, and so does a page's repeat of a stop once it has heard of the move. Either may still
+// wait as the frame moves the DTM again: the stops of that move are sent ahead of it, and it is no write that would
+// undo them.
+TEST_F(Connection, AStopForTheLastPositionerThatWaitsAsTheFrameMovesTheDtmAgainIsNotDropped)
+{
+    GoOnline();
+    int moves = 0;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code == ToNumber(UpdateCode::CommunicationEnding) && ++moves == 2)
+            Write(Param::CutOffLow, L"1");
+    };
+    device.Inject(
+        [&](const auto& serve) {
+            MoveTo(L"9");
+            SetValue(Param::CutOffLow, L"1");
+            EXPECT_TRUE(Execute(ViewCommand::TrackedForTheLastDevice,
+                                L"repeat;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) + L";" +
+                                    std::to_wstring(ToNumber(Param::CutOffLow))));
+            MoveTo(L"5");
+            return serve();
+        },
+        positioner::Command(13), {.times = 1});
+    Read(Param::Tag);
+    Settle();
+    view->onUpdate = nullptr;
+
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                Contains(FieldsAre(ToNumber(UpdateCode::RequestDone), L"repeat")));
+    EXPECT_THAT(channel->TrafficByAddress(),
+                ElementsAre("0 13", "0 0", "0 186 003F800000", "0 disconnect", "5 connect", "5 0", "5 186 003F800000"));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), IsEmpty());
+}
+
 // The frame may move the DTM while the views hear that the line ends, and another positioner may answer at the new
 // address: a stop that makes the connection again goes to the old address, where the work runs.
 TEST_F(EndOfTheLine, PreparedWithAMoveMeanwhileSendsTheStopsToTheOldAddress)
