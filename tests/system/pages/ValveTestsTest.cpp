@@ -330,6 +330,41 @@ TEST_F(ValveTestsTest, AnAbortThatFailsAsThePageIsLeftIsSentAgain)
     EXPECT_TRUE(bench.CloseView());
 }
 
+// The user's abort may still wait behind a status read as the frame moves the DTM. It was meant for the positioner at
+// the old address, where the page aborts the test as it hears of the move, and must not reach another one that runs a
+// test of another master at the new address: the page's abort at the move takes its place, and were it left to wait,
+// it would be refused after the close, for it carries what it took on the last positioner's line.
+TEST_F(ValveTestsTest, AnAbortThatWaitsAsTheFrameMovesTheDtmStaysWithItsPositioner)
+{
+    positioner::Positioner other;
+    other.Set("DeviceId", bench.device.Get("DeviceId") + 1);
+    other.Set("TestStatus", kRunning);
+    Open(kSmallStep);
+    ApplyAndStart();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+    bench.channel->PlaceDevice(0);
+    bench.channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    });
+    bench.channel->TakeTraffic();
+    bench.device.Inject(
+        [&](const auto& serve) {
+            frame::Click(bench[page.abort]);
+            bench.dtm.MoveTo(L"9");
+            return serve();
+        },
+        kTestControl, {.times = 1});
+    win::AdvanceTimers(bench.GetView().Page(), 2s); // the status read
+    bench.Settle();
+    Pass(3s);
+
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_EQ(other.Get("TestStatus"), kRunning);
+    EXPECT_THAT(bench.channel->TrafficByAddress(), Each(Not(MatchesRegex("9 250 03..0D.*"))));
+    EXPECT_TRUE(bench.CloseView());
+    bench.channel->RemoveDevice(9);
+}
+
 // A queue that is full holds reads back, but not the abort that the leaving sends.
 TEST_F(ValveTestsTest, TheAbortOfTheLeavingGetsThroughAFullQueue)
 {
