@@ -192,7 +192,8 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
     if (request.moved)
         EndEarlierLine();
     // The stops that no device answered at the old address go first to the new one, as they would have gone to the old:
-    // the same bytes, though the close has forgotten what the old address brought. The end of the line takes them.
+    // the same bytes, though the close has forgotten what the old address brought. The end of the line takes them, and
+    // they fail unsent, also for a view that posted one and waits for no answer.
     std::vector<ViewRequest> stops = std::exchange(m_stopsForTheNewAddress, {});
     for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
         if (request.moved && stop->checkedAgainstTheLine && m_device) {
@@ -200,8 +201,10 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
             const std::scoped_lock lock(parameters.GetLock());
             stop->checkedAgainstTheLine = parameters.GetDataSet(DataSet::Online).GetLastForgetting();
         }
-        if (!request.moved || !m_queue.PushFront(*stop))
+        if (!request.moved || !m_queue.PushFront(*stop)) {
             Abandon(*stop);
+            ReportUnheardFailure(*stop);
+        }
     }
     ++m_connectionsClosed;
 }

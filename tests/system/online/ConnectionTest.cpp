@@ -1175,6 +1175,30 @@ TEST_F(Connection, AStopSentAsTheFramePreparesToLetGoOfTheLineDuringAMoveGoesOut
     EXPECT_EQ(device.Get("CutOffLow"), 1);
 }
 
+// The positioner may have been given the new address, and a stop that a view sends as it hears of the move goes
+// unanswered at the old one. When the frame lets go of the line meanwhile, no connection to the new address follows:
+// the stop is not sent again, and the frame hears that it has failed, for the view that posted it waits for no answer.
+TEST_F(Connection, AStopThatTheEndOfTheLineKeepsFromTheNewAddressIsToldAsFailed)
+{
+    ShortenTheWait();
+    GoOnline();
+    channel->PlaceDevice(9);
+    bool heard = false;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code != ToNumber(UpdateCode::CommunicationEnding) || std::exchange(heard, true))
+            return;
+        EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+        Write(Param::CutOffLow, L"1");
+    };
+    MoveTo(L"9");
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToReleaseCommunication") == 1; }));
+    view->onUpdate = nullptr;
+
+    EXPECT_THAT(channel->TrafficByAddress(), Each(StartsWith("0 ")));
+    EXPECT_NE(device.Get("CutOffLow"), 1);
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
+}
+
 // The frame may move the DTM again while the connection to the address that the first move left is being closed:
 // what the views send as they hear of the second move goes out where their work ran, not at the address that the frame
 // names last, where another positioner may answer.
