@@ -188,12 +188,17 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
     } catch (const CBaseException&) {
         m_access.Abort();
     }
-    m_access.LetAddressGo(keeps);
+    const bool keptForALaterMove = !m_access.LetAddressGo(keeps);
     if (request.moved)
         EndEarlierLine();
     // The stops that no device answered at the old address go first to the new one, as they would have gone to the old:
-    // the same bytes, though the close has forgotten what the old address brought. The end of the line takes them, and
-    // they fail unsent, also for a view that posted one and waits for no answer.
+    // the same bytes, though the close has forgotten what the old address brought. Where a later move keeps the address
+    // for its own stops, they wait for its close, and go to the address that it names. The end of the line takes them,
+    // and they fail unsent, also for a view that posted one and waits for no answer.
+    if (request.moved && keptForALaterMove) {
+        ++m_connectionsClosed;
+        return;
+    }
     std::vector<ViewRequest> stops = std::exchange(m_stopsForTheNewAddress, {});
     for (auto stop = stops.rbegin(); stop != stops.rend(); ++stop) {
         if (request.moved && stop->checkedAgainstTheLine && m_device) {

@@ -97,11 +97,13 @@ void CHartAccessSynchron::LetAddressGo()
     m_keptAddress.reset();
 }
 
-void CHartAccessSynchron::LetAddressGo(unsigned keepsBefore)
+bool CHartAccessSynchron::LetAddressGo(unsigned keepsBefore)
 {
     const std::scoped_lock lock(m_mutex);
-    if (m_addressKeeps == keepsBefore)
-        m_keptAddress.reset();
+    if (m_addressKeeps != keepsBefore)
+        return false;
+    m_keptAddress.reset();
+    return true;
 }
 
 void CHartAccessSynchron::NoteLastDevice()

@@ -83,10 +83,10 @@ public:
     // another positioner may have been given the address. A new line lets it go too.
     void KeepAddress();
     // How often the address has been kept. A close that lets go of it, given what this was when the close began, keeps
-    // it for a move that came meanwhile: that move's stops are yet to go out there.
+    // it for a move that came meanwhile, and answers false: that move's stops are yet to go out there.
     unsigned AddressKeeps() const;
     void LetAddressGo();
-    void LetAddressGo(unsigned keepsBefore);
+    bool LetAddressGo(unsigned keepsBefore);
 
     // The views hear that the line ends, or that the DTM moves: what they send for the line's last device from then on
     // is meant for the positioner that the line has now. On a new line nothing is, until they hear so again.

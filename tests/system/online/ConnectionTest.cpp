@@ -1225,6 +1225,34 @@ TEST_F(Connection, AStopSentAsTheFrameMovesTheDtmAgainDuringTheCloseGoesToTheOld
                                                          "0 186 0040000000", "0 disconnect"));
 }
 
+// The DTM may have given the positioner the new address, and a stop that no device answered at the old one goes out at
+// the new one after the close. The frame may move the DTM again while that close waits for the channel: the stop goes
+// out at the address that the frame names last, where the positioner has gone, not at the one that it left first.
+TEST_F(Connection, AStopForTheNewAddressFollowsAMoveDuringTheClose)
+{
+    ShortenTheWait();
+    GoOnline();
+    channel->PlaceDevice(5);
+    bool heard = false;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code == ToNumber(UpdateCode::CommunicationEnding) && !std::exchange(heard, true))
+            Write(Param::CutOffLow, L"1");
+    };
+    bool movedAgain = false;
+    channel->tamper = [&](const std::wstring& document) {
+        if (document.find(L"DisconnectResponse") != std::wstring::npos && !std::exchange(movedAgain, true))
+            MoveTo(L"5");
+    };
+    MoveTo(L"9");
+    Settle();
+    view->onUpdate = nullptr;
+    channel->tamper = nullptr;
+
+    EXPECT_THAT(channel->TrafficByAddress(),
+                ElementsAre("0 0", "0 disconnect", "5 connect", "5 0", "5 186 003F800000"));
+    EXPECT_EQ(device.Get("CutOffLow"), 1);
+}
+
 // The connection has ended, as a lost line or a failed exchange ends it, and the view sends `stops` when it first
 // hears that the line ends.
 class EndOfTheLine : public OnlineDtm {
