@@ -149,16 +149,21 @@ void CAutomaticCalibrationView::OnDeactivate()
 // As the line ends, the writes that wait get their turn for a while only, which on a slow line is too short for all
 // three stops: that of the step that runs goes first. Stops that have failed before are sent once more, and so are
 // those whose answers a page that was left has not heard. Stops that the positioner has taken only wait for the status
-// to tell the end, which no status will tell now.
+// to tell the end, which no status will tell now. The user's stops that still wait behind the exchange under way as the
+// DTM moves would wait for the close of the connection to the old address, and never reach the positioner that runs the
+// step: they go again as the line's last, and the page hears only those.
 void CAutomaticCalibrationView::OnCommunicationEnding()
 {
-    m_lineEnded = true;
+    const bool lineEndedBefore = std::exchange(m_lineEnded, true);
     const bool stopsAnswered = m_state == State::Stopping && m_unansweredStops == 0;
     const bool stopFailed = stopsAnswered && m_stopFailure;
     const bool stopsTaken = stopsAnswered && !m_stopFailure;
     const bool unwatched = !IsActive() && IsFollowingRun() && !stopsTaken;
+    const bool stopsWaiting = IsActive() && m_state == State::Stopping && m_unansweredStops != 0 && !lineEndedBefore;
+    if (stopsWaiting)
+        CancelRequests();
     if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak || stopFailed ||
-        unwatched)
+        unwatched || stopsWaiting)
         StopSteps(true);
     else
         EndWithoutLine();

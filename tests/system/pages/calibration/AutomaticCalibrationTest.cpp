@@ -415,6 +415,35 @@ TEST_F(AutomaticCalibration, AfterAMoveTheRunShowsHowItsStopsEnded)
     }
 }
 
+// The user's stops may still wait behind the exchange under way as the DTM moves: those wait for the close of the
+// connection to the old address, and never reach the positioner there, whose step runs on. They go out there again as
+// the move's own, and neither they nor those that waited reach another positioner at the new address.
+TEST_F(AutomaticCalibration, StopsThatWaitAsTheDtmMovesGoToTheOldAddress)
+{
+    OpenOutOfService();
+    Advance(2s, 1s); // the first read
+    Positioner other;
+    other.Set("DeviceId", device.Get("DeviceId") + 1);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    });
+    frame::Choose((*this)[kSelection], L"Offset Calibration");
+    Click(kStart);
+    ASSERT_TRUE(IsValveDriven());
+    channel->TakeTraffic();
+    device.Inject(fault::Delay(1s), Group(30), {.times = 1});
+    frame::Click((*this)[kAbort]);
+    dtm.MoveTo(L"9");
+    Settle();
+    Advance(6s, 3s);
+
+    EXPECT_THAT(channel->TrafficByAddress(), Each(Not(StartsWith("9 250 03"))));
+    EXPECT_FALSE(IsValveDriven());
+    EXPECT_EQ(Log().back(), L"CALIBRATION ABORTED");
+    EXPECT_THAT(Buttons(), ElementsAre(kOk));
+}
+
 // The page that is shown as the DTM moves sends its stops to the old address. Left or closed before it has heard their
 // answers, it hears nothing more of them or of that positioner: it sends them nowhere else, holds nothing, and on its
 // return doesn't claim that the run was aborted. Here the stop of the step that runs is refused, and the positioner
