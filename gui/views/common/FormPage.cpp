@@ -111,6 +111,7 @@ void CFormPage::OnActivate()
 {
     m_state = State::Unread;
     m_readAgain = false;
+    m_readPastAChoice = false; // the page heard no end of one that it left under way
     m_status->SetText({});
     m_firstRead.StartOnce(m_form.firstReadDelay);
     ShowState();
@@ -209,6 +210,7 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
             if (readAgain || readPastAChoice)
                 return Read();
         } else {
+            m_readPastAChoice = false;
             m_status->SetError(result.message);
             // Until the old values are back, another Apply would take the entries in the core for untouched, and its
             // later writes would carry what the read brings.

@@ -826,3 +826,44 @@ TEST_F(Configuration, AValueChosenInTheOtherControlDuringTheReadIsNotShownAsTheP
         EXPECT_EQ(Device().Get("StemDiameter"), changedElsewhere ? 300 : 160);
     }
 }
+
+// The page reads once more after a choice in the other control during its read. Should it not hear how that read ends,
+// the next read is a first one again: a choice during it is read past too, and Apply writes back nothing that the
+// positioner doesn't hold.
+TEST_F(Configuration, AReadPastAChoiceThatEndsUnheardLeavesTheNextReadToReadPastOneToo)
+{
+    constexpr int kStemDiameter = 536;
+    Open(kValve);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ShowInTheOther(other, kValve);
+    const auto choose = [&](const wchar_t* value) {
+        return [&, value](const auto& serve) { return Enter(FindById(other.Page(), kStemDiameter), value), serve(); };
+    };
+    const struct {
+        const char* how;
+        positioner::Fault spoil; // of the read past the choice
+        bool leaves;
+        int stem; // as another master sets it afterwards
+        std::wstring_view shown;
+    } cases[] = {
+        {"refused", fault::ResponseCode(positioner::kAccessRestricted), false, 300, L"30.0"},
+        {"left", [&](const auto& serve) { return bench->GetView().SelectPage(kValve.menu), serve(); }, true, 310,
+         L"31.0"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        Device().Inject(choose(L"25.4"), kValve.firstRead, {.times = 1});
+        Device().Inject(each.spoil, kValve.firstRead, {.times = 1});
+        Push(kValve.read);
+
+        Device().Set("StemDiameter", each.stem);
+        Device().Inject(choose(L"25.5"), kValve.firstRead, {.times = 1});
+        if (each.leaves)
+            Open(kValve);
+        else
+            Push(kValve.read);
+        EXPECT_EQ(Text(kStemDiameter), each.shown);
+        EXPECT_THAT(Apply(), IsEmpty());
+        EXPECT_EQ(Device().Get("StemDiameter"), each.stem);
+    }
+}
