@@ -417,8 +417,9 @@ TEST_F(AutomaticCalibration, AfterAMoveTheRunShowsHowItsStopsEnded)
 
 // The user's stops may still wait behind the exchange under way as the DTM moves: those wait for the close of the
 // connection to the old address, and never reach the positioner there, whose step runs on. They go out there again as
-// the move's own, and neither they nor those that waited reach another positioner at the new address.
-TEST_F(AutomaticCalibration, StopsThatWaitAsTheDtmMovesGoToTheOldAddress)
+// the move's own, and neither they nor those that waited reach another positioner at the new address. At the end of
+// the line they go out as they are, and the page hears how.
+TEST_F(AutomaticCalibration, StopsThatWaitAsTheLineEndsReachThePositionerThatRunsTheStep)
 {
     OpenOutOfService();
     Advance(2s, 1s); // the first read
@@ -428,20 +429,36 @@ TEST_F(AutomaticCalibration, StopsThatWaitAsTheDtmMovesGoToTheOldAddress)
     channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
         return other.Exchange(command, request);
     });
-    frame::Choose((*this)[kSelection], L"Offset Calibration");
-    Click(kStart);
-    ASSERT_TRUE(IsValveDriven());
-    channel->TakeTraffic();
-    device.Inject(fault::Delay(1s), Group(30), {.times = 1});
-    frame::Click((*this)[kAbort]);
-    dtm.MoveTo(L"9");
-    Settle();
-    Advance(6s, 3s);
+    const struct {
+        const char* how;
+        std::function<void()> end;
+    } cases[] = {
+        {"a move", [&] { dtm.MoveTo(L"9"); }},
+        {"the end of the line", [&] { dtm.Disconnect(); }},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        frame::Choose((*this)[kSelection], L"Offset Calibration");
+        Click(kStart);
+        ASSERT_TRUE(IsValveDriven());
+        channel->TakeTraffic();
+        device.Inject(fault::Delay(1s), Group(30), {.times = 1});
+        frame::Click((*this)[kAbort]);
+        each.end();
+        Settle();
+        Advance(6s, 3s);
 
-    EXPECT_THAT(channel->TrafficByAddress(), Each(Not(StartsWith("9 250 03"))));
-    EXPECT_FALSE(IsValveDriven());
-    EXPECT_EQ(Log().back(), L"CALIBRATION ABORTED");
-    EXPECT_THAT(Buttons(), ElementsAre(kOk));
+        EXPECT_THAT(channel->TrafficByAddress(), Each(Not(StartsWith("9 250 03"))));
+        EXPECT_FALSE(IsValveDriven());
+        EXPECT_EQ(Log().back(), L"CALIBRATION ABORTED");
+        EXPECT_THAT(Buttons(), ElementsAre(kOk));
+
+        if (!dtm.IsConnected())
+            dtm.Connect(channel.Get());
+        dtm.MoveTo(L"0");
+        Click(kOk);
+        Advance(2s, 1s); // the first read, of the service mode too
+    }
 }
 
 // The page that is shown as the DTM moves sends its stops to the old address. Left or closed before it has heard their
