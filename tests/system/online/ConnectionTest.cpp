@@ -5,6 +5,7 @@
 #include "tests/system/DtmLog.h"
 #include "tests/system/OnlineDtm.h"
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 #include <span>
@@ -1024,6 +1025,13 @@ TEST_F(Connection, ALateConnectionOfTheLastLineIsLetGoOnlyAtItsOwnChannel)
         }
         ASSERT_TRUE(WaitUntil([&] { return answered; }, 5s));
         channel->tamper = nullptr;
+        // The answer is handed to the DTM's events thread, which lets the connection go on its own time.
+        if (sameChannel) {
+            ASSERT_TRUE(WaitUntil([&] {
+                const std::vector<std::string> sent = channel->Traffic();
+                return std::ranges::find(sent, "abort") != sent.end();
+            }));
+        }
         Read(Param::Tag);
         Settle();
 
