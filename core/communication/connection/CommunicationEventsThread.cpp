@@ -3,6 +3,7 @@
 #include "core/infrastructure/Guard.h"
 #include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/FreeThreaded.h"
 #include "platform/com/GlobalPtr.h"
 #include "platform/com/ModuleLock.h"
 #include "platform/com/Object.h"
@@ -16,6 +17,7 @@
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -61,11 +63,15 @@ struct Mailbox {
     }
 };
 
-// Takes the channel's events on whichever thread of the multithreaded apartment they come, and leaves them for the
-// events thread. The channel is never told of a failure.
-class CCommunicationEventsSink : public com::Object<IFdtCommunicationEvents, IFdtCommunicationEvents2> {
+// Takes the channel's events on whichever thread they come, and leaves them for the events thread. The channel is never
+// told of a failure.
+template <class Base>
+class CCommunicationEventsSink : public Base {
 public:
-    explicit CCommunicationEventsSink(std::shared_ptr<Mailbox> mailbox) : m_mailbox(std::move(mailbox)) {}
+    template <class... BaseArguments>
+    explicit CCommunicationEventsSink(std::shared_ptr<Mailbox> mailbox, BaseArguments&&... base)
+        : Base(std::forward<BaseArguments>(base)...), m_mailbox(std::move(mailbox))
+    {}
 
     STDMETHODIMP OnAbort(BSTR reference) override
     {
@@ -122,17 +128,21 @@ private:
     const std::shared_ptr<Mailbox> m_mailbox;
 };
 
+// For a channel in another process.
+using RemoteSink = CCommunicationEventsSink<com::Object<IFdtCommunicationEvents, IFdtCommunicationEvents2>>;
+// A channel of this process calls it on its own thread, which only leaves the event in the mailbox: a call into another
+// apartment would cost the channel a hand-off to a thread of that apartment and back, and each answer a wait.
+using Sink = CCommunicationEventsSink<com::FreeThreaded<IFdtCommunicationEvents, IFdtCommunicationEvents2>>;
+
 } // namespace
 
 struct CCommunicationEventsThread::State {
     void Run(CommunicationEvents& target)
     {
         // The process's multithreaded apartment stays the same from one DTM to the next. A single-threaded one for each
-        // would be an apartment more that the frame has called into, and some COM runtimes serve only so many in one
-        // process for as long as it lives.
+        // would be an apartment more, and some COM runtimes serve only so many in one process for as long as it lives.
         com::KeepMultithreadedApartment();
         const com::Apartment apartment(com::Apartment::Kind::Multithreaded);
-        sink = com::GlobalPtr<IFdtCommunicationEvents>(com::Make<CCommunicationEventsSink>(mailbox));
         ready.Set();
 
         while (sys::MessagePumpingWaitAny({stop.Get(), mailbox->arrived.Get()}) == 1) {
@@ -148,7 +158,7 @@ struct CCommunicationEventsThread::State {
     const std::shared_ptr<Mailbox> mailbox = std::make_shared<Mailbox>();
     sys::Event ready;
     sys::Event stop;
-    com::GlobalPtr<IFdtCommunicationEvents> sink; // the thread's own before `ready` and after `stop`
+    com::GlobalPtr<IFdtCommunicationEvents> sink; // the owner's until `stop`, the thread's after it
     std::mutex mutex;                             // keeps `stop` back while someone fetches the sink
     bool stopped = false;
     sys::Thread thread;
@@ -165,6 +175,10 @@ CCommunicationEventsThread::CCommunicationEventsThread(CommunicationEvents& targ
         TellToStop();
         throw CBaseException(ErrorCode::CannotCreateThread);
     }
+    // The sink's stand-in for other processes is an object of this apartment, the frame's, where the frame's channel
+    // usually lives: a channel that is handed it there gets the object itself, and calls it directly.
+    const auto standIn = com::Make<RemoteSink>(m_state->mailbox).As<IUnknown>();
+    m_state->sink = com::GlobalPtr<IFdtCommunicationEvents>(com::Make<Sink>(m_state->mailbox, standIn));
 }
 
 CCommunicationEventsThread::~CCommunicationEventsThread()

@@ -28,7 +28,9 @@ class CCommunicationEventsThread {
 public:
     static constexpr std::chrono::milliseconds kStartTimeout{10'000};
 
-    // Throws when the thread cannot take events, or isn't ready to within the time.
+    // Throws when the thread cannot take events, or isn't ready to within the time. The calling thread is to take calls
+    // into its apartment for as long as the events thread lives, as the frame's does: a channel that can't call the
+    // sink itself, as another process can't, calls it there.
     explicit CCommunicationEventsThread(CommunicationEvents& target,
                                         std::chrono::milliseconds startTimeout = kStartTimeout);
     ~CCommunicationEventsThread();

@@ -1,6 +1,8 @@
 #include "core/communication/connection/CommunicationEventsThread.h"
 #include "platform/com/Apartment.h"
+#include "platform/com/Bstr.h"
 #include "platform/com/ModuleLock.h"
+#include "platform/system/Event.h"
 #include "platform/system/Thread.h"
 #include "tests/core/communication/CommunicationFixture.h"
 
@@ -246,19 +248,31 @@ TEST_F(Connection, TheSystemTagIsSentOnlyWhileTheParentKnowsIt)
 TEST_F(Connection, AnOptimizedThreadFetchesEachChannelOnce)
 {
     dtm.channelFetches = 0; // the start of the line has taken its channel
-    EXPECT_FALSE(OnWorker([&] {
-        const CCommunicationProvider::Optimization optimization(provider);
-        access.Reconnect();
-        access.DataExchange(kCommand);
-        access.Disconnect();
-        EXPECT_EQ(dtm.channelFetches, 1);
+    sys::Event ended;
+    sys::Event begun;
+    std::optional<CBaseException> error;
+    const sys::Thread worker([&] {
+        const com::Apartment apartment;
+        error = ErrorOf([&] {
+            const CCommunicationProvider::Optimization optimization(provider);
+            access.Reconnect();
+            access.DataExchange(kCommand);
+            access.Disconnect();
+            EXPECT_EQ(dtm.channelFetches, 1);
 
-        provider.Terminate();
-        provider.Initialize(); // which takes the new line's channel too
-        const int fetched = dtm.channelFetches;
-        access.Reconnect();
-        EXPECT_EQ(dtm.channelFetches, fetched + 1);
-    }));
+            provider.Terminate();
+            ended.Set();
+            sys::Wait(begun.Get()); // the next line, which takes its channel too
+            const int fetched = dtm.channelFetches;
+            access.Reconnect();
+            EXPECT_EQ(dtm.channelFetches, fetched + 1);
+        });
+    });
+    sys::MessagePumpingWaitAny({ended.Get(), worker.Get()});
+    provider.Initialize();
+    begun.Set();
+    worker.Join();
+    EXPECT_FALSE(error);
 }
 
 TEST_F(Connection, HartAccessIsRecursiveAndKeepsOtherThreadsOut)
@@ -301,19 +315,26 @@ private:
     ULONG_PTR m_cookie = 0;
 };
 
+struct EventsTarget : CommunicationEvents {
+    void OnAbort(const std::wstring&) override { ++calls; }
+    void OnConnectResponse(const std::wstring&, const std::optional<std::wstring>&, const std::wstring&) override
+    {
+        ++calls;
+    }
+    void OnDisconnectResponse(const std::wstring&, const std::wstring&) override { ++calls; }
+    void OnTransactionResponse(const std::wstring& invokeId, const std::wstring&) override
+    {
+        answered = invokeId;
+        ++calls;
+    }
+
+    std::atomic<int> calls = 0;
+    std::wstring answered; // before calls counts it
+};
+
 TEST(EventsThread, ALateStartFailsInTimeAndTheThreadEndsByItselfWithoutCallingTheTarget)
 {
-    struct Target : CommunicationEvents {
-        void OnAbort(const std::wstring&) override { ++calls; }
-        void OnConnectResponse(const std::wstring&, const std::optional<std::wstring>&, const std::wstring&) override
-        {
-            ++calls;
-        }
-        void OnDisconnectResponse(const std::wstring&, const std::wstring&) override { ++calls; }
-        void OnTransactionResponse(const std::wstring&, const std::wstring&) override { ++calls; }
-
-        std::atomic<int> calls = 0;
-    } target;
+    EventsTarget target;
     ASSERT_FALSE(com::ModuleLock::IsHeld());
 
     {
@@ -324,6 +345,22 @@ TEST(EventsThread, ALateStartFailsInTimeAndTheThreadEndsByItselfWithoutCallingTh
     // Its state, and the DLL with it, stay held until the thread has run and ended.
     EXPECT_TRUE(WaitUntil([] { return !com::ModuleLock::IsHeld(); }));
     EXPECT_EQ(target.calls, 0);
+}
+
+// A channel of the process calls the sink itself, on its own thread, instead of a proxy into another apartment: the
+// answer is left for the events thread without a hand-off to a thread of that apartment and back.
+TEST(EventsThread, EveryApartmentOfTheProcessCallsTheSinkItself)
+{
+    EventsTarget target;
+    CCommunicationEventsThread events(target);
+    const com::Ptr<IFdtCommunicationEvents> sink = events.GetEventSink();
+    IFdtCommunicationEvents* elsewhere = nullptr;
+    InOtherApartment([&] { elsewhere = events.GetEventSink().Get(); });
+    EXPECT_EQ(elsewhere, sink.Get());
+
+    ASSERT_EQ(sink->OnTransactionResponse(com::Bstr(L"id"), com::Bstr(L"<FDT/>")), S_OK);
+    EXPECT_TRUE(WaitUntil([&] { return target.calls == 1; }));
+    EXPECT_EQ(target.answered, L"id");
 }
 
 TEST(HartDocuments, ReadsAResponseWhateverItsPrefixes)

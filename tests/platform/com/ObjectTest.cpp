@@ -1,9 +1,12 @@
 #include "platform/com/Object.h"
+#include "platform/com/Apartment.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/FreeThreaded.h"
 #include "platform/com/GlobalPtr.h"
 #include "platform/com/HomeObject.h"
 #include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
+#include "platform/system/Thread.h"
 #include "tests/support/Waiting.h"
 
 #include <gmock/gmock.h>
@@ -75,6 +78,76 @@ TEST(ComObject, IsUsedDirectlyAtHomeAndThroughAProxyOfWhatItOffersElsewhere)
     bool gone = false;
     InOtherApartment([&] { gone = !home.Get<IFdtChannel>(); });
     EXPECT_TRUE(gone);
+}
+
+class FreeThreadedChannel : public com::FreeThreaded<IFdtChannel> {
+public:
+    explicit FreeThreadedChannel(const com::Ptr<IUnknown>& elsewhere) : FreeThreaded(elsewhere) {}
+
+    STDMETHODIMP GetChannelPath(BSTR* result) override
+    {
+        calledOn = GetCurrentThreadId();
+        *result = com::Bstr(L"here").Detach();
+        return S_OK;
+    }
+    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) override { return E_NOTIMPL; }
+    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
+
+    DWORD calledOn = 0;
+};
+
+TEST(ComObject, AFreeThreadedOneIsCalledDirectlyFromEveryApartmentOfTheProcess)
+{
+    const auto elsewhere = com::Make<Channel>(L"elsewhere");
+    const auto channel = com::Make<FreeThreadedChannel>(elsewhere.As<IUnknown>());
+    const com::GlobalPtr<IFdtChannel> shared(channel.Get());
+
+    bool itself = false;
+    std::wstring path;
+    DWORD caller = 0;
+    InOtherApartment([&] {
+        const com::Ptr<IFdtChannel> got = shared.Get();
+        itself = got.Get() == static_cast<IFdtChannel*>(channel.Get());
+        path = PathOf(got);
+        caller = GetCurrentThreadId();
+    });
+    EXPECT_TRUE(itself);
+    EXPECT_EQ(path, L"here");
+    EXPECT_EQ(channel->calledOn, caller);
+    EXPECT_EQ(elsewhere->calledOn, 0u);
+}
+
+// Marshalled for another process by a single-threaded apartment that then waits without taking calls, as a thread does
+// that waits for the answer to a request.
+TEST(ComObject, AFreeThreadedOneReachesAnotherProcessThroughItsStandInOfTheMultithreadedApartment)
+{
+    ASSERT_TRUE(com::KeepMultithreadedApartment());
+    com::Ptr<Channel> elsewhere;
+    com::Ptr<FreeThreadedChannel> channel;
+    sys::Thread([&] {
+        const com::Apartment apartment(com::Apartment::Kind::Multithreaded);
+        elsewhere = com::Make<Channel>(L"elsewhere");
+        channel = com::Make<FreeThreadedChannel>(elsewhere.As<IUnknown>());
+    }).Join();
+
+    com::Ptr<IStream> stream;
+    ASSERT_EQ(CreateStreamOnHGlobal(nullptr, TRUE, stream.Put()), S_OK);
+    ASSERT_EQ(CoMarshalInterface(stream.Get(), __uuidof(IFdtChannel), static_cast<IFdtChannel*>(channel.Get()),
+                                 MSHCTX_LOCAL, nullptr, MSHLFLAGS_NORMAL),
+              S_OK);
+    ASSERT_EQ(stream->Seek({}, STREAM_SEEK_SET, nullptr), S_OK);
+
+    std::wstring path;
+    const sys::Thread other([&] {
+        const com::Apartment apartment;
+        com::Ptr<IFdtChannel> proxy;
+        if (SUCCEEDED(CoUnmarshalInterface(stream.Get(), __uuidof(IFdtChannel), proxy.PutVoid())))
+            path = PathOf(proxy);
+    });
+    EXPECT_TRUE(sys::Wait(other.Get(), std::chrono::seconds(10)));
+    EXPECT_EQ(path, L"elsewhere");
+    EXPECT_EQ(channel->calledOn, 0u);
+    EXPECT_NE(elsewhere->calledOn, GetCurrentThreadId());
 }
 
 TEST(ComObject, AnswersIDispatchByTheStandardsNamesAndIds)
