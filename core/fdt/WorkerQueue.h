@@ -3,6 +3,7 @@
 #include "core/infrastructure/Guard.h"
 #include "platform/com/Apartment.h"
 #include "platform/system/Event.h"
+#include "platform/system/Mutex.h"
 #include "platform/system/Thread.h"
 #include "platform/system/Wait.h"
 
@@ -15,6 +16,7 @@
 #include <optional>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace Threading {
@@ -121,14 +123,15 @@ public:
     template <class Predicate>
     bool PushBehind(Item item, Predicate matches)
     {
-        const std::scoped_lock lock(m_mutex);
+        std::unique_lock lock(m_mutex);
         if (!m_accepting)
             return false;
-        const bool wasEmpty = m_items.empty();
         m_items.insert(std::find_if(m_items.rbegin(), m_items.rend(), matches).base(), std::move(item));
-        // A thread that has items takes this one after them without waiting, and a wake costs a call; but one that a
-        // hold lets through may have come in front of one that it holds back.
-        if (wasEmpty || !m_holds.empty())
+        // A thread that is not waiting looks at the items before it waits, and a wake costs a call, as does the wait
+        // that a wake left over would end at once. One wake is enough for all that comes before the thread looks.
+        const bool wake = std::exchange(m_waiting, false);
+        lock.unlock(); // else the thread that wakes would wait for it at once
+        if (wake)
             m_wake.Set();
         return true;
     }
@@ -138,6 +141,13 @@ public:
     {
         const std::scoped_lock lock(m_mutex);
         return m_items.empty() && !m_handling;
+    }
+
+    // How many times the thread has come back from a wait, each a hand-off through the system.
+    std::size_t CountWakes() const
+    {
+        const std::scoped_lock lock(m_mutex);
+        return m_wakes;
     }
 
     // The rest see the items that wait, not the one being handled.
@@ -200,9 +210,12 @@ private:
         while (m_items.empty() || (m_accepting && IsHeldBack(m_items.front()))) {
             if (m_items.empty() && !m_accepting)
                 return std::nullopt;
+            m_waiting = true;
             lock.unlock();
             sys::MessagePumpingWait(m_wake.Get());
             lock.lock();
+            m_waiting = false;
+            ++m_wakes;
         }
         std::optional<Item> item = std::move(m_items.front());
         m_items.pop_front();
@@ -220,10 +233,12 @@ private:
     const Surround m_surround;
     sys::Event m_wake;
 
-    mutable std::mutex m_mutex;
+    mutable sys::Mutex m_mutex; // slim: a thread that finds it taken for a moment waits without a kernel object
     std::deque<Item> m_items;
     bool m_accepting = false;
     bool m_handling = false;
+    bool m_waiting = false; // the thread, for an item or a hold's end, and has not been woken for it
+    std::size_t m_wakes = 0;
     std::vector<const Hold*> m_holds;
     std::shared_ptr<sys::Thread> m_thread; // Shared with those who wait for its end.
 };

@@ -62,6 +62,23 @@ TEST_F(WorkerQueue, AnItemIsHandledWhetherItQueuesBehindOthersOrAlone)
     EXPECT_THAT(handled, ElementsAre(0, 1, 2, 3));
 }
 
+// A wake costs a call to the system, and so does a wait that one left over ends at once.
+TEST_F(WorkerQueue, ItsThreadIsWokenOnlyWhenItWaits)
+{
+    StartAndHold();
+    for (const int item : {1, 2, 3})
+        queue.PushBack(item);
+    const std::size_t wakes = queue.CountWakes();
+    proceed.Set();
+    ASSERT_TRUE(WaitUntil([&] { return queue.IsIdle(); }));
+
+    queue.PushBack(4);
+    ASSERT_TRUE(WaitUntil([&] { return queue.IsIdle(); }));
+    EXPECT_EQ(queue.CountWakes(), wakes + 1);
+    queue.Stop();
+    EXPECT_THAT(handled, ElementsAre(0, 1, 2, 3, 4));
+}
+
 // What a hold lets through goes out as soon as it is at the front, though it came after what the hold keeps back, and
 // the thread was waiting when it came.
 TEST_F(WorkerQueue, AHoldLetsThroughOnlyWhatItLetsAtTheFront)
