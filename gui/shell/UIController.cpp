@@ -126,22 +126,31 @@ void CUIController::OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket)
         com::Guard([&] { m_editModel->OnWritten(*parameter); });
 }
 
-// An attribute that is missing or empty leaves its state as it is.
+// An attribute that is missing or empty leaves its state as it is. Every exchange brings two of these, and they come
+// into the same document: a new one costs as much as dozens of loads. All is read before anything is shown, for showing
+// may let the next one in.
 void CUIController::OnDtmInfo(std::wstring_view document)
 {
-    const xml::Node info = xml::Document::Parse(document).Root();
-    if (const std::wstring enabled = info.AttributeOr(L"isPrivateDialogEnabled"); !enabled.empty())
+    m_dtmInfo.Load(document);
+    const xml::Node info = m_dtmInfo.Root();
+    const std::wstring enabled = info.AttributeOr(L"isPrivateDialogEnabled");
+    const std::wstring level = info.AttributeOr(L"userLevel");
+    const std::wstring state = info.AttributeOr(L"state");
+    const std::wstring dataSetState = info.AttributeOr(L"dataSetState");
+    const std::wstring communicating = info.AttributeOr(L"isCommunicating");
+
+    if (!enabled.empty())
         m_privateDialogs = enabled == L"1";
-    if (const std::wstring level = info.AttributeOr(L"userLevel"); !level.empty())
+    if (!level.empty())
         SetUserLevel(level);
-    if (const std::wstring state = info.AttributeOr(L"state"); !state.empty()) {
+    if (!state.empty()) {
         m_areas.status.ShowState(state);
         if (m_editModel)
             m_editModel->OnDtmState(state);
     }
-    if (const std::wstring state = info.AttributeOr(L"dataSetState"); !state.empty())
-        m_areas.status.ShowDataSetState(state);
-    if (const std::wstring communicating = info.AttributeOr(L"isCommunicating"); !communicating.empty())
+    if (!dataSetState.empty())
+        m_areas.status.ShowDataSetState(dataSetState);
+    if (!communicating.empty())
         m_areas.status.SetCommunicating(communicating == L"1");
 }
 

@@ -2,6 +2,7 @@
 
 #include "gui/base/TextResource.h"
 #include "gui/base/UIController.h"
+#include "platform/xml/Xml.h"
 
 #include <functional>
 #include <map>
@@ -110,6 +111,7 @@ private:
     std::wstring m_userLevel;
     bool m_editEnabled = false;
     bool m_privateDialogs = false;
+    xml::Document m_dtmInfo;
     bool m_closeAllowed = true;
     bool m_navigationLocked = false;
     std::map<std::wstring, std::optional<Param>, std::less<>> m_leftWrites; // by ticket

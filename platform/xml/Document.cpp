@@ -46,8 +46,11 @@ IClassFactory* DocumentFactory()
     return expected;
 }
 
+std::atomic<std::size_t> documentsMade = 0;
+
 com::Ptr<IXMLDOMDocument2> NewDocument()
 {
+    ++documentsMade;
     APTTYPE type;
     APTTYPEQUALIFIER qualifier;
     IClassFactory* const factory = SUCCEEDED(CoGetApartmentType(&type, &qualifier)) ? DocumentFactory() : nullptr;
@@ -291,6 +294,11 @@ bool SchemaCache::Contains(std::wstring_view namespaceUri) const
 void SchemaCache::Add(std::wstring_view namespaceUri, const std::filesystem::path& file)
 {
     com::Check(m_schemas->add(com::Bstr(namespaceUri), com::Variant(file.native())));
+}
+
+std::size_t DocumentsMade()
+{
+    return documentsMade;
 }
 
 Document Document::Parse(std::wstring_view text, const SchemaCache* schemas)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -29,6 +30,10 @@ std::wstring Escape(std::wstring_view text);
 // The text as a quoted literal for a path. The selection language cannot express a backslash or both kinds of quotes
 // in one literal: those throw std::invalid_argument. Node::SelectWhere takes any value.
 std::wstring Literal(std::wstring_view text);
+
+// How many documents the process has made. One costs as much as loading dozens of small texts into a document that
+// exists: reuse them where texts come often.
+std::size_t DocumentsMade();
 
 // A text or file that is not well-formed, is not valid, or has a DOCTYPE. Positions are 0 when unknown.
 struct ParseError : std::runtime_error {

@@ -1,5 +1,6 @@
 #include "gui/generic/ApplicationViewBase.h"
 #include "platform/window/Timer.h"
+#include "platform/xml/Xml.h"
 #include "tests/gui/shell/ShellFixture.h"
 
 #include <gmock/gmock.h>
@@ -111,6 +112,23 @@ TEST_F(ControlFrameTest, AnObserverChangesNothingUntilTheLevelRises)
 
     Update(UpdateCode::DtmInfo, L"<DTMInfo isCommunicating='1' />");
     EXPECT_TRUE(Field(0).IsReadOnly());
+    Update(UpdateCode::DtmInfo, L"<DTMInfo userLevel='maintenance' />");
+    EXPECT_FALSE(Field(0).IsReadOnly());
+}
+
+// Each exchange brings two, and a new document costs as much as dozens of loads into one.
+TEST_F(ControlFrameTest, ReadsEveryDtmInfoIntoOneDocument)
+{
+    core->userLevel = L"observer";
+    Init();
+    OpenPages();
+    Update(UpdateCode::DtmInfo, L"<DTMInfo isCommunicating='1' />");
+
+    const std::size_t made = xml::DocumentsMade();
+    Update(UpdateCode::DtmInfo, L"<DTMInfo isCommunicating='0' />");
+    Update(UpdateCode::DtmInfo, L"<broken");
+    Update(UpdateCode::DtmInfo, L"<DTMInfo isCommunicating='1' />");
+    EXPECT_EQ(xml::DocumentsMade(), made);
     Update(UpdateCode::DtmInfo, L"<DTMInfo userLevel='maintenance' />");
     EXPECT_FALSE(Field(0).IsReadOnly());
 }
