@@ -68,26 +68,35 @@ void SetListRedraw(HWND comboBox, bool redraw)
         SendMessageW(info.hwndList, WM_SETREDRAW, redraw, 0);
 }
 
-// The height of the selection field that gave a closed box of a font the height that it was meant to have. Boxes are
-// made on several threads.
+// What gave a closed box of a font the height that it was meant to have: the height of its selection field, and the
+// height that the field is measured with as a box is made, which is counted from another base. Boxes are made on
+// several threads.
+struct FieldFit {
+    LRESULT field = 0;
+    std::optional<UINT> measure;
+};
+
 class FieldHeights {
 public:
-    std::optional<LRESULT> Find(HFONT font, int boxHeight)
+    std::optional<FieldFit> Find(HFONT font, int boxHeight)
     {
         const std::scoped_lock lock(m_mutex);
-        const auto found = m_fields.find({font, boxHeight});
-        return found != m_fields.end() ? std::optional(found->second) : std::nullopt;
+        const auto found = m_fits.find({font, boxHeight});
+        return found != m_fits.end() ? std::optional(found->second) : std::nullopt;
     }
 
-    void Learn(HFONT font, int boxHeight, LRESULT field)
+    void Learn(HFONT font, int boxHeight, const FieldFit& fit)
     {
         const std::scoped_lock lock(m_mutex);
-        m_fields.insert_or_assign({font, boxHeight}, field);
+        FieldFit& learned = m_fits[{font, boxHeight}];
+        learned.field = fit.field;
+        if (fit.measure)
+            learned.measure = fit.measure;
     }
 
 private:
     std::mutex m_mutex;
-    std::map<std::pair<HFONT, int>, LRESULT> m_fields;
+    std::map<std::pair<HFONT, int>, FieldFit> m_fits;
 };
 
 FieldHeights& TheFieldHeights()
@@ -396,13 +405,45 @@ void Edit::OnCommand(int code, int)
 // The box draws its items itself: the system draws the text of the closed box at the top of its field, which is
 // higher than the field beside it on screens above 96 dots per inch.
 ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style)
-    : Window(DrawingItsText(Child(parent, WC_COMBOBOXW, id, {}, bounds,
-                                  kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED | CBS_HASSTRINGS |
-                                      CBS_NOINTEGRALHEIGHT | style))),
+    : ComboBox(parent, id, bounds, style, Measures{})
+{}
+
+ComboBox::ComboBox(Window& parent, int id, const Rect& bounds, DWORD style, Measures&& made)
+    : Window(Measured(DrawingItsText(Child(parent, WC_COMBOBOXW, id, {}, bounds,
+                                           kInput | WS_VSCROLL | CBS_DROPDOWNLIST | CBS_OWNERDRAWFIXED |
+                                               CBS_HASSTRINGS | CBS_NOINTEGRALHEIGHT | style)),
+                      bounds, made)),
       m_bounds(bounds)
 {
-    FitItems();
-    FitHeight(bounds);
+    if (!made.items)
+        FitItems();
+    FitHeight(bounds, made.field);
+}
+
+// The system measures the box as it makes it, and lays it and its list out by what it learns. Each later correction
+// lays them out again, and the list is a window of the desktop, whose every move is work for the window server: so the
+// box is measured with the heights that fitted an earlier box of its font and height.
+WindowOptions ComboBox::Measured(WindowOptions options, const Rect& bounds, Measures& made)
+{
+    options.measureItem = [&made, bounds](MEASUREITEMSTRUCT& item) {
+        const HFONT font = DialogFont(); // the one that the box will have
+        if (item.itemID == static_cast<UINT>(kSelectionField)) {
+            const RECT edges = ToPixels(bounds);
+            const std::optional<FieldFit> fit = TheFieldHeights().Find(font, edges.bottom - edges.top);
+            if (fit && fit->measure)
+                item.itemHeight = *fit->measure;
+            made.field = item.itemHeight;
+            return;
+        }
+        TEXTMETRICW metrics{};
+        const MemoryDc dc;
+        const win::Selection selected(dc, font);
+        if (GetTextMetricsW(dc, &metrics)) {
+            item.itemHeight = static_cast<UINT>(metrics.tmHeight);
+            made.items = true;
+        }
+    };
+    return options;
 }
 
 // The box draws its field and its items itself, and sets the heights that its font needs: the system's box would lay
@@ -487,8 +528,9 @@ void ComboBox::SetBounds(const Rect& bounds)
 // to that of the box differs between systems (and the height that the box reports of its field isn't always the one it
 // was given), so the box is measured and corrected. Each correction lays the box out again, and so the field that
 // fitted is kept for the next box of the same font and height. The height in pixels is the one that the edges of the
-// bounds give, as for every other window in the row.
-void ComboBox::FitHeight(const Rect& bounds)
+// bounds give, as for every other window in the row. A box that was measured as it was made also learns what its
+// measure should have been: the one that it was given, corrected by what the box missed as it was made.
+void ComboBox::FitHeight(const Rect& bounds, std::optional<UINT> measured)
 {
     const RECT edges = ToPixels(bounds);
     const int wanted = edges.bottom - edges.top;
@@ -497,15 +539,21 @@ void ComboBox::FitHeight(const Rect& bounds)
         return GetWindowRect(Handle(), &closed) ? wanted - (closed.bottom - closed.top) : 0;
     };
     LRESULT field = Send(CB_GETITEMHEIGHT, kSelectionField);
+    int missedAsMade = 0;
     for (int attempt = 0; attempt < kMostHeightCorrections && bounds.height > 0 && field != CB_ERR; ++attempt) {
         const int missing = miss();
+        if (attempt == 0)
+            missedAsMade = missing;
         if (missing == 0) {
-            if (attempt > 0)
-                TheFieldHeights().Learn(GetFont(), wanted, field);
+            if (attempt > 0 || measured)
+                TheFieldHeights().Learn(
+                    GetFont(), wanted,
+                    {field, measured ? std::optional(static_cast<UINT>(static_cast<int>(*measured) + missedAsMade))
+                                     : std::nullopt});
             return;
         }
-        const std::optional<LRESULT> fitted = attempt == 0 ? TheFieldHeights().Find(GetFont(), wanted) : std::nullopt;
-        field = fitted.value_or(field + missing);
+        const std::optional<FieldFit> fitted = attempt == 0 ? TheFieldHeights().Find(GetFont(), wanted) : std::nullopt;
+        field = fitted ? fitted->field : field + missing;
         Send(CB_SETITEMHEIGHT, kSelectionField, field);
     }
 }

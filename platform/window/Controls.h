@@ -135,10 +135,19 @@ protected:
     Answer OnDrawItem(const DRAWITEMSTRUCT& item) override;
 
 private:
+    // What the system measured the box with as it was made.
+    struct Measures {
+        std::optional<UINT> field;
+        bool items = false;
+    };
+
+    ComboBox(Window& parent, int id, const Rect& bounds, DWORD style, Measures&& made);
+    static WindowOptions Measured(WindowOptions options, const Rect& bounds, Measures& made);
+
     void WidenList();
     void FitList();
     void FitItems();
-    void FitHeight(const Rect& bounds);
+    void FitHeight(const Rect& bounds, std::optional<UINT> measured = {});
     HWND DrawnIn(const DRAWITEMSTRUCT& item) const;
 
     Rect m_bounds; // as last given

@@ -101,6 +101,30 @@ DWORD StyleOf(HWND handle)
     return static_cast<DWORD>(GetWindowLongW(handle, GWL_STYLE));
 }
 
+// The window that this thread is making, while the system sends the first messages about it to its parent.
+thread_local const WindowOptions* t_making = nullptr;
+
+// Answers the measure of an owner-drawn control that this thread is making, when its options tell how.
+bool MeasureWhileMaking(MEASUREITEMSTRUCT& item)
+{
+    if (item.CtlType == ODT_MENU || !t_making || !t_making->measureItem ||
+        item.CtlID != static_cast<UINT>(t_making->id))
+        return false;
+    t_making->measureItem(item);
+    return true;
+}
+
+class Making {
+public:
+    explicit Making(const WindowOptions& options) : m_outer(std::exchange(t_making, &options)) {}
+    Making(const Making&) = delete;
+    Making& operator=(const Making&) = delete;
+    ~Making() { t_making = m_outer; }
+
+private:
+    const WindowOptions* m_outer;
+};
+
 } // namespace
 
 Window::Window(const WindowOptions& options)
@@ -111,10 +135,13 @@ Window::Window(const WindowOptions& options)
         const POINT offset = parent->ScrollOffset();
         OffsetRect(&area, -offset.x, -offset.y);
     }
-    m_handle = CreateWindowExW(options.exStyle, PrepareClass(options.systemClass), std::wstring(options.text).c_str(),
-                               options.style, area.left, area.top, area.right - area.left, area.bottom - area.top,
-                               options.parent, isChild ? reinterpret_cast<HMENU>(INT_PTR{options.id}) : nullptr,
-                               ThisModule(), nullptr);
+    {
+        const Making making(options);
+        m_handle = CreateWindowExW(
+            options.exStyle, PrepareClass(options.systemClass), std::wstring(options.text).c_str(), options.style,
+            area.left, area.top, area.right - area.left, area.bottom - area.top, options.parent,
+            isChild ? reinterpret_cast<HMENU>(INT_PTR{options.id}) : nullptr, ThisModule(), nullptr);
+    }
     if (!m_handle)
         throw std::system_error(static_cast<int>(GetLastError()), std::system_category(),
                                 "A window could not be created");
@@ -419,6 +446,10 @@ Answer Window::Reflect(const Message& message)
                 return child->OnNotify(*header);
         break;
     }
+    case WM_MEASUREITEM:
+        if (auto* item = reinterpret_cast<MEASUREITEMSTRUCT*>(message.lParam); item && MeasureWhileMaking(*item))
+            return TRUE;
+        break;
     case WM_DRAWITEM:
         if (const auto* item = reinterpret_cast<const DRAWITEMSTRUCT*>(message.lParam);
             item && item->CtlType != ODT_MENU)

@@ -35,6 +35,8 @@ struct WindowOptions {
     Rect bounds = {};
     std::optional<RECT> area = {}; // in pixels, in place of the bounds
     bool drawsItsText = false;     // takes the font for its own drawing, and never hands it to the system's control
+    // An owner-drawn control is measured while it is made, before its object knows its handle: this answers.
+    std::function<void(MEASUREITEMSTRUCT&)> measureItem = {};
 };
 
 // Owns one window, from construction to destruction. If the window goes first (with its parent), the handle becomes

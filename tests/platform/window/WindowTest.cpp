@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <tuple>
 #include <utility>
@@ -152,6 +154,50 @@ TEST_F(WindowTest, AClosedListTakesAFontWithoutMovingItsList)
     EXPECT_EQ(moved, 0);
     EXPECT_EQ(list.Send(WM_GETFONT), reinterpret_cast<LRESULT>(win::DialogFont()));
     RemoveWindowSubclass(info.hwndList, moves, 1);
+}
+
+// How often the dropped lists of drop-down boxes, which are windows of the desktop, are moved while the work runs.
+int ListMovesDuring(const std::function<void()>& work)
+{
+    static int moves;
+    const auto count = [](int code, WPARAM wParam, LPARAM details) WINAPI -> LRESULT {
+        wchar_t name[32]{};
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(details);
+        if (code == HC_ACTION && sent->message == WM_WINDOWPOSCHANGING && GetClassNameW(sent->hwnd, name, 32) &&
+            std::wstring_view(name).ends_with(L"ComboLBox"))
+            ++moves;
+        return CallNextHookEx(nullptr, code, wParam, details);
+    };
+    moves = 0;
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, count, nullptr, GetCurrentThreadId());
+    work();
+    UnhookWindowsHookEx(hook);
+    return moves;
+}
+
+// The system measures a box as it makes it, and lays the box and its list out again for each later correction of its
+// height. A box of a font and height that an earlier one has fitted is measured with what fitted: its list moves no
+// more than that of a box whose height is left to the system.
+TEST_F(WindowTest, AListOfAFittedHeightIsMadeAtItsHeight)
+{
+    const auto heightOf = [](HWND window) {
+        RECT bounds{};
+        GetWindowRect(window, &bounds);
+        return bounds.bottom - bounds.top;
+    };
+    const win::Edit edit(panel, 1, {}, {0, 0, 80, 27});
+    const int unfitted = ListMovesDuring([&] { const win::ComboBox list(panel, 2, {88, 30, 100, 0}); });
+    std::optional<win::ComboBox> list;
+    ListMovesDuring([&] { list.emplace(panel, 3, win::Rect{88, 0, 100, 27}); });
+    list.reset();
+
+    EXPECT_EQ(ListMovesDuring([&] { list.emplace(panel, 4, win::Rect{88, 0, 100, 27}); }), unfitted);
+    EXPECT_EQ(heightOf(list->Handle()), heightOf(edit.Handle()));
+    TEXTMETRICW metrics{};
+    const win::MemoryDc dc;
+    const win::Selection font(dc, list->GetFont());
+    ASSERT_TRUE(GetTextMetricsW(dc, &metrics));
+    EXPECT_EQ(list->Send(CB_GETITEMHEIGHT, 0), metrics.tmHeight);
 }
 
 // Where the window's picture holds dark pixels, between its borders and in its left half: the picture on the screen,
