@@ -165,16 +165,17 @@ DialogResponder::DialogResponder()
             if (t_responder)
                 EnumThreadWindows(GetCurrentThreadId(), Visit, 0);
         }
-        static LRESULT CALLBACK Created(int code, WPARAM window, LPARAM details)
+        // Only the loop of a dialog, a message box, a menu or a scroll bar hands its messages to this hook. A hook that
+        // heard of every window made would cost each one calls to the window server, which a benchmark would count.
+        static LRESULT CALLBACK Filter(int code, WPARAM wParam, LPARAM message)
         {
-            if (code == HCBT_CREATEWND && t_responder && !t_responder->m_timer &&
-                IsOfClass(reinterpret_cast<HWND>(window), kDialogClass))
+            if ((code == MSGF_DIALOGBOX || code == MSGF_MESSAGEBOX) && t_responder && !t_responder->m_timer)
                 t_responder->m_timer = SetTimer(nullptr, 0, kLookEveryMs, Look);
-            return CallNextHookEx(nullptr, code, window, details);
+            return CallNextHookEx(nullptr, code, wParam, message);
         }
     };
     t_responder = this;
-    m_hook = SetWindowsHookExW(WH_CBT, Callbacks::Created, nullptr, GetCurrentThreadId());
+    m_hook = SetWindowsHookExW(WH_MSGFILTER, Callbacks::Filter, nullptr, GetCurrentThreadId());
     if (!m_hook)
         throw std::runtime_error("The dialogs of this thread can't be watched");
 }
