@@ -6,7 +6,8 @@ namespace instruments {
 
 using namespace palette;
 
-Switch::Switch(win::Window& parent, int id, const win::Rect& bounds) : Instrument(parent, id, bounds, WS_TABSTOP)
+Switch::Switch(win::Window& parent, int id, const win::Rect& bounds, DWORD style)
+    : Instrument(parent, id, bounds, WS_TABSTOP | style)
 {
     SetOn(false);
 }

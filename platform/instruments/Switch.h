@@ -10,7 +10,7 @@ namespace instruments {
 // change has come about. Its text is "on" or "off".
 class Switch : public Instrument {
 public:
-    Switch(win::Window& parent, int id, const win::Rect& bounds = {});
+    Switch(win::Window& parent, int id, const win::Rect& bounds = {}, DWORD style = 0);
 
     void SetOn(bool on);
 

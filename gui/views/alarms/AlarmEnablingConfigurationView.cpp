@@ -67,19 +67,26 @@ CAlarmEnablingConfigurationView::CAlarmEnablingConfigurationView(const ViewConte
     : CAlarmSettingsPage(context, {.title = L"ALARM ENABLING CONFIGURATION", .namesFirstAlarm = true}, kStatusId),
       m_left(Add<Grid>(kLeftId, Column(Inside(kAlarmsBox), 0, 2), kColumns)),
       m_right(Add<Grid>(kRightId, Column(Inside(kAlarmsBox), 1, 2), kColumns)),
-      m_default(AddButton(kDefaultId, L"Default", StackedButton(kConfigurationBox, 0), L"{BUTTON_DEFAULT_HELP}",
-                          [this] { Check([](int code) { return Contains(kDefaultAlarms, code); }); })),
-      m_enableAll(AddButton(kEnableAllId, L"Enable All", StackedButton(kConfigurationBox, 1),
-                            L"{BUTTON_ENABLE_ALL_HELP}", [this] { Check([](int) { return true; }); })),
-      m_disableAll(AddButton(kDisableAllId, L"Disable All", StackedButton(kConfigurationBox, 2),
-                             L"{BUTTON_DISABLE_ALL_HELP}", [this] { Check([](int) { return false; }); })),
+      m_default(AddButton(
+          kDefaultId, L"Default", StackedButton(kConfigurationBox, 0), L"{BUTTON_DEFAULT_HELP}",
+          [this] { Check([](int code) { return Contains(kDefaultAlarms, code); }); }, kStartsDisabled)),
+      m_enableAll(AddButton(
+          kEnableAllId, L"Enable All", StackedButton(kConfigurationBox, 1), L"{BUTTON_ENABLE_ALL_HELP}",
+          [this] { Check([](int) { return true; }); }, kStartsDisabled)),
+      m_disableAll(AddButton(
+          kDisableAllId, L"Disable All", StackedButton(kConfigurationBox, 2), L"{BUTTON_DISABLE_ALL_HELP}",
+          [this] { Check([](int) { return false; }); }, kStartsDisabled)),
       m_actuator(AddLabel({}, kActuator, 0, kActuatorId)), m_and(AddLabel(L"and", kAnd, 0, kAndId)),
-      m_spring(Add<win::RadioButton>(kSpringId, L"Spring", kSpring, WS_GROUP)),
-      m_noSpring(Add<win::RadioButton>(kNoSpringId, L"No spring", kNoSpring)),
-      m_recommend(AddButton(kRecommendId, L"Ok", Below(kNoSpring, kButtonSize.height), L"{BUTTON_OK_HELP}",
-                            [this] { Check([this](int code) { return IsRecommended(code); }); })),
-      m_read(AddButton(kReadId, L"Read", ButtonAt(kBottomRow, 0, 2), L"{BUTTON_READ_HELP}", [this] { Read(); })),
-      m_apply(AddButton(kApplyId, L"Apply", ButtonAt(kBottomRow, 1, 2), L"{BUTTON_APPLY_HELP}", [this] { Apply(); })),
+      m_spring(Add<win::RadioButton>(kSpringId, L"Spring", kSpring, WS_GROUP | kStartsDisabled)),
+      m_noSpring(Add<win::RadioButton>(kNoSpringId, L"No spring", kNoSpring, kStartsDisabled)),
+      m_recommend(AddButton(
+          kRecommendId, L"Ok", Below(kNoSpring, kButtonSize.height), L"{BUTTON_OK_HELP}",
+          [this] { Check([this](int code) { return IsRecommended(code); }); }, kStartsDisabled)),
+      m_read(AddButton(
+          kReadId, L"Read", ButtonAt(kBottomRow, 0, 2), L"{BUTTON_READ_HELP}", [this] { Read(); }, kStartsDisabled)),
+      m_apply(AddButton(
+          kApplyId, L"Apply", ButtonAt(kBottomRow, 1, 2), L"{BUTTON_APPLY_HELP}", [this] { Apply(); },
+          kStartsDisabled)),
       m_firstRead(AddTimer([this] {
           Post(Request::ReadGroup(Group::StartUp)); // for the kind of actuator
           Read();

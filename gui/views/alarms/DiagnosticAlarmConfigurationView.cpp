@@ -45,8 +45,9 @@ constexpr win::Rect Field(int column, int span = 1)
 CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewContext& context)
     : CAlarmSettingsPage(context, {.title = L"DIAGNOSTIC ALARM CONFIGURATION"}, kStatusId), m_codes{0},
       m_unit(Units().pressure), m_selector(Add<win::ComboBox>(kSelectorId, Field(0, 2))),
-      m_category(Add<win::ComboBox>(kCategoryId, Field(2))), m_priority(Add<win::ComboBox>(kPriorityId, Field(3))),
-      m_enabled(Add<win::CheckBox>(kEnabledId, L"Enabled", Field(4)))
+      m_category(Add<win::ComboBox>(kCategoryId, Field(2), kStartsDisabled)),
+      m_priority(Add<win::ComboBox>(kPriorityId, Field(3), kStartsDisabled)),
+      m_enabled(Add<win::CheckBox>(kEnabledId, L"Enabled", Field(4), kStartsDisabled))
 {
     AddGroup(L"Diagnostic Alarm", kAlarmBox);
     AddLabel(L"Alarm", Caption(0, 2));
@@ -63,7 +64,8 @@ CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewC
         const RowPlaces places = SplitRow(Row(limits, row), kLimitLabelWidth, kButtonSize.width);
         const int id = kFirstValueId + 2 * row;
         m_rows.push_back({AddLabel({}, places.label, SS_CENTERIMAGE, id + 1),
-                          Add<win::Picture>(win::kNoId, places.icon), Add<win::Edit>(id, L"", places.input, ES_RIGHT)});
+                          Add<win::Picture>(win::kNoId, places.icon),
+                          Add<win::Edit>(id, L"", places.input, ES_RIGHT | kStartsDisabled)});
         m_rows.back().value.SetMaxLength(kMaxEntryLength);
     }
 
@@ -74,8 +76,10 @@ CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewC
 
     const win::Rect buttons = Below(kHelpBox, kButtonSize.height);
     m_status.SetBounds(LeftOfButtons(buttons, 2));
-    m_read = &AddButton(kReadId, L"Read", ButtonAt(buttons, 0, 2), L"{READ}", [this] { OnRead(); });
-    m_apply = &AddButton(kApplyId, L"Apply", ButtonAt(buttons, 1, 2), L"{APPLY}", [this] { OnApply(); });
+    m_read = &AddButton(
+        kReadId, L"Read", ButtonAt(buttons, 0, 2), L"{READ}", [this] { OnRead(); }, kStartsDisabled);
+    m_apply = &AddButton(
+        kApplyId, L"Apply", ButtonAt(buttons, 1, 2), L"{APPLY}", [this] { OnApply(); }, kStartsDisabled);
 
     m_selector.AddItem(L"Select an alarm");
     const std::vector<AlarmInformationEntry>& entries = CAlarmInformation::Of(*this).GetEntries();

@@ -55,8 +55,10 @@ CDigitalOutputAlarmPage::CDigitalOutputAlarmPage(const ViewContext& context, std
 
     const win::Rect buttons = Band(BoxAt(static_cast<int>(m_boxes.size())).y, kButtonSize.height);
     m_status.SetBounds(LeftOfButtons(buttons, 2));
-    m_read = &AddButton(kReadId, L"Read", ButtonAt(buttons, 0, 2), L"{READ}", [this] { ReadAll(); });
-    m_default = &AddButton(kDefaultId, L"Default", ButtonAt(buttons, 1, 2), L"{DEFAULT}", [this] { ShowDefaults(); });
+    m_read = &AddButton(
+        kReadId, L"Read", ButtonAt(buttons, 0, 2), L"{READ}", [this] { ReadAll(); }, kStartsDisabled);
+    m_default = &AddButton(
+        kDefaultId, L"Default", ButtonAt(buttons, 1, 2), L"{DEFAULT}", [this] { ShowDefaults(); }, kStartsDisabled);
 }
 
 CDigitalOutputAlarmPage::Box CDigitalOutputAlarmPage::AddBox(std::size_t index)
@@ -75,8 +77,9 @@ CDigitalOutputAlarmPage::Box CDigitalOutputAlarmPage::AddBox(std::size_t index)
                   AddList(alarm.ids.valveAction, L"Valve Action:", Row(right, 0), L"{ALARM_VALVE_HELP}"),
                   AddList(alarm.ids.category, L"Category:", Row(right, 1), L"{HELP_ALARM_CATEGORY}"),
                   AddList(alarm.ids.priority, L"Priority:", Row(right, 2), L"{HELP_ALARM_PRIORITY}"),
-                  AddButton(alarm.ids.apply, L"Apply", ButtonAt(Row(right, 3), 0, 1), L"{APPLY}",
-                            [this, index] { Apply(m_boxes[index]); })};
+                  AddButton(
+                      alarm.ids.apply, L"Apply", ButtonAt(Row(right, 3), 0, 1), L"{APPLY}",
+                      [this, index] { Apply(m_boxes[index]); }, kStartsDisabled)};
     SetTip(box.on, L"{ALARM_STATUS_HELP}");
     SetTip(box.output, L"{ALARM_OUTPUT_HELP}");
     for (const std::wstring_view action : kValveActions)

@@ -85,19 +85,22 @@ void CAutomaticCalibrationView::AddSelectionBox()
 {
     win::Rect inside = AddGroup(L"Automatic Calibration Settings", kSettingsBox);
     m_reminder = &AddLabel(L"Make sure that the auto calibration settings are up to date.", LeftOfButtons(inside, 1),
-                           SS_CENTERIMAGE, kReminderId);
-    m_settings = &AddButton(kSettingsId, L"Settings", ButtonAt(inside, 0, 1), L"{REDIRECT_AUTOCALIBSETTINGS}",
-                            [this] { GoTo(ViewId::AutomaticCalibrationSettings); });
+                           SS_CENTERIMAGE | kStartsDisabled, kReminderId);
+    m_settings = &AddButton(
+        kSettingsId, L"Settings", ButtonAt(inside, 0, 1), L"{REDIRECT_AUTOCALIBSETTINGS}",
+        [this] { GoTo(ViewId::AutomaticCalibrationSettings); }, kStartsDisabled);
 
     inside = AddGroup(L"Calibration Selection", kSelectionBox);
     m_selection = &Add<win::ComboBox>(
-        kSelectionId, win::Rect{inside.x, inside.y + (inside.height - kFieldHeight) / 2, kListWidth, kFieldHeight});
+        kSelectionId, win::Rect{inside.x, inside.y + (inside.height - kFieldHeight) / 2, kListWidth, kFieldHeight},
+        kStartsDisabled);
     for (const std::wstring_view run : kRuns)
         m_selection->AddItem(run);
     m_selection->Select(kWholeSequence);
     m_selection->onSelect = [this] { ShowState(); };
     SetTip(*m_selection, L"{CALIB_SELECTION_HELP}");
-    m_start = &AddButton(kStartId, L"Start", ButtonAt(inside, 0, 1), L"{CALIB_LAUNCH_HELP}", [this] { OnStart(); });
+    m_start = &AddButton(
+        kStartId, L"Start", ButtonAt(inside, 0, 1), L"{CALIB_LAUNCH_HELP}", [this] { OnStart(); }, kStartsDisabled);
 }
 
 void CAutomaticCalibrationView::AddResultBox()
@@ -111,8 +114,10 @@ void CAutomaticCalibrationView::AddResultBox()
     m_progress->SetRange(0, kFullBar);
     m_prompt = &Add<CStatusLine>(kPromptId, LeftOfButtons(buttons, 2));
     m_prompt->SetFont(win::FontStyle::Bold);
-    m_ok = &AddButton(kOkId, {}, ButtonAt(buttons, 0, 2), L"{CALIB_OK_HELP}", [this] { OnOk(); });
-    m_abort = &AddButton(kAbortId, {}, ButtonAt(buttons, 1, 2), L"{CALIB_ABORT_HELP}", [this] { OnAbort(); });
+    m_ok = &AddButton(
+        kOkId, {}, ButtonAt(buttons, 0, 2), L"{CALIB_OK_HELP}", [this] { OnOk(); }, kStartsDisabled);
+    m_abort = &AddButton(
+        kAbortId, {}, ButtonAt(buttons, 1, 2), L"{CALIB_ABORT_HELP}", [this] { OnAbort(); }, kStartsDisabled);
 }
 
 void CAutomaticCalibrationView::OnActivate()

@@ -46,7 +46,7 @@ void CPointCalibrationView::AddPoints(const win::Rect& area, const PointRow& low
     const auto addPoint = [&](const PointRow& row, win::RadioButton& option, int index) {
         const RowPlaces places = SplitRow(Row(area, index), kOptionWidth, kNumberWidth);
         const CalibrationPoint point{row.parameter, &option, &Add<win::Picture>(row.iconId, places.icon),
-                                     &Add<win::Edit>(row.valueId, L"", places.input, ES_RIGHT),
+                                     &Add<win::Edit>(row.valueId, L"", places.input, ES_RIGHT | kStartsDisabled),
                                      &AddLabel(L"mA", places.rest, SS_CENTERIMAGE, row.unitId)};
         point.value->SetMaxLength(maxLength);
         point.value->onFocus = point.value->onChange = [this] {
@@ -69,12 +69,16 @@ win::Rect CPointCalibrationView::AddProcedure(const win::Rect& above, const Proc
                &AddLabel({}, {line.x, line.Bottom(), line.width, line.height}, 0, ids.secondLine)};
     for (win::Label* label : m_lines)
         label->SetFont(win::FontStyle::Bold);
-    m_default = &AddButton(ids.defaults, L"Default", ButtonAt(inside, 0, 2), defaultTip, [this] {
-        ShowDefaultValue();
-        StopEditing();
-    });
-    m_calibrate =
-        &AddButton(ids.calibrate, L"Calibrate", ButtonAt(inside, 1, 2), L"{CALIBRATE_HELP}", [this] { Calibrate(); });
+    m_default = &AddButton(
+        ids.defaults, L"Default", ButtonAt(inside, 0, 2), defaultTip,
+        [this] {
+            ShowDefaultValue();
+            StopEditing();
+        },
+        kStartsDisabled);
+    m_calibrate = &AddButton(
+        ids.calibrate, L"Calibrate", ButtonAt(inside, 1, 2), L"{CALIBRATE_HELP}", [this] { Calibrate(); },
+        kStartsDisabled);
 
     const win::Rect result = Below(instructions, GroupHeight(kButtonSize.height + kGap + 2 * kTextHeight));
     inside = AddGroup(L"Result", result);
@@ -82,13 +86,17 @@ win::Rect CPointCalibrationView::AddProcedure(const win::Rect& above, const Proc
     m_progress = &Add<win::ProgressBar>(
         ids.progress, win::Rect{bar.x, bar.y + (bar.height - kProgressHeight) / 2, bar.width, kProgressHeight});
     // What has been sent can't be called back, so its verdict is still shown when it comes.
-    m_cancel = &AddButton(ids.cancel, L"Cancel", ButtonAt(inside, 0, 2), L"{CALIB_CANCEL_HELP}",
-                          [this] { Enter(Phase::Ended, 0, L"Calibration aborted"); });
-    m_ok = &AddButton(ids.ok, L"OK", ButtonAt(inside, 1, 2), L"{CALIB_OK_HELP}", [this] {
-        Enter(Phase::Ready, 0, {});
-        OnAcknowledged();
-        StopEditing();
-    });
+    m_cancel = &AddButton(
+        ids.cancel, L"Cancel", ButtonAt(inside, 0, 2), L"{CALIB_CANCEL_HELP}",
+        [this] { Enter(Phase::Ended, 0, L"Calibration aborted"); }, kStartsDisabled);
+    m_ok = &AddButton(
+        ids.ok, L"OK", ButtonAt(inside, 1, 2), L"{CALIB_OK_HELP}",
+        [this] {
+            Enter(Phase::Ready, 0, {});
+            OnAcknowledged();
+            StopEditing();
+        },
+        kStartsDisabled);
     const win::Rect verdict{inside.x, inside.y + kButtonSize.height + kGap, inside.width, kTextHeight};
     m_result = &Add<CStatusLine>(ids.result, verdict);
     m_result->SetFont(win::FontStyle::Bold);

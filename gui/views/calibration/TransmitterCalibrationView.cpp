@@ -46,9 +46,12 @@ CTransmitterCalibrationView::CTransmitterCalibrationView(const ViewContext& cont
     AddPoints(Row(selection, 1), kLower, kUpper, kValueLength, false);
 
     AddGroup(L"Tuning", kTuning);
-    m_up = &AddButton(kUpId, L"UP", StackedButton(kTuning, 0), L"{CALIB_UP_HELP}", [this] { SendState(Action::Up); });
-    m_down = &AddButton(kDownId, L"DOWN", StackedButton(kTuning, 1), L"{CALIB_DOWN_HELP}",
-                        [this] { SendState(Action::Down); });
+    m_up = &AddButton(
+        kUpId, L"UP", StackedButton(kTuning, 0), L"{CALIB_UP_HELP}", [this] { SendState(Action::Up); },
+        kStartsDisabled);
+    m_down = &AddButton(
+        kDownId, L"DOWN", StackedButton(kTuning, 1), L"{CALIB_DOWN_HELP}", [this] { SendState(Action::Down); },
+        kStartsDisabled);
 
     const win::Rect procedure = AddProcedure(kTop, kIds, L"{CALIB_RESET_HELP}");
     const win::Rect help =

@@ -57,9 +57,11 @@ CFormPage::CFormPage(const ViewContext& context, Form form)
     const win::Rect buttons = Band(top, kButtonSize.height);
     m_status = &Add<CStatusLine>(m_form.ids.status, LeftOfButtons(buttons, 3));
     m_read = &AddButton(m_form.ids.read, L"Read", ButtonAt(buttons, 0, 3), L"{READ}", [this] { Read(); });
-    m_default =
-        &AddButton(m_form.ids.defaults, L"Default", ButtonAt(buttons, 1, 3), L"{DEFAULT}", [this] { ShowDefaults(); });
-    m_apply = &AddButton(m_form.ids.apply, L"Apply", ButtonAt(buttons, 2, 3), L"{APPLY}", [this] { Apply(); });
+    m_default = &AddButton(
+        m_form.ids.defaults, L"Default", ButtonAt(buttons, 1, 3), L"{DEFAULT}", [this] { ShowDefaults(); },
+        kStartsDisabled);
+    m_apply = &AddButton(
+        m_form.ids.apply, L"Apply", ButtonAt(buttons, 2, 3), L"{APPLY}", [this] { Apply(); }, kStartsDisabled);
 }
 
 CFormPage::~CFormPage() = default;

@@ -240,9 +240,9 @@ win::Label& CPage::AddLabel(std::wstring_view text, const win::Rect& bounds, DWO
 }
 
 win::Button& CPage::AddButton(int id, std::wstring_view text, const win::Rect& bounds, std::wstring_view tip,
-                              win::Event onClick)
+                              win::Event onClick, DWORD style)
 {
-    auto& button = Add<win::Button>(id, text, bounds);
+    auto& button = Add<win::Button>(id, text, bounds, style);
     button.onClick = std::move(onClick);
     SetTip(button, tip);
     return button;

@@ -55,8 +55,8 @@ int ClampedToInt(double number);
 // all pages have a header as well: see CDevicePage for an example.
 class CPage : public CParameterView {
 public:
-    // The style of an input that the page enables by its state as it starts. One that began enabled would at once
-    // cost a round of messages to disable, a drop-down list a dozen calls to the window system.
+    // The style of an input or a button that the page enables by its state as it starts. One that began enabled would
+    // at once cost a round of messages to disable, a drop-down list a dozen calls to the window system.
     static constexpr DWORD kStartsDisabled = WS_DISABLED;
 
     explicit CPage(const ViewContext& context);
@@ -119,7 +119,7 @@ public:
     win::Rect AddGroup(std::wstring_view title, const win::Rect& bounds); // answers the room inside
     win::Label& AddLabel(std::wstring_view text, const win::Rect& bounds, DWORD style = 0, int id = win::kNoId);
     win::Button& AddButton(int id, std::wstring_view text, const win::Rect& bounds, std::wstring_view tip,
-                           win::Event onClick);
+                           win::Event onClick, DWORD style = 0);
     EditRow AddEditRow(int id, std::wstring_view label, const win::Rect& row, const RowOptions& options = {});
     ListRow AddListRow(int id, std::wstring_view label, const win::Rect& row,
                        std::span<const std::wstring_view> entries, const RowOptions& options = {});

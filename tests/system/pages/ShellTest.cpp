@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <type_traits>
 
 using namespace std::chrono_literals;
@@ -55,6 +56,35 @@ TEST(Shell, SwitchingPagesDrawsNoEmptyPaneBetweenThem)
         bench.Settle();
     }
     RemoveWindowSubclass(pane, erasures, 1);
+}
+
+// A page is built hidden and shown in the state that it starts in. What that state disables is made disabled: each
+// window disabled afterwards would cost the window system a round of messages and redraws before the page is drawn.
+TEST(Shell, APageIsMadeWithWhatItsFirstStateDisablesDisabled)
+{
+    static std::set<HWND> made; // before the switch
+    static std::vector<std::wstring> disabled;
+    const auto watch = [](int code, WPARAM wParam, LPARAM details) WINAPI -> LRESULT {
+        const auto* sent = reinterpret_cast<const CWPSTRUCT*>(details);
+        if (code == HC_ACTION && sent->message == WM_ENABLE && !sent->wParam && !made.contains(sent->hwnd))
+            disabled.push_back(std::to_wstring(GetDlgCtrlID(sent->hwnd)) + L" " + frame::TextOf(sent->hwnd));
+        return CallNextHookEx(nullptr, code, wParam, details);
+    };
+    frame::Bench bench;
+    frame::View& view = bench.Start();
+    bench.Settle();
+    const HHOOK hook = SetWindowsHookExW(WH_CALLWNDPROC, watch, nullptr, GetCurrentThreadId());
+    for (const int page : view.TreePages()) {
+        if (page == view.PageId())
+            continue;
+        const std::vector<HWND> before = frame::Descendants(view.Window());
+        made = {before.begin(), before.end()};
+        disabled.clear();
+        view.SelectPage(page);
+        EXPECT_THAT(disabled, IsEmpty()) << page;
+        bench.Settle();
+    }
+    UnhookWindowsHookEx(hook);
 }
 
 TEST(Shell, ARefusedLockLeavesAFormReadOnlyAndIsNotGivenBack)

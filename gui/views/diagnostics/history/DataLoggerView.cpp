@@ -145,8 +145,10 @@ void CDataLoggerView::AddActions()
     const auto place = [&](int index) { return ButtonAt(area, index, 5); };
     m_status = &Add<CStatusLine>(kStatusId, LeftOfButtons(area, 5));
     m_start = &AddButton(kStartId, L"Start", place(0), L"{DATALOGGER_START_HELP}", [this] { Start(); });
-    m_stop = &AddButton(kStopId, L"Stop", place(1), L"{DATALOGGER_STOP_HELP}", [this] { Stop(); });
-    m_reset = &AddButton(kResetId, L"Reset", place(2), L"{DATALOGGER_RESET_HELP}", [this] { Reset(); });
+    m_stop = &AddButton(
+        kStopId, L"Stop", place(1), L"{DATALOGGER_STOP_HELP}", [this] { Stop(); }, kStartsDisabled);
+    m_reset = &AddButton(
+        kResetId, L"Reset", place(2), L"{DATALOGGER_RESET_HELP}", [this] { Reset(); }, kStartsDisabled);
     m_save = &AddButton(kSaveId, L"Save", place(3), L"{DATALOGGER_SAVE_HELP}",
                         [this] { SaveChart(*this, *m_chart, kLogFile); });
     m_load = &AddButton(kLoadId, L"Load", place(4), L"{DATALOGGER_LOAD_HELP}", [this] {

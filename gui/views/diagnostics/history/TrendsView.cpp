@@ -51,9 +51,14 @@ constexpr win::Rect ButtonPlace(int index)
 
 CTrendsView::CTrendsView(const ViewContext& context)
     : CDevicePage(context, history::HeaderOf(L"TRENDS")), m_variables(Add<win::ComboBox>(kVariablesId, kVariables)),
-      m_upload(AddButton(kUploadId, L"Upload", ButtonPlace(0), L"{HISTOGRAM_UPLOAD_HELP}", [this] { StartUpload(); })),
-      m_abort(AddButton(kAbortId, L"Abort", ButtonPlace(1), L"{TREND_ABORT_HELP}", [this] { Enter(State::Aborting); })),
-      m_save(AddButton(kSaveId, L"Save", ButtonPlace(2), L"{TREND_SAVE_HELP}", [this] { Save(); })),
+      m_upload(AddButton(
+          kUploadId, L"Upload", ButtonPlace(0), L"{HISTOGRAM_UPLOAD_HELP}", [this] { StartUpload(); },
+          kStartsDisabled)),
+      m_abort(AddButton(
+          kAbortId, L"Abort", ButtonPlace(1), L"{TREND_ABORT_HELP}", [this] { Enter(State::Aborting); },
+          kStartsDisabled)),
+      m_save(AddButton(
+          kSaveId, L"Save", ButtonPlace(2), L"{TREND_SAVE_HELP}", [this] { Save(); }, kStartsDisabled)),
       m_load(AddButton(kLoadId, L"Load", ButtonPlace(3), {}, [this] { Load(); })),
       m_progress(Add<win::ProgressBar>(kProgressId, kProgress)), m_status(Add<CStatusLine>(kStatusId, kStatus)),
       m_title(AddLabel(kPlainTitle, kTitle, SS_CENTER | SS_CENTERIMAGE | SS_NOPREFIX, kTitleId))

@@ -96,13 +96,15 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
       m_abort(m_actions.Add(kAbortId, L"Abort", L"{TEST_ABORT_HELP}", [this] { Abort(); })),
       m_upload(m_actions.Add(kUploadId, L"Upload", L"{TEST_UPLOAD_HELP}", [this] { Upload(); })),
       m_warning(AddLabel(L"This action will move the valve at regular intervals:", kWarning, 0, kWarningId)),
-      m_switch(Add<instruments::Switch>(kSwitchId, layout::Column(kSwitchRow, 0, 2))),
-      m_startStop(AddButton(kStartStopId, L"Start", layout::Column(kSwitchRow, 1, 2), L"{PST_AUTO_ON_OFF_HELP}",
-                            [this] { StartStopAutomaticTest(Controller().IsPrivateDialogEnabled()); })),
+      m_switch(Add<instruments::Switch>(kSwitchId, layout::Column(kSwitchRow, 0, 2), kStartsDisabled)),
+      m_startStop(AddButton(
+          kStartStopId, L"Start", layout::Column(kSwitchRow, 1, 2), L"{PST_AUTO_ON_OFF_HELP}",
+          [this] { StartStopAutomaticTest(Controller().IsPrivateDialogEnabled()); }, kStartsDisabled)),
       m_chart(*this, kChart), m_t63(m_chart.AddChannel(L"t63", CTestChart::kResultColor, 3)),
       m_list(Add<win::ListBox>(kListId, kList)),
-      m_uploadLast(AddButton(kUploadLastId, L"Upload last", layout::Below(kList, kButtonHeight),
-                             L"{TEST_UPLOAD_LAST_HELP}", [this] { UploadLast(); }))
+      m_uploadLast(AddButton(
+          kUploadLastId, L"Upload last", layout::Below(kList, kButtonHeight), L"{TEST_UPLOAD_LAST_HELP}",
+          [this] { UploadLast(); }, kStartsDisabled))
 {
     AddGroup(L"Automatic Test", test_layout::kHelp);
     AddGroup(L"Automatic Test Result:", test_layout::kResults);

@@ -105,7 +105,7 @@ constexpr win::Rect kList{kBox.x, kCaption.Bottom(), kBox.width, kHint.y - layou
 } // namespace
 
 CStepTestView::CStepTestView(const ViewContext& context, const StepTestKind& kind)
-    : CValveTestView(context, kind.test), m_variable(Add<win::ComboBox>(kind.variableId, kVariable)),
+    : CValveTestView(context, kind.test), m_variable(Add<win::ComboBox>(kind.variableId, kVariable, kStartsDisabled)),
       m_list(Add<win::ListBox>(kind.listId, kList)),
       m_stepStart(m_chart.AddChannel(L"Step start", RGB(100, 240, 240), 1)),
       m_resultMarker(m_chart.AddChannel(L"Result variable", CTestChart::kResultColor, 1))

@@ -12,5 +12,6 @@ win::Button& CTestActions::Add(int id, std::wstring_view text, std::wstring_view
 {
     if (m_added == m_count)
         throw std::logic_error("The box has no room for another test action");
-    return m_page.AddButton(id, text, layout::Column(m_area, m_added++, m_count), tip, std::move(onClick));
+    return m_page.AddButton(id, text, layout::Column(m_area, m_added++, m_count), tip, std::move(onClick),
+                            CPage::kStartsDisabled);
 }

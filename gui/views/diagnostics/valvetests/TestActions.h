@@ -2,7 +2,8 @@
 
 #include "gui/views/common/Page.h"
 
-// The box "Test Actions": a row of buttons of one width that fill it from the left, in the order of Tab.
+// The box "Test Actions": a row of buttons of one width that fill it from the left, in the order of Tab. The page's
+// state enables them.
 class CTestActions {
 public:
     CTestActions(CPage& page, int count);

@@ -15,15 +15,19 @@ constexpr int kCurveWidth = 3;
 
 CTestChart::CTestChart(CPage& page, const ChartOptions& options)
     : m_page(page), m_file(options.file), m_box(page.AddGroup(L"Graph Actions", test_layout::kGraphActions)),
-      m_clear(page.AddButton(options.clearId, L"Clear All", layout::Column(m_box, 0, 3), L"{TEST_CLEAR_HELP}",
-                             [this] {
-                                 Clear();
-                                 onCleared();
-                             })),
-      m_save(page.AddButton(options.saveId, L"Save", layout::Column(m_box, 1, 3), L"{TEST_SAVE_HELP}",
-                            [this] { SaveChart(m_page, m_plot, m_file); })),
-      m_load(page.AddButton(options.loadId, L"Load", layout::Column(m_box, 2, 3), L"{TEST_LOAD_HELP}",
-                            [this] { Load(); })),
+      m_clear(page.AddButton(
+          options.clearId, L"Clear All", layout::Column(m_box, 0, 3), L"{TEST_CLEAR_HELP}",
+          [this] {
+              Clear();
+              onCleared();
+          },
+          CPage::kStartsDisabled)),
+      m_save(page.AddButton(
+          options.saveId, L"Save", layout::Column(m_box, 1, 3), L"{TEST_SAVE_HELP}",
+          [this] { SaveChart(m_page, m_plot, m_file); }, CPage::kStartsDisabled)),
+      m_load(page.AddButton(
+          options.loadId, L"Load", layout::Column(m_box, 2, 3), L"{TEST_LOAD_HELP}", [this] { Load(); },
+          CPage::kStartsDisabled)),
       m_plot(page.Add<instruments::Plot>(options.id, options.title, options.bounds))
 {
     m_plot.XAxis() = {L"Time [s]", 0, 60};

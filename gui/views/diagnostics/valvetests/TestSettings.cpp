@@ -42,7 +42,8 @@ CTestSettings::CTestSettings(CPage& page, std::span<const TestSetting> settings,
 CTestSettings::Field CTestSettings::AddList(const TestSetting& setting, const win::Rect& row,
                                             const win::Event& onChange)
 {
-    const RowOptions options{.tip = setting.tip, .labelWidth = kLabelWidth, .width = kListWidth};
+    const RowOptions options{
+        .tip = setting.tip, .labelWidth = kLabelWidth, .width = kListWidth, .style = CPage::kStartsDisabled};
     win::ComboBox& list = m_page.AddListRow(setting.id, setting.label, row, setting.entries, options).input;
     list.onSelect = onChange;
     return {setting, list, &list};
@@ -51,7 +52,8 @@ CTestSettings::Field CTestSettings::AddList(const TestSetting& setting, const wi
 CTestSettings::Field CTestSettings::AddEdit(const TestSetting& setting, const win::Rect& row,
                                             const win::Event& onChange)
 {
-    const RowOptions options{.unit = UnitOf(setting.kind), .labelWidth = kLabelWidth, .width = kEditWidth};
+    const RowOptions options{
+        .unit = UnitOf(setting.kind), .labelWidth = kLabelWidth, .width = kEditWidth, .style = CPage::kStartsDisabled};
     const EditRow added = m_page.AddEditRow(setting.id, setting.label, row, options);
     const CFdtTextControl::Windows windows{.edit = added.input, .icon = &added.icon, .maxLength = setting.maxLength};
 
