@@ -191,6 +191,45 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileTheAutoma
     }
 }
 
+// Left before it has heard whether the positioner took the switch, the page may have begun a run all the same: it holds
+// the positioner until that run should be over, and, shown again meanwhile, follows the run that its read finds.
+TEST_F(TwoControls, ThePageLeftAfterASwitchOfWhichNoAnswerCameHoldsThePositionerThroughTheRun)
+{
+    constexpr int kMode = 467, kInterval = 571, kPause = 576, kSwitch = 274;
+    Open(kPartialStroke, kInService);
+    OpenOther();
+    ShowInOther(kDashboard);
+    for (const bool shownAgain : {false, true}) {
+        SCOPED_TRACE(shownAgain ? "left and shown again" : "left");
+        frame::Choose(bench[kMode], L"Automatic");
+        frame::Type(bench[kInterval], L"1");
+        frame::Type(bench[kPause], L"20.0"); // a run of 40 s
+        bench.device.Inject(positioner::fault::LostAnswer(), positioner::Group(12));
+        Click(kSwitch);
+        ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        bench.ShowPage(kDiagnostics);
+        bench.device.ClearFaults();
+        other->SelectPage(kValve); // the dashboard, which the lost connection has stopped, begins again
+        ShowInOther(kDashboard);
+        if (shownAgain)
+            Open(kPartialStroke, kInService);
+        ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+        TakeWrites();
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Each(Not(StartsWith("140 01"))));
+
+        ASSERT_TRUE(bench.AdvanceUntil([&] { return bench.device.Get("TestStatus") != kRunning; }, 2min));
+        Pass(5s);
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
+        ClickInOther(dashboard_id::kAutomaticMode);
+        if (!shownAgain)
+            Open(kPartialStroke, kInService);
+        Click(kSwitch);
+        ASSERT_EQ(bench.device.Get("PstMode"), 0);
+    }
+}
+
 // A transmitter calibration holds the output at an end point while the engineer trims it. The other control lets go
 // of the output as its transmitter page is shown and left, and its calibration would move the valve: neither goes out.
 TEST_F(TwoControls, AnOutputHeldForItsTrimIsNotLetGoFromTheOtherControl)

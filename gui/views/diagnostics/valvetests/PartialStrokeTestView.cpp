@@ -117,13 +117,17 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
 
 void CPartialStrokeTestView::OnActivate()
 {
+    // A switch on of which the page heard no answer before it was left still holds the positioner: the settings that
+    // the page reads now tell whether the positioner took it.
+    const bool switchStillHolds = m_leftRunEnds.IsRunning() && m_unconfirmedSwitch == true;
     m_leftRunEnds.Stop();
     if (m_state == State::AutomaticRun) { // the run that the switch has begun may still go on: the page follows it on
         ShowState();
         return m_readStatus.StartOnce(kStatusPeriod);
     }
     m_automatic = false;
-    m_unconfirmedSwitch.reset();
+    if (!switchStillHolds)
+        m_unconfirmedSwitch.reset();
     m_list.Clear();
     Enter(State::Unread);
     m_settings.ShowValues();
@@ -131,12 +135,20 @@ void CPartialStrokeTestView::OnActivate()
 }
 
 // The run that the switch has begun goes on, and holds the positioner until it should be over, when no status read can
-// tell of its end.
+// tell of its end. So does the run that a switch on may have begun, when the page has not heard whether the positioner
+// took it: a write of it that is still under way goes out without the page.
 void CPartialStrokeTestView::OnDeactivate()
 {
+    if (m_state == State::Switching && !m_automatic) {
+        m_unconfirmedSwitch = true;
+        Enter(State::Unread);
+    }
     if (m_state == State::AutomaticRun) {
         const bool awaited = m_readStatus.IsRunning();
         m_leftRunEnds.StartOnce(awaited ? m_readStatus.Period() - m_readStatus.SinceStart() : kStatusPeriod);
+    } else if (MayRunAfterSwitch()) {
+        const std::chrono::milliseconds duration{PlanPartialStrokeTest(StrokeOfTheSettings()).durationMs};
+        m_leftRunEnds.StartOnce(duration + kStatusPeriod);
     }
     AbortIfUnderWay();
     m_status.Clear();
@@ -208,6 +220,12 @@ bool CPartialStrokeTestView::HoldsPositioner() const
     using enum State;
     return m_state == Starting || m_state == Running || m_state == Aborting || m_state == Switching ||
            m_state == AutomaticRun || (m_state == Unread && m_unconfirmedSwitch);
+}
+
+void CPartialStrokeTestView::OnLeftRunEnded()
+{
+    m_unconfirmedSwitch.reset();
+    Enter(m_state == State::AutomaticRun ? State::AutomaticBusy : State::Unread);
 }
 
 void CPartialStrokeTestView::Enter(State state)
@@ -295,14 +313,20 @@ void CPartialStrokeTestView::WriteSettings(State writing, win::Event onWritten)
     });
 }
 
+// The run that a switch with the settings of the data set begins
+StrokeSettings CPartialStrokeTestView::StrokeOfTheSettings() const
+{
+    return {.type = StrokeType{m_settings.Chosen(Param::PstType)},
+            .start = ReferencePosition(),
+            .change = NumberOf(Param::PstSetpointChange) / 10,
+            .maxWaitingMs = IntegerOf(Param::PstMaxWaitingTime),
+            .pauseMs = IntegerOf(Param::PstPauseTime)};
+}
+
 void CPartialStrokeTestView::TakeSettings()
 {
     m_settings.ShowValues();
-    m_stroke = {.type = StrokeType{m_settings.Chosen(Param::PstType)},
-                .start = ReferencePosition(),
-                .change = NumberOf(Param::PstSetpointChange) / 10,
-                .maxWaitingMs = IntegerOf(Param::PstMaxWaitingTime),
-                .pauseMs = IntegerOf(Param::PstPauseTime)};
+    m_stroke = StrokeOfTheSettings();
     m_intervalHours = IntegerOf(Param::PstInterval);
     m_automatic = Mode{IntegerOf(Param::PstMode)} == Mode::Automatic;
 

@@ -39,7 +39,10 @@ private:
     void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
     void OnAccessChanged() override { ShowState(); }
-    bool RunsOnWhenLeft() const override { return m_state == State::AutomaticRun; }
+    bool RunsOnWhenLeft() const override { return m_state == State::AutomaticRun || MayRunAfterSwitch(); }
+    // A switch on that the positioner may have taken, for no answer told
+    bool MayRunAfterSwitch() const { return m_state == State::Unread && m_unconfirmedSwitch == true; }
+    void OnLeftRunEnded();
 
     void AbortIfUnderWay();
     bool HoldsPositioner() const;
@@ -50,6 +53,7 @@ private:
 
     void ReadSettings();
     void WriteSettings(State writing, win::Event onWritten);
+    StrokeSettings StrokeOfTheSettings() const;
     void TakeSettings();
     double ReferencePosition() const;
     void Apply();
@@ -91,7 +95,7 @@ private:
     win::Timer& m_listSchedule = AddTimer([this] { ListSchedule(0); });
     win::Timer& m_allowUpload = AddTimer([this] { Enter(State::Automatic); });
     // Not among the page's own timers, which stop as it is left.
-    win::Timer m_leftRunEnds{*this, [this] { Enter(State::AutomaticBusy); }};
+    win::Timer m_leftRunEnds{*this, [this] { OnLeftRunEnded(); }};
 
     State m_state = State::Unread;
     // For the test that was started last: as the page was left, or its line ended, or the DTM was moved.
