@@ -255,12 +255,21 @@ void CDTMCoreImpl::SendTheStopsBeforeAnUnpreparedRelease()
 // the provider its entry and the events thread of that line: both end here, as at a prepared end. A worker that is
 // still busy, or a thread that is telling the frame of a change and waits for this call, ends them on a thread of its
 // own; nothing goes out on the channel once the frame has taken it back, for the DTM is no longer communicating.
+//
+// A worker may still be busy with a stop that has outlasted the wait for it, on the connection that the stop made: the
+// DTM is online then, and the frame, once the release returns, counts it as offline and sets no channel on a DTM that
+// is not. Its connection is let go here, while the channel is still the DTM's, and the request that waits is aborted.
 void CDTMCoreImpl::EndLineUnprepared()
 {
     m_shuttingDown = true;
-    if (StopDeviceWork(kWorkerPatience) && !m_provider.IsAnnouncingElsewhere()) {
+    const bool stopped = StopDeviceWork(kWorkerPatience);
+    if (m_provider.IsAnnouncingElsewhere()) {
+        // That thread waits for this call to return, and the provider's end waits for that thread.
+    } else if (stopped) {
         FinishDeviceWork();
         return;
+    } else {
+        m_provider.Terminate();
     }
     // Without a thread for it, the next line goes on with this one's, as though the frame had not let go of it.
     Guard([this] {

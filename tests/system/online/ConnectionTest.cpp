@@ -1297,6 +1297,24 @@ TEST_F(EndOfTheLine, UnpreparedWithAMoveMeanwhileReturnsOnceTheStopsHaveGoneOut)
     EXPECT_EQ(device.Get("CutOffLow"), 2);
 }
 
+// The stops may outlast the release's patience, with the connection that they made still open: the release ends the
+// line all the same, and leaves the DTM offline without a channel, ready for the next one.
+TEST_F(EndOfTheLine, UnpreparedWhoseStopsOutlastTheWaitLeavesTheDtmReadyForANewLine)
+{
+    StopOnHearingTheEnd([&] {
+        Write(Param::CutOffLow, L"1");
+        Write(Param::CutOffLow, L"2");
+    });
+    device.Inject(fault::Delay(25s), positioner::Command(186), {.times = 2});
+
+    EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+    view->onUpdate = nullptr;
+    EXPECT_EQ(DtmInfo(L"state"), L"Configured");
+    EXPECT_FALSE(channel->IsConnected());
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Ask(&IDtm::SetCommunication, channel.Get()); }));
+    EXPECT_EQ(DtmInfo(L"state"), L"CommunicationSet");
+}
+
 // What a view sends as it hears of a move goes out at the old address at once. A write that waited since before the
 // move and that it would have stayed behind would undo it after the close.
 TEST_F(Connection, AStopBeforeAMoveIsNotUndoneByAWriteThatWaitedForIt)
@@ -1498,6 +1516,28 @@ TEST_P(GoingOnWhenOffline, FromInsideTheNewsIsConfirmed)
         Read(Param::Tag);
         EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect", "connect", "0", "13"));
     }
+}
+
+// A frame that lets go of a lost line from inside the news, unprepared, finds the next line refused only until the old
+// one has ended, on a thread of its own, and then offline as it expects.
+TEST_F(OnlineDtm, ALostLineLetGoOfFromInsideTheNewsCanBeSetAgain)
+{
+    GoOnline();
+    bool handled = false;
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name != L"OnOnlineStateChanged" || call.arguments.back() != L"0" || std::exchange(handled, true))
+            return;
+        EXPECT_TRUE(dtm.Ask(&IDtm::ReleaseCommunication));
+        EXPECT_FALSE(dtm.Ask(&IDtm::SetCommunication, channel.Get()));
+    };
+    channel->AbortConnection();
+    ASSERT_TRUE(WaitUntil([&] { return handled; }));
+
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Ask(&IDtm::SetCommunication, channel.Get()); }));
+    EXPECT_EQ(DtmInfo(L"state"), L"CommunicationSet");
+    TakeTraffic();
+    Read(Param::Tag);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
 }
 
 INSTANTIATE_TEST_SUITE_P(, GoingOnWhenOffline,
