@@ -66,6 +66,20 @@ protected:
         return xml::Document::Parse(description).Select(L"//@value").Text();
     }
 
+    // Once the automatic partial stroke test's run is over, the other control's mode goes out; then the test is
+    // switched off on its page, which is shown again where it was left.
+    void ExpectTheOtherControlFreeAndSwitchTheTestOff(bool pageShown)
+    {
+        constexpr int kSwitch = 274;
+        ClickInOther(dashboard_id::kLocalMode);
+        EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
+        ClickInOther(dashboard_id::kAutomaticMode);
+        if (!pageShown)
+            Open(kPartialStroke, kInService);
+        Click(kSwitch);
+        EXPECT_EQ(bench.device.Get("PstMode"), 0);
+    }
+
     std::optional<frame::View> other;
 };
 
@@ -152,11 +166,7 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileTheAutoma
 
         ASSERT_TRUE(bench.AdvanceUntil([&] { return IsEnabled(kUploadLast); }, 2min));
         EXPECT_NE(bench.device.Get("TestStatus"), kRunning);
-        ClickInOther(dashboard_id::kLocalMode);
-        EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
-        ClickInOther(dashboard_id::kAutomaticMode);
-        Click(kSwitch);
-        ASSERT_EQ(bench.device.Get("PstMode"), 0);
+        ExpectTheOtherControlFreeAndSwitchTheTestOff(true);
     }
 
     // The page that is left holds the positioner until the run should be over, and follows it again when shown again.
@@ -181,13 +191,7 @@ TEST_F(TwoControls, NothingFromTheOtherControlChangesThePositionerWhileTheAutoma
             Pass(5s);
         }
         EXPECT_NE(bench.device.Get("TestStatus"), kRunning);
-        ClickInOther(dashboard_id::kLocalMode);
-        EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
-        ClickInOther(dashboard_id::kAutomaticMode);
-        if (!shownAgain)
-            Open(kPartialStroke, kInService);
-        Click(kSwitch);
-        ASSERT_EQ(bench.device.Get("PstMode"), 0);
+        ExpectTheOtherControlFreeAndSwitchTheTestOff(shownAgain);
     }
 }
 
@@ -220,13 +224,7 @@ TEST_F(TwoControls, ThePageLeftAfterASwitchOfWhichNoAnswerCameHoldsThePositioner
 
         ASSERT_TRUE(bench.AdvanceUntil([&] { return bench.device.Get("TestStatus") != kRunning; }, 2min));
         Pass(5s);
-        ClickInOther(dashboard_id::kLocalMode);
-        EXPECT_THAT(TakeWrites(), Contains(StartsWith("140 01")));
-        ClickInOther(dashboard_id::kAutomaticMode);
-        if (!shownAgain)
-            Open(kPartialStroke, kInService);
-        Click(kSwitch);
-        ASSERT_EQ(bench.device.Get("PstMode"), 0);
+        ExpectTheOtherControlFreeAndSwitchTheTestOff(shownAgain);
     }
 }
 
