@@ -1207,10 +1207,27 @@ TEST_F(Connection, AStopThatTheEndOfTheLineKeepsFromTheNewAddressIsToldAsFailed)
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
 }
 
+// The frame moves the DTM to 9, and again to 5 as the channel answers the close that the first move queued.
+class MoveDuringTheClose : public OnlineDtm {
+protected:
+    void MoveTwice()
+    {
+        bool movedAgain = false;
+        channel->tamper = [&](const std::wstring& document) {
+            if (document.find(L"DisconnectResponse") != std::wstring::npos && !std::exchange(movedAgain, true))
+                MoveTo(L"5");
+        };
+        MoveTo(L"9");
+        Settle();
+        view->onUpdate = nullptr;
+        channel->tamper = nullptr;
+    }
+};
+
 // The frame may move the DTM again while the connection to the address that the first move left is being closed:
 // what the views send as they hear of the second move goes out where their work ran, not at the address that the frame
 // names last, where another positioner may answer.
-TEST_F(Connection, AStopSentAsTheFrameMovesTheDtmAgainDuringTheCloseGoesToTheOldAddress)
+TEST_F(MoveDuringTheClose, AStopSentAsTheFrameMovesTheDtmAgainDuringTheCloseGoesToTheOldAddress)
 {
     GoOnline();
     int stops = 0;
@@ -1218,15 +1235,7 @@ TEST_F(Connection, AStopSentAsTheFrameMovesTheDtmAgainDuringTheCloseGoesToTheOld
         if (update.code == ToNumber(UpdateCode::CommunicationEnding))
             Write(Param::CutOffLow, std::to_wstring(++stops));
     };
-    bool movedAgain = false;
-    channel->tamper = [&](const std::wstring& document) {
-        if (document.find(L"DisconnectResponse") != std::wstring::npos && !std::exchange(movedAgain, true))
-            MoveTo(L"5");
-    };
-    MoveTo(L"9");
-    Settle();
-    view->onUpdate = nullptr;
-    channel->tamper = nullptr;
+    MoveTwice();
 
     ASSERT_EQ(stops, 2);
     EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 0", "0 186 003F800000", "0 disconnect", "0 connect", "0 0",
@@ -1236,7 +1245,7 @@ TEST_F(Connection, AStopSentAsTheFrameMovesTheDtmAgainDuringTheCloseGoesToTheOld
 // The DTM may have given the positioner the new address, and a stop that no device answered at the old one goes out at
 // the new one after the close. The frame may move the DTM again while that close waits for the channel: the stop goes
 // out at the address that the frame names last, where the positioner has gone, not at the one that it left first.
-TEST_F(Connection, AStopForTheNewAddressFollowsAMoveDuringTheClose)
+TEST_F(MoveDuringTheClose, AStopForTheNewAddressFollowsAMoveDuringTheClose)
 {
     ShortenTheWait();
     GoOnline();
@@ -1246,15 +1255,7 @@ TEST_F(Connection, AStopForTheNewAddressFollowsAMoveDuringTheClose)
         if (update.code == ToNumber(UpdateCode::CommunicationEnding) && !std::exchange(heard, true))
             Write(Param::CutOffLow, L"1");
     };
-    bool movedAgain = false;
-    channel->tamper = [&](const std::wstring& document) {
-        if (document.find(L"DisconnectResponse") != std::wstring::npos && !std::exchange(movedAgain, true))
-            MoveTo(L"5");
-    };
-    MoveTo(L"9");
-    Settle();
-    view->onUpdate = nullptr;
-    channel->tamper = nullptr;
+    MoveTwice();
 
     EXPECT_THAT(channel->TrafficByAddress(),
                 ElementsAre("0 0", "0 disconnect", "5 connect", "5 0", "5 186 003F800000"));
