@@ -13,9 +13,14 @@
 
 namespace {
 
-class Channel : public com::Object<IFdtChannel> {
+// A channel that tells its path and the thread that asked for it, on either base of our objects.
+template <class Base>
+class PathChannel : public Base {
 public:
-    explicit Channel(std::wstring path) : m_path(std::move(path)) {}
+    template <class... BaseArguments>
+    explicit PathChannel(std::wstring path, BaseArguments&&... arguments)
+        : Base(std::forward<BaseArguments>(arguments)...), m_path(std::move(path))
+    {}
 
     STDMETHODIMP GetChannelPath(BSTR* result) override
     {
@@ -30,6 +35,14 @@ public:
 
 private:
     std::wstring m_path;
+};
+
+using Channel = PathChannel<com::Object<IFdtChannel>>;
+
+// Reached directly from every apartment of the process, and through `elsewhere` from another process.
+class FreeThreadedChannel : public PathChannel<com::FreeThreaded<IFdtChannel>> {
+public:
+    explicit FreeThreadedChannel(const com::Ptr<IUnknown>& elsewhere) : PathChannel(L"here", elsewhere) {}
 };
 
 std::wstring PathOf(const com::Ptr<IFdtChannel>& channel)
@@ -79,22 +92,6 @@ TEST(ComObject, IsUsedDirectlyAtHomeAndThroughAProxyOfWhatItOffersElsewhere)
     InOtherApartment([&] { gone = !home.Get<IFdtChannel>(); });
     EXPECT_TRUE(gone);
 }
-
-class FreeThreadedChannel : public com::FreeThreaded<IFdtChannel> {
-public:
-    explicit FreeThreadedChannel(const com::Ptr<IUnknown>& elsewhere) : FreeThreaded(elsewhere) {}
-
-    STDMETHODIMP GetChannelPath(BSTR* result) override
-    {
-        calledOn = GetCurrentThreadId();
-        *result = com::Bstr(L"here").Detach();
-        return S_OK;
-    }
-    STDMETHODIMP GetChannelParameters(BSTR, BSTR, BSTR*) override { return E_NOTIMPL; }
-    STDMETHODIMP SetChannelParameters(BSTR, BSTR, BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
-
-    DWORD calledOn = 0;
-};
 
 TEST(ComObject, AFreeThreadedOneIsCalledDirectlyFromEveryApartmentOfTheProcess)
 {
