@@ -3,6 +3,7 @@
 #include "common/ViewCommand.h"
 #include "core/communication/commands/CommandAssembler.h"
 #include "core/communication/commands/CommandIdentifier.h"
+#include "core/communication/connection/HartAccessSynchron.h"
 #include "core/controller/bulk/BulkDocuments.h"
 #include "core/devicemodel/services/AuditService.h"
 #include "core/fdt/WorkerQueue.h"
@@ -53,8 +54,9 @@ struct ViewRequest {
     // address that the DTM leaves, and goes out there before the connection to it closes.
     bool stopsWorkBeforeAMove = false;
     // Such a stop that no device answered there, as it goes out at the new address, or what a view sends for the
-    // positioner that the line had before the move, as a repeat of a stop: it is meant for that positioner alone.
-    bool forTheLastDevice = false;
+    // positioner that the line had before the move, as a repeat of a stop: it is meant for that positioner alone, the
+    // one that the line had as it was queued.
+    std::optional<CHartAccessSynchron::LastDevice> forTheLastDevice = {};
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

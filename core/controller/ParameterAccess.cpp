@@ -40,7 +40,6 @@ ViewRequest ReadViewRequest(long category, ViewCommand command, const std::wstri
             throw std::invalid_argument("A tracked command needs a ticket, a command and a text");
         request = {category, ViewCommand{CConversions::to_long(text.substr(first + 1, second - first - 1))},
                    text.substr(second + 1), text.substr(0, first)};
-        request.forTheLastDevice = command == ViewCommand::TrackedForTheLastDevice;
     }
     if (request.command == ViewCommand::BulkRequest)
         request.bulk = IRSFrameRequest::FromXml(request.text);
@@ -120,6 +119,8 @@ HRESULT CDTMCoreImpl::ExecuteCommand(long category, long command, BSTR text, VAR
         if (m_shuttingDown && !m_hearingLastStops)
             return false;
         ViewRequest request = ReadViewRequest(category, ViewCommand{command}, com::Text(text));
+        if (ViewCommand{command} == ViewCommand::TrackedForTheLastDevice)
+            request.forTheLastDevice = m_access.MarkLastDevice();
         if (request.IsHeldBackByAFullQueue() && m_queue.GetCount() >= m_queueLimit)
             return false;
         return Submit(std::move(request));

@@ -702,7 +702,7 @@ bool CDTMCoreImpl::KeepForTheNewAddress(const ViewRequest& request, const CHartA
         return false;
     ViewRequest again = request;
     again.stopsWorkBeforeAMove = false;
-    again.forTheLastDevice = true;
+    again.forTheLastDevice = m_access.MarkLastDevice();
     again.auditEvents = std::move(changes); // and it records them, or returns them, at its own end
     m_stopsForTheNewAddress.push_back(std::move(again));
     LogTagged(LogLevel::Warning, L"No device has answered a stop at the address that the DTM leaves",

@@ -64,6 +64,7 @@ void CHartAccessSynchron::ExpectIdentity(Identity identity)
 void CHartAccessSynchron::ForgetDevice()
 {
     const std::scoped_lock lock(m_mutex);
+    ++m_line;
     m_deviceId.reset();
     m_lastDeviceId.reset();
     m_lastDeviceNoted = false;
@@ -113,19 +114,27 @@ void CHartAccessSynchron::NoteLastDevice()
     m_lastDeviceNoted = true;
 }
 
-// A connection that has shown the last device needs no second check. One at a new address may have shown another
+CHartAccessSynchron::LastDevice CHartAccessSynchron::MarkLastDevice() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return {.line = m_line, .noted = m_lastDeviceNoted, .id = m_lastDeviceId};
+}
+
+// A connection that has shown the marked device needs no second check. One at a new address may have shown another
 // device already, for a request that any device of the kind may take: the device is checked again.
-CHartAccessSynchron::LastDeviceOnly::LastDeviceOnly(CHartAccessSynchron& access, bool only)
-    : m_access(access), m_only(only)
+CHartAccessSynchron::LastDeviceOnly::LastDeviceOnly(CHartAccessSynchron& access,
+                                                    const std::optional<LastDevice>& marked)
+    : m_access(access), m_only(marked.has_value())
 {
     if (!m_only)
         return;
     const std::scoped_lock lock(m_access.m_mutex);
-    if (!m_access.m_lastDeviceNoted)
+    if (!marked->noted || marked->line != m_access.m_line)
         throw CBaseException(ErrorCode::DeviceTypeNotSupported,
                              L"The request was meant for the positioner of a line that has ended");
     m_access.m_onlyTheLastDevice = true;
-    if (m_access.m_lastDeviceId && m_access.m_deviceId != m_access.m_lastDeviceId)
+    m_access.m_onlyDeviceId = marked->id;
+    if (marked->id && m_access.m_deviceId != marked->id)
         m_access.m_confirmed = false;
 }
 
@@ -135,6 +144,7 @@ CHartAccessSynchron::LastDeviceOnly::~LastDeviceOnly()
         return;
     const std::scoped_lock lock(m_access.m_mutex);
     m_access.m_onlyTheLastDevice = false;
+    m_access.m_onlyDeviceId.reset();
 }
 
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
@@ -370,7 +380,7 @@ bool CHartAccessSynchron::IsTheLinesDevice(std::span<const std::uint8_t> uniqueI
     if (uniqueIdentifier.size() < kDeviceIdByte + id.size())
         return false;
     std::ranges::copy(uniqueIdentifier.subspan(kDeviceIdByte, id.size()), id.begin());
-    if (m_onlyTheLastDevice && m_lastDeviceId && *m_lastDeviceId != id)
+    if (m_onlyTheLastDevice && m_onlyDeviceId && *m_onlyDeviceId != id)
         return false;
     if (!m_deviceId)
         m_deviceId = id;

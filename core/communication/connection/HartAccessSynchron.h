@@ -88,18 +88,31 @@ public:
     void LetAddressGo();
     bool LetAddressGo(unsigned keepsBefore);
 
+    // What a device answers to command 0 after its maker and type, to tell itself from the others of its kind.
+    using DeviceId = std::array<std::uint8_t, 3>;
+
     // The views hear that the line ends, or that the DTM moves: what they send for the line's last device from then on
     // is meant for the positioner that the line has now. On a new line nothing is, until they hear so again.
     void NoteLastDevice();
 
-    // While it lives, a device that answers the check at a new address must be the one that was the line's before the
-    // move: a stop that no device answered at the old address goes out at the new one for the positioner that ran the
-    // work, and another that answers there, which may run the work of another master, does not take it. On a new line
-    // whose end or move the views have not heard of yet, it throws "Device type not supported": the request was meant
-    // for the last line's positioner, and another one of the kind may answer on this one.
+    // The positioner that a request for the line's last device is meant for, as the views last heard of the end of the
+    // line or of a move when the request was queued. Requests queued ahead of it may reach another positioner at a new
+    // address, which a later end of the line would note in turn: the request stays with the one that it was sent for.
+    struct LastDevice {
+        std::uint64_t line = 0;
+        bool noted = false;             // on that line, before the request was queued
+        std::optional<DeviceId> id = {}; // none when no connection of the line had shown a device yet
+    };
+    LastDevice MarkLastDevice() const;
+
+    // While it lives, a device that answers the check must be the one that the request was marked for: a stop that no
+    // device answered at the old address goes out at the new one for the positioner that ran the work, and another that
+    // answers there, which may run the work of another master, does not take it. A request marked on an earlier line,
+    // or on this one before its end or move was heard of, throws "Device type not supported": it was meant for the
+    // last line's positioner, and another one of the kind may answer on this one.
     class LastDeviceOnly {
     public:
-        LastDeviceOnly(CHartAccessSynchron& access, bool only);
+        LastDeviceOnly(CHartAccessSynchron& access, const std::optional<LastDevice>& marked);
         ~LastDeviceOnly();
         LastDeviceOnly(const LastDeviceOnly&) = delete;
         LastDeviceOnly& operator=(const LastDeviceOnly&) = delete;
@@ -157,9 +170,6 @@ public:
     Hearing Heard() const { return {m_answered, m_unanswered}; }
 
 private:
-    // What a device answers to command 0 after its maker and type, to tell itself from the others of its kind.
-    using DeviceId = std::array<std::uint8_t, 3>;
-
     void ValidateResponseXML(const std::wstring& response);
     // Inside a catch block: whether no device's answer has caused the failure.
     static bool IsSilence();
@@ -193,7 +203,9 @@ private:
     std::optional<DeviceId> m_deviceId;     // of the line's first connection that has shown the expected identity
     std::optional<DeviceId> m_lastDeviceId; // the line's as the views last heard of its end or of a move
     bool m_lastDeviceNoted = false;         // on this line
+    std::uint64_t m_line = 0;               // how many lines have begun
     bool m_onlyTheLastDevice = false;
+    std::optional<DeviceId> m_onlyDeviceId; // while only that device may take the request
     bool m_moved = false;                // to another address: the connection that reaches it forgets the device
     bool m_hasBeenConnected = false;     // on this line
     bool m_configurationChanged = false; // as the last answer on this line told

@@ -1378,6 +1378,51 @@ TEST_F(Connection, ARequestForTheLastPositionerGoesOutOnlyOnTheLineThatHadIt)
                             FieldsAre(ToNumber(UpdateCode::RequestFailed), L"on the next line")));
 }
 
+// A page's repeat of a stop, sent once it has heard of a move, is meant for the positioner that the line had then. A
+// write queued ahead of it may reach another positioner at the new address, and the line may end before the repeat has
+// its turn: the end notes that other one as the line's, but the repeat does not go to it.
+TEST_F(Connection, ARepeatAfterAMoveGoesToNoOtherPositionerThatALaterEndOfTheLineFinds)
+{
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    });
+    GoOnline();
+    int endings = 0;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        endings += update.code == ToNumber(UpdateCode::CommunicationEnding);
+    };
+    device.Inject(
+        [&](const auto& serve) {
+            MoveTo(L"9");
+            Write(Param::CutOffLow, L"2");
+            SetValue(Param::CutOffLow, L"1");
+            EXPECT_TRUE(Execute(ViewCommand::TrackedForTheLastDevice,
+                                L"repeat;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) + L";" +
+                                    std::to_wstring(ToNumber(Param::CutOffLow))));
+            return serve();
+        },
+        positioner::Command(13), {.times = 1});
+    other.Inject(
+        [&](const auto& serve) {
+            EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToReleaseCommunication));
+            EXPECT_TRUE(WaitUntil([&] { return endings == 2; }));
+            return serve();
+        },
+        positioner::Command(186), {.times = 1});
+    Read(Param::Tag);
+    ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToReleaseCommunication") == 1; }));
+    view->onUpdate = nullptr;
+
+    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 13", "0 disconnect", "9 connect", "9 0",
+                                                         "9 186 0040000000", "9 0", "9 disconnect"));
+    EXPECT_EQ(other.Get("CutOffLow"), 2);
+    EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"repeat")));
+    channel->RemoveDevice(9);
+}
+
 // A stop that no device answered at the address that the DTM left goes out at the new one after the close, for the
 // positioner that ran the work, and so does a page's repeat of a stop once it has heard of the move. Either may still
 // wait as the frame moves the DTM again: the stops of that move are sent ahead of it, and it is no write that would
