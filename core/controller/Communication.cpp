@@ -36,6 +36,7 @@ bool CDTMCoreImpl::Callback_SetCommunication()
         throw CBaseException(ErrorCode::InvalidCommunicationPointer, L"The frame has handed over no channel");
     if (!m_shutdownThread.Join(kWorkerPatience)) // The frame may not have waited for the confirmation.
         throw CBaseException(ErrorCode::Busy, L"The communication is still being shut down");
+    FinishUnfinishedLineEnd();
     // A stored address may not fit its byte. The line that it refuses leaves nothing set up: a provider that has
     // started would count as a line, and refuse each parameter document that keeps that address.
     const std::uint8_t shortAddress = m_slaveAddress.GetSlaveAddress();
@@ -271,8 +272,7 @@ void CDTMCoreImpl::EndLineUnprepared()
     } else {
         m_provider.Terminate();
     }
-    // Without a thread for it, the next line goes on with this one's, as though the frame had not let go of it.
-    Guard([this] {
+    const bool ending = Guard(false, [this] {
         m_shutdownThread = sys::Thread([this] {
             Guard([this] {
                 const com::Apartment apartment; // ending the communication tells the channel and the frame
@@ -280,7 +280,23 @@ void CDTMCoreImpl::EndLineUnprepared()
                 FinishDeviceWork();
             });
         });
+        return true;
     });
+    m_lineEndUnfinished = !ending;
+}
+
+// Without a thread of its own, the end of the line that the frame let go of is finished by the next line before it
+// begins: the worker would otherwise stay stopped, refusing that line's requests, and the next line would go on with the
+// last one's events thread and connection. Until the worker has ended and nothing waits for this thread, the line is
+// refused, as it is while such a thread runs.
+void CDTMCoreImpl::FinishUnfinishedLineEnd()
+{
+    if (!m_lineEndUnfinished)
+        return;
+    if (!m_queue.Stop(kWorkerPatience) || m_provider.IsAnnouncingElsewhere())
+        throw CBaseException(ErrorCode::Busy, L"The communication is still being shut down");
+    FinishDeviceWork();
+    m_lineEndUnfinished = false;
 }
 
 bool CDTMCoreImpl::Callback_PrepareToRelease(bool& completesLater)

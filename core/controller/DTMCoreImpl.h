@@ -86,6 +86,7 @@ private:
     bool Callback_ReleaseCommunication() override;
     void SendTheStopsBeforeAnUnpreparedRelease();
     void EndLineUnprepared();
+    void FinishUnfinishedLineEnd();
     bool Callback_PrepareToRelease(bool& completesLater) override;
     void ShutdownThread();
     void ConfirmShutdown();
@@ -184,6 +185,7 @@ private:
     bool m_hearingStopsBeforeAMove = false; // what the views send meanwhile goes to the address that the DTM leaves
     bool m_releasingUnprepared = false;     // the frame lets go of the line in a call that waits for the stops
     bool m_confirmationPending = false;
+    bool m_lineEndUnfinished = false; // an unprepared release found no thread to finish the end of the line
     std::optional<CMessageDecoupler> m_frameThread;
 
     // The threads come last, and so end before anything that they use.
