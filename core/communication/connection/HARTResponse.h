@@ -32,6 +32,9 @@ struct HARTResponseStatus {
         const bool delays = value >= 33 && value <= 35;
         return value != 0 && !warns && !delays;
     }
+    // The device is there, but has not carried the request out now: it is busy, or has begun or is running a delayed
+    // response, whose result it gives when asked again.
+    bool PutsOff() const { return kind == Kind::CommandResponse && value >= 32 && value <= 34; }
     // A report of a spoilt request carries no device status.
     bool TellsOfColdStart() const { return kind == Kind::CommandResponse && (deviceStatus & kColdStart) != 0; }
     bool TellsOfConfigurationChange() const

@@ -30,6 +30,10 @@ constexpr std::size_t kManufacturerByte = 1;
 constexpr std::size_t kDeviceTypeByte = 2;
 constexpr std::size_t kDeviceIdByte = 9;
 
+// How often the check is asked at the address that a move leaves of a device that puts it off: what the views send
+// there to stop the work of the positioner can't go out there again once the connection has closed.
+constexpr int kChecksAtAKeptAddress = 3;
+
 // An answer that comes after its wait came on one of the last connections of the line, which is made again only after
 // an abort, a move or a failed connect.
 constexpr std::size_t kReferencesKept = 4;
@@ -425,9 +429,12 @@ void CHartAccessSynchron::ConfirmIdentity()
     std::unique_lock lock(m_mutex);
     if (!m_expected || m_confirmed)
         return;
+    const int checks = m_keptAddress ? kChecksAtAKeptAddress : 1;
     lock.unlock();
 
-    const HARTResponse answer = Exchange(CommandNumber::ReadUniqueIdentifier, {}, Asked::IdentityCheck);
+    HARTResponse answer = Exchange(CommandNumber::ReadUniqueIdentifier, {}, Asked::IdentityCheck);
+    for (int asked = 1; asked < checks && answer.status.PutsOff(); ++asked)
+        answer = Exchange(CommandNumber::ReadUniqueIdentifier, {}, Asked::IdentityCheck);
     lock.lock();
     if (m_confirmed)
         return;

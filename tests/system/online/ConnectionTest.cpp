@@ -1335,6 +1335,29 @@ TEST_F(Connection, AStopBeforeAMoveIsNotUndoneByAWriteThatWaitedForIt)
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(Contains(HasSubstr(L"could not be written"))));
 }
 
+// A positioner that answers the check at the address that the DTM leaves busy, or puts its answer off, is there: a stop
+// that the views send as they hear of the move asks it again, for after the close it can't be sent there any more.
+TEST_F(Connection, AStopBeforeAMoveChecksAgainAPositionerThatAnswersBusy)
+{
+    for (const auto& [code, to] : {std::pair{32, L"9"}, std::pair{34, L"0"}}) {
+        SCOPED_TRACE(code);
+        GoOnline();
+        bool heard = false;
+        view->onUpdate = [&](const RecordingView::Update& update) {
+            if (update.code == ToNumber(UpdateCode::CommunicationEnding) && !std::exchange(heard, true))
+                Write(Param::CutOffLow, L"1");
+        };
+        device.Set("CutOffLow", 0);
+        device.Inject(fault::ResponseCode(static_cast<std::uint8_t>(code)), positioner::Command(0), {.times = 2});
+        MoveTo(to);
+        Settle();
+        view->onUpdate = nullptr;
+
+        EXPECT_THAT(channel->TakeTraffic(), ElementsAre("0", "0", "0", "186 003F800000", "disconnect"));
+        EXPECT_EQ(device.Get("CutOffLow"), 1);
+    }
+}
+
 // A page that repeats a stop once it has heard that the line ends means the positioner that the line has then: after a
 // move, that may be another one than the line had first. As the line ends, the connection has shown it already, and the
 // repeat needs no second check. On the next line, before the page has heard of it, another positioner of the kind may

@@ -535,9 +535,7 @@ TEST_P(EachValveTest, IsAbortedWhenTheDtmIsMovedWhileItRuns)
 // abort that went unanswered there goes out once at the new address. Where the positioner answers at the old address,
 // the one at the new address, which may run a test of another master, hears nothing of it. Nor does another positioner
 // that has been given the old address, as when two swap theirs, or that answers at the new one while the page's own
-// answers nowhere. A positioner that answers the check at the old address busy has answered: the page may repeat the
-// abort there as it hears of the move, or after it, where the other positioner takes no repeat, or hear of the move
-// first and repeat nothing.
+// answers nowhere. A positioner that answers the check at the old address busy is there, and is asked again.
 TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
 {
     positioner::Positioner other;
@@ -551,17 +549,16 @@ TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
         std::uint8_t otherAt;         // and the other one
         std::vector<std::string> at;  // the addresses of the aborts, in order
         int status = kAborted;        // of the page's positioner's test
-        positioner::Fault check = {}; // of the page's positioner's answer to the check of the device
-        bool atMostOnce = false;      // timing decides whether the abort goes out at all: the status tells
+        positioner::Fault check = {}; // of the page's positioner's first answer to the check of the device
     } cases[] = {
         {"silence at the old address", 9, 5, {"9 "}}, // the check of the device goes unanswered there
         {"the positioner at the old address", 0, 9, {"0 "}},
         {"another positioner at the old address", 9, 0, {"9 "}},
         {"another positioner at the new address", 42, 9, {}, kRunning},
         {"a warning at the old address", 0, 9, {"0 "}, kAborted, fault::Warning(positioner::kUpdateFailure)},
-        {"a busy check at the old address", 0, 9, {"0 "}, kAborted, fault::ResponseCode(32), true},
+        {"a busy check at the old address", 0, 9, {"0 "}, kAborted, fault::ResponseCode(32)},
     };
-    for (const auto& [name, placedAt, otherAt, at, status, check, atMostOnce] : cases) {
+    for (const auto& [name, placedAt, otherAt, at, status, check] : cases) {
         SCOPED_TRACE(name);
         other.Set("TestStatus", kRunning);
         Open(GetParam());
@@ -570,8 +567,7 @@ TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
         bench.channel->PlaceDevice(placedAt);
         bench.channel->AddDevice(otherAt, exchangeWithOther);
         if (check)
-            bench.device.Inject(check, positioner::Command(0),
-                                {.times = atMostOnce ? 1 : positioner::Occurrence{}.times});
+            bench.device.Inject(check, positioner::Command(0), {.times = 1});
         const std::size_t before = bench.channel->Requests().size();
         bench.dtm.MoveTo(L"9");
         Pass(1s);
@@ -585,12 +581,8 @@ TEST_P(EachValveTest, IsAbortedAtTheNewAddressOnlyWhenNoOneAnswersAtTheOldOne)
         std::vector<Matcher<const std::string&>> abortsAt;
         for (const std::string& address : at)
             abortsAt.push_back(StartsWith(address));
-        if (atMostOnce && writesOfTheTest.empty()) {
-            EXPECT_EQ(bench.device.Get("TestStatus"), kRunning);
-        } else {
-            EXPECT_THAT(writesOfTheTest, ElementsAreArray(abortsAt));
-            EXPECT_EQ(bench.device.Get("TestStatus"), status);
-        }
+        EXPECT_THAT(writesOfTheTest, ElementsAreArray(abortsAt));
+        EXPECT_EQ(bench.device.Get("TestStatus"), status);
         EXPECT_EQ(other.Get("TestStatus"), kRunning);
         ASSERT_TRUE(bench.CloseView());
         bench.channel->RemoveDevice(otherAt);
