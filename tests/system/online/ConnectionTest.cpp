@@ -1099,6 +1099,29 @@ TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
     }
 }
 
+// A connection that the channel was asked for and has not made keeps that channel with the DTM after the line ends, to
+// let the connection go there should it come: the end of the DTM lets go of the channel all the same.
+TEST_F(Connection, TheEndOfTheDtmLetsGoOfAChannelThatStillOwesItAConnection)
+{
+    positioner::Positioner second;
+    const auto another = com::Make<frame::HartChannel>(second);
+    const auto references = [&] {
+        another->AddRef();
+        return another->Release();
+    };
+    const ULONG before = references();
+    dtm.Disconnect();
+    dtm.Connect(another.Get());
+    another->options.connectDelay = 60s; // the DTM waits ten seconds for a connection
+    Read(Param::Tag);
+    ASSERT_TRUE(WaitUntil([&] { return another->Requests().size() == 1; }));
+    dtm.Disconnect();
+    ASSERT_GT(references(), before);
+
+    dtm.Release();
+    EXPECT_TRUE(WaitUntil([&] { return references() == before; })) << references();
+}
+
 // A process has room for calls into only so many apartments in its life: the DTM must not use up one for each line.
 TEST_F(Connection, CanBeReleasedAndSetAgainManyTimes)
 {
