@@ -286,9 +286,9 @@ void CDTMCoreImpl::EndLineUnprepared()
 }
 
 // Without a thread of its own, the end of the line that the frame let go of is finished by the next line before it
-// begins: the worker would otherwise stay stopped, refusing that line's requests, and the next line would go on with the
-// last one's events thread and connection. Until the worker has ended and nothing waits for this thread, the line is
-// refused, as it is while such a thread runs.
+// begins: the worker would otherwise stay stopped, refusing that line's requests, and the next line would go on with
+// the last one's events thread and connection. Until the worker has ended and nothing waits for this thread, the line
+// is refused, as it is while such a thread runs.
 void CDTMCoreImpl::FinishUnfinishedLineEnd()
 {
     if (!m_lineEndUnfinished)

@@ -100,7 +100,7 @@ public:
     // address, which a later end of the line would note in turn: the request stays with the one that it was sent for.
     struct LastDevice {
         std::uint64_t line = 0;
-        bool noted = false;             // on that line, before the request was queued
+        bool noted = false;              // on that line, before the request was queued
         std::optional<DeviceId> id = {}; // none when no connection of the line had shown a device yet
     };
     LastDevice MarkLastDevice() const;
@@ -206,9 +206,9 @@ private:
     std::uint64_t m_line = 0;               // how many lines have begun
     bool m_onlyTheLastDevice = false;
     std::optional<DeviceId> m_onlyDeviceId; // while only that device may take the request
-    bool m_moved = false;                // to another address: the connection that reaches it forgets the device
-    bool m_hasBeenConnected = false;     // on this line
-    bool m_configurationChanged = false; // as the last answer on this line told
+    bool m_moved = false;                   // to another address: the connection that reaches it forgets the device
+    bool m_hasBeenConnected = false;        // on this line
+    bool m_configurationChanged = false;    // as the last answer on this line told
     std::optional<std::uint8_t> m_keptAddress;
     unsigned m_addressKeeps = 0;
     std::deque<std::wstring> m_references; // of the last connections of this line, the newest last

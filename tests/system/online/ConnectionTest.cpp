@@ -1462,8 +1462,8 @@ TEST_F(Connection, ARepeatAfterAMoveGoesToNoOtherPositionerThatALaterEndOfTheLin
     ASSERT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToReleaseCommunication") == 1; }));
     view->onUpdate = nullptr;
 
-    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 13", "0 disconnect", "9 connect", "9 0",
-                                                         "9 186 0040000000", "9 0", "9 disconnect"));
+    EXPECT_THAT(channel->TrafficByAddress(),
+                ElementsAre("0 13", "0 disconnect", "9 connect", "9 0", "9 186 0040000000", "9 0", "9 disconnect"));
     EXPECT_EQ(other.Get("CutOffLow"), 2);
     EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"repeat")));
     channel->RemoveDevice(9);
