@@ -2,6 +2,7 @@
 
 #include "core/devicemodel/parameters/VirtualMemory.h"
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -11,11 +12,13 @@
 // Only the method's thread uses them.
 class CMethodVariableVM {
 public:
-    // Null when the name is taken. The name is not copied; the id need not differ from those of the device.
+    // Null when the name or the id is taken: the memory would replace, and delete, the variable of that id while its
+    // name and the body's pointer still lead to it. The name is not copied; the id need not differ from those of the
+    // device.
     template <class Parameter, class... Arguments>
     Parameter* AddVariable(std::wstring_view name, Param id, Arguments&&... arguments)
     {
-        if (m_ids.contains(name))
+        if (m_ids.contains(name) || std::ranges::any_of(m_ids, [id](const auto& entry) { return entry.second == id; }))
             return nullptr;
         Parameter& variable = m_memory.Create<Parameter>(name, id, std::forward<Arguments>(arguments)...);
         m_ids.emplace(name, id);

@@ -76,7 +76,9 @@ TEST_F(MethodPages, LocalVariablesHaveOneNameEachAndLastOneRun)
         const auto* count = variables.AddVariable<CUInt8Parameter>(L"count", Param{1});
         EXPECT_NE(count, nullptr);
         EXPECT_EQ(variables.AddVariable<CUInt8Parameter>(L"count", Param{2}), nullptr);
+        EXPECT_EQ(variables.AddVariable<CUInt8Parameter>(L"total", Param{1}), nullptr);
         EXPECT_EQ(variables.GetNumericVariable(L"count"), count);
+        EXPECT_EQ(variables.GetVariable(L"total"), nullptr);
 
         const auto* name = variables.AddVariable<CStringAsciiParameter>(L"name", Param{3}, 8);
         EXPECT_EQ(variables.GetPrimitiveVariable(L"name"), name);
