@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <optional>
+#include <stdexcept>
+#include <string>
 
 CMethodBase::CMethodBase(CMethodEnvironment& environment, MethodId id, std::wstring label, std::wstring help)
     : m_environment(environment), m_id(id), m_label(std::move(label)), m_help(std::move(help))
@@ -19,6 +21,16 @@ std::wstring CMethodBase::GetName() const
 
 std::wstring CMethodBase::Execute(const std::wstring& argument, const std::wstring& controlKey, CMethodBase* caller)
 {
+    // A method that is on an abort list of its own, directly or through another one, would otherwise start itself
+    // again at each failure until the stack ran out.
+    if (m_executing)
+        throw std::logic_error("Method with id " + std::to_string(m_id) + " is already running");
+    m_executing = true;
+    const struct Ended {
+        bool& executing;
+        ~Ended() { executing = false; }
+    } ended{m_executing};
+
     std::optional<std::wstring> result;
     Library().BeginRun(m_label, controlKey);
     try {

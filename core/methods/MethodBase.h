@@ -27,7 +27,8 @@ public:
     void SetHelp(std::wstring help) { m_help = std::move(help); }
 
     // One run on the calling thread, with fresh local variables; then the views hear of its end. Answers the result of
-    // the body or, after running the abort methods, the empty text when the body threw.
+    // the body or, after running the abort methods, the empty text when the body threw. Throws std::logic_error when
+    // the method is running already, as one of its own abort methods.
     virtual std::wstring Execute(const std::wstring& argument, const std::wstring& controlKey, CMethodBase* caller);
 
     // From any thread. A cancel ends the page that waits, or else the next one. It does not reach the abort methods,
@@ -71,6 +72,7 @@ private:
     std::vector<CMethodBase*> m_abortMethods;
     std::atomic<CMethodBase*> m_runningAbortMethod = nullptr;
     std::atomic<bool> m_cancelRequested = false;
+    bool m_executing = false; // only the method's thread asks
 };
 
 // The base of the methods of a HART device.

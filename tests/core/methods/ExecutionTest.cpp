@@ -129,6 +129,21 @@ TEST_F(MethodExecution, AnAbortMethodThatCannotRunEndsTheList)
     EXPECT_FALSE(Operations().IsMethodRunning());
 }
 
+TEST_F(MethodExecution, AnAbortListThatLeadsBackToItsMethodEndsThere)
+{
+    ScriptedMethod& method = Define([](auto&) { ScriptedMethod::AbortMethod(); });
+    ScriptedMethod& undo = Add([this](auto&) {
+        trace.push_back("undo");
+        ScriptedMethod::AbortMethod(); // as when the device is gone
+    });
+    undo.AddAbortMethod(method);
+    method.AddAbortMethod(undo);
+
+    EXPECT_THAT(Execute(method), ElementsAre("aborted", "undo"));
+    EXPECT_THAT(log.Take(), HasSubstr("Method abort handler failed."));
+    EXPECT_THAT(Execute(method), ElementsAre("aborted", "undo"));
+}
+
 TEST_F(MethodExecution, AnAbortMethodHasPagesOfItsOwnThatNoCancelReaches)
 {
     const auto other = com::Make<RecordingView>();
