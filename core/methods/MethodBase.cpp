@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <stdexcept>
 #include <string>
 
 CMethodBase::CMethodBase(CMethodEnvironment& environment, MethodId id, std::wstring label, std::wstring help)
@@ -24,7 +23,7 @@ std::wstring CMethodBase::Execute(const std::wstring& argument, const std::wstri
     // A method that is on an abort list of its own, directly or through another one, would otherwise start itself
     // again at each failure until the stack ran out.
     if (m_executing)
-        throw std::logic_error("Method with id " + std::to_string(m_id) + " is already running");
+        throw CBaseException(L"Method with id " + std::to_wstring(m_id) + L" is already running");
     m_executing = true;
     const struct Ended {
         bool& executing;

@@ -27,7 +27,7 @@ public:
     void SetHelp(std::wstring help) { m_help = std::move(help); }
 
     // One run on the calling thread, with fresh local variables; then the views hear of its end. Answers the result of
-    // the body or, after running the abort methods, the empty text when the body threw. Throws std::logic_error when
+    // the body or, after running the abort methods, the empty text when the body threw. Throws CBaseException when
     // the method is running already, as one of its own abort methods.
     virtual std::wstring Execute(const std::wstring& argument, const std::wstring& controlKey, CMethodBase* caller);
 

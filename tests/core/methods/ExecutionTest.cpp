@@ -140,7 +140,9 @@ TEST_F(MethodExecution, AnAbortListThatLeadsBackToItsMethodEndsThere)
     method.AddAbortMethod(undo);
 
     EXPECT_THAT(Execute(method), ElementsAre("aborted", "undo"));
-    EXPECT_THAT(log.Take(), HasSubstr("Method abort handler failed."));
+    EXPECT_THAT(log.Take(),
+                AllOf(HasSubstr("Method abort handler failed."),
+                      HasSubstr("Method with id " + std::to_string(method.GetId()) + " is already running")));
     EXPECT_THAT(Execute(method), ElementsAre("aborted", "undo"));
 }
 
