@@ -113,7 +113,7 @@ void CFormPage::OnActivate()
 {
     m_state = State::Unread;
     m_readAgain = false;
-    m_readPastAChoice = false; // the page heard no end of one that it left under way
+    m_choicesReadPast.clear(); // the page heard no end of a read that it left under way
     m_status->SetText({});
     m_firstRead.StartOnce(m_form.firstReadDelay);
     ShowState();
@@ -199,20 +199,20 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
             // Another control may have chosen a value after the read was asked: the answer leaves it, and it is not
             // the device's. Nor need what the field showed be the device's still, which Apply would write back over a
             // change of another master's: the field keeps it until a read asked after the choice brings the device's.
-            bool chosenMeanwhile = false;
+            std::map<Param, std::wstring> chosen;
             for (const auto& input : m_inputs) {
                 if (Describe(input->field.parameter).IsModified())
-                    chosenMeanwhile = true;
+                    chosen.emplace(input->field.parameter, TextOf(input->field.parameter));
                 else
                     ShowDevicesValue(input->field.parameter);
             }
             OnValuesRead();
-            const bool readPastAChoice = chosenMeanwhile && !m_readPastAChoice;
-            m_readPastAChoice = readPastAChoice;
+            const bool readPastAChoice = !chosen.empty() && chosen != m_choicesReadPast;
+            m_choicesReadPast = readPastAChoice ? std::move(chosen) : std::map<Param, std::wstring>{};
             if (readAgain || readPastAChoice)
                 return Read();
         } else {
-            m_readPastAChoice = false;
+            m_choicesReadPast.clear();
             m_status->SetError(result.message);
             // Until the old values are back, another Apply would take the entries in the core for untouched, and its
             // later writes would carry what the read brings.

@@ -180,9 +180,11 @@ private:
     win::Button* m_apply = nullptr;
     win::Timer& m_firstRead;
     State m_state = State::Unread;
-    bool m_readAgain = false;       // the answer on its way may be the last positioner's, or older than a download
-    bool m_readPastAChoice = false; // once, for a value that another control chose during the read
-    Requests m_unwritten;           // what Apply has yet to hand to the core
-    Requests m_readBackWhenLeft;    // while its writes are under way
+    bool m_readAgain = false; // the answer on its way may be the last positioner's, or older than a download
+    // What another control had chosen as the read under way was asked, which that read is to read past. A choice made
+    // during it is read past in turn; one that the read leaves as it was ends the reading.
+    std::map<Param, std::wstring> m_choicesReadPast;
+    Requests m_unwritten;                  // what Apply has yet to hand to the core
+    Requests m_readBackWhenLeft;           // while its writes are under way
     std::map<Param, std::wstring> m_shown; // the device's value that each field showed last
 };

@@ -867,3 +867,24 @@ TEST_F(Configuration, AReadPastAChoiceThatEndsUnheardLeavesTheNextReadToReadPast
         EXPECT_EQ(Device().Get("StemDiameter"), each.stem);
     }
 }
+
+// The other control may choose a value again during the read past its first choice, after another master has changed
+// the positioner's: the page reads past that choice too, shows what the positioner holds, and its Apply writes nothing
+// back.
+TEST_F(Configuration, EachChoiceInTheOtherControlDuringTheReadsIsReadPast)
+{
+    constexpr int kStemDiameter = 536;
+    Open(kValve);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ShowInTheOther(other, kValve);
+    const auto choose = [&](const wchar_t* value) {
+        return [&, value](const auto& serve) { return Enter(FindById(other.Page(), kStemDiameter), value), serve(); };
+    };
+    Device().Set("StemDiameter", 300);
+    Device().Inject(choose(L"25.4"), kValve.firstRead, {.times = 1});
+    Device().Inject(choose(L"25.5"), kValve.firstRead, {.times = 1});
+    Push(kValve.read);
+    EXPECT_EQ(Text(kStemDiameter), L"30.0");
+    EXPECT_THAT(Apply(), IsEmpty());
+    EXPECT_EQ(Device().Get("StemDiameter"), 300);
+}
