@@ -131,6 +131,9 @@ NumberReader CEditModel::OnlineNumbers() const
 void CEditModel::OnDtmState(std::wstring_view state)
 {
     const bool released = state == L"Configured";
+    // The pages hear of the end of a line on which the DTM exchanged something; without that, this tells them.
+    if (released)
+        m_deviceState.lineEnded = true;
     if (std::exchange(m_lineReleased, released) && !released && CAlarmWatch::IsWatched(Core()))
         Execute(ViewCommand::StartAlarmPolling);
 }

@@ -612,16 +612,29 @@ TEST_P(EachValveTest, EndsAsAbortedWhenThePositionerRestarts)
 }
 
 // Once the line has ended the core takes no request. A page that could not read its settings then, whether it was
-// shown as the line ended or afterwards, tells so and asks again only on the next line.
+// shown as the line ended or afterwards, tells so and asks again only on the next line; also after a line that ended
+// before anything went out on it.
 TEST_P(EachValveTest, AsksForItsSettingsAgainOnlyOnTheNextLine)
 {
-    for (const bool shownAsTheLineEnds : {true, false}) {
-        SCOPED_TRACE(shownAsTheLineEnds ? "shown as the line ends" : "shown afterwards");
+    const struct {
+        const char* name;
+        bool shownAsTheLineEnds;
+        bool unusedLine = false;
+    } cases[] = {
+        {"shown as the line ends", true}, {"shown afterwards", false}, {"shown as an unused line ends", true, true}};
+    for (const auto& [name, shownAsTheLineEnds, unusedLine] : cases) {
+        SCOPED_TRACE(name);
         Open(GetParam());
         bench.ShowPage(kDiagnostics);
         if (shownAsTheLineEnds)
             bench.ShowPage(page.view); // its first read waits for its timer
         bench.dtm.Disconnect();
+        if (unusedLine) {
+            bench.dtm.Connect(bench.channel.Get());
+            const std::size_t before = bench.channel->Requests().size();
+            bench.dtm.Disconnect();
+            ASSERT_EQ(bench.channel->Requests().size(), before);
+        }
         if (!shownAsTheLineEnds)
             bench.ShowPage(page.view);
         Pass(2s);
