@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 // What the core tells the views through IUpdateUI. The comments give the text that comes with a code.
 enum class UpdateCode : std::int32_t {
@@ -40,7 +41,7 @@ enum class UpdateCode : std::int32_t {
     RequestDone = 561,
     RequestFailed = 562,
     // The line is about to be let go, or the frame moves the DTM to another address. A page stops at once what it has
-    // started in the positioner; no text.
+    // started in the positioner; no text, or kEndsByAMove.
     CommunicationEnding = 570,
     // A new line or another address: another positioner may answer, and what a page has read may not be its own; no
     // text.
@@ -52,3 +53,8 @@ enum class UpdateCode : std::int32_t {
     MethodPage = 5000,
     MethodFinished = 5001,
 };
+
+// The text of CommunicationEnding at a move: what waits in the core then goes out only after the close of the
+// connection to the old address, and at the new one, while what a page sends as it hears of the move goes out at the
+// old one first.
+inline constexpr std::wstring_view kEndsByAMove = L"move";

@@ -128,7 +128,7 @@ void CDTMCoreImpl::HearStopsBeforeTheMove()
     m_hearingStopsBeforeAMove = true;
     m_access.NoteLastDevice();
     Guard([this] {
-        GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding);
+        GetUIManager().BroadcastNotification(UpdateCode::CommunicationEnding, std::wstring(kEndsByAMove));
         AwaitViews();
     });
     m_hearingStopsBeforeAMove = false;

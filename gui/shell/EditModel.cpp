@@ -102,9 +102,10 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
         m_controller.UpdateViewControls(kPushedView, text);
     else if (code == UpdateCode::DeviceRestarted) // before the view hears of it, and also while none is active
         ++m_deviceState.restarts;
-    else if (code == UpdateCode::CommunicationEnding)
+    else if (code == UpdateCode::CommunicationEnding) {
         m_deviceState.lineEnded = true;
-    else if (code == UpdateCode::DeviceMayHaveChanged) { // before the view hears of it
+        m_deviceState.endsByAMove = text == kEndsByAMove;
+    } else if (code == UpdateCode::DeviceMayHaveChanged) { // before the view hears of it
         ++m_deviceState.deviceChanges;
         m_deviceState.lineEnded = false;
         m_deviceState.inServiceKnown = false;

@@ -4,6 +4,8 @@
 #include "gui/views/calibration/CalibrationTexts.h"
 #include "gui/views/common/DeviceFacts.h"
 
+#include <algorithm>
+
 using namespace calibration;
 using namespace layout;
 using namespace std::chrono_literals;
@@ -156,7 +158,8 @@ void CAutomaticCalibrationView::OnDeactivate()
 // those whose answers a page that was left has not heard. Stops that the positioner has taken only wait for the status
 // to tell the end, which no status will tell now. The user's stops that still wait behind the exchange under way as the
 // DTM moves would wait for the close of the connection to the old address, and never reach the positioner that runs the
-// step: they go again as the line's last, and the page hears only those.
+// step: they go again as the line's last, with those of them that have failed. The one under way ends at the old
+// address, and at the end of the line those that wait go out as they are: sent again, they would go out twice.
 void CAutomaticCalibrationView::OnCommunicationEnding()
 {
     const bool lineEndedBefore = std::exchange(m_lineEnded, true);
@@ -166,9 +169,9 @@ void CAutomaticCalibrationView::OnCommunicationEnding()
     const bool unwatched = !IsActive() && IsFollowingRun() && !stopsTaken;
     const bool stopsWaiting = IsActive() && m_state == State::Stopping && m_unansweredStops != 0 && !lineEndedBefore;
     if (stopsWaiting)
-        CancelRequests();
+        SendStopsAgain(Device().endsByAMove);
     if (m_state == State::Starting || m_state == State::Running || m_state == State::AskingAboutLeak || stopFailed ||
-        unwatched || stopsWaiting)
+        unwatched)
         StopSteps(true);
     else
         EndWithoutLine();
@@ -306,6 +309,7 @@ void CAutomaticCalibrationView::StopSteps(bool runningStepFirst)
     const bool watched = IsActive();
     m_unansweredStops = watched ? std::ssize(kSteps) : 0;
     m_stopFailure.reset();
+    m_failedStops.clear();
     if (!watched)
         m_stopFailure = kStopsUnheard;
     Enter(State::Stopping);
@@ -316,16 +320,42 @@ void CAutomaticCalibrationView::StopSteps(bool runningStepFirst)
             for (const Request& request : StopRequests(step))
                 Post(request);
         }
-        Send(StopRequests(step), [this](const RequestResult& result) {
-            --m_unansweredStops;
-            if (!result) {
-                m_stopFailure = result.message;
-                m_prompt->SetError(kMayBeRunning + result.message);
-            }
-            ShowState();
-            EndWithoutLine();
-        });
+        SendStop(StopRequests(step));
         Post(Request::Write(step.command)); // no HART command carries it, so it has no answer to wait for
+    }
+}
+
+void CAutomaticCalibrationView::SendStop(const Requests& stop)
+{
+    Send(stop, [this, stop](const RequestResult& result) {
+        --m_unansweredStops;
+        if (!result) {
+            m_stopFailure = result.message;
+            m_failedStops.push_back(stop);
+            m_prompt->SetError(kMayBeRunning + result.message);
+        }
+        ShowState();
+        EndWithoutLine();
+    });
+}
+
+// A stop that waits takes the place of the one that it repeats, of which the page hears no more.
+void CAutomaticCalibrationView::SendStopsAgain(bool waitingOnes)
+{
+    const auto isStop = [](const Requests& requests) {
+        return std::ranges::any_of(kSteps, [&](const Step& step) { return requests == StopRequests(step); });
+    };
+    if (waitingOnes) {
+        for (const Requests& stop : CancelUnstartedRequests(isStop))
+            SendStop(stop);
+    }
+    if (m_failedStops.empty())
+        return;
+    m_stopFailure.reset();
+    m_prompt->SetText({});
+    for (const Requests& stop : std::exchange(m_failedStops, {})) {
+        ++m_unansweredStops;
+        SendStop(stop);
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 // Runs the positioner's automatic calibration, whole or one step of it, and follows it by its status. The positioner
 // goes on with a step when the page is left, and the page takes the run up again when it comes back. The end of the
@@ -48,6 +49,8 @@ private:
 
     void StartStep(calibration::StepIndex step);
     void StopSteps(bool runningStepFirst = false);
+    void SendStop(const Requests& stop);
+    void SendStopsAgain(bool waitingOnes);
     void EndWithoutLine();
     bool IsFollowingRun() const;
     void PollStatus();
@@ -69,6 +72,7 @@ private:
     bool m_wholeSequence = false;
     int m_unansweredStops = 0;
     std::optional<std::wstring> m_stopFailure; // of the last stops
+    std::vector<Requests> m_failedStops;       // of those
     bool m_lineEnded = false;                  // of the positioner that runs the step: no status tells of it
     int m_restartsBeforeStep = 0;              // of the positioner, as the step that runs was confirmed
 

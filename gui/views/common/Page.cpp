@@ -146,6 +146,11 @@ void CPage::CancelRequests()
     m_requests->Cancel();
 }
 
+std::vector<Requests> CPage::CancelUnstartedRequests(const std::function<bool(const Requests&)>& which)
+{
+    return m_requests->CancelUnstarted(which);
+}
+
 void CPage::LeaveRequests()
 {
     Controller().FollowLeftWrites(m_requests->WritesUnderWay());

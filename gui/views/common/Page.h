@@ -90,6 +90,8 @@ public:
     void Send(Request request, ResultHandler onResult = {}, ProgressHandler onProgress = {});
     // No handler is called and no further step is sent; what the core has already got still runs.
     void CancelRequests();
+    // Only those of them of which nothing has gone out to the device, nor is going now: answers what they were to send.
+    std::vector<Requests> CancelUnstartedRequests(const std::function<bool(const Requests&)>& which);
     // The same, as when the page is left: the shell follows the writes under way to their end, and tells of a failure.
     void LeaveRequests();
     bool IsBusy() const; // some Send hasn't ended

@@ -41,6 +41,7 @@ struct Request {
     bool forTheLastDevice = false;
 
     bool ChangesDevice() const;
+    bool operator==(const Request&) const = default;
 };
 
 using Requests = std::vector<Request>;

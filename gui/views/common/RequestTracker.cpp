@@ -116,6 +116,28 @@ void CRequestTracker::Cancel()
     m_silence.Stop();
 }
 
+// A job whose request the core is not heard to have begun still waits in the core, unless the core has begun it only
+// now: what it sends again may then go out twice, but not fail to go out.
+std::vector<Requests> CRequestTracker::CancelUnstarted(const std::function<bool(const Requests&)>& which)
+{
+    std::vector<Requests> cancelled;
+    for (auto job = m_jobs.begin(); job != m_jobs.end();) {
+        const auto done = job->requests.begin() + static_cast<std::ptrdiff_t>(job->result.step);
+        const bool unstarted =
+            (job->phase == Phase::Waiting || job->phase == Phase::Queued) &&
+            std::all_of(job->requests.begin(), done, [](const Request& request) { return request.kind == Kind::Set; });
+        if (!unstarted || !which(job->requests)) {
+            ++job;
+            continue;
+        }
+        cancelled.push_back(std::move(job->requests));
+        job = m_jobs.erase(job);
+    }
+    if (m_jobs.empty())
+        m_silence.Stop();
+    return cancelled;
+}
+
 std::vector<LeftWrite> CRequestTracker::WritesUnderWay() const
 {
     std::vector<LeftWrite> writes;

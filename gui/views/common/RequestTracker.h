@@ -6,6 +6,7 @@
 #include "gui/views/common/Request.h"
 #include "platform/window/Timer.h"
 
+#include <functional>
 #include <list>
 #include <optional>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
     // Unless `later`, the first request is with the core when this returns.
     void Send(Requests requests, ResultHandler onResult, ProgressHandler onProgress, bool later);
     void Cancel();
+    // Cancels those of the jobs of which nothing has reached the device, nor is on its way there, and answers what they
+    // were to send.
+    std::vector<Requests> CancelUnstarted(const std::function<bool(const Requests&)>& which);
     // The writes that the core has been given and not yet ended.
     std::vector<LeftWrite> WritesUnderWay() const;
     bool IsBusy() const { return !m_jobs.empty(); }

@@ -6,6 +6,7 @@
 #include "tools/frame/Pump.h"
 #include "tools/frame/ui/Inspection.h"
 
+#include <algorithm>
 #include <functional>
 
 using namespace std::chrono_literals;
@@ -418,7 +419,7 @@ TEST_F(AutomaticCalibration, AfterAMoveTheRunShowsHowItsStopsEnded)
 // The user's stops may still wait behind the exchange under way as the DTM moves: those wait for the close of the
 // connection to the old address, and never reach the positioner there, whose step runs on. They go out there again as
 // the move's own, and neither they nor those that waited reach another positioner at the new address. At the end of
-// the line they go out as they are, and the page hears how.
+// the line they go out as they are, and the page hears how: either way each step is stopped once.
 TEST_F(AutomaticCalibration, StopsThatWaitAsTheLineEndsReachThePositionerThatRunsTheStep)
 {
     OpenOutOfService();
@@ -448,7 +449,9 @@ TEST_F(AutomaticCalibration, StopsThatWaitAsTheLineEndsReachThePositionerThatRun
         Settle();
         Advance(6s, 3s);
 
-        EXPECT_THAT(channel->TrafficByAddress(), Each(Not(StartsWith("9 250 03"))));
+        const std::vector<std::string> traffic = channel->TrafficByAddress();
+        EXPECT_THAT(traffic, Each(Not(StartsWith("9 250 03"))));
+        EXPECT_EQ(std::ranges::count_if(traffic, [](const std::string& r) { return r.starts_with("0 250 03"); }), 3);
         EXPECT_FALSE(IsValveDriven());
         EXPECT_EQ(Log().back(), L"CALIBRATION ABORTED");
         EXPECT_THAT(Buttons(), ElementsAre(kOk));
