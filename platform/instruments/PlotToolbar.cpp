@@ -11,6 +11,17 @@ constexpr int kButtonSize = 20;
 constexpr int kPitch = kButtonSize + 1;
 constexpr int kMargin = 4;
 
+bool IsFileButton(PlotCommand command)
+{
+    return command >= PlotCommand::SavePicture;
+}
+
+// Of the buttons that are shown, and the margin to the right of them.
+int WidthOf(int shownButtons)
+{
+    return shownButtons * kPitch + kMargin;
+}
+
 struct ButtonRow {
     PlotCommand command;
     std::wstring_view name;
@@ -63,8 +74,10 @@ void DrawSymbol(Painter& painter, PlotCommand command)
 
 class ToolButton : public Instrument {
 public:
-    ToolButton(win::Window& plot, const ButtonRow& row, std::function<void(PlotCommand)> onCommand)
-        : Instrument(plot, static_cast<int>(row.command)), m_command(row.command), m_onCommand(std::move(onCommand))
+    ToolButton(win::Window& plot, const ButtonRow& row, const win::Rect& bounds, DWORD style,
+               std::function<void(PlotCommand)> onCommand)
+        : Instrument(plot, static_cast<int>(row.command), bounds, style), m_command(row.command),
+          m_onCommand(std::move(onCommand))
     {
         SetText(row.name);
     }
@@ -106,17 +119,26 @@ private:
 PlotToolbar::PlotToolbar(win::Window& plot, std::function<void(PlotCommand)> onCommand)
     : m_plot(plot), m_toolTip(win::ToolTip::SharedIn(GetAncestor(plot.Handle(), GA_PARENT)))
 {
+    // Made where Arrange puts them, and the file buttons hidden: each move or hiding afterwards would cost the window
+    // system a round of messages.
+    const auto shownAtFirst =
+        std::ranges::count_if(kButtons, [](const ButtonRow& row) { return !IsFileButton(row.command); });
+    int x = plot.ClientSize().width - WidthOf(static_cast<int>(shownAtFirst));
     for (const ButtonRow& row : kButtons) {
-        m_buttons.push_back(std::make_unique<ToolButton>(plot, row, onCommand));
+        const DWORD style = IsFileButton(row.command) ? win::kMadeHidden : 0;
+        m_buttons.push_back(
+            std::make_unique<ToolButton>(plot, row, win::Rect{x, kMargin, kButtonSize, kButtonSize}, style, onCommand));
         m_toolTip->Set(m_buttons.back()->Handle(), row.name, plot.Handle());
+        x += kPitch;
     }
-    ShowFileButtons(false);
 }
 
 void PlotToolbar::ShowFileButtons(bool shown)
 {
+    if (m_buttons.back()->IsShown() == shown)
+        return;
     for (const auto& button : m_buttons)
-        button->Show(shown || PlotCommand{button->Id()} < PlotCommand::SavePicture);
+        button->Show(shown || !IsFileButton(PlotCommand{button->Id()}));
     Arrange();
     m_plot.Invalidate();
 }
@@ -132,7 +154,7 @@ void PlotToolbar::Arrange()
 
 int PlotToolbar::Width() const
 {
-    return static_cast<int>(std::ranges::count_if(m_buttons, &win::Window::IsShown)) * kPitch + kMargin;
+    return WidthOf(static_cast<int>(std::ranges::count_if(m_buttons, &win::Window::IsShown)));
 }
 
 } // namespace instruments

@@ -23,7 +23,7 @@ constexpr int kMaxTipLength = 1024;
 WindowOptions Child(Window& parent, const wchar_t* systemClass, int id, std::wstring_view text, const Rect& bounds,
                     DWORD style, DWORD exStyle = 0)
 {
-    return {parent.Handle(), systemClass, WS_CHILD | WS_VISIBLE | style, exStyle, id, text, bounds};
+    return {parent.Handle(), systemClass, ChildStyle(style), exStyle, id, text, bounds};
 }
 
 WindowOptions Hidden(WindowOptions options)
@@ -218,11 +218,13 @@ Answer RadioButton::OnMessage(const Message& message)
 
 // Made hidden, and shown as its frame is fitted: the system repositions it once instead of twice.
 Edit::Edit(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)
-    : Window(Hidden(Child(parent, WC_EDITW, id, text, bounds,
-                          kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style, WS_EX_CLIENTEDGE)))
+    : Window(Hidden(
+          Child(parent, WC_EDITW, id, text, bounds,
+                (kInput | (style & ES_MULTILINE ? ES_AUTOVSCROLL : ES_AUTOHSCROLL) | style) ^ (style & kNoTabStop),
+                WS_EX_CLIENTEDGE)))
 {
     Indent();
-    Reframe(SWP_SHOWWINDOW);
+    Reframe(style & kMadeHidden ? 0 : SWP_SHOWWINDOW);
 }
 
 // The system sets the margin from the font, which a closed drop-down box doesn't know: both take this one, and their

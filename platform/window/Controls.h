@@ -72,6 +72,9 @@ private:
     bool m_focusChooses = true; // until BM_SETDONTCLICK says otherwise
 };
 
+// Given in the style of a field, which is a tab stop by default: makes it none, as a display that is only read.
+inline constexpr DWORD kNoTabStop = WS_TABSTOP;
+
 class Edit : public Window {
 public:
     Edit(Window& parent, int id, std::wstring_view text = {}, const Rect& bounds = {}, DWORD style = 0);
@@ -216,7 +219,7 @@ private:
 // Shows a bitmap, stretched over its bounds, or an icon.
 class Picture : public Canvas {
 public:
-    Picture(Window& parent, int id, const Rect& bounds = {}) : Canvas(parent, id, bounds) {}
+    Picture(Window& parent, int id, const Rect& bounds = {}, DWORD style = 0) : Canvas(parent, id, bounds, style) {}
 
     void SetBitmap(Bitmap bitmap);
     HBITMAP GetBitmap() const { return m_bitmap.get(); }

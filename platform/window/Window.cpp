@@ -501,7 +501,7 @@ Answer MessageWindow::OnMessage(const Message& message)
 }
 
 Canvas::Canvas(Window& parent, int id, const Rect& bounds, DWORD style)
-    : Window({.parent = parent.Handle(), .style = WS_CHILD | WS_VISIBLE | WS_GROUP | style, .id = id, .bounds = bounds})
+    : Window({.parent = parent.Handle(), .style = ChildStyle(WS_GROUP | style), .id = id, .bounds = bounds})
 {}
 
 Answer Canvas::OnMessage(const Message& message)

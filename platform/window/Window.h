@@ -25,6 +25,16 @@ using Answer = std::optional<LRESULT>;
 inline constexpr int kNoId = -1;
 inline constexpr wchar_t kPlainWindowClass[] = L"ZarnWindow";
 
+// A control is made shown. Given in its style, this makes it hidden instead: one that is hidden after it was made,
+// before its parent is first shown, costs the window system a round of messages for nothing.
+inline constexpr DWORD kMadeHidden = WS_VISIBLE;
+
+// The style of a child control from the bits that its maker gave.
+constexpr DWORD ChildStyle(DWORD style)
+{
+    return WS_CHILD | (style ^ kMadeHidden);
+}
+
 struct WindowOptions {
     HWND parent = nullptr;
     const wchar_t* systemClass = nullptr; // none: a plain window

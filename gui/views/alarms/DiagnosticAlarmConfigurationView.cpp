@@ -59,13 +59,14 @@ CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewC
     SetTip(m_priority, L"{HELP_ALARM_PRIORITY}");
     SetTip(m_enabled, L"{HELP_ALARM_ENABLED}");
 
+    // The rows show once an alarm is read.
     const win::Rect limits = AddGroup(L"Symptoms Limits", kLimitsBox);
     for (int row = 0; row < static_cast<int>(kMostDiagnosticLimits); ++row) {
         const RowPlaces places = SplitRow(Row(limits, row), kLimitLabelWidth, kButtonSize.width);
         const int id = kFirstValueId + 2 * row;
-        m_rows.push_back({AddLabel({}, places.label, SS_CENTERIMAGE, id + 1),
-                          Add<win::Picture>(win::kNoId, places.icon),
-                          Add<win::Edit>(id, L"", places.input, ES_RIGHT | kStartsDisabled)});
+        m_rows.push_back({AddLabel({}, places.label, SS_CENTERIMAGE | kStartsHidden, id + 1),
+                          Add<win::Picture>(win::kNoId, places.icon, kStartsHidden),
+                          Add<win::Edit>(id, L"", places.input, ES_RIGHT | kStartsDisabled | kStartsHidden)});
         m_rows.back().value.SetMaxLength(kMaxEntryLength);
     }
 

@@ -32,11 +32,9 @@ public:
     {
         m_edit.SetMaxLength(field.maxLength);
         m_edit.onChange = [this] { onEntry(); };
-        if (field.readOnly)
-            m_edit.ModifyStyle(WS_TABSTOP, 0);
-        else if (field.kind == FieldKind::Packed)
+        if (!field.readOnly && field.kind == FieldKind::Packed)
             RestrictToPackedAscii(m_edit);
-        else if (field.kind != FieldKind::Text)
+        else if (!field.readOnly && field.kind != FieldKind::Text)
             m_edit.onEnter = [this] { onEnter(); };
         page.SetTip(m_edit, field.tip);
     }
@@ -64,7 +62,8 @@ private:
     DWORD Style() const
     {
         const bool isNumber = field.kind == FieldKind::Number || field.kind == FieldKind::Tenths;
-        return (isNumber ? ES_RIGHT : 0) | (field.readOnly ? ES_READONLY : 0) | CPage::kStartsDisabled;
+        return (isNumber ? ES_RIGHT : 0) | (field.readOnly ? ES_READONLY | win::kNoTabStop : 0) |
+               CPage::kStartsDisabled;
     }
 
     std::wstring Format(const std::wstring& value) const

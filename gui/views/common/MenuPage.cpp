@@ -26,8 +26,8 @@ CMenuPage::CMenuPage(const ViewContext& context, const HeaderOptions& header, co
         const win::Rect row{inside.x, inside.y + noteHeight + place % rows * (kEntryHeight + kGap), inside.width,
                             kEntryHeight};
         const win::Rect bounds = entry.hidden ? win::Rect{} : Column(row, place++ / rows, menu.columns);
-        AddButton(entry.id, entry.text, bounds, entry.tip, [this, target = entry.target] {
-            GoTo(target);
-        }).Show(!entry.hidden);
+        AddButton(
+            entry.id, entry.text, bounds, entry.tip, [this, target = entry.target] { GoTo(target); },
+            entry.hidden ? kStartsHidden : 0);
     }
 }

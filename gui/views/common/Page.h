@@ -58,6 +58,8 @@ public:
     // The style of an input or a button that the page enables by its state as it starts. One that began enabled would
     // at once cost a round of messages to disable, a drop-down list a dozen calls to the window system.
     static constexpr DWORD kStartsDisabled = WS_DISABLED;
+    // The same for a window that the page's state hides as it starts.
+    static constexpr DWORD kStartsHidden = win::kMadeHidden;
 
     explicit CPage(const ViewContext& context);
     ~CPage() override;

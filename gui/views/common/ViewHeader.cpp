@@ -34,11 +34,11 @@ constexpr win::Rect kNameLabel = RightOf(kCount, 48);
 constexpr win::Rect kName = RightOf(kNameLabel, 280);
 constexpr win::Rect kTitleRow = Below(kAlarmRow, kButtonSize.height);
 
-win::Label& AddIndicator(CPage& page, int id, int index, std::wstring_view tip)
+win::Label& AddIndicator(CPage& page, int id, int index, std::wstring_view tip, DWORD style = 0)
 {
     win::Rect bounds = ButtonAt(kAlarmRow, index, 3, (kButtonSize.width - kGap) / 2);
     bounds.height = kAlarmRow.height;
-    win::Label& indicator = page.AddLabel({}, bounds, SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY, id);
+    win::Label& indicator = page.AddLabel({}, bounds, SS_CENTER | SS_CENTERIMAGE | SS_NOTIFY | style, id);
     indicator.SetFont(win::FontStyle::Bold);
     indicator.SetBackground(instruments::palette::kTrack);
     indicator.SetTextColor(instruments::palette::kText);
@@ -48,8 +48,7 @@ win::Label& AddIndicator(CPage& page, int id, int index, std::wstring_view tip)
 
 win::Edit& AddDisplay(CPage& page, int id, const win::Rect& bounds, DWORD style, std::wstring_view tip)
 {
-    auto& display = page.Add<win::Edit>(id, L"", bounds, ES_READONLY | style);
-    display.ModifyStyle(WS_TABSTOP, 0);
+    auto& display = page.Add<win::Edit>(id, L"", bounds, ES_READONLY | win::kNoTabStop | style);
     page.SetTip(display, tip);
     return display;
 }
@@ -100,14 +99,17 @@ CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
       m_lamp(page.Add<instruments::Lamp>(header_id::kLamp, kLamp)),
       m_count(AddDisplay(page, header_id::kCount, kCount, ES_RIGHT, L"{DISP_NUMBER_OF_ACITVE_ALARMS}")),
       m_name(AddDisplay(page, header_id::kAlarmName, kName, 0, L"{DISP_CURRENT_ALARM_DESCRIPTION}")),
-      m_limpHome(AddIndicator(page, header_id::kLimpHome, 0, L"{LIMP_HOME_MODE_HELP}")),
+      // Shown while the positioner is in limp-home mode.
+      m_limpHome(AddIndicator(page, header_id::kLimpHome, 0, L"{LIMP_HOME_MODE_HELP}", CPage::kStartsHidden)),
       m_service(AddIndicator(page, header_id::kService, 1, L"{SERVICE_MODE_HELP}")),
       m_controlMode(AddIndicator(page, header_id::kControlMode, 2, L"{CONTROL_MODE_HELP}")),
-      m_back(page.AddButton(header_id::kBack, L"Back", ButtonAt(kTitleRow, options.dashboardButton ? 0 : 1, 3),
-                            options.backTip, [&page, back = options.back] { page.GoTo(back); })),
-      m_dashboard(page.AddButton(header_id::kDashboard, L"Dashboard", ButtonAt(kTitleRow, 1, 3),
-                                 L"{REDIRECT_DASHBOARD}",
-                                 [&page] { page.GoTo(page.Device().defaultDashboardViewId); })),
+      m_back(page.AddButton(
+          header_id::kBack, L"Back", ButtonAt(kTitleRow, options.dashboardButton ? 0 : 1, 3), options.backTip,
+          [&page, back = options.back] { page.GoTo(back); }, options.back != ViewId::None ? 0 : CPage::kStartsHidden)),
+      m_dashboard(page.AddButton(
+          header_id::kDashboard, L"Dashboard", ButtonAt(kTitleRow, 1, 3), L"{REDIRECT_DASHBOARD}",
+          [&page] { page.GoTo(page.Device().defaultDashboardViewId); },
+          options.dashboardButton ? 0 : CPage::kStartsHidden)),
       m_sound(page.AddButton(header_id::kSound, {}, ButtonAt(kTitleRow, 2, 3), L"{SOUND_BUTTON}",
                              [this] {
                                  m_page.Device().soundOn = !m_page.Device().soundOn;
@@ -133,8 +135,6 @@ CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
     m_limpHome.SetText(L"F M");
     m_limpHome.SetBackground(instruments::palette::kWarning);
     m_back.Send(BM_SETIMAGE, IMAGE_ICON, m_images.back.get());
-    m_back.Show(options.back != ViewId::None);
-    m_dashboard.Show(options.dashboardButton);
 }
 
 void CViewHeader::Activate()

@@ -101,9 +101,9 @@ void CDashboardFace::AddModes(const win::Rect& group, const std::array<std::wstr
 void CDashboardFace::AddService(const win::Rect& group)
 {
     const win::Rect area = m_page.AddGroup(L"Service Status", group);
-    m_serviceStatus = &m_page.Add<win::Edit>(
-        kServiceStatus, L"---", win::Rect{area.x, area.y + 4, area.width, kFieldHeight}, ES_READONLY | ES_CENTER);
-    m_serviceStatus->ModifyStyle(WS_TABSTOP, 0);
+    m_serviceStatus =
+        &m_page.Add<win::Edit>(kServiceStatus, L"---", win::Rect{area.x, area.y + 4, area.width, kFieldHeight},
+                               ES_READONLY | ES_CENTER | win::kNoTabStop);
     m_serviceStatus->SetFont(win::FontStyle::Bold);
 
     constexpr int kWidth = 136;

@@ -116,8 +116,7 @@ void CFullFace::AddTag()
 {
     const win::Rect label = RightOf(HeaderWindow(header_id::kAlarmName).Bounds(), 68);
     m_page.AddLabel(L"HART Tag:", label, SS_CENTERIMAGE | SS_RIGHT);
-    m_tag = &m_page.Add<win::Edit>(kTag, L"", RightOf(label, 104), ES_READONLY);
-    m_tag->ModifyStyle(WS_TABSTOP, 0);
+    m_tag = &m_page.Add<win::Edit>(kTag, L"", RightOf(label, 104), ES_READONLY | win::kNoTabStop);
 }
 
 void CFullFace::AddQuality(const win::Rect& group)

@@ -42,18 +42,20 @@ Menu Options()
 
 CDiagnosticsView::CDiagnosticsView(const ViewContext& context)
     : CMenuPage(context, {.title = L"DIAGNOSTICS"}, Options()),
-      m_service(Add<win::Edit>(kServiceId, L"", kService, ES_READONLY | ES_UPPERCASE | ES_CENTER)),
+      m_service(Add<win::Edit>(kServiceId, L"", kService, ES_READONLY | ES_UPPERCASE | ES_CENTER | win::kNoTabStop)),
       m_switch(AddButton(kSwitchId, {}, ButtonPlace(0), L"{ONLINE_OFFLINE_HELP}", [this] { OnServiceButton(); })),
-      m_yes(AddButton(kYesId, L"Yes", ButtonPlace(1), {}, [this] { SwitchMode(); })),
-      m_no(AddButton(kNoButtonId, L"No", ButtonPlace(2), {},
-                     [this] {
-                         Enter(State::Idle);
-                         m_switch.Focus();
-                     })),
+      m_yes(AddButton(
+          kYesId, L"Yes", ButtonPlace(1), {}, [this] { SwitchMode(); }, kStartsHidden)),
+      m_no(AddButton(
+          kNoButtonId, L"No", ButtonPlace(2), {},
+          [this] {
+              Enter(State::Idle);
+              m_switch.Focus();
+          },
+          kStartsHidden)),
       m_status(Add<CStatusLine>(kStatusId, Below(kServiceRow, kTextHeight))), m_poll(AddTimer([this] { ReadMode(); }))
 {
     AddGroup(L"Service Status", kServiceBox);
-    m_service.ModifyStyle(WS_TABSTOP, 0);
     m_service.SetFont(win::FontStyle::Bold);
 }
 

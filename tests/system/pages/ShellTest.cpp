@@ -58,16 +58,31 @@ TEST(Shell, SwitchingPagesDrawsNoEmptyPaneBetweenThem)
     RemoveWindowSubclass(pane, erasures, 1);
 }
 
-// A page is built hidden and shown in the state that it starts in. What that state disables is made disabled: each
-// window disabled afterwards would cost the window system a round of messages and redraws before the page is drawn.
-TEST(Shell, APageIsMadeWithWhatItsFirstStateDisablesDisabled)
+// A page is built hidden and shown in the state that it starts in. What that state disables is made disabled, and what
+// it hides is made hidden: each window disabled or hidden afterwards would cost the window system a round of messages
+// and redraws before the page is drawn.
+TEST(Shell, APageIsMadeWithWhatItsFirstStateDisablesOrHidesSo)
 {
     static std::set<HWND> made; // before the switch
     static std::vector<std::wstring> disabled;
+    static std::vector<std::wstring> hidden;
     const auto watch = [](int code, WPARAM wParam, LPARAM details) WINAPI -> LRESULT {
         const auto* sent = reinterpret_cast<const CWPSTRUCT*>(details);
-        if (code == HC_ACTION && sent->message == WM_ENABLE && !sent->wParam && !made.contains(sent->hwnd))
-            disabled.push_back(std::to_wstring(GetDlgCtrlID(sent->hwnd)) + L" " + frame::TextOf(sent->hwnd));
+        const auto name = [&] {
+            wchar_t kind[64]{};
+            GetClassNameW(sent->hwnd, kind, 64);
+            return std::to_wstring(GetDlgCtrlID(sent->hwnd)) + L" " + kind + L" " + frame::TextOf(sent->hwnd);
+        };
+        const bool isControl = GetWindowLongW(sent->hwnd, GWL_STYLE) & WS_CHILD; // not a tooltip of the page
+        if (code == HC_ACTION && isControl && !made.contains(sent->hwnd)) {
+            if (sent->message == WM_ENABLE && !sent->wParam)
+                disabled.push_back(name());
+            // Wine hides a window inside a hidden one by its style alone, after this message.
+            if ((sent->message == WM_SHOWWINDOW && !sent->wParam) ||
+                (sent->message == WM_WINDOWPOSCHANGING &&
+                 reinterpret_cast<const WINDOWPOS*>(sent->lParam)->flags & SWP_HIDEWINDOW))
+                hidden.push_back(name());
+        }
         return CallNextHookEx(nullptr, code, wParam, details);
     };
     frame::Bench bench;
@@ -80,8 +95,10 @@ TEST(Shell, APageIsMadeWithWhatItsFirstStateDisablesDisabled)
         const std::vector<HWND> before = frame::Descendants(view.Window());
         made = {before.begin(), before.end()};
         disabled.clear();
+        hidden.clear();
         view.SelectPage(page);
         EXPECT_THAT(disabled, IsEmpty()) << page;
+        EXPECT_THAT(hidden, IsEmpty()) << page;
         bench.Settle();
     }
     UnhookWindowsHookEx(hook);

@@ -95,8 +95,10 @@ CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
       m_start(m_actions.Add(kStartId, L"Start", L"{TEST_LAUNCH_HELP}", [this] { Start(); })),
       m_abort(m_actions.Add(kAbortId, L"Abort", L"{TEST_ABORT_HELP}", [this] { Abort(); })),
       m_upload(m_actions.Add(kUploadId, L"Upload", L"{TEST_UPLOAD_HELP}", [this] { Upload(); })),
-      m_warning(AddLabel(L"This action will move the valve at regular intervals:", kWarning, 0, kWarningId)),
-      m_switch(Add<instruments::Switch>(kSwitchId, layout::Column(kSwitchRow, 0, 2), kStartsDisabled)),
+      // Both are offered once the settings are read.
+      m_warning(
+          AddLabel(L"This action will move the valve at regular intervals:", kWarning, kStartsHidden, kWarningId)),
+      m_switch(Add<instruments::Switch>(kSwitchId, layout::Column(kSwitchRow, 0, 2), kStartsDisabled | kStartsHidden)),
       m_startStop(AddButton(
           kStartStopId, L"Start", layout::Column(kSwitchRow, 1, 2), L"{PST_AUTO_ON_OFF_HELP}",
           [this] { StartStopAutomaticTest(Controller().IsPrivateDialogEnabled()); }, kStartsDisabled)),

@@ -35,12 +35,12 @@ CTestStatusBox::CTestStatusBox(CPage& page, int textId, int progressId, std::wst
     : m_ok(AddLamp(page, kOkLampId, L"Test OK", palette::kGood)),
       m_inProgress(AddLamp(page, kInProgressLampId, L"Test In Progress", palette::kWarning)),
       m_aborted(AddLamp(page, kAbortedLampId, abortedCaption, palette::kAlarm)),
-      m_progress(page.Add<win::ProgressBar>(progressId, kProgress)), m_text(page.Add<CStatusLine>(textId, kText)),
+      m_progress(page.Add<win::ProgressBar>(progressId, kProgress, CPage::kStartsHidden)),
+      m_text(page.Add<CStatusLine>(textId, kText)),
       m_blink(page.AddTimer([this] { m_inProgress.SetOn(!m_inProgress.IsOn()); }))
 {
     page.AddGroup(L"Test Status", test_layout::kStatus);
     m_text.ModifyStyle(SS_CENTERIMAGE | SS_ELLIPSISMASK | SS_TYPEMASK, SS_LEFT); // wraps
-    m_progress.Show(false);
 }
 
 void CTestStatusBox::Light(TestLamp lamp)
