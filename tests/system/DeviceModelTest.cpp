@@ -80,6 +80,9 @@ TEST(DeviceModel, EntriesAreCheckedAndUnitsRescale)
     EXPECT_THAT(dtm.Set(Online, Param::AlarmCategory, L"-3"), HasSubstr(L"outside the permitted range"));
     EXPECT_EQ(dtm.Set(Online, Param::AlarmCategory, L"-2"), L"");
     EXPECT_EQ(dtm.Get(Online, Param::AlarmCategory), L"-2");
+    // Beyond its type, a number would reach the device as its low bits: 300 as 44.
+    EXPECT_THAT(dtm.Set(Online, Param::DeviationAlarmCategory, L"300"), HasSubstr(L"range (0 to 255 in the units"));
+    EXPECT_EQ(dtm.Get(Online, Param::DeviationAlarmCategory), L"0");
 
     EXPECT_EQ(dtm.Set(Online, Param::PressureUnit, L"1"), L"");
     EXPECT_EQ(dtm.Get(Online, Param::SupplyCalibrationUpper), L"101.5");

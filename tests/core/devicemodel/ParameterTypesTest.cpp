@@ -57,22 +57,21 @@ private:
     int m_count = 0;
 };
 
-TEST_F(ParameterTypes, NumbersStoreTheirWidthAndWrapWithoutARange)
+TEST_F(ParameterTypes, NumbersStoreTheirWidthAndRefuseWhatItCannotHold)
 {
     const struct {
         ValueType type;
         const wchar_t *text, *bytes, *shown;
     } cases[] = {
-        {UInt8, L"300", L"2C", L"44"},
-        {UInt8, L"-1", L"FF", L"255"},
-        {Int8, L"200", L"C8", L"-56"},
-        {Int16, L"32768", L"0080", L"-32768"},
+        {UInt8, L"255", L"FF", L"255"},
+        {Int8, L"-128", L"80", L"-128"},
+        {Int16, L"-32768", L"0080", L"-32768"},
         {UInt16, L"99.9", L"6300", L"99"},
         {Int24, L"-2", L"FEFFFF", L"-2"},
         {Int24, L"8388607", L"FFFF7F", L"8388607"},
         {UInt24, L"16777215", L"FFFFFF", L"16777215"},
         {Int32, L"-2147483648", L"00000080", L"-2147483648"},
-        {UInt32, L"-1", L"FFFFFFFF", L"4294967295"},
+        {UInt32, L"4294967295.9", L"FFFFFFFF", L"4294967295"},
         {Float, L"0.1", L"CDCCCC3D", L"0.100000001490116119"},
         {Double, L"-2", L"00000000000000C0", L"-2"},
     };
@@ -83,9 +82,25 @@ TEST_F(ParameterTypes, NumbersStoreTheirWidthAndWrapWithoutARange)
     }
     EXPECT_EQ(memory.GetMainBuffer().ToHexString(), buffer);
 
-    EXPECT_THROW(Number(Int24).SetFromText(L"-8388609"), std::range_error);
-    EXPECT_THROW(Number(UInt24).SetFromText(L"16777216"), std::range_error);
-    ExpectRefused(Number(Int32), {L"1e30"}, L"(-2.14748e+09 to 2.14748e+09");
+    // Without a range, the low bits alone would have reached the device: 300 as 44, -1 as 255.
+    const struct {
+        ValueType type;
+        std::initializer_list<const wchar_t*> texts;
+        const wchar_t* limits;
+    } refusals[] = {
+        {UInt8, {L"300", L"-1", L"256"}, L"(0 to 255 "},
+        {Int8, {L"200", L"-129"}, L"(-128 to 127 "},
+        {Int16, {L"32768"}, L"(-32768 to 32767 "},
+        {UInt24, {L"16777216", L"-1"}, L"(0 to 16777215 "},
+        {Int24, {L"-8388609"}, L"(-8388608 to 8388607 "},
+        {Int32, {L"2147483648", L"1e30"}, L"(-2147483648 to 2147483647 "},
+        {UInt32, {L"4294967296", L"-1"}, L"(0 to 4294967295 "},
+    };
+    for (const auto& [type, texts, limits] : refusals)
+        ExpectRefused(Number(type), texts, limits);
+
+    // A range wider than the type names the limits of the type.
+    ExpectRefused(factory.CreateNumericParameterWithRange(NextId(), L"n", UInt8, 0, 1000), {L"256"}, L"(0 to 255 ");
     EXPECT_THROW(Number(Enum8), std::invalid_argument);
 }
 

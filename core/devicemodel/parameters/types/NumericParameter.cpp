@@ -69,7 +69,8 @@ EntryResult CNumericParameter::SetFromText(std::wstring_view text)
     const std::optional<double> engineering = ParseNumber(text);
     if (!engineering)
         return EntryResult::Refused(LanguageText(L"EDMERROR_INVALID_NUMBER_FORMAT"));
-    return SetEngineeringValue(*engineering) ? EntryResult::Accepted() : EntryResult::Refused(GetOutOfRangeText());
+    return SetEngineeringValue(*engineering) ? EntryResult::Accepted()
+                                             : EntryResult::Refused(GetOutOfRangeText(ToRaw(*engineering)));
 }
 
 void CNumericParameter::SetToDefault()
@@ -83,13 +84,18 @@ double CNumericParameter::GetEngineeringValue() const
     return factor == 1.0 ? GetDouble() : sys::WholeIfWithinRounding(GetDouble() * factor);
 }
 
-bool CNumericParameter::SetEngineeringValue(double engineering)
+double CNumericParameter::ToRaw(double engineering) const
 {
     const double factor = GetScalingFactor();
-    const double raw = factor == 1.0 ? engineering : sys::WholeIfWithinRounding(engineering / factor);
+    return factor == 1.0 ? engineering : sys::WholeIfWithinRounding(engineering / factor);
+}
+
+bool CNumericParameter::SetEngineeringValue(double engineering)
+{
+    const double raw = ToRaw(engineering);
     if (!IsInRange(raw) || !CanStore(raw))
         return false;
-    SetDouble(factor == 1.0 ? raw : ToScaledStore(raw));
+    SetDouble(GetScalingFactor() == 1.0 ? raw : ToScaledStore(raw));
     return true;
 }
 
@@ -144,9 +150,10 @@ std::wstring CNumericParameter::GetLimitText(double CNumericRange::*limit) const
     return CConversions::to_string(ranges.front().*limit * GetScalingFactor());
 }
 
-std::wstring CNumericParameter::GetOutOfRangeText() const
+// The limits of the type, where they are what refused the value.
+std::wstring CNumericParameter::GetOutOfRangeText(double raw) const
 {
-    const CNumericRange range = GetRanges().empty() ? GetTypeLimits() : GetRanges().front();
+    const CNumericRange range = GetRanges().empty() || IsInRange(raw) ? GetTypeLimits() : GetRanges().front();
     return FormatNumbers(LanguageText(L"EDMERROR_ENGINEERING_VALUE_OUT_OF_RANGE"), {range.min, range.max});
 }
 
@@ -159,7 +166,8 @@ double CIntegerParameter::GetDouble() const
 
 void CIntegerParameter::SetDouble(double raw)
 {
-    if (!CanStore(raw))
+    constexpr double kInt64Limit = 0x1p63;
+    if (!(std::abs(raw) < kInt64Limit))
         throw std::range_error("The value is too large for an integer");
     if (!GetTypeLimits().Contains(std::trunc(raw))) {
         if (GetValueType() == ValueType::Int24)
@@ -183,10 +191,10 @@ CNumericRange CIntegerParameter::GetTypeLimits() const
     return IsSignedInteger(GetValueType()) ? CNumericRange{-count / 2, count / 2 - 1} : CNumericRange{0, count - 1};
 }
 
+// What the type cannot hold is refused: its low bits alone would reach the device as another number.
 bool CIntegerParameter::CanStore(double raw) const
 {
-    constexpr double kInt64Limit = 0x1p63;
-    return std::abs(raw) < kInt64Limit;
+    return GetTypeLimits().Contains(std::trunc(raw));
 }
 
 template <class Real, ValueType kType>

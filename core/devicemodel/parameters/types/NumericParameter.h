@@ -65,7 +65,7 @@ protected:
 
 private:
     virtual CNumericRange GetTypeLimits() const = 0;
-    // Whether SetDouble can make anything of a value that no range has refused.
+    // Whether the type can hold a value that no range has refused.
     virtual bool CanStore(double raw) const = 0;
     // What SetDouble is given for a raw value that a scaled entry has made and the ranges have taken.
     virtual double ToScaledStore(double raw) const { return raw; }
@@ -77,13 +77,14 @@ private:
     CNumericOptions& GetNumericOptions();
     double GetScalingFactor() const;
     std::wstring GetLimitText(double CNumericRange::*limit) const;
-    std::wstring GetOutOfRangeText() const;
+    double ToRaw(double engineering) const;
+    std::wstring GetOutOfRangeText(double raw) const;
 
     std::optional<CNumericOptions> m_options;
 };
 
-// Fractions are cut off, except that a scaled entry takes the nearest count; a value that no range limits wraps
-// around, and only the 24-bit types throw instead.
+// Fractions are cut off, except that a scaled entry takes the nearest count. An entry that the type cannot hold is
+// refused; SetDouble keeps the low bits of such a value, and only the 24-bit types throw instead.
 class CIntegerParameter : public CNumericParameter {
 public:
     double GetDouble() const override;
