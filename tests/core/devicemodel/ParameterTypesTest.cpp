@@ -330,7 +330,10 @@ TEST_F(ParameterTypes, FFTypes)
 
     auto& duration = Create<CFFDurationParameter>();
     ExpectStored(duration, L"1500-3", L"DC0500000300", L"1500-3");
-    ExpectRefused(duration, {L"1500"}, L"wrong time difference format.");
+    ExpectStored(duration, L"-5-65535", L"FBFFFFFFFFFF", L"-5-65535");
+    // Their low bits would be another duration: 70000 days as 4464.
+    ExpectRefused(duration, {L"1500", L"1500-70000", L"5--3", L"4294967296-1", L"-2147483649-1", L"1500-3x"},
+                  L"wrong time difference format.");
 
     auto& octets = Create<CStringFFOctetParameter>(4u);
     ExpectStored(octets, L"ab0f", L"AB0F", L"AB0F");

@@ -9,6 +9,8 @@
 #include <cwchar>
 #include <initializer_list>
 #include <limits>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -43,6 +45,21 @@ bool Scan(std::wstring_view text, const wchar_t* form, Numbers&... numbers)
     int consumed = -1;
     return std::swscanf(whole.c_str(), untilTheEnd.c_str(), &numbers..., &consumed) == sizeof...(numbers) &&
            consumed == static_cast<int>(whole.size());
+}
+
+// Decimal digits after blanks and a sign, and nothing else.
+std::optional<std::int64_t> WholeNumber(std::wstring_view text)
+{
+    text.remove_prefix(std::min(text.find_first_not_of(L' '), text.size()));
+    const bool negative = text.starts_with(L'-');
+    if (negative || text.starts_with(L'+'))
+        text.remove_prefix(1);
+    if (text.empty() || text.find_first_not_of(L"0123456789") != text.npos)
+        return std::nullopt;
+    const std::string digits = (negative ? "-" : "") + std::string(text.begin(), text.end());
+    std::int64_t number = 0;
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), number);
+    return error == std::errc{} && end == digits.data() + digits.size() ? std::optional(number) : std::nullopt;
 }
 
 struct Field {
@@ -259,12 +276,17 @@ std::wstring CFFDurationParameter::GetDisplayValue() const
     return Print(kFFDurationForm, span.timePart, span.dayPart);
 }
 
+// The milliseconds may be typed as they are shown, with a sign, or as the unsigned count. A number that its bytes
+// can't hold is refused: its low bits alone would be another duration.
 EntryResult CFFDurationParameter::SetFromText(std::wstring_view text)
 {
-    int timePart = 0;
-    int dayPart = 0;
-    if (!Scan(text, kFFDurationForm, timePart, dayPart))
+    const std::size_t dash = text.find(L'-', text.find_first_not_of(L' ') + 1);
+    const std::optional<std::int64_t> timePart = WholeNumber(text.substr(0, dash));
+    const std::optional<std::int64_t> dayPart = dash != text.npos ? WholeNumber(text.substr(dash + 1)) : std::nullopt;
+    if (!timePart || !dayPart || *timePart < std::numeric_limits<std::int32_t>::min() ||
+        *timePart > std::numeric_limits<std::uint32_t>::max() || *dayPart < 0 ||
+        *dayPart > std::numeric_limits<std::uint16_t>::max())
         return EntryResult::Refused(L"wrong time difference format.");
-    Span{static_cast<std::uint32_t>(timePart), static_cast<std::uint16_t>(dayPart)}.Store(GetValueWrapper());
+    Span{static_cast<std::uint32_t>(*timePart), static_cast<std::uint16_t>(*dayPart)}.Store(GetValueWrapper());
     return EntryResult::Accepted();
 }
