@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-bool CAlarmTable::Take(const CAlarmProtocolFrame& answer)
+bool CAlarmTable::Take(const CAlarmProtocolFrame& answer, bool beginsCycle)
 {
     using EndFlag = CAlarmProtocolFrame::EndFlag;
 
@@ -15,6 +15,8 @@ bool CAlarmTable::Take(const CAlarmProtocolFrame& answer)
         return false;
 
     m_alarmsInDevice = answer.alarmsInDevice;
+    if (beginsCycle)
+        m_expectingFirstFrame = true;
     bool begins = false;
     if (!longCycle) {
         m_nextOrder = m_alarmsInDevice;

@@ -10,8 +10,9 @@
 // What the positioner last said of each alarm code, and the AlarmDescription documents that tell the views.
 class CAlarmTable {
 public:
-    // False, with no alarm taken, for a part of a long cycle whose end flag is unknown.
-    bool Take(const CAlarmProtocolFrame& answer);
+    // False, with no alarm taken, for a part of a long cycle whose end flag is unknown. The answer to a poll of all
+    // alarms begins a cycle, wherever the one before had got to.
+    bool Take(const CAlarmProtocolFrame& answer, bool beginsCycle = false);
     void Take(const CAlarmAckFrame& answer)
     {
         // It may be the first word of this alarm that the DTM hears.

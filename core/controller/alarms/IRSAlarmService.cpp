@@ -140,7 +140,7 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
     const bool answered = Guard([&] {
         const auto start = std::chrono::steady_clock::now();
         m_access.SetWaitTimes({.dataExchange = milliseconds(statistics.alarmTimeout)});
-        more = ProcessPollAnswer(Exchange(request));
+        more = ProcessPollAnswer(Exchange(request), request.kind == AlarmRequest::Kind::PollAll);
         m_views.BroadcastNotification(UpdateCode::AlarmDescription, m_alarms.BuildPollDescription());
         m_failedPolls = 0;
         AdaptTimeout(std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start));
@@ -156,8 +156,9 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
         ResumePolling();
 }
 
-// True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing.
-bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer)
+// True when the cycle has more frames. A malformed answer is still a sign of life, and changes nothing. The device
+// answers a poll of all alarms from the first of them.
+bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer, bool beginsCycle)
 {
     CAlarmProtocolFrame frame;
     try {
@@ -166,7 +167,7 @@ bool CIRSAlarmService::ProcessPollAnswer(ByteSpan answer)
         return false;
     }
 
-    if (!m_alarms.Take(frame))
+    if (!m_alarms.Take(frame, beginsCycle))
         return false;
     for (const CAlarmFrame& alarm : frame.alarms) {
         if (alarm.status == kAlarmCleared)

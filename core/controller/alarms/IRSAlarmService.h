@@ -48,7 +48,7 @@ private:
     Bytes Exchange(const AlarmRequest& request) const;
     void Acknowledge(const AlarmRequest& request);
     void Poll(const AlarmRequest& request);
-    bool ProcessPollAnswer(ByteSpan answer);
+    bool ProcessPollAnswer(ByteSpan answer, bool beginsCycle);
 
     void AdaptTimeout(std::chrono::milliseconds elapsed);
     void ChangeTimeout(std::int32_t difference) const;

@@ -90,6 +90,22 @@ TEST_F(Alarms, MoreThanFiveArriveInOneCycleAndKeepTheOrderOfTheDevice)
     EXPECT_THAT(TakeLists(), ElementsAre(all, all));
 }
 
+// Poll All asks the device for its alarms from the first: its answer begins a cycle, even in the middle of one.
+TEST_F(Alarms, PollAllInTheMiddleOfACycleBeginsANewOne)
+{
+    for (const std::uint8_t code : {40, 7, 63, 2, 86, 19, 33})
+        device.RaiseAlarm(code);
+    const std::wstring firstFive = L"7: 33/2 19/2 86/2 2/2 63/2";
+    const std::wstring all = firstFive + L" 7/2 40/2";
+
+    HoldWorker();
+    Execute(ViewCommand::StartAlarmPolling);
+    Execute(ViewCommand::PollAllAlarms);
+    EXPECT_THAT(TakeTraffic(),
+                ElementsAre("249 00FF000000", "249 01FE000000", "249 02FF000000", "249 03FF000000", "249 04FF000000"));
+    EXPECT_THAT(TakeLists(), ElementsAre(firstFive, firstFive, all, all, all));
+}
+
 // Another master may confirm the end of an alarm before this DTM has seen it end. A cycle that the positioner has
 // finished without the alarm tells that it is gone; until then, its place in a long cycle is kept.
 TEST_F(Alarms, AnAlarmThatTheCycleNoLongerBringsIsNoLongerListed)
