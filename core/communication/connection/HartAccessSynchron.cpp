@@ -111,10 +111,13 @@ bool CHartAccessSynchron::LetAddressGo(unsigned keepsBefore)
     return true;
 }
 
+// A connection at a new address forgets the device until one shows itself there: until then the line's positioner is
+// still the one that it had before the move.
 void CHartAccessSynchron::NoteLastDevice()
 {
     const std::scoped_lock lock(m_mutex);
-    m_lastDeviceId = m_deviceId;
+    if (m_deviceId)
+        m_lastDeviceId = m_deviceId;
     m_lastDeviceNoted = true;
 }
 

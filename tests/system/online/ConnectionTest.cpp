@@ -1469,6 +1469,42 @@ TEST_F(Connection, ARepeatAfterAMoveGoesToNoOtherPositionerThatALaterEndOfTheLin
     channel->RemoveDevice(9);
 }
 
+// After a move, the line's positioner is still the one that it had until a device shows itself at the new address. One
+// that answers the check there only busy has not: a repeat that a page sends as the line then ends is meant for the
+// positioner that ran its work, and another one that answers there at last does not take it.
+TEST_F(Connection, ARepeatAsTheLineEndsGoesToNoPositionerThatTheNewAddressHasNotShownYet)
+{
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return other.Exchange(command, request);
+    });
+    GoOnline();
+    MoveTo(L"9");
+    other.Inject(fault::ResponseCode(32), positioner::Command(0));
+    Read(Param::Tag);
+    Settle();
+    TakeTraffic();
+    bool heard = false;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        if (update.code != ToNumber(UpdateCode::CommunicationEnding) || std::exchange(heard, true))
+            return;
+        other.ClearFaults();
+        SetValue(Param::CutOffLow, L"1");
+        EXPECT_TRUE(Execute(ViewCommand::TrackedForTheLastDevice,
+                            L"repeat;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) + L";" +
+                                std::to_wstring(ToNumber(Param::CutOffLow))));
+    };
+    dtm.Disconnect();
+    view->onUpdate = nullptr;
+
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("0", "disconnect"));
+    EXPECT_NE(other.Get("CutOffLow"), 1);
+    EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"repeat")));
+    channel->RemoveDevice(9);
+}
+
 // A stop that no device answered at the address that the DTM left goes out at the new one after the close, for the
 // positioner that ran the work, and so does a page's repeat of a stop once it has heard of the move. Either may still
 // wait as the frame moves the DTM again: the stops of that move are sent ahead of it, and it is no write that would
