@@ -225,7 +225,9 @@ void CHartAccessSynchron::Reconnect()
             if (m_arguments.shortAddress == address) {
                 m_hasBeenConnected = true;
                 if (std::exchange(m_moved, false)) {
-                    m_lastDeviceId = std::exchange(m_deviceId, std::nullopt);
+                    // After an earlier move that no device has answered yet, the line's is still the one before.
+                    if (m_deviceId)
+                        m_lastDeviceId = std::exchange(m_deviceId, std::nullopt);
                     m_configurationChanged = false;
                 }
                 return;

@@ -1469,40 +1469,53 @@ TEST_F(Connection, ARepeatAfterAMoveGoesToNoOtherPositionerThatALaterEndOfTheLin
     channel->RemoveDevice(9);
 }
 
-// After a move, the line's positioner is still the one that it had until a device shows itself at the new address. One
-// that answers the check there only busy has not: a repeat that a page sends as the line then ends is meant for the
-// positioner that ran its work, and another one that answers there at last does not take it.
+// After a move, the line's positioner is still the one that it had until a device shows itself at the new address,
+// also through a second move. One that answers the check there only busy has not: a repeat that a page sends as the
+// line then ends is meant for the positioner that ran its work, and another one that answers there at last does not
+// take it.
 TEST_F(Connection, ARepeatAsTheLineEndsGoesToNoPositionerThatTheNewAddressHasNotShownYet)
 {
     positioner::Positioner other;
     other.Set("DeviceId", 0x054321);
     channel->PlaceDevice(0);
-    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.Exchange(command, request);
-    });
-    GoOnline();
-    MoveTo(L"9");
-    other.Inject(fault::ResponseCode(32), positioner::Command(0));
-    Read(Param::Tag);
-    Settle();
-    TakeTraffic();
-    bool heard = false;
-    view->onUpdate = [&](const RecordingView::Update& update) {
-        if (update.code != ToNumber(UpdateCode::CommunicationEnding) || std::exchange(heard, true))
-            return;
-        other.ClearFaults();
-        SetValue(Param::CutOffLow, L"1");
-        EXPECT_TRUE(Execute(ViewCommand::TrackedForTheLastDevice,
-                            L"repeat;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) + L";" +
-                                std::to_wstring(ToNumber(Param::CutOffLow))));
-    };
-    dtm.Disconnect();
-    view->onUpdate = nullptr;
+    for (const std::uint8_t address : {9, 5}) {
+        channel->AddDevice(address, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
+            return other.Exchange(command, request);
+        });
+    }
+    for (const std::vector<std::wstring>& moves : {std::vector<std::wstring>{L"9"}, {L"9", L"5"}}) {
+        SCOPED_TRACE(moves.size());
+        if (moves.size() > 1) { // on a new line, at the first address again
+            MoveTo(L"0");
+            dtm.Connect(channel.Get());
+        }
+        GoOnline();
+        other.Inject(fault::ResponseCode(32), positioner::Command(0));
+        for (const std::wstring& address : moves) {
+            MoveTo(address);
+            Read(Param::Tag);
+            Settle();
+        }
+        TakeTraffic();
+        bool heard = false;
+        view->onUpdate = [&](const RecordingView::Update& update) {
+            if (update.code != ToNumber(UpdateCode::CommunicationEnding) || std::exchange(heard, true))
+                return;
+            other.ClearFaults();
+            SetValue(Param::CutOffLow, L"1");
+            EXPECT_TRUE(Execute(ViewCommand::TrackedForTheLastDevice,
+                                L"repeat;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) + L";" +
+                                    std::to_wstring(ToNumber(Param::CutOffLow))));
+        };
+        dtm.Disconnect();
+        view->onUpdate = nullptr;
 
-    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("0", "disconnect"));
-    EXPECT_NE(other.Get("CutOffLow"), 1);
-    EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"repeat")));
+        EXPECT_THAT(channel->TakeTraffic(), ElementsAre("0", "disconnect"));
+        EXPECT_NE(other.Get("CutOffLow"), 1);
+        EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"repeat")));
+    }
     channel->RemoveDevice(9);
+    channel->RemoveDevice(5);
 }
 
 // A stop that no device answered at the address that the DTM left goes out at the new one after the close, for the
