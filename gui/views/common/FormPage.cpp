@@ -114,6 +114,7 @@ void CFormPage::OnActivate()
     m_state = State::Unread;
     m_readAgain = false;
     m_choicesReadPast.clear(); // the page heard no end of a read that it left under way
+    m_choseAgainReadPast = false;
     m_status->SetText({});
     m_firstRead.StartOnce(m_form.firstReadDelay);
     ShowState();
@@ -190,6 +191,7 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
     Requests readBack = writes.empty() ? Requests{} : ReadBackAfterFailedApply();
     m_readBackWhenLeft = readBack; // the page hears no more of the writes once it is left
     m_unwritten = std::move(writes);
+    m_heardChosen.clear();
     WriteAndRead([this, before, readBack = std::move(readBack)](const RequestResult& result) {
         m_readBackWhenLeft.clear();
         const bool readAgain = std::exchange(m_readAgain, false);
@@ -207,12 +209,21 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
                     ShowDevicesValue(input->field.parameter);
             }
             OnValuesRead();
-            const bool readPastAChoice = !chosen.empty() && chosen != m_choicesReadPast;
+            // The other control may also have chosen a value again that it had chosen during the read before: the
+            // page heard of it as it waited, and reads past it once. A value that stays chosen, which the read doesn't
+            // bring, may be heard of at every read, as one that follows a unit that the read brings.
+            const bool newChoice = !chosen.empty() && chosen != m_choicesReadPast;
+            const bool choseAgain =
+                !newChoice && !chosen.empty() && !m_choseAgainReadPast &&
+                std::ranges::any_of(chosen, [&](const auto& choice) { return m_heardChosen.contains(choice.first); });
+            m_choseAgainReadPast = choseAgain;
+            const bool readPastAChoice = newChoice || choseAgain;
             m_choicesReadPast = readPastAChoice ? std::move(chosen) : std::map<Param, std::wstring>{};
             if (readAgain || readPastAChoice)
                 return Read();
         } else {
             m_choicesReadPast.clear();
+            m_choseAgainReadPast = false;
             m_status->SetError(result.message);
             // Until the old values are back, another Apply would take the entries in the core for untouched, and its
             // later writes would carry what the read brings.
@@ -342,6 +353,11 @@ std::optional<std::wstring> CFormPage::Store(const CFormInput& input)
     return SetValue(field.parameter, input.Value());
 }
 
+bool CFormPage::HasField(Param parameter) const
+{
+    return std::ranges::any_of(m_inputs, [&](const auto& input) { return input->field.parameter == parameter; });
+}
+
 CFormInput& CFormPage::InputOf(Param parameter) const
 {
     CFormInput* found = nullptr;
@@ -387,6 +403,8 @@ bool CFormPage::IsUntouched(Param parameter) const
 // waits for Apply.
 void CFormPage::OnParameter(Param parameter)
 {
+    if (m_state == State::Busy && HasField(parameter) && Describe(parameter).IsModified())
+        m_heardChosen.insert(parameter);
     if (m_state != State::Editing || !IsUntouched(parameter))
         return;
     const CParameterDescriptor& description = Describe(parameter);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <vector>
 
 class CFormInput;
@@ -167,6 +168,7 @@ private:
     void Commit(CFormInput& input);
     void ConvertEntries(const CFormInput& unit);
     void Mirror(const CFormInput& input);
+    bool HasField(Param parameter) const;
     CFormInput& InputOf(Param parameter) const;
     std::optional<std::wstring> Store(const CFormInput& input);
     std::optional<std::wstring> FindError(const CFormInput& input) const;
@@ -182,8 +184,11 @@ private:
     State m_state = State::Unread;
     bool m_readAgain = false; // the answer on its way may be the last positioner's, or older than a download
     // What another control had chosen as the read under way was asked, which that read is to read past. A choice made
-    // during it is read past in turn; one that the read leaves as it was ends the reading.
+    // during it is read past in turn; one that the read leaves as it was ends the reading, unless the page heard of it
+    // as chosen again.
     std::map<Param, std::wstring> m_choicesReadPast;
+    bool m_choseAgainReadPast = false;     // they were those of the read before, chosen again during this one
+    std::set<Param> m_heardChosen;         // heard of as chosen by a view during the read under way
     Requests m_unwritten;                  // what Apply has yet to hand to the core
     Requests m_readBackWhenLeft;           // while its writes are under way
     std::map<Param, std::wstring> m_shown; // the device's value that each field showed last

@@ -870,21 +870,37 @@ TEST_F(Configuration, AReadPastAChoiceThatEndsUnheardLeavesTheNextReadToReadPast
 
 // The other control may choose a value again during the read past its first choice, after another master has changed
 // the positioner's: the page reads past that choice too, shows what the positioner holds, and its Apply writes nothing
-// back.
+// back. So also when the last choice is the value that it chose first.
 TEST_F(Configuration, EachChoiceInTheOtherControlDuringTheReadsIsReadPast)
 {
     constexpr int kStemDiameter = 536;
     Open(kValve);
     View other(bench->dtm, GetParent(bench->GetView().Window()));
     ShowInTheOther(other, kValve);
-    const auto choose = [&](const wchar_t* value) {
-        return [&, value](const auto& serve) { return Enter(FindById(other.Page(), kStemDiameter), value), serve(); };
+    const auto choose = [&](std::vector<const wchar_t*> values) {
+        return [&, values](const auto& serve) {
+            for (const wchar_t* value : values)
+                Enter(FindById(other.Page(), kStemDiameter), value);
+            return serve();
+        };
     };
-    Device().Set("StemDiameter", 300);
-    Device().Inject(choose(L"25.4"), kValve.firstRead, {.times = 1});
-    Device().Inject(choose(L"25.5"), kValve.firstRead, {.times = 1});
-    Push(kValve.read);
-    EXPECT_EQ(Text(kStemDiameter), L"30.0");
-    EXPECT_THAT(Apply(), IsEmpty());
-    EXPECT_EQ(Device().Get("StemDiameter"), 300);
+    const struct {
+        const char* how;
+        std::vector<const wchar_t*> second; // during the read past the first choice
+        int stem;
+        std::wstring_view shown;
+    } cases[] = {
+        {"another value", {L"25.5"}, 300, L"30.0"},
+        {"the first one again", {L"25.5", L"25.4"}, 310, L"31.0"},
+    };
+    for (const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        Device().Set("StemDiameter", each.stem);
+        Device().Inject(choose({L"25.4"}), kValve.firstRead, {.times = 1});
+        Device().Inject(choose(each.second), kValve.firstRead, {.times = 1});
+        Push(kValve.read);
+        EXPECT_EQ(Text(kStemDiameter), each.shown);
+        EXPECT_THAT(Apply(), IsEmpty());
+        EXPECT_EQ(Device().Get("StemDiameter"), each.stem);
+    }
 }
