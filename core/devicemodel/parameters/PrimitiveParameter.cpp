@@ -24,6 +24,15 @@ bool CPrimitiveParameter::SelectsTheUnitOf(Param id) const
     return std::ranges::any_of(m_updaters, [id](const auto& updater) { return updater->SelectsTheUnitOf(id); });
 }
 
+std::wstring CPrimitiveParameter::UpdatersRefusalOf(double raw) const
+{
+    for (const auto& updater : m_updaters) {
+        if (std::wstring refusal = updater->RefusalOf(raw); !refusal.empty())
+            return refusal;
+    }
+    return {};
+}
+
 bool CPrimitiveParameter::Validate() const
 {
     return !m_validator || m_validator->Validate(*this) || m_validator->OnInvalid(*this);

@@ -28,6 +28,9 @@ public:
     // Whether the parameter that owns it selects the unit in which another one's bytes are given. Bytes that the unit
     // only scales for the views stay in a unit of their own.
     virtual bool SelectsTheUnitOf(Param) const { return false; }
+    // Why the parameter that owns it must not take that value, as the other values could not follow it; empty when
+    // it may.
+    virtual std::wstring RefusalOf(double /*raw*/) const { return {}; }
 };
 
 // A check of a parameter beyond its ranges.
@@ -64,6 +67,8 @@ public:
     void RunUpdaters();
     bool HasUpdaters() const { return !m_updaters.empty(); }
     bool SelectsTheUnitOf(Param id) const;
+    // The first refusal of an updater, or empty.
+    std::wstring UpdatersRefusalOf(double raw) const;
 
     void SetValidator(std::unique_ptr<CValidatorBase> validator) { m_validator = std::move(validator); }
     bool Validate() const;

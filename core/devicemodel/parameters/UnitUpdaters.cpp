@@ -2,6 +2,7 @@
 
 #include "core/devicemodel/parameters/types/NumericParameter.h"
 #include "core/devicemodel/parameters/VirtualMemory.h"
+#include "core/infrastructure/LanguageSupport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +101,11 @@ constexpr UnitRule kStemDiameter[] = {
 };
 constexpr Param kStemDiameterAnnounced[] = {Param::StemDiameter};
 
+double Converted(const UnitRule& rule, const CNumericParameter& parameter)
+{
+    return std::round(parameter.GetDouble() * *rule.conversion);
+}
+
 void ApplyOptions(const UnitRule& rule, CNumericParameter& parameter)
 {
     parameter.SetRange(rule.range.min, rule.range.max);
@@ -118,12 +124,15 @@ CUnitUpdater::CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::spa
     : m_memory(memory), m_unitParameter(unitParameter), m_rules(rules), m_announced(announced), m_codeIn(codeIn)
 {}
 
-template <class Action>
-void CUnitUpdater::ForEachRuleInForce(Action action) const
+std::uint64_t CUnitUpdater::CodeOf(std::uint64_t value) const
 {
     constexpr int kTopTwoBitsShift = 6;
-    const std::uint64_t value = m_memory.GetPrimitiveParameter(m_unitParameter).GetValueWrapper().GetUnsigned();
-    const std::uint64_t code = m_codeIn == CodeIn::TopTwoBits ? value >> kTopTwoBitsShift : value;
+    return m_codeIn == CodeIn::TopTwoBits ? value >> kTopTwoBitsShift : value;
+}
+
+template <class Action>
+void CUnitUpdater::ForEachRuleOf(std::uint64_t code, Action action) const
+{
     for (const UnitRule& rule : m_rules) {
         if (rule.code != code)
             continue;
@@ -132,11 +141,33 @@ void CUnitUpdater::ForEachRuleInForce(Action action) const
     }
 }
 
+template <class Action>
+void CUnitUpdater::ForEachRuleInForce(Action action) const
+{
+    ForEachRuleOf(CodeOf(m_memory.GetPrimitiveParameter(m_unitParameter).GetValueWrapper().GetUnsigned()), action);
+}
+
+std::wstring CUnitUpdater::RefusalOf(double raw) const
+{
+    constexpr double kCodeLimit = 0x1p32;
+    if (!(raw >= 0 && raw < kCodeLimit))
+        return {}; // no unit code
+    const std::uint64_t code = CodeOf(static_cast<std::uint64_t>(raw));
+    if (code == CodeOf(m_memory.GetPrimitiveParameter(m_unitParameter).GetValueWrapper().GetUnsigned()))
+        return {}; // nothing is converted
+    bool fits = true;
+    ForEachRuleOf(code, [&](const UnitRule& rule, const CNumericParameter& parameter) {
+        if (rule.conversion && !parameter.IsWithinTypeLimits(Converted(rule, parameter)))
+            fits = false;
+    });
+    return fits ? std::wstring() : LanguageText(L"UNITUPDATER_CONVERTED_VALUE_TOO_LARGE");
+}
+
 void CUnitUpdater::OnValueChanged()
 {
     ForEachRuleInForce([](const UnitRule& rule, CNumericParameter& parameter) {
         if (rule.conversion)
-            parameter.SetDouble(std::round(parameter.GetDouble() * *rule.conversion));
+            parameter.SetDouble(Converted(rule, parameter));
         // The range comes first, or that of the previous unit would refuse the default.
         ApplyOptions(rule, parameter);
         if (rule.defaultValue)

@@ -15,6 +15,9 @@ public:
     void OnValueReceived() override;
     void OnValueRestored() override;
     bool SelectsTheUnitOf(Param id) const override;
+    // A unit in which a converted value would not fit its type: it would be stored, shown and written as another
+    // number.
+    std::wstring RefusalOf(double raw) const override;
 
 protected:
     // The "optimized" parameters pack other settings beside the unit code.
@@ -27,6 +30,9 @@ protected:
                  std::span<const Param> announced, CodeIn codeIn = CodeIn::WholeByte);
 
 private:
+    std::uint64_t CodeOf(std::uint64_t value) const;
+    template <class Action>
+    void ForEachRuleOf(std::uint64_t code, Action action) const;
     template <class Action>
     void ForEachRuleInForce(Action action) const;
     // Has the views fetch the descriptions of the parameters shown in the unit again.

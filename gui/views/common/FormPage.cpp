@@ -283,8 +283,11 @@ void CFormPage::ConvertEntries(const CFormInput& unit)
         if (!Store(*input))
             stored.push_back(input->field.parameter);
     }
-    if (hasDependents)
-        Store(unit);
+    // A unit that the core refuses, as one that a value would not fit, leaves the values in the unit shown.
+    if (const std::optional<std::wstring> refusal = hasDependents ? Store(unit) : std::nullopt) {
+        m_status->SetError(LabelOf(*this, unit.field) + L" " + *refusal);
+        ShowField(unit.field.parameter);
+    }
     for (const Param parameter : stored)
         ShowField(parameter);
 }

@@ -1,4 +1,5 @@
 #include "core/devicemodel/parameters/types/NumericParameter.h"
+#include "core/infrastructure/LanguageSupport.h"
 #include "tests/core/CapturedLog.h"
 #include "tests/core/devicemodel/ModelFixture.h"
 
@@ -148,6 +149,28 @@ TEST_F(DataSets, StoredSizesAreConvertedOnlyWhenTheUserChangesTheUnit)
         EXPECT_EQ(Raw(size), metric);
     }
     EXPECT_FALSE(online.GetParameter(Param::StemDiameter)->SetFromText(L"41"));
+}
+
+// A size that the device holds beyond its range, as another tool may have left it, would wrap around in 16 bits once
+// converted: 1200 square inches would become 1188 square centimetres, and be written so.
+TEST_F(DataSets, AUnitInWhichASizeWouldNotFitIsRefused)
+{
+    const struct {
+        Param unit, size;
+        const wchar_t* imperial;
+    } cases[] = {{Param::AreaUnit, Param::ActuatorArea, L"2EE0"},          // 12000 x 6.4516
+                 {Param::VolumeUnit, Param::DeadVolume, L"0960"},          // 2400 x 28.3
+                 {Param::StemDiameterUnit, Param::StemDiameter, L"0A28"}}; // 2600 x 25.4
+    for (const auto& [unit, size, imperial] : cases) {
+        Receive(online, unit, L"01");
+        Receive(online, size, imperial);
+        const double held = Raw(size);
+        EXPECT_EQ(online.GetPrimitiveParameter(unit).SetFromText(L"0").refusal,
+                  LanguageText(L"UNITUPDATER_CONVERTED_VALUE_TOO_LARGE"));
+        EXPECT_EQ(Raw(unit), 1);
+        EXPECT_EQ(Raw(size), held);
+        Enter(online, unit, L"1"); // the unit in force converts nothing
+    }
 }
 
 TEST_F(DataSets, ScalingFollowsAUnitThatIsLoadedOrRolledBack)

@@ -359,6 +359,27 @@ TEST_F(Configuration, ANewUnitConvertsTheEntryUnlessItWasMeantForThatUnit)
     EXPECT_EQ(Text(483), L"10.0");
 }
 
+// 1200.0 sq in, above the range, as another tool may have left it: in square centimetres it fits no 16 bits, and the
+// page showed 1188.3 and wrote that (2E6B) with the new unit.
+TEST_F(Configuration, AUnitInWhichTheAreaWouldNotFitIsRefused)
+{
+    Device().Set("AreaUnit", 1);
+    Device().Set("ActuatorArea", 12000);
+    Open(kActuator);
+    Choose(Field(471), L"sq cm");
+    EXPECT_THAT(Text(form.status), HasSubstr(L"too large for the device in this unit"));
+    EXPECT_EQ(Text(471) + L" " + Text(483), L"sq in 1200.0");
+    EXPECT_EQ(InCore(9006), L"12000.0");
+
+    Type(Field(483), L"700.0");
+    Choose(Field(471), L"sq cm");
+    EXPECT_EQ(Text(483), L"4516.1");
+    bench->channel->TakeTraffic();
+    EXPECT_THAT(Apply(), UnorderedElementsAre("ActuatorArea", "AreaUnit"));
+    EXPECT_THAT(bench->channel->Traffic(), Contains(StartsWith("250 03000701010101B06900")));
+    EXPECT_EQ(Device().Get("ActuatorArea"), 45161);
+}
+
 TEST_F(Configuration, EnterRoundsTenthsAndRefusesWhatIsNoNumber)
 {
     constexpr int kIcon = 812;

@@ -69,8 +69,13 @@ EntryResult CNumericParameter::SetFromText(std::wstring_view text)
     const std::optional<double> engineering = ParseNumber(text);
     if (!engineering)
         return EntryResult::Refused(LanguageText(L"EDMERROR_INVALID_NUMBER_FORMAT"));
-    return SetEngineeringValue(*engineering) ? EntryResult::Accepted()
-                                             : EntryResult::Refused(GetOutOfRangeText(ToRaw(*engineering)));
+    const std::optional<double> raw = AcceptedRaw(*engineering);
+    if (!raw)
+        return EntryResult::Refused(GetOutOfRangeText(ToRaw(*engineering)));
+    if (std::wstring refusal = UpdatersRefusalOf(*raw); !refusal.empty())
+        return EntryResult::Refused(std::move(refusal));
+    Store(*raw);
+    return EntryResult::Accepted();
 }
 
 void CNumericParameter::SetToDefault()
@@ -92,11 +97,21 @@ double CNumericParameter::ToRaw(double engineering) const
 
 bool CNumericParameter::SetEngineeringValue(double engineering)
 {
+    const std::optional<double> raw = AcceptedRaw(engineering);
+    if (raw)
+        Store(*raw);
+    return raw.has_value();
+}
+
+std::optional<double> CNumericParameter::AcceptedRaw(double engineering) const
+{
     const double raw = ToRaw(engineering);
-    if (!IsInRange(raw) || !CanStore(raw))
-        return false;
+    return IsInRange(raw) && CanStore(raw) ? std::optional(raw) : std::nullopt;
+}
+
+void CNumericParameter::Store(double raw)
+{
     SetDouble(GetScalingFactor() == 1.0 ? raw : ToScaledStore(raw));
-    return true;
 }
 
 void CNumericParameter::SetScalingFactor(double factor)

@@ -51,6 +51,8 @@ public:
 
     std::span<const CNumericRange> GetRanges() const;
     bool IsInRange(double raw) const;
+    // Whether the type can hold the raw value at all, whatever the ranges say.
+    bool IsWithinTypeLimits(double raw) const { return GetTypeLimits().Contains(raw); }
     // Whether the stored value is a number that its ranges and its validator accept.
     virtual bool ValidateCurrentValue() const;
 
@@ -73,6 +75,10 @@ private:
     virtual std::wstring_view GetDefaultFormat() const = 0;
     // Shown without options, or with a format that has no place for a number.
     virtual std::wstring GetStoredText() const;
+
+    // The raw value of an engineering value that the ranges accept.
+    std::optional<double> AcceptedRaw(double engineering) const;
+    void Store(double raw);
 
     CNumericOptions& GetNumericOptions();
     double GetScalingFactor() const;
