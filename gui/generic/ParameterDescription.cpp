@@ -167,7 +167,7 @@ int CEnumParameterDescriptor::GetValueIndex() const
 {
     const std::vector<Entry>& entries = GetEntries();
     const auto found = std::ranges::find(entries, CConversions::to_uint(GetValue()), &Entry::value);
-    return found == entries.end() ? 0 : static_cast<int>(found - entries.begin());
+    return found == entries.end() ? -1 : static_cast<int>(found - entries.begin());
 }
 
 void CEnumParameterDescriptor::ParseDetails(const xml::Node& controlData)

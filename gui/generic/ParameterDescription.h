@@ -154,7 +154,8 @@ class CEnumParameterDescriptor : public CListParameterDescriptor {
 public:
     using CListParameterDescriptor::CListParameterDescriptor;
 
-    // The position of the first entry with the current value, else 0. Throws when the value is no number.
+    // The position of the first entry with the current value, else -1: a value that is none of the entries selects
+    // none, where the first would stand as the device's. Throws when the value is no number.
     int GetValueIndex() const;
 
 private:

@@ -130,6 +130,21 @@ TEST_F(EditModelTest, BitsKeepAllThirtyTwoPlaces)
     EXPECT_THAT(core->calls, ElementsAre("set 2/3=2147483777"));
 }
 
+// A device value that is none of the choices shows no entry: the first one would stand as the device's, unchosen.
+TEST_F(EditModelTest, AChoiceIsSelectedOnlyForTheValueThatItStandsFor)
+{
+    OpenPages();
+    const std::wstring tag = std::to_wstring(FakeCore::kEnumParameter);
+    for (const auto& [value, selected] : {std::pair{L"2", 1}, {L"9", -1}}) {
+        core->value = value;
+        Update(UpdateCode::ParameterChanged, tag);
+        CComboBoxGetEvent wanted({.tag = tag});
+        wanted.value.choices = {{L"One", L"1"}, {L"Two", L"2"}};
+        Controller().HandleEvent(wanted);
+        EXPECT_EQ(wanted.value.selectedIndex, selected) << value;
+    }
+}
+
 TEST_F(EditModelTest, NotificationsReachThePageAndTheStatusBar)
 {
     using Pane = CStatusArea::Pane;

@@ -98,19 +98,24 @@ public:
     STDMETHODIMP GetParameterControlData(long, long id, long* kind, BSTR* data) override
     {
         ++readings;
-        *kind = id == kBitParameter ? 3 : 0;
+        *kind = id == kBitParameter ? 3 : id == kEnumParameter ? 2 : 0;
         return Answer(data, ControlData(id));
     }
     STDMETHODIMP ReservedOperation(long, long, long) override { return E_NOTIMPL; }
     STDMETHODIMP CancelMethod(long, VARIANT_BOOL*) override { return E_NOTIMPL; }
     STDMETHODIMP SetMethodResponse(BSTR, VARIANT_BOOL*) override { return E_NOTIMPL; }
 
-    static constexpr long kBitParameter = 3; // the one that is no number
+    static constexpr long kBitParameter = 3;  // the one that is no number
+    static constexpr long kEnumParameter = 4; // with the choices 1 and 2
 
 private:
     std::wstring ControlData(long id) const
     {
-        return L"<ControlData tag='" + std::to_wstring(id) + L"' value='" + value + L"' enabled='1'/>";
+        const std::wstring_view choices = id == kEnumParameter ? L"<ChoiceCollection><Choice caption='One' tag='1'/>"
+                                                                 L"<Choice caption='Two' tag='2'/></ChoiceCollection>"
+                                                               : L"";
+        return L"<ControlData tag='" + std::to_wstring(id) + L"' value='" + value + L"' enabled='1'>" +
+               std::wstring(choices) + L"</ControlData>";
     }
     HRESULT Note(const std::wstring& call)
     {
