@@ -73,10 +73,13 @@ std::wstring CDocumentationService::GetDocumentation(long functionId)
 
 std::wstring CDocumentationService::GetFunctionDocumentation(const std::wstring& functionCall)
 {
+    // The frame chooses the prefixes: the id is found by its namespace.
     return Guard(std::wstring(), [&] {
-        const xml::Document call = CGlobals::GetXMLLoader().LoadFromString(functionCall, true);
+        CNamespaceManager namespaces;
+        namespaces.AddNamespace(L"func", L"x-schema:DTMFunctionsSchema.xml");
+        const xml::Document call = CGlobals::GetXMLLoader().LoadFromString(functionCall, true, namespaces);
         return GetDocumentation(
-            CConversions::to_long(CXMLUtilities::GetAttributeValue(call, L"//FDTFunctionCall", L"func:functionId")));
+            CConversions::to_long(CXMLUtilities::GetNodeValue(call, L"//FDTFunctionCall/@func:functionId", true)));
     });
 }
 

@@ -364,6 +364,16 @@ TEST_F(ModelServices, PrintableFunctionsAreDocumented)
     EXPECT_FALSE(documentation.RegisterFunctionDocumentation(1, L"<FDT/>"));
     EXPECT_EQ(documentation.GetDocumentation(1), L"not even XML");
     EXPECT_EQ(documentation.GetFunctionDocumentation(L"<FDT/>"), L"");
+
+    // The call is read by its namespaces, whatever prefixes the frame gave them.
+    const auto call = [&](const wchar_t* declarations, const wchar_t* attribute) {
+        return documentation.GetFunctionDocumentation(
+            std::wstring(L"<FDT xmlns='x-schema:DTMFunctionCallSchema.xml' ") + declarations + L"><FDTFunctionCall " +
+            attribute + L"='1'/></FDT>");
+    };
+    EXPECT_EQ(call(L"xmlns:f='x-schema:DTMFunctionsSchema.xml'", L"f:functionId"), L"not even XML");
+    EXPECT_EQ(call(L"xmlns:func='x-schema:Other.xml' xmlns:f='x-schema:DTMFunctionsSchema.xml'", L"func:functionId"),
+              L"");
 }
 
 } // namespace
