@@ -330,6 +330,25 @@ TEST_F(BulkData, AUnitReadFromTheDeviceKeepsTheValuesThatItScales)
     EXPECT_EQ(device.Get("TemperatureAlarmMax"), 200);
 }
 
+// A value that the positioner holds beyond what a unit allows may convert to more than its two bytes hold: 10200 square
+// inches are 65806 square centimetres, whose low bits, 270, would pass for a small actuator in range. The unit is
+// refused, and the group written back leaves the positioner as it was.
+TEST_F(BulkData, AUnitInWhichAValueWouldNotFitItsBytesIsRefused)
+{
+    const int group = ToNumber(Group::ActuatorData);
+    device.Set("AreaUnit", 1);
+    device.Set("ActuatorArea", 10200);
+    Bulk(BulkFrame::ReadGroup, group);
+    Settle();
+    EXPECT_THAT(dtm.Ask(&IDTMParameterAccess::SetParameterValue, ToNumber(DataSet::Online), ToNumber(Param::AreaUnit),
+                        std::wstring(L"0")),
+                HasSubstr(L"too large for the device in this unit"));
+    Bulk(BulkFrame::WriteGroup, group, L"ignored");
+    Settle();
+    EXPECT_EQ(device.Get("AreaUnit"), 1);
+    EXPECT_EQ(device.Get("ActuatorArea"), 10200);
+}
+
 // A response code that only warns comes with the answer that confirms the write: the device has carried it out, and a
 // failure would have the write sent again.
 TEST_F(BulkData, AGroupWriteThatTheDeviceConfirmsWithAWarningIsWritten)
