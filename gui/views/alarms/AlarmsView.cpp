@@ -122,16 +122,23 @@ void CAlarmsView::OnDeviceMayHaveChanged()
     ShowState();
 }
 
+// A reply with more alarms than there are codes, or with the code 0, is spoilt as a whole.
+bool CAlarmsView::TakesAlarms(const CAlarmsDescription& alarms) const
+{
+    return std::ssize(alarms.entries) <= kLastAlarmCode &&
+           std::ranges::count(alarms.entries, 0, &AlarmDescriptionEntry::code) == 0;
+}
+
 void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
 {
-    if (std::ssize(alarms.entries) > kLastAlarmCode ||
-        std::ranges::count(alarms.entries, 0, &AlarmDescriptionEntry::code) != 0)
-        return;
-
+    // The header counts and names the alarms that the list shows, which has no place for unknown codes.
+    CAlarmsDescription listed;
     std::map<int, AlarmListEntry> reported;
     for (const AlarmDescriptionEntry& alarm : alarms.entries) {
-        if (alarm.code <= kLastAlarmCode)
+        if (alarm.code <= kLastAlarmCode) {
+            listed.entries.push_back(alarm);
             reported[alarm.code] = {alarm.code, alarm.Category(), alarm.Priority()};
+        }
     }
     std::vector<AlarmListEntry> active;
     for (auto& [code, entry] : reported) {
@@ -140,8 +147,8 @@ void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
         active.push_back(entry);
     }
     // The positioner's own count includes alarms that have just ended; here it must agree with the list.
-    Device().alarmCount = static_cast<int>(active.size());
-    Header().Refresh();
+    listed.alarmsInDevice = static_cast<std::uint32_t>(active.size());
+    Header().OnAlarms(listed);
     if (std::exchange(m_active, active) != active)
         ShowList();
 }

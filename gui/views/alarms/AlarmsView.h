@@ -18,6 +18,7 @@ private:
     void OnDeactivate() override { m_upload.Reset(); }
     void OnAccessChanged() override { ShowState(); }
     void OnAlarms(const CAlarmsDescription& alarms) override;
+    bool TakesAlarms(const CAlarmsDescription& alarms) const override;
 
     void ShowList();
     void ShowDescription(int row);

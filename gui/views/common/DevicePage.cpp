@@ -16,7 +16,7 @@ void CDevicePage::OnNotification(UpdateCode code, std::wstring_view text)
 {
     if (code == UpdateCode::AlarmDescription) {
         // An unreadable description must not pass for "no alarms".
-        if (CAlarmsDescription alarms; alarms.Parse(text)) {
+        if (CAlarmsDescription alarms; alarms.Parse(text) && TakesAlarms(alarms)) {
             m_header.OnAlarms(alarms);
             OnAlarms(alarms);
         }

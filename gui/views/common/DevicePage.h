@@ -41,6 +41,8 @@ public:
 protected:
     // A readable alarm description, which the header has taken in already.
     virtual void OnAlarms(const CAlarmsDescription&) {}
+    // A description that the page refuses as a whole leaves its header as it was too.
+    virtual bool TakesAlarms(const CAlarmsDescription&) const { return true; }
 
 private:
     CViewHeader m_header;

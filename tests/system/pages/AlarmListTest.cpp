@@ -77,6 +77,26 @@ TEST_F(AlarmList, FollowsThePositionersAlarmsInTheOrderOfTheirCodes)
     EXPECT_TRUE(Shows(bench[kDescription], L"Click on an alarm"));
 }
 
+// The header of the list counts and names what the list shows: it keeps both through a reply that the list refuses, a
+// code 0 among its alarms, and names no alarm whose code the list has no row for.
+TEST_F(AlarmList, TheHeaderNamesOnlyWhatTheListShows)
+{
+    constexpr int kName = 9003;
+    bench.device.RaiseAlarm(3, 1, 0);
+    bench.device.RaiseAlarm(40, 2, 3);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+    for (const int spoiler : {0, 87}) {
+        SCOPED_TRACE(spoiler);
+        bench.device.RaiseAlarm(static_cast<std::uint8_t>(spoiler), 3, 3);
+        Poll();
+        EXPECT_THAT(RowsOf(bench[kList]), SizeIs(2));
+        EXPECT_EQ(TextOf(bench[kCount]), L"2");
+        EXPECT_EQ(TextOf(bench[kName]), L"High supply pressure");
+        bench.device.ClearAlarm(static_cast<std::uint8_t>(spoiler));
+    }
+}
+
 // The channel's line breaks and mends while the page is shown: the polls and Poll All make the connection again.
 TEST_F(AlarmList, APollAfterTheLineWasLostConnectsAgain)
 {
