@@ -111,9 +111,11 @@ void CAlarmsView::OnActivate()
 }
 
 // A new line or another address may lead to another positioner: the history shown, and that of an upload under way,
-// is the last one's, and so is what the user chose to ignore. The list follows the next poll.
+// is the last one's, and so is what the user chose to ignore, also on the information page. The list follows the next
+// poll.
 void CAlarmsView::OnDeviceMayHaveChanged()
 {
+    m_selected.returnPending = false;
     m_upload.Abandon();
     m_history.Clear();
     for (AlarmListEntry& entry : m_active)

@@ -263,6 +263,24 @@ TEST_F(AlarmList, ShowsNothingOfTheLastPositioner)
     EXPECT_EQ(TextOf(bench[kStatus]), L"");
 }
 
+// The mark is set on the information page, and the line may pass to another positioner before the list takes it back.
+TEST_F(AlarmList, TakesBackNoIgnoreMarkThatWasSetForTheLastPositioner)
+{
+    bench.device.RaiseAlarm(39);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+    Open(0);
+    Click(bench[kIgnore]);
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.dtm.Connect(bench.channel.Get());
+    bench.Settle();
+    Click(bench[kBack]);
+    Poll();
+    ASSERT_THAT(RowsOf(bench[kList]), SizeIs(1));
+    EXPECT_NE(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
+}
+
 TEST_F(AlarmList, LocksNavigationOnlyUntilTheUploadHasEndedOrFailed)
 {
     bench.device.RaiseAlarm(39);
