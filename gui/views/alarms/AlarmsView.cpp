@@ -148,9 +148,15 @@ void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
         entry.ignored = std::ranges::count(m_active, AlarmListEntry{code, entry.category, entry.priority, true}) != 0;
         active.push_back(entry);
     }
-    // The positioner's own count includes alarms that have just ended; here it must agree with the list.
+    // The positioner's own count includes alarms that have just ended; here it must agree with the list. A reply
+    // without any alarm leaves the one that the headers name, as the core has yet to learn which they are.
     listed.alarmsInDevice = static_cast<std::uint32_t>(active.size());
-    Header().OnAlarms(listed);
+    if (alarms.entries.empty()) {
+        Device().alarmCount = 0;
+        Header().Refresh();
+    } else {
+        Header().OnAlarms(listed);
+    }
     if (std::exchange(m_active, active) != active)
         ShowList();
 }
