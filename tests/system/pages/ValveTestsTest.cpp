@@ -630,10 +630,14 @@ TEST_P(EachValveTest, AsksForItsSettingsAgainOnlyOnTheNextLine)
             bench.ShowPage(page.view); // its first read waits for its timer
         bench.dtm.Disconnect();
         if (unusedLine) {
+            // What a page asks for as it hears of the new line, such as the partial stroke test's read of the service
+            // mode, finds no connection: nothing is exchanged on this line, however soon the page hears of it.
+            bench.channel->TakeTraffic();
+            bench.channel->options.connect = frame::HartChannel::Handling::Refuse;
             bench.dtm.Connect(bench.channel.Get());
-            const std::size_t before = bench.channel->Requests().size();
             bench.dtm.Disconnect();
-            ASSERT_EQ(bench.channel->Requests().size(), before);
+            bench.channel->options.connect = frame::HartChannel::Handling::Serve;
+            ASSERT_THAT(bench.channel->TakeTraffic(), Each(Eq("connect")));
         }
         if (!shownAsTheLineEnds)
             bench.ShowPage(page.view);
