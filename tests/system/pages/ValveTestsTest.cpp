@@ -83,6 +83,51 @@ TEST_F(ValveTestsTest, ApplyWritesWhatIsShownAfterARefusedApply)
     }
 }
 
+// A drop-down list that has no entry for the positioner's code shows none, not the code that it showed before, and
+// Apply writes nothing until the user chooses an entry.
+TEST_F(ValveTestsTest, AListShowsNoEntryForACodeThatNoneHasAndApplyWaitsForAChoice)
+{
+    constexpr int kSwitch = 274; // of the automatic partial stroke test
+    const struct {
+        Page page;
+        int list;
+        const char* variable;
+        int known, unknown;
+        const wchar_t* chosen;
+        int chosenCode;
+        const char* settingsWrite;
+    } cases[] = {
+        {kRamp, 466, "RampType", 1, 3, L"round trip", 2, "250 03..09.*"},
+        {kPartialStroke, 466, "PstType", 1, 3, L"Ramp", 2, "250 03..0C.*"},
+        {kPartialStroke, 467, "PstMode", 0, 2, L"Manual", 0, "250 03..0C.*"},
+    };
+    for (const auto& [tested, list, variable, known, unknown, chosen, chosenCode, settingsWrite] : cases) {
+        SCOPED_TRACE(variable);
+        bench.device.Set(variable, known);
+        Open(tested);
+        ASSERT_NE(Text(list), L"");
+        bench.ShowPage(kDiagnostics);
+        bench.device.Set(variable, unknown);
+        Open(tested);
+        EXPECT_EQ(Text(list), L"");
+        if (tested.view == kPartialStroke.view) {
+            EXPECT_FALSE(IsWindowVisible(bench[kSwitch]));
+        }
+
+        bench.channel->TakeTraffic();
+        Click(page.apply);
+        EXPECT_THAT(bench.channel->TakeTraffic(), Not(Contains(MatchesRegex(settingsWrite))));
+        EXPECT_EQ(bench.device.Get(variable), unknown);
+        EXPECT_THAT(Text(page.status), HasSubstr(L"none of the entries"));
+
+        frame::Choose(bench[list], chosen);
+        Click(page.apply);
+        EXPECT_EQ(Text(page.status), L"");
+        EXPECT_EQ(bench.device.Get(variable), chosenCode);
+        ASSERT_TRUE(bench.CloseView());
+    }
+}
+
 TEST_F(ValveTestsTest, TheSmallStepTestIgnoresSurplusPositionsAndRepeatsItsResultsUpload)
 {
     constexpr int kStepSize = 921, kSteps = 925, kCycles = 924, kVariable = 904, kList = 905;

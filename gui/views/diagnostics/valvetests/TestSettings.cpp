@@ -11,6 +11,8 @@ constexpr int kLabelWidth = 98;
 constexpr int kEditWidth = 60;
 constexpr int kListWidth = 82;
 
+constexpr std::wstring_view kNoEntryChosen = L"none of the entries is the positioner's value. Choose one.";
+
 std::wstring_view UnitOf(SettingKind kind)
 {
     switch (kind) {
@@ -76,9 +78,9 @@ void CTestSettings::ShowValues()
             field.shownFrom = m_page.TextOf(field.setting.parameter);
             continue;
         }
+        // A code that no entry has shows as none: the entry shown before would be a code that no one chose.
         const int index = m_page.IntegerOf(field.setting.parameter) - field.setting.firstCode;
-        if (index >= 0 && index < field.list->Count())
-            field.list->Select(index);
+        field.list->Select(index >= 0 && index < field.list->Count() ? index : win::kNoSelection);
     }
 }
 
@@ -133,6 +135,11 @@ std::optional<std::wstring> CTestSettings::Store() const
     // control that holds the positioner may carry.
     if (std::optional<std::wstring> held = m_page.WhyPositionerIsHeld())
         return held;
+    // The group's write would carry the positioner's own code back, which the page can neither plan nor follow.
+    for (const Field& field : m_fields) {
+        if (field.list && field.list->Selection() == win::kNoSelection)
+            return std::wstring(field.setting.label) + L" " + std::wstring(kNoEntryChosen);
+    }
     for (const Field& field : m_fields) {
         const std::wstring value = field.Value();
         if (value.empty() || field.IsUntouched(m_page, value))

@@ -47,7 +47,7 @@ class CTestSettings {
 public:
     CTestSettings(CPage& page, std::span<const TestSetting> settings, win::Event onChange);
 
-    // What the data set holds. A list keeps its selection when it has no entry for the value.
+    // What the data set holds. A list that has no entry for the value shows none.
     void ShowValues();
     void ShowDefaults();
     void Enable(bool enabled);
@@ -57,7 +57,7 @@ public:
     // The value of the selected entry; below that of the first when there is none.
     int Chosen(Param list) const;
     // Gives the data set what the fields hold, and leaves out those that are empty or untouched. Answers the core's
-    // first objection, or why nothing may be written now: then nothing is given.
+    // first objection, or why nothing may be written now, as while a list shows no entry: then nothing is given.
     std::optional<std::wstring> Store() const;
 
 private:
