@@ -15,18 +15,12 @@ namespace {
 constexpr double kAssumedStroke = 157; // millimetres, until it has been read
 constexpr std::uint32_t kAlarmsPerAnswer = 5;
 
-bool ShowAlike(const CUnits& first, const CUnits& second)
-{
-    return first.setpoint == second.setpoint && first.position == second.position &&
-           first.pressure == second.pressure && first.temperature == second.temperature;
-}
-
 } // namespace
 
 CDashboard::CDashboard(const ViewContext& context, DashboardLayout layout, Feed feed)
     : CDevicePage(context, {.title = L"DASHBOARD", .dashboardButton = false}), m_layout(layout), m_feed(feed),
       m_poller(*this, layout, feed, m_readings),
-      m_face(layout == DashboardLayout::Full ? MakeFullFace(*this) : MakeBasicFace(*this))
+      m_face(layout == DashboardLayout::Full ? MakeFullFace(*this) : MakeBasicFace(*this)), m_unitsOfReadings(Units())
 {
     ConnectWindows();
     m_poller.onChange = [this] {
@@ -77,9 +71,8 @@ void CDashboard::OnActivate()
     m_connectionLost.reset();
     m_namedAlarm = Context().shared.Get<CurrentAlarm>();
 
-    if (m_unitsWhenLeft && !ShowAlike(*m_unitsWhenLeft, Units()))
-        m_readings = {.tag = m_readings.tag, .pressureBoardKnown = m_readings.pressureBoardKnown};
     m_readings.MarkStale(Group::Dashboard);
+    FollowUnits();
     m_readings.health = {};
     if (m_layout == DashboardLayout::Full)
         m_readings.supply = m_readings.cPlus = m_readings.cMinus = {};
@@ -94,7 +87,6 @@ void CDashboard::OnActivate()
 
 void CDashboard::OnDeactivate()
 {
-    m_unitsWhenLeft = Units();
     m_face->SetpointBar().SetDraggable(false);
     SetItem(L"FlushQueue"); // which spares the writes
     // What the user has ordered must still reach the positioner, and the shell follows it to its end.
@@ -115,7 +107,7 @@ void CDashboard::OnDeviceMayHaveChanged()
     LeaveRequests();
     m_poller.Stop();
     m_readings = {};
-    m_unitsWhenLeft.reset();
+    m_unitsOfReadings = Units();
     OnActivate();
     if (dropsAMode) {
         m_commandFailure = Translate(L"{DASHBOARD_COMMAND_FAILED}");
@@ -128,7 +120,9 @@ void CDashboard::OnParameter(Param parameter)
     // The core announces a mode as soon as it is set, whether or not the positioner will take it.
     CSharedDeviceState& device = Device();
     const CSharedDeviceState before = device;
+    FollowUnits(); // which the shell may have taken from this announcement already
     m_readings.Take(*this, parameter);
+    FollowUnits();
     if (m_setpointMode.IsPending() || device.controlMode > ControlMode::Dtm)
         device.controlMode = before.controlMode;
     if (m_serviceMode.IsPending())
@@ -167,6 +161,14 @@ void CDashboard::OnAlarms(const CAlarmsDescription& alarms)
     }
     Header().OnAlarms(counted);
     m_namedAlarm = named;
+}
+
+// The units may change while the page is away, or while it shows: the positioner, or another master at its display,
+// may have chosen others, and the page learns of it only with the next read of them.
+void CDashboard::FollowUnits()
+{
+    m_readings.ForgetWhereUnitsChanged(m_unitsOfReadings, Units(), m_feed);
+    m_unitsOfReadings = Units();
 }
 
 double CDashboard::Stroke() const

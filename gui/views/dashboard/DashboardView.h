@@ -33,6 +33,7 @@ private:
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
     void OnAlarms(const CAlarmsDescription& alarms) override;
     void OnAccessChanged() override { ShowState(); }
+    void FollowUnits();
 
     double Stroke() const;
     bool IsWriting() const;
@@ -66,7 +67,7 @@ private:
 
     CurrentAlarm m_namedAlarm;
     win::Timer& m_alarmPollRest = AddTimer([] {}); // runs while all alarms may not be asked for again
-    std::optional<CUnits> m_unitsWhenLeft;
+    CUnits m_unitsOfReadings;                      // in which the readings were taken
 };
 
 template <DashboardLayout layout, Feed feed>

@@ -11,7 +11,8 @@ struct ReadingSource {
     Group plainGroup;
     Param plain;
     Param scaled;
-    UnitFormat (*format)(const CUnits&);
+    UnitFormat (*format)(const CUnits&);      // of the scaled value, whose divisor it gives
+    UnitFormat (*plainFormat)(const CUnits&); // of the plain one
 };
 
 template <auto unit>
@@ -24,15 +25,25 @@ using R = DashboardReadings;
 constexpr Group kProcess = Group::ProcessValues;
 constexpr Group kSensors = Group::PressuresAndTemperatures;
 
+constexpr auto kSetpointUnit = Format<&CUnits::setpoint>;
+constexpr auto kPositionUnit = Format<&CUnits::position>;
+constexpr auto kTemperatureUnit = Format<&CUnits::temperature>;
+constexpr auto kPressureUnit = Format<&CUnits::pressure>;
+
 constexpr ReadingSource kSources[] = {
-    {&R::setpoint, kProcess, Param::SetpointValue, Param::ScaledSetpoint, Format<&CUnits::setpoint>},
-    {&R::position, kProcess, Param::PositionValue, Param::ScaledPosition, Format<&CUnits::position>},
-    {&R::deviation, kProcess, Param::DeviationValue, Param::ScaledDeviation, Format<&CUnits::position>},
-    {&R::temperature, kSensors, Param::Temperature, Param::ScaledTemperature, Format<&CUnits::temperature>},
-    {&R::supply, kSensors, Param::SupplyPressure, Param::ScaledSupplyPressure, Format<&CUnits::pressure>},
-    {&R::cPlus, kSensors, Param::CPlusPressure, Param::ScaledCPlusPressure, Format<&CUnits::pressure>},
-    {&R::cMinus, kSensors, Param::CMinusPressure, Param::ScaledCMinusPressure, Format<&CUnits::pressure>},
+    {&R::setpoint, kProcess, Param::SetpointValue, Param::ScaledSetpoint, kSetpointUnit, kSetpointUnit},
+    {&R::position, kProcess, Param::PositionValue, Param::ScaledPosition, kPositionUnit, kPositionUnit},
+    {&R::deviation, kProcess, Param::DeviationValue, Param::ScaledDeviation, kPositionUnit, Format<&CUnits::deviation>},
+    {&R::temperature, kSensors, Param::Temperature, Param::ScaledTemperature, kTemperatureUnit, kTemperatureUnit},
+    {&R::supply, kSensors, Param::SupplyPressure, Param::ScaledSupplyPressure, kPressureUnit, kPressureUnit},
+    {&R::cPlus, kSensors, Param::CPlusPressure, Param::ScaledCPlusPressure, kPressureUnit, kPressureUnit},
+    {&R::cMinus, kSensors, Param::CMinusPressure, Param::ScaledCMinusPressure, kPressureUnit, kPressureUnit},
 };
+
+bool SameUnit(const UnitFormat& first, const UnitFormat& second)
+{
+    return first.text == second.text && first.divisor == second.divisor;
+}
 
 struct HealthSource {
     Param hundredths;
@@ -111,5 +122,17 @@ void DashboardReadings::MarkStale(Group group)
     if (group == Group::Health || group == Group::Dashboard) {
         for (Health& block : health)
             block.percent.live = false;
+    }
+}
+
+// A plain value that came with the latest read of its group is in the unit that the positioner has now; any other may
+// have been read in one that it has left, and a scaled value was divided by the divisor of the unit that it had.
+void DashboardReadings::ForgetWhereUnitsChanged(const CUnits& before, const CUnits& now, Feed feed)
+{
+    for (const ReadingSource& source : kSources) {
+        const auto format = feed == Feed::Plain ? source.plainFormat : source.format;
+        Reading& reading = this->*source.reading;
+        if (!SameUnit(format(before), format(now)) && (feed == Feed::Optimized || !reading.live))
+            reading = {};
     }
 }

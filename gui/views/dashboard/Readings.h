@@ -8,6 +8,7 @@
 #include <string>
 
 class CPage;
+struct CUnits;
 
 // How the values reach a dashboard: as numbers in several groups, or as scaled integers in one.
 enum class Feed { Plain, Optimized };
@@ -34,6 +35,8 @@ struct DashboardReadings {
     void Take(const CPage& page, Param parameter);
     // What the group brings is no longer live.
     void MarkStale(Group group);
+    // Drops the values that the units since they were taken no longer fit.
+    void ForgetWhereUnitsChanged(const CUnits& before, const CUnits& now, Feed feed);
 
     Reading setpoint;
     Reading position;

@@ -182,6 +182,26 @@ TEST_P(EveryDashboardTest, ADragMovesTheValveOnlyInDtmMode)
     EXPECT_THAT(Sent(), ElementsAre("142 C1200000")) << "far below the bar is its end, -10 %";
 }
 
+// The positioner, or another master at its display, may choose other units while the page is away. The values shown
+// before were read in the old ones, and the page learns of the new ones with its first reads, before or without a
+// value.
+TEST_P(EveryDashboardTest, AValueReadInAUnitThatThePositionerHasLeftIsNotShownInTheNewOne)
+{
+    OpenAndFill(GetParam());
+    SelectUnlistedPage(bench->GetView().Tree(), kConfigurationPage);
+    bench->Settle();
+    Set({{"PositionUnit", 2}, {"PressureUnit", 1}});
+    bench->device.Inject(fault::ResponseCode(kAccessRestricted), DataGroup(), {.times = 1});
+    Select();
+    bench->Advance(2s, 1s);
+    EXPECT_EQ(Text(kPosition), L"- stale") << "not 49.8 mm";
+    EXPECT_EQ(Text(kDeviation), L"- stale");
+    EXPECT_THAT(Text(IsFull() ? kSupplyGauge : kSupplyPressure), Not(StartsWith(L"5.5"))) << "bar are no psi";
+
+    bench->Advance(2s, 1s);
+    EXPECT_THAT(Text(kPosition), AllOf(EndsWith(L" mm"), Not(StartsWith(L"49.8"))));
+}
+
 TEST_F(DashboardTest, AnObserverCanOnlyWatch)
 {
     OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}}, L"observer");
