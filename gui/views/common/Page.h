@@ -150,6 +150,8 @@ protected:
     // Whether what the page has started in the positioner goes on when the page is left, and is taken up again when it
     // is shown: its hold of the positioner stays. Others stop it as they are left.
     virtual bool RunsOnWhenLeft() const { return false; }
+    // Within Activate, which calls OnActivate last.
+    bool IsActivating() const { return m_activating; }
 
 private:
     template <typename Input, typename MakeInput>

@@ -108,6 +108,8 @@ void CDashboard::OnDeviceMayHaveChanged()
     m_poller.Stop();
     m_readings = {};
     m_unitsOfReadings = Units();
+    if (IsActivating())
+        return; // which starts the page up anyway
     OnActivate();
     if (dropsAMode) {
         m_commandFailure = Translate(L"{DASHBOARD_COMMAND_FAILED}");

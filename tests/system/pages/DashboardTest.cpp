@@ -202,6 +202,25 @@ TEST_P(EveryDashboardTest, AValueReadInAUnitThatThePositionerHasLeftIsNotShownIn
     EXPECT_THAT(Text(kPosition), AllOf(EndsWith(L" mm"), Not(StartsWith(L"49.8"))));
 }
 
+// Each time the page is shown it asks the core for all alarms, once, also after a new line that began meanwhile.
+TEST_P(EveryDashboardTest, AsksForAllAlarmsOnceWhenShownAfterANewLine)
+{
+    OpenAndFill(GetParam());
+    SelectUnlistedPage(bench->GetView().Tree(), kConfigurationPage);
+    bench->dtm.Disconnect();
+    bench->dtm.Connect(bench->channel.Get());
+    bench->Settle();
+    bench->channel->TakeTraffic();
+    Select();
+    constexpr std::uint8_t kAllAlarms = 0xFE;
+    EXPECT_EQ(std::ranges::count_if(bench->channel->Requests(),
+                                    [](const HartRequest& request) {
+                                        return request.command == kAlarmCommand && request.data.size() > 1 &&
+                                               request.data[1] == kAllAlarms;
+                                    }),
+              1);
+}
+
 TEST_F(DashboardTest, AnObserverCanOnlyWatch)
 {
     OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}}, L"observer");
