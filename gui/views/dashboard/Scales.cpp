@@ -101,7 +101,7 @@ BarScale ScaleOf(SetpointUnit unit, double stroke)
 
 std::optional<BarScale> ScaleOf(PositionUnit unit, double stroke)
 {
-    if (unit < PositionUnit::Percent || unit > PositionUnit::Degree)
+    if (unit > PositionUnit::Degree)
         return {};
     return ScaleOf(AsSetpointUnit(unit), stroke);
 }

@@ -29,7 +29,8 @@ struct BarScale {
 
 // The travel and a tenth more at each end. The stroke is in millimetres.
 BarScale ScaleOf(SetpointUnit unit, double stroke);
-// None for a unit that has no scale: the instrument keeps the one it has.
+// None for a unit that has no scale: the instrument keeps the one it has. A position in milliamperes has the scale of
+// the setpoint's, beside which it is drawn.
 std::optional<BarScale> ScaleOf(PositionUnit unit, double stroke);
 std::optional<instruments::Range> ScaleOf(TemperatureUnit unit);
 

@@ -221,6 +221,14 @@ TEST_P(EveryDashboardTest, AsksForAllAlarmsOnceWhenShownAfterANewLine)
               1);
 }
 
+// Beside a setpoint of 12 mA in the middle of its bar, a position of 12 mA must not fill an eighth of its own.
+TEST_P(EveryDashboardTest, APositionInMilliamperesHasTheScaleOfTheSetpoint)
+{
+    OpenAndFill(GetParam(), {{"SetpointUnit", 0}, {"PositionUnit", 0}, {"PositionPercent", 50}, {"LagSeconds", 1e9}});
+    EXPECT_EQ(Text(kSetpointBar), L"12.0 mA (2 to 22)");
+    EXPECT_EQ(Text(kPositionBar), L"12.0 mA (2 to 22)");
+}
+
 TEST_F(DashboardTest, AnObserverCanOnlyWatch)
 {
     OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}}, L"observer");
