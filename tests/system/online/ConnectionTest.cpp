@@ -1064,19 +1064,29 @@ TEST_F(Connection, ASecondConnectionInAnswerToOneRequestIsLetGo)
     EXPECT_FALSE(channel->IsConnected());
 }
 
+// A channel to a positioner of its own, which the frame may hand over in place of the first one.
+struct AnotherChannel {
+    positioner::Positioner device;
+    com::Ptr<frame::HartChannel> channel = com::Make<frame::HartChannel>(device);
+
+    frame::HartChannel* operator->() const { return channel.Get(); }
+    frame::HartChannel* Get() const { return channel.Get(); }
+    // How many references to it are held.
+    ULONG References() const
+    {
+        channel->AddRef();
+        return channel->Release();
+    }
+};
+
 // The frame takes the channel back once it has let go of the line, whether it prepared for that or let go of it after
 // the connection had ended: the DTM keeps no reference to it.
 TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
 {
     for (const bool prepared : {true, false}) {
         SCOPED_TRACE(prepared ? "prepared" : "unprepared");
-        positioner::Positioner second;
-        const auto another = com::Make<frame::HartChannel>(second);
-        const auto references = [&] {
-            another->AddRef();
-            return another->Release();
-        };
-        const ULONG before = references();
+        const AnotherChannel another;
+        const ULONG before = another.References();
         dtm.Disconnect();
         channel->TakeTraffic();
         dtm.Connect(another.Get());
@@ -1092,7 +1102,7 @@ TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
         }
 
         // A worker that is slow to end lets go of it on a thread of its own, soon after.
-        EXPECT_TRUE(WaitUntil([&] { return references() == before; })) << references();
+        EXPECT_TRUE(WaitUntil([&] { return another.References() == before; })) << another.References();
         dtm.Connect(channel.Get());
         Read(Param::Tag);
         EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
@@ -1103,23 +1113,18 @@ TEST_F(Connection, KeepsNoReferenceToAChannelThatTheFrameHasTakenBack)
 // let the connection go there should it come: the end of the DTM lets go of the channel all the same.
 TEST_F(Connection, TheEndOfTheDtmLetsGoOfAChannelThatStillOwesItAConnection)
 {
-    positioner::Positioner second;
-    const auto another = com::Make<frame::HartChannel>(second);
-    const auto references = [&] {
-        another->AddRef();
-        return another->Release();
-    };
-    const ULONG before = references();
+    const AnotherChannel another;
+    const ULONG before = another.References();
     dtm.Disconnect();
     dtm.Connect(another.Get());
     another->options.connectDelay = 60s; // the DTM waits ten seconds for a connection
     Read(Param::Tag);
     ASSERT_TRUE(WaitUntil([&] { return another->Requests().size() == 1; }));
     dtm.Disconnect();
-    ASSERT_GT(references(), before);
+    ASSERT_GT(another.References(), before);
 
     dtm.Release();
-    EXPECT_TRUE(WaitUntil([&] { return references() == before; })) << references();
+    EXPECT_TRUE(WaitUntil([&] { return another.References() == before; })) << another.References();
 }
 
 // A process has room for calls into only so many apartments in its life: the DTM must not use up one for each line.
