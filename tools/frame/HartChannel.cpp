@@ -125,6 +125,13 @@ HartChannel::HartChannel(positioner::Positioner& positioner)
       })
 {}
 
+void HartChannel::AddDevice(std::uint8_t address, positioner::Positioner& positioner)
+{
+    AddDevice(address, [&positioner](std::uint8_t command, std::span<const std::uint8_t> request) {
+        return positioner.Exchange(command, request);
+    });
+}
+
 HartChannel::HartChannel(Device device)
     : m_device(std::move(device)), m_window([this](const win::Message& message) -> win::Answer {
           if (message.id != kEventsDue)

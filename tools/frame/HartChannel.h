@@ -89,6 +89,8 @@ public:
     // of its own. Where no device answers, a connection is still made, and its exchanges go unanswered.
     void PlaceDevice(std::uint8_t address) { m_placedAt = address; }
     void AddDevice(std::uint8_t address, Device device) { m_others.insert_or_assign(address, std::move(device)); }
+    // The positioner outlives the channel's use.
+    void AddDevice(std::uint8_t address, positioner::Positioner& positioner);
     void RemoveDevice(std::uint8_t address) { m_others.erase(address); }
 
     const std::vector<HartRequest>& Requests() const { return m_requests; }

@@ -1401,9 +1401,7 @@ TEST_F(Connection, ARequestForTheLastPositionerGoesOutOnlyOnTheLineThatHadIt)
     positioner::Positioner other;
     other.Set("DeviceId", 0x054321);
     channel->PlaceDevice(0);
-    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.Exchange(command, request);
-    });
+    channel->AddDevice(9, other);
     GoOnline();
     MoveTo(L"9");
     Read(Param::Tag);
@@ -1437,9 +1435,7 @@ TEST_F(Connection, ARepeatAfterAMoveGoesToNoOtherPositionerThatALaterEndOfTheLin
     positioner::Positioner other;
     other.Set("DeviceId", 0x054321);
     channel->PlaceDevice(0);
-    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.Exchange(command, request);
-    });
+    channel->AddDevice(9, other);
     GoOnline();
     int endings = 0;
     view->onUpdate = [&](const RecordingView::Update& update) {
@@ -1484,9 +1480,7 @@ TEST_F(Connection, ARepeatAsTheLineEndsGoesToNoPositionerThatTheNewAddressHasNot
     other.Set("DeviceId", 0x054321);
     channel->PlaceDevice(0);
     for (const std::uint8_t address : {9, 5}) {
-        channel->AddDevice(address, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-            return other.Exchange(command, request);
-        });
+        channel->AddDevice(address, other);
     }
     for (const std::vector<std::wstring>& moves : {std::vector<std::wstring>{L"9"}, {L"9", L"5"}}) {
         SCOPED_TRACE(moves.size());
@@ -1564,9 +1558,7 @@ TEST_F(EndOfTheLine, PreparedWithAMoveMeanwhileSendsTheStopsToTheOldAddress)
     positioner::Positioner other;
     other.Set("DeviceId", 0x054321);
     channel->PlaceDevice(0);
-    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.Exchange(command, request);
-    });
+    channel->AddDevice(9, other);
     StopOnHearingTheEnd([&] {
         MoveTo(L"9");
         Write(Param::CutOffLow, L"1");

@@ -388,9 +388,7 @@ TEST_F(ValveTestsTest, AnAbortThatWaitsAsTheFrameMovesTheDtmStaysWithItsPosition
     ApplyAndStart();
     ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
     bench.channel->PlaceDevice(0);
-    bench.channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.Exchange(command, request);
-    });
+    bench.channel->AddDevice(9, other);
     bench.channel->TakeTraffic();
     bench.device.Inject(
         [&](const auto& serve) {

@@ -427,9 +427,7 @@ TEST_F(AutomaticCalibration, StopsThatWaitAsTheLineEndsReachThePositionerThatRun
     Positioner other;
     other.Set("DeviceId", device.Get("DeviceId") + 1);
     channel->PlaceDevice(0);
-    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.Exchange(command, request);
-    });
+    channel->AddDevice(9, other);
     const struct {
         const char* how;
         std::function<void()> end;

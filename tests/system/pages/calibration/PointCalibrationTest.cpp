@@ -329,9 +329,7 @@ TEST_F(TransmitterCalibration, AfterAMoveNothingIsTrimmedOrCalibratedUntilAnEndI
 {
     Positioner other;
     other.Set("DeviceId", 0x054321);
-    channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-        return other.Exchange(command, request);
-    });
+    channel->AddDevice(9, other);
     Click(kLower);
     ASSERT_THAT(Usable({kUp, kDown, kCalibrate}), ElementsAre(kUp, kDown, kCalibrate));
     dtm.MoveTo(L"9");
@@ -385,9 +383,7 @@ TEST_F(TransmitterCalibration, AHeldOutputIsLetGoAtTheNewAddressOnlyWhenNoOneAns
         ASSERT_EQ(device.Get("TransmitterEndPoint"), 1);
         channel->PlaceDevice(moved ? 9 : 0);
         if (!moved)
-            channel->AddDevice(9, [&](std::uint8_t command, std::span<const std::uint8_t> request) {
-                return other.Exchange(command, request);
-            });
+            channel->AddDevice(9, other);
         const std::size_t before = channel->Requests().size();
         dtm.MoveTo(L"9");
         Settle();
