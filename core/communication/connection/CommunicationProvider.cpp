@@ -109,13 +109,6 @@ void CCommunicationProvider::Initialize()
     ++m_session;
 }
 
-void CCommunicationProvider::LetGoOfChannel()
-{
-    Lock lock(m_mutex);
-    const ChannelIdentity channel = std::move(m_channel);
-    lock.unlock(); // revoking it may call the channel's apartment
-}
-
 // The thread that has stayed for a connect request of the last line hears the channel that was asked, through the sink
 // that went with the request: it goes on for the new line only on that channel. On another one it would hand the new
 // line what the old channel sends, and the old channel is the frame's again.
@@ -156,13 +149,16 @@ void CCommunicationProvider::Terminate() noexcept
     if (mayStillConnect)
         m_lingering = events;
     m_answeredConnects.clear();
+    ChannelIdentity line = std::move(m_channel);
     lock.unlock();
-    LetGoOfChannel();
 
+    // The connection is the line's, at the line's channel. The frame may have set another one already, where the end of
+    // a line that could not be finished at once is finished as the next begins: the abort must not reach that one.
     Guard([&] {
-        if (const auto channel = reference.empty() ? nullptr : m_frame.GetFdtCommunication())
+        if (const auto channel = reference.empty() ? nullptr : ChannelIfStill(line))
             channel->Abort(com::Bstr(CHartXMLBuilder::Abort(reference)));
     });
+    line.reset(); // outside the lock: revoking it may call the channel's apartment
     if (!mayStillConnect)
         events->Stop();
 

@@ -117,9 +117,6 @@ private:
     };
 
     void LetGoOfUnheldConnection(const std::wstring& reference, const ChannelIdentity& madeOn);
-    // The frame takes it back once the line is let go. A connect request that it has not answered still holds it, to
-    // let go of that connection there should the frame set the channel again.
-    void LetGoOfChannel();
     // The DTM's channel, when it is that one.
     com::Ptr<IFdtCommunication> ChannelIfStill(const ChannelIdentity& channel) const;
     std::shared_ptr<CCommunicationEventsThread> TakeLingeringThread();

@@ -202,6 +202,25 @@ TEST_F(Connection, TerminateWakesAnExchangeAndAConnectThatGetNoAnswer)
     }
 }
 
+// The end of a line may be finished only as the frame sets the next channel. The connection that is let go then is the
+// old channel's: the new one must not hear its abort.
+TEST_F(Connection, TheEndOfTheLineAbortsItsConnectionOnlyAtItsOwnChannel)
+{
+    Connect();
+    const auto next = com::Make<frame::HartChannel>([this](std::uint8_t command, ByteSpan) { return device(command); });
+    dtm.channel = com::GlobalPtr<IFdtCommunication>(next.Get());
+
+    InOtherApartment([&] { provider.Terminate(); });
+    EXPECT_THAT(next->TakeTraffic(), IsEmpty());
+    EXPECT_EQ(provider.GetConnectionState(), ConnectionState::Disconnected);
+
+    dtm.channel = com::GlobalPtr<IFdtCommunication>(channel.Get());
+    provider.Initialize();
+    Connect();
+    InOtherApartment([&] { provider.Terminate(); });
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre("abort"));
+}
+
 TEST_F(Connection, NoEventArrivesAfterTerminateThoughTheChannelKeepsTheSink)
 {
     Connect();
