@@ -86,7 +86,7 @@ CAlarmInformationView::CAlarmInformationView(const ViewContext& context)
       m_recommendation(Add<CLinesBox>(kRecommendationId, kRecommendation)),
       m_tag(AddDisplay(*this, kTagId, L"Tag:", kDeviceBox, 0, L"The tag of the device.")),
       m_descriptor(AddDisplay(*this, kDescriptorId, L"Description:", kDeviceBox, 1, L"The description of the device.")),
-      m_ignore(AddButton(kIgnoreId, L"Ignore", kIgnore, L"Ignore alarm.", [this] { ToggleIgnored(); })),
+      m_ignore(AddButton(kIgnoreId, L"Repair", kIgnore, L"Ignore alarm.", [this] { ToggleIgnored(); })),
       m_ignored(Add<Lamp>(kIgnoredId, RightOf(kIgnore, kIgnore.height), Lamp::Shape::Rectangular)),
       m_readIdentity(AddTimer([this] {
           Post(Request::Read(Param::Tag));

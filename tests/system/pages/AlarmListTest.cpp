@@ -176,6 +176,7 @@ TEST_F(AlarmList, ExplainsAnAlarmAndIgnoresItUntilItChanges)
     bench.Advance(2s);
     EXPECT_EQ(TextOf(bench[222]), L"Low cutoff failure");
     EXPECT_EQ(TextOf(bench[225]), L"Diagnostic Alarm ");
+    EXPECT_EQ(TextOf(bench[kIgnore]), L"Repair"); // its name, though it sets the ignore mark
     EXPECT_THAT(TextsIn(bench[243]), SizeIs(8));
     EXPECT_THAT(TextsIn(bench[244]), SizeIs(4));
     EXPECT_THAT(TextOf(bench[208]), StartsWith(L"FV-101"));
