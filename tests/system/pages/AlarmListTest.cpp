@@ -46,6 +46,25 @@ struct AlarmList : Test {
         ASSERT_TRUE(bench.AdvanceUntil([&] { return IsWindowEnabled(bench[kUploadLog]); }));
     }
 
+    // The information page marks the list's only alarm.
+    void IgnoreAnAlarm()
+    {
+        bench.device.RaiseAlarm(39);
+        bench.ShowPage(kAlarmsPage);
+        Poll();
+        Open(0);
+        Click(bench[kIgnore]);
+    }
+
+    // The line ends, and the next one reaches another positioner.
+    void ConnectAnotherPositioner()
+    {
+        bench.dtm.Disconnect();
+        bench.device.Set("DeviceId", 0x054321);
+        bench.dtm.Connect(bench.channel.Get());
+        bench.Settle();
+    }
+
     Bench bench;
 };
 
@@ -240,19 +259,12 @@ TEST_F(AlarmList, DecodesTheTenFramesOfTheHistoryAndSetsTheClockOnce)
 // the user has chosen to ignore, are the last one's.
 TEST_F(AlarmList, ShowsNothingOfTheLastPositioner)
 {
-    bench.device.RaiseAlarm(39);
-    bench.ShowPage(kAlarmsPage);
-    Poll();
-    Open(0);
-    Click(bench[kIgnore]);
+    IgnoreAnAlarm();
     Click(bench[kBack]);
     UploadLog();
     ASSERT_THAT(RowsOf(bench[kHistory]), Not(IsEmpty()));
     ASSERT_EQ(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
-    bench.dtm.Disconnect();
-    bench.device.Set("DeviceId", 0x054321);
-    bench.dtm.Connect(bench.channel.Get());
-    bench.Settle();
+    ConnectAnotherPositioner();
     EXPECT_THAT(RowsOf(bench[kHistory]), IsEmpty());
     Poll();
     EXPECT_NE(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
@@ -267,15 +279,8 @@ TEST_F(AlarmList, ShowsNothingOfTheLastPositioner)
 // The mark is set on the information page, and the line may pass to another positioner before the list takes it back.
 TEST_F(AlarmList, TakesBackNoIgnoreMarkThatWasSetForTheLastPositioner)
 {
-    bench.device.RaiseAlarm(39);
-    bench.ShowPage(kAlarmsPage);
-    Poll();
-    Open(0);
-    Click(bench[kIgnore]);
-    bench.dtm.Disconnect();
-    bench.device.Set("DeviceId", 0x054321);
-    bench.dtm.Connect(bench.channel.Get());
-    bench.Settle();
+    IgnoreAnAlarm();
+    ConnectAnotherPositioner();
     Click(bench[kBack]);
     Poll();
     ASSERT_THAT(RowsOf(bench[kList]), SizeIs(1));
