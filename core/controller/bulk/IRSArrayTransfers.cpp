@@ -39,7 +39,8 @@ HARTResponse CIRSArrayActionBase::Exchange(ByteSpan request) const
 
 BulkResult CIRSUploadArray::Execute(BulkArray array) const
 {
-    if (!CheckConnection() || !IsKnownArray(array))
+    const std::optional<std::size_t> arraySize = FindArraySize(array);
+    if (!CheckConnection() || !arraySize)
         return {};
 
     std::size_t totalSize = 0;
@@ -63,7 +64,9 @@ BulkResult CIRSUploadArray::Execute(BulkArray array) const
         const CIRSUploadArrayAnswerFrame answer(std::move(response.data));
         if (!answer.IsAbout(BulkFrame::UploadArrayAnswer, sequence, ToNumber(array)))
             continue;
-        if (totalSize == 0)
+        // A size beyond what the array holds is no size of it: the device's answer is garbled, and what it would send
+        // under that size would keep the line busy for minutes and give the views more than the array.
+        if (totalSize == 0 && answer.GetDataSize() <= *arraySize)
             totalSize = answer.GetDataSize();
         const ByteSpan chunk = answer.GetData();
         if (chunk.empty() || received + chunk.size() > totalSize)
@@ -83,7 +86,7 @@ BulkResult CIRSUploadArray::Execute(BulkArray array) const
 
 BulkResult CIRSDownloadArray::Execute(BulkArray array, const std::wstring& hexData) const
 {
-    if (!CheckConnection() || !IsKnownArray(array) || hexData.empty())
+    if (!CheckConnection() || !FindArraySize(array) || hexData.empty())
         return {};
 
     const Bytes data = CConversions::to_byte_array(hexData.size() % 2 == 0 ? hexData : L"0" + hexData);

@@ -139,9 +139,20 @@ constexpr GroupRow kGroups[] = {
       ScaledTemperatureAlarmHysteresis}},
 };
 
-constexpr BulkArray kArraysBesideTrends[] = {
-    BulkArray::TestResults,     BulkArray::TestPositions, BulkArray::Histogram, BulkArray::AlarmHistory,
-    BulkArray::AlarmEnableMask, BulkArray::EventLog,      BulkArray::Spare,
+struct ArrayRow {
+    BulkArray id;
+    std::size_t width; // bytes an element
+    std::size_t count; // elements
+};
+
+// The trends come in four periods of a variable each: hours, days, months and years.
+constexpr std::size_t kTrendWidth = 2;
+constexpr std::size_t kTrendCounts[] = {24, 31, 12, 25};
+
+constexpr ArrayRow kArraysBesideTrends[] = {
+    {BulkArray::TestResults, 2, 1000}, {BulkArray::TestPositions, 2, 5400}, {BulkArray::Histogram, 2, 16},
+    {BulkArray::AlarmHistory, 1, 230}, {BulkArray::AlarmEnableMask, 1, 87}, {BulkArray::EventLog, 1, 800},
+    {BulkArray::Spare, 2, 115},
 };
 
 // The sequence id of a request is filled in before each exchange.
@@ -185,8 +196,13 @@ std::optional<Group> FindGroupCarrying(Param parameter)
     return row == std::end(kGroups) ? std::nullopt : std::optional(row->id);
 }
 
-bool IsKnownArray(BulkArray array)
+std::optional<std::size_t> FindArraySize(BulkArray array)
 {
-    const bool isTrend = array >= BulkArray::PositionHours && array <= BulkArray::CyclesYears;
-    return isTrend || std::ranges::count(kArraysBesideTrends, array) > 0;
+    if (array >= BulkArray::PositionHours && array <= BulkArray::CyclesYears) {
+        const auto period =
+            static_cast<std::size_t>(ToNumber(array) - ToNumber(BulkArray::PositionHours)) % std::size(kTrendCounts);
+        return kTrendWidth * kTrendCounts[period];
+    }
+    const auto row = std::ranges::find(kArraysBesideTrends, array, &ArrayRow::id);
+    return row == std::end(kArraysBesideTrends) ? std::nullopt : std::optional(row->width * row->count);
 }

@@ -5,6 +5,7 @@
 #include "core/communication/commands/CommandIdentifier.h"
 #include "core/communication/commands/HARTCommand.h"
 
+#include <cstddef>
 #include <optional>
 
 // HART command 250, with one transaction that reads and one that writes each parameter group.
@@ -16,4 +17,5 @@ std::optional<CommandIdentifier> FindGroupTransaction(Group group, BulkFrame fra
 // The first group that carries the parameter.
 std::optional<Group> FindGroupCarrying(Param parameter);
 
-bool IsKnownArray(BulkArray array);
+// The most bytes that the array holds; nothing when the positioner has no such array.
+std::optional<std::size_t> FindArraySize(BulkArray array);

@@ -399,6 +399,32 @@ TEST_F(BulkData, AnArrayArrivesFrameByFrameAndALostOrGarbledFrameIsAskedForAgain
     }
 }
 
+// The histogram has sixteen words, and the trend of the positions over the years twenty-five.
+TEST_F(BulkData, AnArrayIsReadOnlyUpToWhatItHolds)
+{
+    const struct {
+        int array;
+        std::size_t size;
+        std::vector<std::string> traffic;
+        long result;
+    } cases[] = {
+        {212, 33, {"250 0700D4", "250 0700D4", "250 0700D4"}, 457},
+        {195, 50, {"250 0700C3", "250 0701C3", "250 0702C3"}, 454},
+        {195, 51, {"250 0700C3", "250 0700C3", "250 0700C3"}, 457},
+    };
+    for (const auto& [array, size, traffic, result] : cases) {
+        device.SetArrayData(array, Counting(size));
+        Bulk(BulkFrame::UploadArray, array);
+        EXPECT_THAT(TakeTraffic(), ElementsAreArray(traffic)) << array << " " << size;
+        const Updates results = TakeResults();
+        ASSERT_THAT(results, Not(IsEmpty()));
+        EXPECT_EQ(results.back().code, result) << array << " " << size;
+        if (result == 457) {
+            EXPECT_THAT(results, ElementsAre(FieldsAre(457, L"Maximum retries reached. Device cannot send data.")));
+        }
+    }
+}
+
 TEST_F(BulkData, AnArrayIsWrittenInChunksUnderItsSizeModulo256)
 {
     Bulk(BulkFrame::DownloadArray, 225, L"ABC");
@@ -583,9 +609,9 @@ TEST_F(BulkData, AnAnswerUnderAnotherSequenceIdIsNotTheAnswerToTheRequest)
     EXPECT_THAT(TakeResults(), ElementsAre(Code(451), Code(460)));
     EXPECT_EQ(device.Get("MaxLinkagePlay"), 301);
 
-    device.SetArrayData(212, Counting(69));
+    device.SetArrayData(224, Counting(69));
     replaceAnswer(1);
-    Bulk(BulkFrame::UploadArray, 212);
+    Bulk(BulkFrame::UploadArray, 224);
     std::wstring received;
     for (const RecordingView::Update& update : TakeResults())
         received += xml::Document::Parse(update.text).Root().AttributeOr(L"data");
