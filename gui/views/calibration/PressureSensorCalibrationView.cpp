@@ -110,17 +110,28 @@ void CPressureSensorCalibrationView::OnActivate()
 void CPressureSensorCalibrationView::OnDeviceMayHaveChanged()
 {
     ++m_deviceChanges;
+    m_asksActuator = true;
     Device().pressureBoardPresent = false;
     if (std::exchange(m_board, Board::Unknown) != Board::Unknown)
         SetUpSensorPage();
 }
 
 // The unit may change while the page is open, when a write of the units that another page has left ends or a read
-// reports it: the core and the positioner give the pressures in the new one from then on.
-void CPressureSensorCalibrationView::OnParameter(Param)
+// reports it: the core and the positioner give the pressures in the new one from then on. So may the actuator, which
+// another control may set up anew; a function that a view has only chosen is not the positioner's.
+void CPressureSensorCalibrationView::OnParameter(Param parameter)
 {
     if (Units().pressure != m_unit)
-        SetUpSensorPage();
+        return SetUpSensorPage();
+    if (parameter != Param::ActuatorFunction)
+        return;
+    const CParameterDescriptor& function = Describe(parameter);
+    if (!function.IsAvailable() || function.IsModified())
+        return;
+    NoteDeviceFact(*this, parameter);
+    if (m_sensor == kCMinusSensor && !Device().doubleActing)
+        return SelectSensor(kSupplySensor);
+    ShowState();
 }
 
 // The core converts the upper point to a unit that the positioner reports only after it has told of the unit.
@@ -156,10 +167,11 @@ void CPressureSensorCalibrationView::FindBoard()
     });
 }
 
-// Nothing is offered before the unit is known, since the reference pressure is entered in it.
+// Nothing is offered before the unit is known, since the reference pressure is entered in it. Whether there is a C-
+// chamber is asked of the positioner that answers now: the last one's actuator may have had one.
 void CPressureSensorCalibrationView::LearnSetup()
 {
-    const bool asksActuator = !Device().doubleActing;
+    const bool asksActuator = m_asksActuator || !Device().doubleActing;
     Requests requests{Request::ReadGroup(Group::Units)};
     if (asksActuator)
         requests.push_back(Request::ReadGroup(Group::ActuatorSetup));
@@ -172,6 +184,7 @@ void CPressureSensorCalibrationView::LearnSetup()
             return;
         if (asksActuator)
             NoteDeviceFact(*this, Param::ActuatorFunction);
+        m_asksActuator = false;
         Device().pressureBoardPresent = true;
         m_board = Board::Fitted;
         SetUpSensorPage();

@@ -1,7 +1,10 @@
+#include "platform/com/Bstr.h"
+#include "platform/idl/Dtm.h"
 #include "tests/system/pages/calibration/CalibrationBench.h"
 #include "tools/frame/Pump.h"
 
 #include <atomic>
+#include <functional>
 
 using namespace std::chrono_literals;
 using namespace positioner;
@@ -191,6 +194,43 @@ TEST_F(PressureCalibration, OffersNothingOnANewLineToAPositionerWithoutABoard)
     Advance(3s, 1s);
     EXPECT_EQ(Text(kInstruction), L"NO PRESSURE BOARD AVAILABLE");
     EXPECT_THAT(Usable({kSupply, kCPlus, kCMinus, kLower, kUpper, kCalibrate}), IsEmpty());
+}
+
+// The C- chamber, and its sensor, belong to a double-acting actuator: that of the positioner that answers now, which
+// another control may also set up anew while the page is open.
+TEST_F(PressureCalibration, OffersTheCMinusSensorOnlyOfADoubleActingActuator)
+{
+    const struct {
+        const char* how;
+        bool otherPositioner;
+        std::function<void()> change;
+    } cases[] = {
+        {"a new line", true,
+         [&] {
+             dtm.Disconnect();
+             dtm.Connect(channel.Get());
+         }},
+        {"a move", true, [&] { dtm.MoveTo(L"9"); }},
+        {"another control's read", false,
+         [&] {
+             VARIANT_BOOL accepted = VARIANT_FALSE;
+             dtm.Object().Query<IDTMParameterAccess>()->ExecuteCommand(
+                 2, 19, com::Bstr(L"<BulkUpDownLoadRequest frameId=\"5\" dataId=\"4\" data=\"\"/>"), &accepted);
+         }},
+    };
+    ShowPage(kPage);
+    Advance(2s, 1s);
+    for (int function = 1; const auto& each : cases) {
+        SCOPED_TRACE(each.how);
+        ASSERT_EQ(Usable({kCMinus}).empty(), function == 0);
+        if (each.otherPositioner)
+            device.Set("DeviceId", device.Get("DeviceId") + 1);
+        device.Set("ActuatorFunction", function);
+        each.change();
+        Advance(3s, 1s);
+        EXPECT_EQ(Usable({kCMinus}).empty(), function == 1);
+        function = 1 - function;
+    }
 }
 
 // The frame may move the DTM while the page looks for the board: what the old address answers is the last positioner's.
