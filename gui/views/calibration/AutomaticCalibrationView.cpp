@@ -203,15 +203,18 @@ void CAutomaticCalibrationView::NoteServiceMode()
     Header().SetInServiceText(L"SVR"); // this page's own spelling
 }
 
-// Until the page knows the service mode of the positioner that answers, it offers no calibration.
+// Until the page knows the service mode of the positioner that answers, it offers no calibration; the page has no Read
+// button, so the poll asks again after a failure.
 void CAutomaticCalibrationView::ReadSettings()
 {
     const bool readsServiceMode = !Device().inServiceKnown;
     Requests reads{Request::ReadGroup(Group::ActuatorSetup)};
     if (readsServiceMode)
         reads.push_back(Request::Read(Param::ServiceMode));
+    m_readFailed = false;
     Send(reads, [this, readsServiceMode](const RequestResult& result) {
         if (!result) {
+            m_readFailed = readsServiceMode;
             if (m_prompt->Text().empty())
                 m_prompt->SetError(result.message);
             return;
@@ -376,6 +379,9 @@ bool CAutomaticCalibrationView::IsFollowingRun() const
 
 void CAutomaticCalibrationView::PollStatus()
 {
+    const bool mayPrepare = m_state == State::Idle || m_state == State::AskingOutOfService;
+    if (m_readFailed && mayPrepare && !Device().inServiceKnown && !IsBusy() && !m_firstRead.IsRunning())
+        return ReadSettings();
     if (!IsFollowingRun() || IsBusy())
         return;
 

@@ -75,6 +75,7 @@ private:
     std::vector<Requests> m_failedStops;       // of those
     bool m_lineEnded = false;                  // of the positioner that runs the step: no status tells of it
     int m_restartsBeforeStep = 0;              // of the positioner, as the step that runs was confirmed
+    bool m_readFailed = false;                 // the last read of the settings, which was to bring the service mode
 
     win::Timer& m_poll;
     win::Timer& m_ticker;

@@ -575,6 +575,25 @@ TEST_P(AutomaticCalibrationAfterAMove, AsksThePositionerThatComesToAnswerForItsS
 
 INSTANTIATE_TEST_SUITE_P(NewLineOrMove, AutomaticCalibrationAfterAMove, Bool());
 
+// The page has no Read button: a read of the service mode that fails must not leave it without a calibration.
+TEST_F(AutomaticCalibration, AFailedReadOfTheServiceModeIsMadeAgain)
+{
+    OpenOutOfService();
+    Advance(2s, 1s); // the first read
+    device.Set("DeviceId", 0x054321);
+    device.Inject(fault::CommunicationStatus(), Group(4));
+    dtm.MoveTo(L"9");
+    Advance(2s, 1s);
+    EXPECT_EQ(Text(kPrompt), kNoAnswer);
+    EXPECT_THAT(Buttons(), IsEmpty());
+
+    device.ClearFaults();
+    Advance(6s, 3s);
+    EXPECT_EQ(Text(kService), L"OUT OF SERVICE");
+    EXPECT_EQ(Text(kPrompt), L"");
+    EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
+}
+
 TEST_F(AutomaticCalibration, NoFailedExchangePassesForSuccessOrLeavesThePageDead)
 {
     ShowPage(kPage);
