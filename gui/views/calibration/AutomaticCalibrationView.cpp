@@ -379,8 +379,10 @@ bool CAutomaticCalibrationView::IsFollowingRun() const
 
 void CAutomaticCalibrationView::PollStatus()
 {
+    // Without a line the read would be refused each time: the next line reads anew.
     const bool mayPrepare = m_state == State::Idle || m_state == State::AskingOutOfService;
-    if (m_readFailed && mayPrepare && !Device().inServiceKnown && !IsBusy() && !m_firstRead.IsRunning())
+    if (m_readFailed && mayPrepare && !Device().inServiceKnown && !Device().lineEnded && !IsBusy() &&
+        !m_firstRead.IsRunning())
         return ReadSettings();
     if (!IsFollowingRun() || IsBusy())
         return;

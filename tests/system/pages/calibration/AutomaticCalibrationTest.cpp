@@ -587,6 +587,17 @@ TEST_F(AutomaticCalibration, AFailedReadOfTheServiceModeIsMadeAgain)
     EXPECT_EQ(Text(kPrompt), kNoAnswer);
     EXPECT_THAT(Buttons(), IsEmpty());
 
+    // Without a line the read would be refused each time, and tell so anew.
+    device.ClearFaults();
+    dtm.Disconnect();
+    SetWindowTextW((*this)[kPrompt], L"");
+    Advance(9s, 3s);
+    EXPECT_EQ(Text(kPrompt), L"");
+
+    device.Inject(fault::CommunicationStatus(), Group(4));
+    dtm.Connect(channel.Get());
+    Advance(2s, 1s);
+    ASSERT_EQ(Text(kPrompt), kNoAnswer);
     device.ClearFaults();
     Advance(6s, 3s);
     EXPECT_EQ(Text(kService), L"OUT OF SERVICE");
