@@ -36,7 +36,7 @@ void CFdtBitEnumeratedControl::RequestValue()
     event.enabled = !m_entries.empty() && m_entries.front().checkBox->IsEnabled();
     if (Raise(event)) {
         ShowValue(event.value);
-        EnableCheckBoxes(event.enabled && CanEdit());
+        EnableCheckBoxes(event.enabled && TakesClicks());
         if (event.hasValue)
             m_requestedValue = GetValueText();
     } else {
@@ -79,7 +79,8 @@ void CFdtBitEnumeratedControl::EnableCheckBoxes(bool enabled)
 void CFdtBitEnumeratedControl::OnBitChanged(std::uint32_t mask, bool checked)
 {
     const std::uint32_t value = checked ? m_value | mask : m_value & ~mask;
-    if (std::exchange(m_value, value) != value) {
+    if (value != m_value) {
+        ShowValue(value); // also the boxes that share bits with this one
         CBitEnumSetEvent event(Source(), value, Validate());
         Raise(event);
     }

@@ -32,7 +32,7 @@ public:
     std::wstring_view GetControlType() const override { return L"FdtBitEnumeratedControl"; }
     void RequestValue() override;
     void UpdateFromControlData(const xml::Node& controlData) override;
-    void UpdateAccess() override { EnableCheckBoxes(CanEdit()); }
+    void UpdateAccess() override { EnableCheckBoxes(TakesClicks()); }
 
 private:
     void CreateWindows() override;
@@ -40,6 +40,8 @@ private:
     void SetUpCheckBox(const CBitEnumerator& entry);
     void ShowValue(std::uint32_t value);
     void EnableCheckBoxes(bool enabled);
+    // A click builds the whole value on the other bits, which must be the device's.
+    bool TakesClicks() const { return m_available && CanEdit(); }
     void OnBitChanged(std::uint32_t mask, bool checked);
 
     std::vector<CBitEnumerator> m_entries;

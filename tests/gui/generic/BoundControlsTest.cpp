@@ -203,6 +203,28 @@ TEST_F(BoundControlsTest, ACheckBoxChangesAllOfItsBitsAndNoOthers)
     EXPECT_FALSE(pair.IsChecked());
 }
 
+// Every box shows what the value holds after a click, also one whose bits another box changed. None takes a click while
+// the device's value is unknown: the click would build the whole value on bits that no one has read.
+TEST_F(BoundControlsTest, TheBoxesFollowTheValueAndTakeNoClickWhileItIsUnknown)
+{
+    auto& low = view.Add<win::CheckBox>(3, L"", win::Rect{0, 30, 100, 20});
+    auto& pair = view.Add<win::CheckBox>(4, L"", win::Rect{0, 60, 100, 20});
+    view.Bind<CFdtBitEnumeratedControl>(kParameter, {{{L"", 4, &low}, {L"", 12, &pair}}, &icon});
+    Update(L"value='12'");
+    low.Send(BM_CLICK);
+    EXPECT_FALSE(pair.IsChecked());
+    pair.Send(BM_CLICK);
+    EXPECT_TRUE(low.IsChecked());
+    EXPECT_THAT(shell.log, ElementsAre(L"7=8", L"7=12"));
+
+    Update(L"value='3' available='0'");
+    EXPECT_FALSE(low.IsEnabled());
+    low.Send(BM_CLICK);
+    EXPECT_THAT(shell.log, ElementsAre(L"7=8", L"7=12"));
+    Update(L"value='3'");
+    EXPECT_TRUE(low.IsEnabled());
+}
+
 // The pages in one parent window share a tip window, and a page that goes takes its tips along.
 TEST(PageTipsTest, ArePutInOneWindowAndGoWithTheirPage)
 {
