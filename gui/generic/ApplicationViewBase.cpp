@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <ranges>
+#include <stdexcept>
 #include <utility>
 
 CApplicationViewBase::CApplicationViewBase(ViewId viewId, IUIController& controller, const ITextResource& texts)
@@ -87,8 +88,14 @@ void CApplicationViewBase::UpdateControls(std::wstring_view controlData)
         return;
     }
     for (const auto& control : m_controls | std::views::values) {
-        if (const auto found = byTag.find(control->GetTag()); found != byTag.end())
+        const auto found = byTag.find(control->GetTag());
+        if (found == byTag.end())
+            continue;
+        try {
             control->UpdateFromControlData(found->second);
+        } catch (const std::exception&) {
+            // What one control can't read must not leave the others with the values from before.
+        }
     }
 }
 

@@ -174,6 +174,16 @@ TEST_F(GenericViewTest, AMalformedNumberOrFlagEndsTheParse)
     EXPECT_THAT(shell.views, testing::IsEmpty());
 }
 
+// Control data that one control can't read leaves it as that attribute found it, and the others get theirs.
+TEST_F(GenericViewTest, AMalformedAnswerForOneControlLeavesTheOthersTheirUpdate)
+{
+    ParseView(L"", L"<FdtBitEnumeratedControl controlId='1' tag='1'/><FdtComboBoxControl controlId='2' tag='2'/>"
+                   "<FdtTextControl controlId='3' tag='3'/>");
+    View().UpdateControls(L"<ViewData><ControlData tag='1' value='x'/><ControlData tag='2' enabled='maybe'/>"
+                          "<ControlData tag='3' value='5'/></ViewData>");
+    EXPECT_EQ(Find<CFdtTextControl>(3).GetText(), L"5");
+}
+
 TEST_F(GenericViewTest, ARebuiltTreeKeepsItsSelection)
 {
     const std::wstring entries =
