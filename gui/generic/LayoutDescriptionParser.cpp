@@ -30,13 +30,20 @@ void CLayoutDescriptionParser::Parse(std::wstring_view layoutDescription)
         return;
     }
 
+    // Every view is built before the tree or a view of the same id changes, so that a malformed one changes nothing.
+    std::vector<std::pair<ViewId, std::unique_ptr<IApplicationView>>> views;
+    for (const xml::Node& view : document.SelectAll(L"//GenericView"))
+        views.push_back(BuildGenericView(view));
+
     INavigationArea& tree = m_controller.GetNavigationArea();
     const NavigationItem* selected = tree.GetSelectedEntry();
     const std::optional<ViewId> selectedView = selected ? std::optional(selected->viewId) : std::nullopt;
 
     const bool rebuilt = ParseNavigationArea(document);
-    for (const xml::Node& view : document.SelectAll(L"//GenericView"))
-        BuildGenericView(view);
+    for (auto& [viewId, view] : views) {
+        m_controller.RemoveView(viewId); // a later view of the same id replaces it
+        m_controller.AddView(viewId, std::move(view));
+    }
     if (!rebuilt)
         return;
 
@@ -67,13 +74,13 @@ void CLayoutDescriptionParser::AddNavigationEntry(const NavigationItem* parent, 
         AddNavigationEntry(&item, child);
 }
 
-void CLayoutDescriptionParser::BuildGenericView(const xml::Node& element)
+std::pair<ViewId, std::unique_ptr<IApplicationView>>
+CLayoutDescriptionParser::BuildGenericView(const xml::Node& element) const
 {
     const ViewId viewId{ReadLayoutNumber(element, L"viewId")};
     const bool autoSizeLabels = CConversions::to_bool(element.AttributeOr(L"autoSizeLables"));
     const int labelWidth = autoSizeLabels ? GetMaxLabelWidth(element) : CFdtValueControl::kDefaultLabelWidth;
 
-    m_controller.RemoveView(viewId);
     auto view = std::make_unique<CGenericApplicationView>(viewId, m_controller, m_texts);
     view->SetLayoutManager(CreateLayoutManager(element.AttributeOr(L"layoutManager", L"DummyLayout"), *view));
     SetWindowContextHelpId(view->Handle(), static_cast<DWORD>(ReadLayoutNumber(element, L"helpContextId")));
@@ -82,5 +89,5 @@ void CLayoutDescriptionParser::BuildGenericView(const xml::Node& element)
         view->RegisterViewControl(CreateControl(control, view->Site(), labelWidth));
     if (ILayoutManager* layout = view->GetLayoutManager())
         layout->DoLayout();
-    m_controller.AddView(viewId, std::move(view));
+    return {viewId, std::move(view)};
 }

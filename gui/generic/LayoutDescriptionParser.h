@@ -4,7 +4,10 @@
 #include "gui/base/UIController.h"
 #include "platform/xml/Xml.h"
 
+#include <memory>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 // Builds the navigation tree and the generic views that a layout description lists.
 class CLayoutDescriptionParser {
@@ -13,13 +16,13 @@ public:
         : m_controller(controller), m_texts(texts)
     {}
 
-    // A text that is no XML changes nothing. A malformed flag or size throws; the views before it stay.
+    // A text that is no XML changes nothing. A malformed flag or size throws, and changes nothing either.
     void Parse(std::wstring_view layoutDescription);
 
 private:
     bool ParseNavigationArea(const xml::Document& document);
     void AddNavigationEntry(const NavigationItem* parent, const xml::Node& entry);
-    void BuildGenericView(const xml::Node& element);
+    std::pair<ViewId, std::unique_ptr<IApplicationView>> BuildGenericView(const xml::Node& element) const;
 
     IUIController& m_controller;
     const ITextResource& m_texts;

@@ -174,6 +174,23 @@ TEST_F(GenericViewTest, AMalformedNumberOrFlagEndsTheParse)
     EXPECT_THAT(shell.views, testing::IsEmpty());
 }
 
+// The tree, the views and the selection stay as they were.
+TEST_F(GenericViewTest, AMalformedLayoutChangesNothing)
+{
+    Parse(L"<NavigationArea><Entry label='Page' assignedApplicationViewId='10'/></NavigationArea><ApplicationArea>"
+          "<GenericView viewId='10'><FdtTextControl controlId='1' tag='1'/></GenericView></ApplicationArea>");
+    const IApplicationView* shown = shell.views.at(ViewId{10}).get();
+
+    EXPECT_THROW(Parse(L"<NavigationArea><Entry label='Other' assignedApplicationViewId='11'/></NavigationArea>"
+                       "<ApplicationArea><GenericView viewId='11'/><GenericView viewId='10'>"
+                       "<FdtTextControl controlId='1' groupType='x'/></GenericView></ApplicationArea>"),
+                 std::runtime_error);
+    EXPECT_THAT(shell.treeLabels, ElementsAre(L"Page"));
+    EXPECT_EQ(shell.selected, &shell.tree.front());
+    EXPECT_EQ(shell.views.at(ViewId{10}).get(), shown);
+    EXPECT_FALSE(shell.views.contains(ViewId{11}));
+}
+
 // Control data that one control can't read leaves it as that attribute found it, and the others get theirs.
 TEST_F(GenericViewTest, AMalformedAnswerForOneControlLeavesTheOthersTheirUpdate)
 {
