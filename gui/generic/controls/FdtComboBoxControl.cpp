@@ -27,6 +27,7 @@ void CFdtComboBoxControl::SetUpComboBox(win::ComboBox& comboBox)
     m_comboBox = &comboBox;
     comboBox.Send(CB_SETMINVISIBLE, kDropDownItemCount);
     comboBox.onSelect = WhileAlive([this] { OnSelChange(); });
+    comboBox.onCloseUp = WhileAlive([this] { OnCloseUp(); });
 }
 
 CChoiceCollection CFdtComboBoxControl::ReadChoices(const xml::Node& element)
@@ -65,11 +66,11 @@ void CFdtComboBoxControl::RequestValue()
         m_readOnly = event.readOnly;
         m_comboBox->Enable(event.enabled && IsWritable());
         SetChoices(std::move(event.value));
-        m_comboBox->Select(m_choices.selectedIndex);
+        Select(m_choices.selectedIndex);
         if (event.hasValue)
             m_requestedValue = GetValueText();
     } else {
-        m_comboBox->Select(win::kNoSelection);
+        Select(win::kNoSelection);
         m_comboBox->Enable(false);
     }
     UpdateStatus();
@@ -84,7 +85,7 @@ void CFdtComboBoxControl::UpdateFromControlData(const xml::Node& controlData)
         SetChoices(ReadChoices(controlData));
     ReadAvailable(controlData);
     const std::optional<std::wstring> value = controlData.Attribute(L"value");
-    m_comboBox->Select(m_available && value ? m_choices.SelectByTag(*value) : win::kNoSelection);
+    Select(m_available && value ? m_choices.SelectByTag(*value) : win::kNoSelection);
     m_semanticError = controlData.Attribute(L"semanticError");
     ReadToolTip(controlData, *m_comboBox);
     ReadUnit(controlData);
@@ -100,11 +101,33 @@ void CFdtComboBoxControl::UpdateAccess()
     m_comboBox->Enable(IsWritable());
 }
 
+void CFdtComboBoxControl::Select(int index)
+{
+    m_comboBox->Select(index);
+    m_shown = m_comboBox->Selection();
+}
+
 void CFdtComboBoxControl::OnSelChange()
 {
     if (m_updating)
         return;
-    CComboBoxSetEvent event(Source(), m_choices.At(m_comboBox->Selection()));
+    if (!m_comboBox->IsDroppedDown() && m_comboBox->Selection() != m_shown)
+        Commit();
+    else
+        UpdateStatus();
+}
+
+// A click in the open list may close it before it tells of the new selection.
+void CFdtComboBoxControl::OnCloseUp()
+{
+    if (!m_updating && m_comboBox->Selection() != m_shown)
+        Commit();
+}
+
+void CFdtComboBoxControl::Commit()
+{
+    m_shown = m_comboBox->Selection();
+    CComboBoxSetEvent event(Source(), m_choices.At(m_shown));
     Raise(event);
     UpdateStatus();
 }

@@ -3,7 +3,8 @@
 #include "gui/base/Choice.h"
 #include "gui/generic/controls/FdtValueControl.h"
 
-// A drop-down list for an enumeration. It commits an entry as soon as the user picks it.
+// A drop-down list for an enumeration. It commits an entry as soon as the user picks it: in the open list, as it closes
+// on it, for the arrow keys pass the others.
 class CFdtComboBoxControl : public CFdtValueControl {
 public:
     struct Windows {
@@ -15,7 +16,7 @@ public:
 
     CFdtComboBoxControl(int controlId, const ControlSite& site) : CFdtValueControl(controlId, site, {150, 24}) {}
 
-    // In place of Create. It takes over the list's onSelect.
+    // In place of Create. It takes over the list's onSelect and onCloseUp.
     void AttachWindows(const Windows& windows);
 
     std::wstring_view GetControlType() const override { return L"FdtComboBoxControl"; }
@@ -34,8 +35,12 @@ private:
     void CreateWindows() override;
     std::wstring GetValueText() const override;
     void SetUpComboBox(win::ComboBox& comboBox);
+    void Select(int index);
     void OnSelChange();
+    void OnCloseUp();
+    void Commit();
 
     win::ComboBox* m_comboBox = nullptr;
     CChoiceCollection m_choices;
+    int m_shown = win::kNoSelection; // the entry that the control last selected or committed
 };

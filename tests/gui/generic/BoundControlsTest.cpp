@@ -183,6 +183,35 @@ TEST_F(BoundControlsTest, AListFollowsControlDataAndCommitsThePickedTag)
     EXPECT_EQ(Tip(), L"Locked");
 }
 
+// Online each entry committed is written to the device at once: not those that the arrow keys pass in an open list.
+TEST_F(BoundControlsTest, AnOpenListCommitsOnlyTheEntryThatItClosesOn)
+{
+    auto& list = view.Add<win::ComboBox>(3, win::Rect{30, 30, 100, 22});
+    view.Bind<CFdtComboBoxControl>(kParameter, {list, &icon});
+    Update(L"value='0'", L"<ChoiceCollection><Choice caption='Off' tag='0'/><Choice caption='Open' tag='1'/>"
+                         "<Choice caption='Closed' tag='2'/></ChoiceCollection>");
+    list.Send(CB_SHOWDROPDOWN, TRUE);
+    list.Send(WM_KEYDOWN, VK_DOWN);
+    list.Send(WM_KEYDOWN, VK_DOWN);
+    EXPECT_THAT(shell.log, IsEmpty());
+    list.Send(WM_KEYDOWN, VK_RETURN);
+    EXPECT_FALSE(list.IsDroppedDown());
+    EXPECT_THAT(shell.log, ElementsAre(L"7=2"));
+
+    list.Send(CB_SHOWDROPDOWN, TRUE);
+    list.Send(CB_SHOWDROPDOWN, FALSE);
+    EXPECT_THAT(shell.log, ElementsAre(L"7=2"));
+
+    list.Send(CB_SHOWDROPDOWN, TRUE);
+    COMBOBOXINFO parts{.cbSize = sizeof parts};
+    GetComboBoxInfo(list.Handle(), &parts);
+    const auto second = MAKELPARAM(5, list.Send(CB_GETITEMHEIGHT) * 3 / 2);
+    SendMessageW(parts.hwndList, WM_LBUTTONDOWN, MK_LBUTTON, second);
+    SendMessageW(parts.hwndList, WM_LBUTTONUP, 0, second);
+    EXPECT_FALSE(list.IsDroppedDown());
+    EXPECT_THAT(shell.log, ElementsAre(L"7=2", L"7=1"));
+}
+
 TEST_F(BoundControlsTest, ACheckBoxChangesAllOfItsBitsAndNoOthers)
 {
     auto& top = view.Add<win::CheckBox>(3, L"", win::Rect{0, 30, 100, 20});
