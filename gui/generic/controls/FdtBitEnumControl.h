@@ -36,7 +36,8 @@ public:
 
 private:
     void CreateWindows() override;
-    std::wstring GetValueText() const override { return std::to_wstring(m_value); }
+    // As a signed 32-bit number, which a validator's default range takes with every bit set.
+    std::wstring GetValueText() const override { return std::to_wstring(static_cast<std::int32_t>(m_value)); }
     void SetUpCheckBox(const CBitEnumerator& entry);
     void ShowValue(std::uint32_t value);
     void EnableCheckBoxes(bool enabled);

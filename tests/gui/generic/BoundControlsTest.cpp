@@ -217,7 +217,7 @@ TEST_F(BoundControlsTest, ACheckBoxChangesAllOfItsBitsAndNoOthers)
     auto& top = view.Add<win::CheckBox>(3, L"", win::Rect{0, 30, 100, 20});
     auto& pair = view.Add<win::CheckBox>(4, L"", win::Rect{0, 60, 100, 20});
     view.Bind<CFdtBitEnumeratedControl>(kParameter, {{{L"", 0x8000'0000, &top}, {L"", 12, &pair}}, &icon});
-    Update(L"value='2147483653'");
+    Update(L"value='2147483653'", L"<Validator type='numericRange'/>"); // takes every 32 bits
     EXPECT_TRUE(top.IsChecked());
     EXPECT_FALSE(pair.IsChecked());
 
