@@ -348,11 +348,20 @@ std::optional<std::wstring> CFormPage::FindError(const CFormInput& input) const
 }
 
 // An untouched field leaves the core's value alone, which may have more digits than are shown, or no entry in the list.
+// A list without an entry for the device's value shows none; should another control have chosen one meanwhile, that
+// choice is no more written from here than shown: the core gets back the value that the page showed as the device's.
 std::optional<std::wstring> CFormPage::Store(const CFormInput& input)
 {
     const FormField& field = input.field;
-    if (field.readOnly || input.Shows(TextOf(field.parameter)) || (IsChoice(field) && input.Value().empty()))
+    const std::wstring inCore = TextOf(field.parameter);
+    if (field.readOnly || input.Shows(inCore))
         return {};
+    if (IsChoice(field) && input.Value().empty()) {
+        const auto shown = m_shown.find(field.parameter);
+        if (shown == m_shown.end() || shown->second == inCore)
+            return {};
+        return SetValue(field.parameter, shown->second);
+    }
     return SetValue(field.parameter, input.Value());
 }
 

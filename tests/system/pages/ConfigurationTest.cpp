@@ -1,4 +1,5 @@
 #include "common/ToNumber.h"
+#include "common/Param.h"
 #include "common/ViewCommand.h"
 #include "gui/shell/ShellIds.h"
 #include "gui/views/common/HeaderIds.h"
@@ -923,5 +924,37 @@ TEST_F(Configuration, EachChoiceInTheOtherControlDuringTheReadsIsReadPast)
         EXPECT_EQ(Text(kStemDiameter), each.shown);
         EXPECT_THAT(Apply(), IsEmpty());
         EXPECT_EQ(Device().Get("StemDiameter"), each.stem);
+    }
+}
+
+// A positioner may hold a language that the list has no entry for: the list shows none. A choice that the other control
+// has left in the core, its write refused, is no more shown here than any other, nor does this page's Apply write it,
+// also after a read of its own that failed.
+TEST_F(Configuration, AListThatShowsNoEntryWritesNoChoiceOfTheOtherControl)
+{
+    constexpr int kLanguage = 499;
+    Open(kUnits);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ShowInTheOther(other, kUnits);
+
+    for (const bool readFails : {false, true}) {
+        SCOPED_TRACE(readFails ? "after a failed read" : "without a read");
+        Device().Set("LanguageUnit", 5);
+        Push(kUnits.read);
+        ASSERT_EQ(Text(kLanguage), L"");
+        Choose(FindById(other.Page(), kLanguage), L"Deutsch");
+        Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), kUnits.firstWrite, {.times = 2});
+        Click(FindById(other.Page(), kUnits.apply));
+        bench->Settle();
+        ASSERT_EQ(InCore(ToNumber(Param::LanguageUnit)), L"2") << "the other control's read back fails too";
+        if (readFails) {
+            Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), kUnits.firstRead, {.times = 1});
+            Push(kUnits.read);
+            ASSERT_NE(Text(kUnits.status), L"");
+        }
+        EXPECT_EQ(Text(kLanguage), L"");
+        ASSERT_TRUE(IsOn(kUnits.apply));
+        EXPECT_THAT(Apply(), IsEmpty());
+        EXPECT_EQ(Device().Get("LanguageUnit"), 5);
     }
 }
