@@ -225,6 +225,11 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
             m_choicesReadPast.clear();
             m_choseAgainReadPast = false;
             m_status->SetError(result.message);
+            // What came before the failure is the device's, and the page heard of it only as busy.
+            if (m_state == State::Editing && readBack.empty()) {
+                for (const auto& input : m_inputs)
+                    FollowDevice(input->field.parameter);
+            }
             // Until the old values are back, another Apply would take the entries in the core for untouched, and its
             // later writes would carry what the read brings.
             if (!readBack.empty()) {
@@ -417,15 +422,21 @@ void CFormPage::OnParameter(Param parameter)
 {
     if (m_state == State::Busy && HasField(parameter) && Describe(parameter).IsModified())
         m_heardChosen.insert(parameter);
-    if (m_state != State::Editing || !IsUntouched(parameter))
-        return;
+    if (m_state == State::Editing && FollowDevice(parameter))
+        ShowState();
+}
+
+bool CFormPage::FollowDevice(Param parameter)
+{
+    if (!IsUntouched(parameter))
+        return false;
     const CParameterDescriptor& description = Describe(parameter);
     if (description.IsModified() || !description.IsAvailable() || InputOf(parameter).Shows(description.GetValue()))
-        return;
+        return false;
     for (const auto& input : m_inputs) {
         if (input->field.converted && input->field.rangeUnit == parameter && !IsUntouched(input->field.parameter))
-            return;
+            return false;
     }
     ShowDevicesValue(parameter);
-    ShowState();
+    return true;
 }

@@ -165,6 +165,8 @@ private:
     void ShowDevicesValue(Param parameter);
     // The entry is what the page last showed as the device's value, and so is no choice of the user.
     bool IsUntouched(Param parameter) const;
+    // Shows the device's value that the core has been given in a field that the user has left as it was. True if so.
+    bool FollowDevice(Param parameter);
     void Commit(CFormInput& input);
     void ConvertEntries(const CFormInput& unit);
     void Mirror(const CFormInput& input);

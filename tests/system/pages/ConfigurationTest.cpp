@@ -1,5 +1,5 @@
-#include "common/ToNumber.h"
 #include "common/Param.h"
+#include "common/ToNumber.h"
 #include "common/ViewCommand.h"
 #include "gui/shell/ShellIds.h"
 #include "gui/views/common/HeaderIds.h"
@@ -957,4 +957,26 @@ TEST_F(Configuration, AListThatShowsNoEntryWritesNoChoiceOfTheOtherControl)
         EXPECT_THAT(Apply(), IsEmpty());
         EXPECT_EQ(Device().Get("LanguageUnit"), 5);
     }
+}
+
+// A read of two groups may fail at the second, after the first has brought what another master has changed: the page
+// shows that as the positioner's, beside the fields that the user has typed in, and its Apply writes back nothing
+// that the positioner no longer holds.
+TEST_F(Configuration, AReadThatFailsHalfWayShowsWhatItHasRead)
+{
+    constexpr int kSerialNumber = 525;
+    constexpr int kStemDiameter = 536;
+    Open(kValve);
+    ASSERT_NE(Text(kStemDiameter), L"30.0");
+    Device().Set("StemDiameter", 300);
+    Type(Field(kSerialNumber), L"4711");
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Group(46), {.times = 1});
+    Push(kValve.read);
+    ASSERT_NE(Text(kValve.status), L"");
+
+    EXPECT_EQ(Text(kStemDiameter), L"30.0");
+    EXPECT_EQ(Text(kSerialNumber), L"4711");
+    ASSERT_TRUE(IsOn(kValve.apply));
+    EXPECT_THAT(Apply(), ElementsAre("ValveSerialNumber"));
+    EXPECT_EQ(Device().Get("StemDiameter"), 300);
 }
