@@ -225,17 +225,15 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
             m_choicesReadPast.clear();
             m_choseAgainReadPast = false;
             m_status->SetError(result.message);
-            // What came before the failure is the device's, and the page heard of it only as busy.
-            if (m_state == State::Editing && readBack.empty()) {
-                for (const auto& input : m_inputs)
-                    FollowDevice(input->field.parameter);
-            }
             // Until the old values are back, another Apply would take the entries in the core for untouched, and its
             // later writes would carry what the read brings.
-            if (!readBack.empty()) {
+            if (readBack.empty()) {
+                FollowDeviceAfterFailure();
+            } else {
                 m_state = State::Busy;
                 Send(readBack, [this, before](const RequestResult&) {
                     m_state = before;
+                    FollowDeviceAfterFailure();
                     ShowState();
                 });
             }
@@ -424,6 +422,15 @@ void CFormPage::OnParameter(Param parameter)
         m_heardChosen.insert(parameter);
     if (m_state == State::Editing && FollowDevice(parameter))
         ShowState();
+}
+
+// What a failed transfer brought before it failed is the device's, and the page heard of it only as busy.
+void CFormPage::FollowDeviceAfterFailure()
+{
+    if (m_state != State::Editing)
+        return;
+    for (const auto& input : m_inputs)
+        FollowDevice(input->field.parameter);
 }
 
 bool CFormPage::FollowDevice(Param parameter)

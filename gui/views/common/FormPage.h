@@ -167,6 +167,7 @@ private:
     bool IsUntouched(Param parameter) const;
     // Shows the device's value that the core has been given in a field that the user has left as it was. True if so.
     bool FollowDevice(Param parameter);
+    void FollowDeviceAfterFailure();
     void Commit(CFormInput& input);
     void ConvertEntries(const CFormInput& unit);
     void Mirror(const CFormInput& input);

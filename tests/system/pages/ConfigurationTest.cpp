@@ -980,3 +980,22 @@ TEST_F(Configuration, AReadThatFailsHalfWayShowsWhatItHasRead)
     EXPECT_THAT(Apply(), ElementsAre("ValveSerialNumber"));
     EXPECT_EQ(Device().Get("StemDiameter"), 300);
 }
+
+// The units page reads its units back after a refused Apply, which brings what another master has changed: the page
+// shows that as the positioner's beside the entry that it keeps, and the next Apply writes only what the entry changes.
+TEST_F(Configuration, AFailedApplyShowsWhatItsReadBackHasBrought)
+{
+    constexpr int kPressure = 496;
+    constexpr int kTemperature = 493;
+    Open(kUnits);
+    Device().Set("TemperatureUnit", 1);
+    Choose(Field(kPressure), L"psi");
+    Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), Group(3), {.times = 1});
+    Push(form.apply);
+    ASSERT_NE(Text(form.status), L"");
+
+    EXPECT_EQ(Text(kTemperature), L"°F");
+    EXPECT_EQ(Text(kPressure), L"psi");
+    EXPECT_THAT(Apply(), UnorderedElementsAre("PressureUnit", "HysteresisUnit")) << "friction follows the pressure";
+    EXPECT_EQ(Device().Get("TemperatureUnit"), 1);
+}
