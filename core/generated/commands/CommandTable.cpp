@@ -285,8 +285,7 @@ void CCommandInitializer::Initialize(CCommandAssembler& assembler, CCommandSelec
     for (const tables::CommandRow& row : tables::kCommandRows)
         tables::AddMappings(row, tables::AddTransaction(row, assembler), selector);
 
-    // Parameters that are written by a command whose request does not name them
-    selector.AddMapping(Param::TravelEnd, {CommandNumber::WriteTravelControl}, Direction::Write);
+    // The units of a variable go out in the command that names the variable first.
     for (std::uint32_t code = 0; const Param units : tables::kUnitsByVariableCode) {
         CommandIdentifier command{CommandNumber::WriteVariableUnits};
         command.writePresets.push_back({Param::TransmitterVariableCode, code++});

@@ -11,6 +11,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <set>
 
 namespace {
@@ -153,7 +154,29 @@ TEST_F(TablesTest, TheLastCommandThatCarriesAParameterIsSelected)
     for (const auto& [id, direction, command] : cases)
         EXPECT_THAT(m_selector.Find(id, direction), testing::Pointee(command)) << static_cast<int>(id);
     EXPECT_EQ(m_selector.GetCount(Direction::Read), 134u);
-    EXPECT_EQ(m_selector.GetCount(Direction::Write), 110u);
+    EXPECT_EQ(m_selector.GetCount(Direction::Write), 109u);
+}
+
+// A parameter goes out in the request of the command that writes it and comes back in the response of the one that
+// reads it; through a preset, the address of a request leads to it.
+TEST_F(TablesTest, EveryMappedCommandCarriesItsParameter)
+{
+    using Kind = CTransactionItem::Kind;
+    for (const CParameterBase* parameter : AllParameters()) {
+        for (const Direction direction : {Direction::Read, Direction::Write}) {
+            const CommandIdentifier* command = m_selector.Find(parameter->GetID(), direction);
+            if (!command)
+                continue;
+            const CHARTTransaction& transaction = *m_assembler.FindTransaction(*command);
+            const bool carried = std::ranges::any_of(
+                direction == Direction::Read ? transaction.response : transaction.request, [&](const auto& item) {
+                    return item.kind == Kind::Parameter ? item.parameter == parameter->GetID()
+                                                        : item.kind == Kind::Address && !command->writePresets.empty();
+                });
+            EXPECT_TRUE(carried) << static_cast<int>(parameter->GetID()) << " by command "
+                                 << static_cast<int>(command->command);
+        }
+    }
 }
 
 // The simulator has layouts of its own, so a slip on either side shows here.

@@ -114,6 +114,15 @@ TEST_F(ViewCommands, AUnitThatIsAddressedThroughAPresetCarriesItsOwnValueToo)
     EXPECT_THAT(TakeTraffic(), Contains("53 0221"));
 }
 
+// The end code only tells which end the travel settings of an answer belong to: no command sends it, so no write
+// can change it.
+TEST_F(ViewCommands, TheEndCodeIsNotWritten)
+{
+    GoOnline();
+    Write(Param::TravelEnd, L"1");
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+}
+
 TEST_F(ViewCommands, AReadOfValuesThatAreOnTheirWayIsDropped)
 {
     GoOnline();
