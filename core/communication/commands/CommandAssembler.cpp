@@ -259,6 +259,17 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
         filled.push_back(parameter.GetID());
     }
 
+    // What the request of such a read sends is what the data set holds.
+    if (command->GetTransaction(identifier.transaction).answersInPlace) {
+        for (const CTransactionItem& sent : command->GetTransaction(identifier.transaction).request) {
+            const auto answered = received.find(sent.parameter);
+            if (sent.kind == Kind::Parameter && answered != received.end() &&
+                !std::ranges::equal(answered->second, m_parameters.GetPrimitiveParameter(sent.parameter).GetRawData()))
+                throw CBaseException(ErrorCode::InvalidCommunicationData,
+                                     L"Response for another selection: " + CConversions::to_hex_string(response));
+        }
+    }
+
     for (const auto& [item, byte] : constants)
         item->constant = byte;
     for (const Param id : filled)

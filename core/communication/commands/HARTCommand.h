@@ -87,6 +87,9 @@ struct CHARTTransaction {
     std::vector<CTransactionItem> request = {};
     std::vector<CTransactionItem> response = {};
     std::vector<CHARTResponseCode> responseCodes = {};
+    // A read whose response binds its values by their place to the selection that the request sends: an answer is
+    // the request's only where it gives back that selection.
+    bool answersInPlace = false;
 };
 
 // A HART command with its transactions, which go by their index. It starts with the empty transaction 0.

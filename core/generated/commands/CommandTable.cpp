@@ -23,7 +23,11 @@ struct CommandRow {
     ResponseCodes codes;
     Items request = {};
     Items response = {};
+    bool answersInPlace = false;
 };
+
+// The response binds the values of the variables that the request selects to places of its own.
+constexpr bool kAnswersInPlace = true;
 
 constexpr Item kLowEnd = Item::Constant(0);
 constexpr Item kHighEnd = Item::Constant(1);
@@ -219,7 +223,8 @@ constexpr CommandRow kCommandRows[] = {
      {Param::VariableSlot1, Param::VariableSlot2, Param::VariableSlot3, Param::VariableSlot4},
      {Param::VariableSlot1, Param::PositionUnitCode, Param::PositionValue, Param::VariableSlot2,
       Param::SetpointUnitCode, Param::SetpointValue, Param::VariableSlot3, Param::DeviationUnitCode,
-      Param::DeviationValue, Param::VariableSlot4, Param::AuxUnitCode, Param::AuxValue}},
+      Param::DeviationValue, Param::VariableSlot4, Param::AuxUnitCode, Param::AuxValue},
+     kAnswersInPlace},
     {WriteRangeValues, Maps::Writes, {kDone, kInvalidSelection, kTooFewBytes, kDeviceError, kWriteProtected,
       kLowerTooHigh, kLowerTooLow, kUpperTooHigh, kUpperTooLow, kRangeOutOfLimits, kSpanWarning, kRestricted},
      kRangeValues,
@@ -254,7 +259,8 @@ constexpr CommandRow kCommandRows[] = {
 // Returns the transaction's index.
 int AddTransaction(const CommandRow& row, CCommandAssembler& assembler)
 {
-    CHARTTransaction transaction{.request = row.request, .response = row.response};
+    CHARTTransaction transaction{
+        .request = row.request, .response = row.response, .answersInPlace = row.answersInPlace};
     if (CHARTCommand* begun = assembler.GetCommand(row.number))
         return begun->AddTransaction(std::move(transaction));
 

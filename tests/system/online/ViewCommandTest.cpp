@@ -123,6 +123,34 @@ TEST_F(ViewCommands, TheEndCodeIsNotWritten)
     EXPECT_THAT(TakeTraffic(), IsEmpty());
 }
 
+// The slots of command 33 stand for the position, the setpoint, the deviation and the aux input by their place. An
+// answer that names another variable in one of them is not theirs, and the next read still asks for them.
+TEST_F(ViewCommands, AnAnswerThatNamesAnotherVariableInASlotIsRefused)
+{
+    GoOnline();
+    device.Set("PositionValue", 40);
+    Read(Param::PositionValue);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("33 00010405"));
+    ASSERT_THAT(Value(Param::PositionValue), StartsWith(L"40"));
+
+    device.Set("PositionValue", 60);
+    device.Inject(
+        [](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = serve();
+            reply.data.at(0) = 3; // the supply pressure's code
+            return reply;
+        },
+        positioner::Command(33), {.times = 1});
+    Read(Param::PositionValue);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("33 00010405"));
+    EXPECT_EQ(Value(Param::VariableSlot1), L"0");
+    EXPECT_THAT(Value(Param::PositionValue), StartsWith(L"40"));
+
+    Read(Param::PositionValue);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("33 00010405"));
+    EXPECT_THAT(Value(Param::PositionValue), StartsWith(L"60"));
+}
+
 TEST_F(ViewCommands, AReadOfValuesThatAreOnTheirWayIsDropped)
 {
     GoOnline();
