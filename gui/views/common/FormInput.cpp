@@ -66,8 +66,11 @@ private:
                CPage::kStartsDisabled;
     }
 
+    // An empty value is none: the field shows nothing.
     std::wstring Format(const std::wstring& value) const
     {
+        if (value.empty())
+            return {};
         if (!field.entries.empty()) {
             const int position = PositionOf(field, value);
             return std::wstring(position == win::kNoSelection ? field.otherEntry : field.entries[position]);

@@ -130,17 +130,32 @@ void CFormPage::OnDeactivate()
 }
 
 // A download has written the project's values into the positioner: the entries may be the old ones, which Apply would
-// write back. One that failed may have written them too, its answer lost. A new line or another address may lead to
-// another positioner, of which the entries show nothing. An answer that is on its way may be older than either: the
-// page reads again once it is in.
+// write back. One that failed may have written them too, its answer lost. An answer that is on its way may be older
+// than the download: the page reads again once it is in.
 void CFormPage::OnUpdate(UpdateCode code, std::wstring_view /*text*/)
 {
-    if (code != UpdateCode::DownloadFinished && code != UpdateCode::DeviceMayHaveChanged)
+    if (code != UpdateCode::DownloadFinished)
         return;
     if (m_state == State::Editing)
         Read();
     else if (m_state == State::Busy)
         m_readAgain = true;
+}
+
+// A new line or another address may lead to another positioner, of which the entries show nothing: until it has been
+// read, the page offers none of them to edit or to write, also when that read fails. An answer that is on its way
+// tells nothing of it either (see Transfer).
+void CFormPage::OnDeviceMayHaveChanged()
+{
+    const bool wasEditing = m_state == State::Editing;
+    if (wasEditing)
+        m_state = State::Unread;
+    for (const auto& input : m_inputs)
+        input->Show({});
+    m_shown.clear();
+    ShowState();
+    if (wasEditing && !IsActivating())
+        Read();
 }
 
 void CFormPage::Read()
@@ -192,10 +207,19 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
     m_readBackWhenLeft = readBack; // the page hears no more of the writes once it is left
     m_unwritten = std::move(writes);
     m_heardChosen.clear();
-    WriteAndRead([this, before, readBack = std::move(readBack)](const RequestResult& result) {
+    const unsigned deviceChanges = Device().deviceChanges;
+    WriteAndRead([this, before, deviceChanges, readBack = std::move(readBack)](const RequestResult& result) {
         m_readBackWhenLeft.clear();
         const bool readAgain = std::exchange(m_readAgain, false);
-        m_state = result ? State::Editing : before;
+        // Another positioner may have come to answer meanwhile, whose values the page has yet to read.
+        const auto overtaken = [this, deviceChanges] { return Device().deviceChanges != deviceChanges; };
+        const State after = overtaken() ? State::Unread : before;
+        m_state = result && !overtaken() ? State::Editing : after;
+        if (result && overtaken()) {
+            m_choicesReadPast.clear();
+            m_choseAgainReadPast = false;
+            return Read();
+        }
         if (result) {
             m_status->SetText({});
             // Another control may have chosen a value after the read was asked: the answer leaves it, and it is not
@@ -231,8 +255,8 @@ void CFormPage::Transfer(Requests writes, std::wstring_view activity)
                 FollowDeviceAfterFailure();
             } else {
                 m_state = State::Busy;
-                Send(readBack, [this, before](const RequestResult&) {
-                    m_state = before;
+                Send(readBack, [this, after, overtaken](const RequestResult&) {
+                    m_state = overtaken() ? State::Unread : after;
                     FollowDeviceAfterFailure();
                     ShowState();
                 });

@@ -148,6 +148,7 @@ protected:
     void OnDeactivate() override;
     void OnAccessChanged() override { ShowState(); }
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
+    void OnDeviceMayHaveChanged() override;
     void OnParameter(Param parameter) override;
 
 private:
@@ -185,7 +186,7 @@ private:
     win::Button* m_apply = nullptr;
     win::Timer& m_firstRead;
     State m_state = State::Unread;
-    bool m_readAgain = false; // the answer on its way may be the last positioner's, or older than a download
+    bool m_readAgain = false; // the answer on its way may be older than a download
     // What another control had chosen as the read under way was asked, which that read is to read past. A choice made
     // during it is read past in turn; one that the read leaves as it was ends the reading, unless the page heard of it
     // as chosen again.

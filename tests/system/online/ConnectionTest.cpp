@@ -219,6 +219,25 @@ TEST_F(Connection, AWriteOnANewLineCarriesNothingOfTheLastPositioner)
     EXPECT_EQ(device.Get("Booster"), 0);
 }
 
+// A view takes the first response code that it hears during a write for the write's: the reads that the write makes
+// first on a new line tell none.
+TEST_F(Connection, TheReadsBeforeAWriteOnANewLineTellTheViewsNoResponseCode)
+{
+    GoOnline();
+    Read(Param::Tag);
+    Settle();
+    dtm.Disconnect();
+    device.Set("DeviceId", 0x054321);
+    dtm.Connect(channel.Get());
+    TakeUpdates(UpdateCode::ResponseCodeInfo, UpdateCode::ResponseCodeInfo);
+
+    device.Inject(fault::ResponseCode(positioner::kAccessRestricted), positioner::Command(18), {.times = 1});
+    Write(Param::Tag, L"PV-7");
+    EXPECT_THAT(TakeUpdates(UpdateCode::ResponseCodeInfo, UpdateCode::ResponseCodeInfo),
+                ElementsAre(Field(&RecordingView::Update::text, HasSubstr(L"commandNumber=\"18\""))));
+    EXPECT_THAT(device.Text("Tag"), Not(StartsWith("PV-7")));
+}
+
 // What no positioner has given is the DTM's own default: a write that carries it beside the value that it writes
 // reads it from the positioner first.
 TEST_F(Connection, AWriteCarriesNothingThatThePositionerHasNotGiven)

@@ -200,6 +200,22 @@ TEST_F(Configuration, ANewLineShowsTheValuesOfThePositionerThatAnswersOnIt)
     }
 }
 
+// Should the page fail to read the positioner that a new line leads to, it offers nothing of the last one's to edit or
+// to write.
+TEST_P(EveryForm, ANewLineThatCannotBeReadLeavesNothingOfTheLastPositionerToEdit)
+{
+    Open(GetParam());
+    ASSERT_TRUE(IsOn(form.apply));
+    bench->dtm.Disconnect();
+    Device().Set("DeviceId", 0x054321);
+    Device().Inject(fault::CommunicationStatus(), GetParam().firstRead);
+    bench->dtm.Connect(bench->channel.Get());
+    bench->Advance(3s, 1s);
+    EXPECT_NE(Text(form.status), L"");
+    EXPECT_EQ(Text(form.field), L"");
+    EXPECT_FALSE(IsOn(form.apply) || IsOn(form.defaults) || IsOn(form.field));
+}
+
 // The frame may move the DTM while the page reads: what the old address answers is the last positioner's, and the page
 // shows the values of the one at the new address.
 TEST_F(Configuration, AMoveDuringTheReadShowsThePositionerAtTheNewAddress)
@@ -617,9 +633,8 @@ TEST_F(Configuration, ARefusedTagLeavesTheCoreAndTheDtmButNotThePage)
     EXPECT_THAT(Apply(), UnorderedElementsAre("Tag"));
 }
 
-// On a new line that the page has failed to read, the write first reads what travels with it, a command or a whole
-// group: the refusal of the write is still the one told, as on the first line. The answer to a group carries no reason
-// of the device's.
+// On a new line the page reads again, also after a read that failed there: the refusal of the write is still the one
+// told, as on the first line. The answer to a group carries no reason of the device's.
 TEST_F(Configuration, ARefusedWriteIsToldAlikeOnEveryLine)
 {
     const struct {
@@ -640,6 +655,7 @@ TEST_F(Configuration, ARefusedWriteIsToldAlikeOnEveryLine)
                 Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), page.firstRead, {.times = 1});
                 bench->dtm.Connect(bench->channel.Get());
                 bench->Settle();
+                Push(form.read);
             }
             IsOfClass(Field(field), WC_COMBOBOXW) ? Choose(Field(field), entry) : Type(Field(field), entry);
             Device().Set("WriteProtect", 1);
