@@ -55,12 +55,33 @@ void CInformationView::OnActivate()
     m_firstRead.StartOnce(kFirstReadDelay);
 }
 
+// A new line or another address may lead to another positioner: the facts shown are the last one's, also when the
+// read of the new one fails.
+void CInformationView::OnDeviceMayHaveChanged()
+{
+    ForgetTheDevice();
+    m_firstRead.StartOnce(kFirstReadDelay);
+}
+
+void CInformationView::ForgetTheDevice()
+{
+    for (win::Edit* fact : {m_serialNumber, m_hardwareVersion, m_softwareVersion, m_releaseDate})
+        fact->SetText({});
+}
+
 void CInformationView::Read()
 {
     m_firstRead.Stop();
     m_status->SetText(L"Reading from the device ...");
     Send(Request::ReadGroup(Group::DeviceInformation),
-         [this](const RequestResult& result) { result ? m_status->SetText({}) : m_status->SetError(result.message); });
+         [this, changes = Device().deviceChanges](const RequestResult& result) {
+             if (changes != Device().deviceChanges) { // what it brought may be the last positioner's
+                 m_status->SetText({});
+                 ForgetTheDevice();
+                 return m_firstRead.StartOnce(kFirstReadDelay);
+             }
+             result ? m_status->SetText({}) : m_status->SetError(result.message);
+         });
 }
 
 // The version and the date are put together when their last part arrives.

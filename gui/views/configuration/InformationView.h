@@ -11,10 +11,11 @@ private:
     static constexpr std::chrono::seconds kFirstReadDelay{1};
 
     void OnActivate() override;
-    void OnDeviceMayHaveChanged() override { m_firstRead.StartOnce(kFirstReadDelay); }
+    void OnDeviceMayHaveChanged() override;
     void OnParameter(Param parameter) override;
 
     void Read();
+    void ForgetTheDevice();
     win::Edit& AddFact(int id, std::wstring_view label, const win::Rect& area, int column, int row);
 
     win::Edit* m_serialNumber = nullptr;

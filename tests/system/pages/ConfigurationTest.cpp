@@ -753,6 +753,21 @@ TEST_F(Configuration, InformationNamesTheDeviceOnceItAnswers)
                 ElementsAre(L"2204518", L"2", L"1.4.2", L"2022-11-07", L""));
 }
 
+// The facts of the last positioner are not those of the one that a new line leads to, which may not answer.
+TEST_F(Configuration, InformationNamesNoDeviceOnANewLineThatCannotBeRead)
+{
+    bench->ShowPage(2020);
+    bench->Advance(2s, 2s);
+    ASSERT_EQ(Text(666), L"2204518");
+    bench->dtm.Disconnect();
+    Device().Set("DeviceId", 0x054321);
+    Device().Inject(fault::CommunicationStatus(), Group(43));
+    bench->dtm.Connect(bench->channel.Get());
+    bench->Advance(3s, 1s);
+    EXPECT_NE(Text(760), L"");
+    EXPECT_THAT((std::vector{Text(666), Text(667), Text(668), Text(671)}), Each(L""));
+}
+
 TEST_F(Configuration, TheFailureModeShowsOnlyWhatTheDeviceConfirms)
 {
     constexpr int kAction = 783;
