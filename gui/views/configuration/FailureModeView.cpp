@@ -1,5 +1,7 @@
 #include "gui/views/configuration/FailureModeView.h"
 
+#include "common/Conversions.h"
+
 using namespace layout;
 using namespace std::chrono_literals;
 
@@ -53,6 +55,25 @@ void CFailureModeView::OnDeviceMayHaveChanged()
         return;
     ShowState(State::Unknown);
     m_nextRead.StartOnce(kReadDelay);
+}
+
+// Another control on the DTM may read the mode too, which another master may have switched: the page offers the
+// switch that its button names, and shows the mode that the header shows.
+void CFailureModeView::OnParameter(Param parameter)
+{
+    if (m_state != State::Known)
+        return;
+    if (parameter == Param::LimpHomeStatus) {
+        const CParameterDescriptor& description = Describe(parameter);
+        const std::optional<double> status = CConversions::try_double(description.GetValue());
+        if (!description.IsAvailable() || description.IsModified() || (status != kOff && status != kOn))
+            return;
+        Device().limpHomeMode = status == kOn;
+        Header().Refresh();
+    } else if (parameter != Param::StatusBits) { // which the shell has noted already
+        return;
+    }
+    ShowState(State::Known);
 }
 
 // The page has no Read button, so it asks until the positioner has told its state.

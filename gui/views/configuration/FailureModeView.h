@@ -13,6 +13,7 @@ private:
     void OnActivate() override;
     void OnAccessChanged() override { ShowState(m_state); }
     void OnDeviceMayHaveChanged() override;
+    void OnParameter(Param parameter) override;
 
     void Read();
     void Switch();

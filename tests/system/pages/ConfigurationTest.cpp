@@ -799,6 +799,33 @@ TEST_F(Configuration, TheFailureModeShowsOnlyWhatTheDeviceConfirms)
     EXPECT_FALSE(IsWindowVisible(Field(header_id::kLimpHome)));
 }
 
+// Another control's dashboard may read the failure mode meanwhile, which another master has switched: the page offers
+// the switch that its button does, and the header says the same.
+TEST_F(Configuration, TheFailureModeFollowsWhatAnotherControlReads)
+{
+    constexpr int kDashboard = 3003;
+    OpenUnlisted(4001);
+    ASSERT_EQ(Text(783), L"Activate");
+    Device().Set("LimpHomeStatus", 1);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ShowInTheOther(other, {.view = kDashboard});
+    bench->Advance(2s, 1s);
+    ASSERT_TRUE(IsWindowVisible(Field(header_id::kLimpHome)));
+    EXPECT_EQ(Text(785) + L", " + Text(783), L"Failure Mode Activated, Deactivate");
+
+    Push(783);
+    EXPECT_EQ(Device().Get("LimpHomeStatus"), 0);
+    EXPECT_EQ(Text(785) + L", " + Text(783), L"Failure Mode Deactivated, Activate");
+
+    SelectUnlistedPage(other.Tree(), 4001);
+    bench->Advance(2s, 2s);
+    Click(FindById(other.Page(), 783));
+    bench->Settle();
+    ASSERT_EQ(Device().Get("LimpHomeStatus"), 1);
+    EXPECT_EQ(Text(785) + L", " + Text(783), L"Failure Mode Activated, Deactivate");
+    EXPECT_TRUE(IsWindowVisible(Field(header_id::kLimpHome)));
+}
+
 TEST_F(Configuration, AnObserverCannotSwitchTheFailureMode)
 {
     bench.emplace(BenchOptions{.userLevel = L"observer"});
