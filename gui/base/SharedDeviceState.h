@@ -28,6 +28,7 @@ struct CSharedDeviceState {
 
     double strokeLength = 0.0; // in the stroke unit of CUnits (20003)
     int alarmCount = 0;        // as the latest alarm description reports it
+    bool alarmsKnown = true;   // of the positioner that answers since the line or address changed
 
     unsigned deviceChanges = 0; // the new lines and moves since the control opened, each of which may lead elsewhere
     bool lineEnded = false;     // and no new line or address has begun since: the core takes no request

@@ -110,9 +110,12 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
         m_deviceState.lineEnded = false;
         m_deviceState.inServiceKnown = false;
         m_deviceState.clockSynchronised = false; // that clock was the last positioner's
-        // Only some pages read the modes: until one has, the headers show none rather than the last positioner's.
+        // Only some pages read the modes: until one has, the headers show none rather than the last positioner's. Nor
+        // its alarms, until the next poll has told those of the one that answers.
         m_deviceState.limpHomeMode = false;
         m_deviceState.controlMode = ControlMode::Unknown;
+        m_deviceState.alarmCount = 0;
+        m_deviceState.alarmsKnown = false;
     }
 }
 

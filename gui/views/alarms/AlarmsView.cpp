@@ -152,8 +152,7 @@ void CAlarmsView::OnAlarms(const CAlarmsDescription& alarms)
     // without any alarm leaves the one that the headers name, as the core has yet to learn which they are.
     listed.alarmsInDevice = static_cast<std::uint32_t>(active.size());
     if (alarms.entries.empty()) {
-        Device().alarmCount = 0;
-        Header().Refresh();
+        Header().OnNoAlarms();
     } else {
         Header().OnAlarms(listed);
     }

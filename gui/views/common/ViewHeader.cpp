@@ -131,7 +131,6 @@ CViewHeader::CViewHeader(CDevicePage& page, const HeaderOptions& options)
         .SetFont(win::FontStyle::Heading);
     page.AddLabel({}, Below(kTitleRow, 1)).SetBackground(instruments::palette::kFrame);
 
-    m_lamp.SetOffColor(kGreen);
     m_limpHome.SetText(L"F M");
     m_limpHome.SetBackground(instruments::palette::kWarning);
     m_back.Send(BM_SETIMAGE, IMAGE_ICON, m_images.back.get());
@@ -164,6 +163,7 @@ void CViewHeader::OnAlarmServiceBusy()
 // A count without entries leaves the alarm that was named: the core has yet to learn which ones they are.
 void CViewHeader::OnAlarms(const CAlarmsDescription& alarms)
 {
+    TakeAlarmsAsKnown();
     m_page.Device().alarmCount = static_cast<int>(alarms.alarmsInDevice);
     if (alarms.alarmsInDevice == 0 || !alarms.entries.empty())
         m_alarm = {};
@@ -174,6 +174,20 @@ void CViewHeader::OnAlarms(const CAlarmsDescription& alarms)
             m_alarm = {entry.code, entry.Category()};
     }
     ShowAlarms();
+}
+
+void CViewHeader::OnNoAlarms()
+{
+    TakeAlarmsAsKnown();
+    m_page.Device().alarmCount = 0;
+    Refresh();
+}
+
+// After a new line or a move, the alarm that was named is the last positioner's.
+void CViewHeader::TakeAlarmsAsKnown()
+{
+    if (!std::exchange(m_page.Device().alarmsKnown, true))
+        m_alarm = {};
 }
 
 void CViewHeader::Refresh()
@@ -188,12 +202,15 @@ void CViewHeader::SetInServiceText(std::wstring_view text)
     ShowModes();
 }
 
+// Alarms that are not known show none, nor a count, and no green.
 void CViewHeader::ShowAlarms()
 {
-    const int count = m_page.Device().alarmCount;
+    const CSharedDeviceState& device = m_page.Device();
+    const int count = device.alarmCount;
     m_lamp.SetColor(m_alarm.category > AlarmCategory::MaintenanceRequired ? kRed : kOrange);
+    m_lamp.SetOffColor(device.alarmsKnown ? kGreen : instruments::palette::kUnlit);
     m_lamp.SetOn(count != 0);
-    Update(m_count, std::to_wstring(count));
+    Update(m_count, device.alarmsKnown ? std::to_wstring(count) : L"");
     Update(m_name, count != 0 ? GetAlarmName(m_alarm.code) : L"");
 }
 

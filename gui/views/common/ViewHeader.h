@@ -43,6 +43,7 @@ public:
     void Activate();
     void Deactivate();
     void OnAlarms(const CAlarmsDescription& alarms);
+    void OnNoAlarms(); // a reply without any, which names none either
     void OnAlarmServiceBusy();
     void Refresh();
     void SetInServiceText(std::wstring_view text); // until the page is left
@@ -52,6 +53,7 @@ public:
     win::Button& DashboardButton() const { return m_dashboard; }
 
 private:
+    void TakeAlarmsAsKnown();
     void ShowAlarms();
     void ShowModes();
     void ShowSound();

@@ -153,6 +153,25 @@ TEST(Header, ShowsNoModeOfTheLastPositionerOnceAnotherMayAnswer)
     }
 }
 
+// Nor the last positioner's alarms, until a poll has told those of the one that answers now.
+TEST(Header, ShowsNoAlarmOfTheLastPositionerOnceAnotherMayAnswer)
+{
+    frame::Bench bench;
+    bench.ShowPage(kRampTest);
+    bench.device.RaiseAlarm(37, 1);
+    ASSERT_EQ(Alarms(bench)[2], L"Sticky valve");
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.ClearAlarm(37);
+    bench.device.RaiseAlarm(38, 0);
+    bench.device.Inject(positioner::fault::CommunicationStatus(), positioner::Command(positioner::kAlarmCommand));
+    bench.dtm.Connect(bench.channel.Get());
+    EXPECT_THAT(Alarms(bench), ElementsAre(L"off #C4C8CC", L"", L""));
+
+    bench.device.ClearFaults();
+    EXPECT_THAT(Alarms(bench), ElementsAre(L"on #FF8000", L"1", L"Underdimensioned actuator"));
+}
+
 // Only 240 and 241 are modes of the positioner. Another one that a valve test page reads on a new line tells nothing:
 // the valve may be in service, and the automatic calibration, which strokes it end to end, must not be offered for it.
 TEST(Header, AServiceModeThatIsNeitherShowsNoneAndOffersNoCalibration)

@@ -127,10 +127,12 @@ struct SharedLine {
 
 // One DTM runs a valve test while the other calibrates its positioner. The frame ends the line of one of them, by a
 // release or a move: only that DTM's positioner is stopped, the other's work goes on to its end, and neither hears a
-// request of the other. Once its line is back, the page of the one whose line ended works again.
+// request of the other. Once its line is back, the page of the one whose line ended works again. After a move, another
+// positioner may answer at the new address, and the alarms of the last one are not shown as its own.
 struct LineEnd {
     const char* name;
     bool testsLineEnds; // or the calibration's
+    bool byAMove;
     std::function<void(frame::Bench&)> end, resume;
 };
 
@@ -138,19 +140,19 @@ struct TheEndOfOneLine : TestWithParam<LineEnd> {};
 
 INSTANTIATE_TEST_SUITE_P(
     TwoDtmsOnOneLine, TheEndOfOneLine,
-    Values(LineEnd{"TheTestsLineIsReleased", true, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
+    Values(LineEnd{"TheTestsLineIsReleased", true, false, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
                    [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
-           LineEnd{"TheTestsDtmMoves", true, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
+           LineEnd{"TheTestsDtmMoves", true, true, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
                    [](frame::Bench& ended) { ended.dtm.MoveTo(L"0"); }},
-           LineEnd{"TheCalibrationsLineIsReleased", false, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
+           LineEnd{"TheCalibrationsLineIsReleased", false, false, [](frame::Bench& ended) { ended.dtm.Disconnect(); },
                    [](frame::Bench& ended) { ended.dtm.Connect(ended.channel.Get()); }},
-           LineEnd{"TheCalibrationsDtmMoves", false, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
+           LineEnd{"TheCalibrationsDtmMoves", false, true, [](frame::Bench& ended) { ended.dtm.MoveTo(L"9"); },
                    [](frame::Bench& ended) { ended.dtm.MoveTo(L"3"); }}),
     [](const auto& info) { return info.param.name; });
 
 TEST_P(TheEndOfOneLine, StopsOnlyItsOwnRun)
 {
-    const auto& [_, testsLineEnds, end, resume] = GetParam();
+    const auto& [_, testsLineEnds, byAMove, end, resume] = GetParam();
     SharedLine line;
     frame::Bench& tester = line.a;
     frame::Bench& calibrator = line.b;
@@ -180,7 +182,7 @@ TEST_P(TheEndOfOneLine, StopsOnlyItsOwnRun)
         EXPECT_EQ(Lamps(tester), "OK");
         EXPECT_EQ(Text(tester, page.status), L"Upload Finished");
     }
-    EXPECT_EQ(Text(calibrator, header_id::kAlarmName), L"Sticky valve");
+    EXPECT_EQ(Text(calibrator, header_id::kAlarmName), byAMove && !testsLineEnds ? L"" : L"Sticky valve");
     EXPECT_EQ(Text(tester, header_id::kAlarmName), L"");
 
     resume(ended);
