@@ -1,6 +1,7 @@
 #include "gui/views/diagnostics/DiagnosticsView.h"
 
 #include "common/ServiceMode.h"
+#include "gui/views/common/DeviceFacts.h"
 
 using namespace layout;
 using namespace std::chrono_literals;
@@ -64,6 +65,8 @@ void CDiagnosticsView::OnActivate()
     m_status.SetText({});
     Enter(State::Idle);
     m_poll.Start(kPollPeriod);
+    if (!Device().inServiceKnown)
+        ReadMode();
 }
 
 // What the user has asked for must still reach the positioner.
@@ -71,6 +74,16 @@ void CDiagnosticsView::OnDeactivate()
 {
     if (m_state == State::Waiting)
         Send({Request::Set(Param::ServiceMode, m_offeredMode), Request::Write(Param::ServiceMode)});
+}
+
+// A new line or another address may lead to another positioner: the service status that the page showed was the last
+// one's, and it reads that of the one that answers now.
+void CDiagnosticsView::OnDeviceMayHaveChanged()
+{
+    if (m_state == State::Idle)
+        Enter(State::Idle);
+    if (!IsActivating())
+        ReadMode();
 }
 
 // A switch that a page has left under way ends in the shared state, and may end while this page is at rest.
@@ -92,9 +105,10 @@ void CDiagnosticsView::Enter(State state)
 {
     m_state = state;
     const bool inService = Device().inService;
+    const bool known = Device().inServiceKnown; // otherwise it is the last positioner's
     if (state == State::Idle) {
         m_offeredMode = inService ? kOutOfService : kInService;
-        m_service.SetText(inService ? L"IN SERVICE" : L"OUT OF SERVICE");
+        m_service.SetText(!known ? L"" : inService ? L"IN SERVICE" : L"OUT OF SERVICE");
         m_switch.SetText(inService ? L"Out of Service" : L"In Service");
     } else if (state == State::Confirming) {
         m_service.SetText(L"Put the Device Out of Service?");
@@ -102,7 +116,7 @@ void CDiagnosticsView::Enter(State state)
         m_service.SetText(L"Request in Progress...");
         m_switch.SetText(L"In Progress");
     }
-    m_switch.Enable(state == State::Idle && CanEdit());
+    m_switch.Enable(state == State::Idle && known && CanEdit());
     m_yes.Show(state == State::Confirming);
     m_no.Show(state == State::Confirming);
 }
@@ -158,9 +172,6 @@ void CDiagnosticsView::SwitchMode()
 
 void CDiagnosticsView::TakeMode()
 {
-    if (const int mode = IntegerOf(Param::ServiceMode); mode == kInService || mode == kOutOfService) {
-        Device().inService = mode == kInService;
-        Device().inServiceKnown = true;
-    }
+    NoteDeviceFact(*this, Param::ServiceMode);
     Enter(State::Idle);
 }

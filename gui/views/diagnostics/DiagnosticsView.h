@@ -17,6 +17,7 @@ private:
 
     void OnActivate() override;
     void OnDeactivate() override;
+    void OnDeviceMayHaveChanged() override;
     void OnUpdate(UpdateCode code, std::wstring_view text) override;
     void OnAccessChanged() override;
 

@@ -156,6 +156,27 @@ TEST_F(DiagnosticsTest, AFailureIsToldAndLeavesTheTrueState)
     EXPECT_EQ(Text(kStatus), L"");
 }
 
+// After a new line or a move the service status that the page knew is the last positioner's. It shows none, and offers
+// no switch, until it has read that of the one that answers, which it does at once.
+TEST_F(DiagnosticsTest, ShowsNoServiceStatusOfTheLastPositioner)
+{
+    bench.device.Set("ServiceMode", kOutOfService);
+    bench.device.Inject(fault::CommunicationStatus(), kReadMode);
+    GoToAnotherPositioner();
+    EXPECT_EQ(Shown(), L"|Out of Service|");
+    EXPECT_THAT(Enabled({kSwitch}), IsEmpty());
+    EXPECT_THAT(Text(kStatus), HasSubstr(L"could not be read"));
+    bench.device.ClearFaults();
+    Pass(8s);
+    EXPECT_EQ(Shown(), L"OUT OF SERVICE|In Service|OOS");
+
+    bench.device.Set("ServiceMode", kInService);
+    bench.ShowPage(kHistogram);
+    bench.dtm.MoveTo(L"9");
+    bench.ShowPage(kDiagnostics);
+    EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+}
+
 class DiagnosticsObserverTest : public DiagnosticsTest {
 protected:
     DiagnosticsObserverTest() : DiagnosticsTest({.userLevel = L"observer"}) {}
