@@ -117,6 +117,23 @@ TEST_F(TrendsTest, ShowsNothingOfTheLastPositioner)
     Click(kUpload);
     EXPECT_THAT(Points(), Each(0));
     EXPECT_THAT(Usable(), ElementsAre(kVariables, kUpload, kLoad));
+
+    // Nor the periods that an upload which failed or was aborted has brought.
+    for (const bool aborted : {false, true}) {
+        SCOPED_TRACE(aborted ? "aborted" : "failed");
+        if (aborted) {
+            bench.device.Inject([this](const auto& serve) { return frame::Click(bench[kAbort]), serve(); },
+                                positioner::Array(193), {.times = 1});
+            Click(kUpload);
+        } else {
+            bench.device.Inject(fault::CommunicationStatus(), positioner::Array(193));
+            Click(kUpload);
+            bench.device.ClearFaults();
+        }
+        ASSERT_THAT(Points(), ElementsAre(24, 0, 0, 0));
+        GoToAnotherPositioner();
+        EXPECT_THAT(Points(), Each(0));
+    }
 }
 
 TEST_F(TrendsTest, AFileThatCannotBeSavedOrLoadedIsToldAndChangesNothing)

@@ -102,14 +102,16 @@ void CTrendsView::OnActivate()
 }
 
 // A new line or another address may lead to another positioner: the trend uploaded, and the periods of an upload under
-// way, are the last one's. A trend loaded from a file, with nothing uploaded before, stays.
+// way or of one that failed or was aborted, are the last one's. A trend loaded from a file, with nothing uploaded
+// before, stays.
 void CTrendsView::OnDeviceMayHaveChanged()
 {
-    if (m_state == State::Idle)
+    if (m_state == State::Idle && !m_holdsUpload)
         return;
     LeaveRequests();
     ClearCharts();
     m_trend = ZeroTrend();
+    m_holdsUpload = false;
     m_status.SetText({});
     Enter(State::Idle);
 }
@@ -177,6 +179,7 @@ void CTrendsView::OnPeriodUploaded(std::size_t period, const RequestResult& resu
     }
 
     std::copy_n(values->begin(), m_trend[period].size(), m_trend[period].begin());
+    m_holdsUpload = true;
     m_axis.Widen(*values, variable.margin);
     SetAxis(m_axis);
     DrawPeriod(period);

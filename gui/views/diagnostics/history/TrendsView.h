@@ -37,6 +37,7 @@ private:
 
     State m_state = State::Idle;
     Trend m_trend = ZeroTrend();
+    bool m_holdsUpload = false; // some of m_trend came from the positioner, also in an upload that ended early
     TrendAxis m_axis = kTrendVariables[0].axis;
     win::ComboBox& m_variables;
     win::Button& m_upload;
