@@ -90,6 +90,16 @@ TEST(TrendFileTest, ADamagedCellCostsOnlyTheRestOfItsRow)
     }
 }
 
+// The points of the rows that a file lacks keep their earlier values, and are drawn with the others: the axis takes
+// them in too.
+TEST(TrendFileTest, TheAxisHoldsThePointsKeptFromBefore)
+{
+    const std::optional<LoadedTrend> loaded = ReadTrendFile(kHeader + "\n1\t-2\t1\t2\t1\t2\t1\t3\n", Counting());
+    ASSERT_TRUE(loaded);
+    EXPECT_FALSE(loaded->complete);
+    EXPECT_THAT(loaded->axis, FieldsAre(-3, 75));
+}
+
 TEST(TrendFileTest, RefusesWhatIsNoTrendFile)
 {
     for (const std::string& text :

@@ -79,8 +79,6 @@ std::optional<LoadedTrend> ReadTrendFile(std::string_view text, const Trend& ear
         return {};
 
     LoadedTrend loaded{.title = std::string(title), .trend = earlier, .axis = {}, .complete = true};
-    float low = 0;
-    float high = 0;
     for (std::size_t row = 0; row < kRowCount; ++row) {
         std::string_view line = TakeLine(text);
         for (std::vector<float>& values : loaded.trend) {
@@ -93,8 +91,15 @@ std::optional<LoadedTrend> ReadTrendFile(std::string_view text, const Trend& ear
                 break;
             }
             values[row] = *value;
-            low = std::min(low, *value);
-            high = std::max(high, *value);
+        }
+    }
+    // The points that the file lacks keep their earlier values, and are drawn with the others.
+    float low = 0;
+    float high = 0;
+    for (const std::vector<float>& values : loaded.trend) {
+        for (const float value : values) {
+            low = std::min(low, value);
+            high = std::max(high, value);
         }
     }
     loaded.axis = AxisAround(low, high);

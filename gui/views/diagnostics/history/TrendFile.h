@@ -11,7 +11,7 @@ std::string WriteTrendFile(std::string_view title, const Trend& trend);
 struct LoadedTrend {
     std::string title;
     Trend trend;
-    TrendAxis axis; // around the values that were read
+    TrendAxis axis; // around all points of the trend, those kept from before too
     bool complete;  // no value was missing or damaged
 };
 
