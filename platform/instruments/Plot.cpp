@@ -123,9 +123,15 @@ bool Plot::SaveData(const std::filesystem::path& file) const
 
 bool Plot::LoadData(const std::filesystem::path& file, std::size_t mostRows)
 {
+    // A file longer than its rows can be is refused without reading the rest, however big it is.
+    const std::size_t mostBytes =
+        mostRows == kAnyRowCount ? std::string::npos : LongestPlotFile(m_channels, mostRows) + 1;
     std::optional<std::vector<std::vector<PlotPoint>>> points;
     try {
-        points = ParsePlotFile(sys::ReadWholeFile(file.wstring()).value_or(""), m_channels, mostRows);
+        const std::optional<std::string> text = sys::ReadFileStart(file.wstring(), mostBytes);
+        if (!text || text->size() == mostBytes)
+            return false;
+        points = ParsePlotFile(*text, m_channels, mostRows);
     } catch (const std::bad_alloc&) { // its points take more memory than is left
         return false;
     }

@@ -91,6 +91,16 @@ std::string FormatPlotFile(std::span<const PlotChannel> channels)
     return text;
 }
 
+std::size_t LongestPlotFile(std::span<const PlotChannel> channels, std::size_t rows)
+{
+    constexpr std::size_t kLongestNumber = 24; // "-2.2250738585072014e-308"
+    std::size_t header = kByteOrderMark.size() + kLineEnd.size();
+    for (const PlotChannel& channel : channels)
+        header += Heading(channel, "(X)\t").size() + Heading(channel, "(Y)\t").size();
+    const std::size_t row = channels.size() * 2 * (kLongestNumber + 1) + kLineEnd.size();
+    return header + rows * row;
+}
+
 std::optional<std::vector<std::vector<PlotPoint>>>
 ParsePlotFile(std::string_view text, std::span<const PlotChannel> channels, std::size_t mostRows)
 {

@@ -2,6 +2,7 @@
 
 #include <shlobj.h>
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <filesystem>
@@ -53,17 +54,24 @@ std::wstring ApplicationDataFolder()
 }
 
 std::optional<std::string> ReadWholeFile(const std::wstring& path)
+{
+    return ReadFileStart(path, std::string::npos);
+}
+
+std::optional<std::string> ReadFileStart(const std::wstring& path, std::size_t mostBytes)
 try {
     const Handle file = Open(path, GENERIC_READ, OPEN_EXISTING);
     std::string bytes;
     std::array<char, 16 * 1024> block;
     DWORD count = 0;
-    while (file && ReadFile(file.Get(), block.data(), block.size(), &count, nullptr)) {
+    while (file && bytes.size() < mostBytes &&
+           ReadFile(file.Get(), block.data(), static_cast<DWORD>(std::min(block.size(), mostBytes - bytes.size())),
+                    &count, nullptr)) {
         if (count == 0)
             return bytes;
         bytes.append(block.data(), count);
     }
-    return std::nullopt;
+    return file && bytes.size() == mostBytes ? std::optional(std::move(bytes)) : std::nullopt;
 } catch (const std::bad_alloc&) { // more than the memory that is left
     return std::nullopt;
 }

@@ -21,6 +21,8 @@ std::wstring ApplicationDataFolder();
 
 // The bytes of the file, or nothing if it cannot be read, as when it is larger than the memory that is left.
 std::optional<std::string> ReadWholeFile(const std::wstring& path);
+// Its first bytes, at most so many: the rest is left unread.
+std::optional<std::string> ReadFileStart(const std::wstring& path, std::size_t mostBytes);
 
 // Creates or replaces the file, by way of a new file beside it; no other file that is there is written. After a
 // failure an existing file is as it was.

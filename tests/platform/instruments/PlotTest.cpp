@@ -86,6 +86,18 @@ TEST_F(PlotTest, ABadFileChangesNothing)
     EXPECT_EQ(plot.Channel(0).points.size(), 2u);
 }
 
+// A file of as many rows as are allowed loads, however wide its numbers; one of a row more is refused.
+TEST_F(PlotTest, AFileOfTheMostRowsLoadsWhateverItsNumbers)
+{
+    constexpr PlotPoint kWidest{-2.2250738585072014e-308, -1.2345678901234567e-300};
+    plot.Channel(0).points.assign(3, kWidest);
+    plot.Channel(1).points.assign(3, kWidest);
+    ASSERT_TRUE(plot.SaveData(file));
+    EXPECT_TRUE(plot.LoadData(file, 3));
+    EXPECT_THAT(plot.Channel(1).points, ElementsAre(kWidest, kWidest, kWidest));
+    EXPECT_FALSE(plot.LoadData(file, 2));
+}
+
 TEST_F(PlotTest, ZoomingAndPanningChangeThePictureButNotTheAxes)
 {
     const std::string atFirst = Picture();

@@ -285,7 +285,7 @@ TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: " + std::to_wstring(kMostRows) + L" points\n"));
 }
 
-// A file too big to be read gets the message too.
+// A file too big to be read gets the message too, as soon as it holds more than the longest recording.
 TEST_F(DataLoggerTest, AFileTooBigToBeReadIsRefusedWithTheMessage)
 {
     bench.ShowPage(kDataLogger);
@@ -293,7 +293,7 @@ TEST_F(DataLoggerTest, AFileTooBigToBeReadIsRefusedWithTheMessage)
     Click(kStop);
     const std::wstring huge = HugeFile();
     bench.dialogs.seen.clear();
-    ClickWithFile(kLoad, huge);
+    EXPECT_LT(MemoryToLoad(kLoad, huge), kMostMemoryToLoad);
     EXPECT_THAT(bench.dialogs.seen, ElementsAre(_, HasSubstr(L"could not be loaded")));
     EXPECT_THAT(Text(kChart), HasSubstr(L"Position: 1 points\n"));
 }

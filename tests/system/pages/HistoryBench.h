@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/system/File.h"
+#include "tests/support/Memory.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tools/frame/Bench.h"
 
@@ -33,6 +34,17 @@ protected:
         Click(id);
     }
 
+    static constexpr std::size_t kMostMemoryToLoad = std::size_t{160} << 20; // far less than HugeFile holds
+
+    // How much more memory the frame has taken at its most while the page loaded the file: a page reads no more of a
+    // file than it can use.
+    std::size_t MemoryToLoad(int id, const std::wstring& path)
+    {
+        const std::size_t before = PeakProcessMemory();
+        ClickWithFile(id, path);
+        return PeakProcessMemory() - before;
+    }
+
     // Which can't succeed
     void SaveOverOpenFile(int id)
     {
@@ -42,6 +54,7 @@ protected:
     }
 
     // A file of more bytes than the frame has memory left, as one chosen among all files may be: zeros never written.
+    // Reading it all would hold the frame up for long, and leave its other threads no memory meanwhile.
     std::wstring HugeFile()
     {
         const std::wstring huge = folder / L"huge.dat";

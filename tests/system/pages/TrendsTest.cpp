@@ -147,7 +147,7 @@ TEST_F(TrendsTest, AFileThatCannotBeSavedOrLoadedIsToldAndChangesNothing)
     EXPECT_EQ(Text(kTitle), L"DEVIATION TREND [%]");
 
     bench.dialogs.seen.clear();
-    ClickWithFile(kLoad, HugeFile());
+    EXPECT_LT(MemoryToLoad(kLoad, HugeFile()), kMostMemoryToLoad);
     EXPECT_THAT(bench.dialogs.seen, ElementsAre(_, HasSubstr(L"could not be loaded")));
     EXPECT_EQ(Text(kHours), chart);
 

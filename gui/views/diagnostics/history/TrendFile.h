@@ -15,5 +15,8 @@ struct LoadedTrend {
     bool complete;  // no value was missing or damaged
 };
 
+// The lines that ReadTrendFile reads fit into so many bytes at the start of a file: the rest is never read.
+inline constexpr std::size_t kTrendFileStart = 64 * 1024;
+
 // None unless the text has the header line. A damaged cell ends its row; what isn't read keeps its earlier value.
 std::optional<LoadedTrend> ReadTrendFile(std::string_view text, const Trend& earlier);

@@ -205,7 +205,10 @@ void CTrendsView::Load()
 
 bool CTrendsView::LoadFrom(const std::filesystem::path& file)
 {
-    const std::optional<LoadedTrend> loaded = ReadTrendFile(sys::ReadWholeFile(file.wstring()).value_or(""), m_trend);
+    std::string text = sys::ReadFileStart(file.wstring(), kTrendFileStart).value_or("");
+    if (text.size() == kTrendFileStart) // the last line may be cut short, and is left unread
+        text.erase(text.rfind('\n') + 1);
+    const std::optional<LoadedTrend> loaded = ReadTrendFile(text, m_trend);
     if (!loaded)
         return false;
 
