@@ -49,8 +49,9 @@ CDiagnosticsView::CDiagnosticsView(const ViewContext& context)
           kYesId, L"Yes", ButtonPlace(1), {}, [this] { SwitchMode(); }, kStartsHidden)),
       m_no(AddButton(
           kNoButtonId, L"No", ButtonPlace(2), {},
-          [this] {
+          [this] { // the page goes on following the positioner
               Enter(State::Idle);
+              m_poll.Start(kPollPeriod);
               m_switch.Focus();
           },
           kStartsHidden)),
@@ -96,7 +97,10 @@ void CDiagnosticsView::OnUpdate(UpdateCode code, std::wstring_view)
 
 void CDiagnosticsView::OnAccessChanged()
 {
-    Enter(m_state == State::Confirming ? State::Idle : m_state);
+    if (m_state != State::Confirming)
+        return Enter(m_state);
+    Enter(State::Idle);
+    m_poll.Start(kPollPeriod);
 }
 
 // At rest, the page offers the switch away from the state that it shows, and that switch is what Yes or a deferred

@@ -43,6 +43,11 @@ TEST_F(DiagnosticsTest, OnlyGoingOutOfServiceNeedsAConfirmation)
     EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
     EXPECT_EQ(Mode(), kInService);
     EXPECT_FALSE(IsWindowVisible(bench[kYes]));
+    for (const int mode : {kOutOfService, kInService}) { // the page goes on following the positioner
+        bench.device.Set("ServiceMode", mode);
+        Pass(8s);
+        EXPECT_EQ(Text(kService), mode == kInService ? L"IN SERVICE" : L"OUT OF SERVICE");
+    }
 
     Click(kSwitch);
     frame::Click(bench[kYes]);
