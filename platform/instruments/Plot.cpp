@@ -124,8 +124,8 @@ bool Plot::SaveData(const std::filesystem::path& file) const
 bool Plot::LoadData(const std::filesystem::path& file, std::size_t mostRows)
 {
     // A file longer than its rows can be is refused without reading the rest, however big it is.
-    const std::size_t mostBytes =
-        mostRows == kAnyRowCount ? std::string::npos : LongestPlotFile(m_channels, mostRows) + 1;
+    const std::size_t longest = LongestPlotFile(m_channels, mostRows);
+    const std::size_t mostBytes = longest == std::string::npos ? longest : longest + 1;
     std::optional<std::vector<std::vector<PlotPoint>>> points;
     try {
         const std::optional<std::string> text = sys::ReadFileStart(file.wstring(), mostBytes);

@@ -98,7 +98,7 @@ std::size_t LongestPlotFile(std::span<const PlotChannel> channels, std::size_t r
     for (const PlotChannel& channel : channels)
         header += Heading(channel, "(X)\t").size() + Heading(channel, "(Y)\t").size();
     const std::size_t row = channels.size() * 2 * (kLongestNumber + 1) + kLineEnd.size();
-    return header + rows * row;
+    return rows < (std::string::npos - header) / row ? header + rows * row : std::string::npos;
 }
 
 std::optional<std::vector<std::vector<PlotPoint>>>

@@ -51,7 +51,7 @@ std::string FormatPlotFile(std::span<const PlotChannel> channels);
 inline constexpr std::size_t kAnyRowCount = std::numeric_limits<std::size_t>::max();
 
 // The most bytes that a file of so many rows of points can hold as FormatPlotFile writes it, with the mark of UTF-8
-// that an editor may have put before it.
+// that an editor may have put before it; std::string::npos for kAnyRowCount.
 std::size_t LongestPlotFile(std::span<const PlotChannel> channels, std::size_t rows);
 
 // The points for each of the channels. None if the table is damaged, names another channel or has more rows than
