@@ -610,6 +610,8 @@ void ComboBox::OnCommand(int code, int)
         Raise(onSelect);
     } else if (code == CBN_CLOSEUP) {
         Raise(onCloseUp);
+    } else if (code == CBN_SELENDCANCEL) {
+        Raise(onSelEndCancel);
     } else if (code == CBN_DROPDOWN) {
         SetListRedraw(Handle(), true);
         WidenList();

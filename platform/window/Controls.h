@@ -131,6 +131,7 @@ public:
     Event onSelect;
     Event onDropDown;
     Event onCloseUp;
+    Event onSelEndCancel; // the user left what the open list chose, by Escape or for another control
 
 protected:
     Answer OnMessage(const Message& message) override;

@@ -28,6 +28,7 @@ void CFdtComboBoxControl::SetUpComboBox(win::ComboBox& comboBox)
     comboBox.Send(CB_SETMINVISIBLE, kDropDownItemCount);
     comboBox.onSelect = WhileAlive([this] { OnSelChange(); });
     comboBox.onCloseUp = WhileAlive([this] { OnCloseUp(); });
+    comboBox.onSelEndCancel = WhileAlive([this] { OnSelEndCancel(); });
 }
 
 CChoiceCollection CFdtComboBoxControl::ReadChoices(const xml::Node& element)
@@ -122,6 +123,15 @@ void CFdtComboBoxControl::OnCloseUp()
 {
     if (!m_updating && m_comboBox->Selection() != m_shown)
         Commit();
+}
+
+// Comes before the list closes: the entry that it closes on is then the one that it had.
+void CFdtComboBoxControl::OnSelEndCancel()
+{
+    if (m_updating || m_comboBox->Selection() == m_shown)
+        return;
+    m_comboBox->Select(m_shown);
+    UpdateStatus();
 }
 
 void CFdtComboBoxControl::Commit()

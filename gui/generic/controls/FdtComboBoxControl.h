@@ -4,7 +4,8 @@
 #include "gui/generic/controls/FdtValueControl.h"
 
 // A drop-down list for an enumeration. It commits an entry as soon as the user picks it: in the open list, as it closes
-// on it, for the arrow keys pass the others.
+// on it, for the arrow keys pass the others, and not when the user leaves the open list by Escape or for another
+// control.
 class CFdtComboBoxControl : public CFdtValueControl {
 public:
     struct Windows {
@@ -16,7 +17,7 @@ public:
 
     CFdtComboBoxControl(int controlId, const ControlSite& site) : CFdtValueControl(controlId, site, {150, 24}) {}
 
-    // In place of Create. It takes over the list's onSelect and onCloseUp.
+    // In place of Create. It takes over the list's onSelect, onCloseUp and onSelEndCancel.
     void AttachWindows(const Windows& windows);
 
     std::wstring_view GetControlType() const override { return L"FdtComboBoxControl"; }
@@ -38,6 +39,7 @@ private:
     void Select(int index);
     void OnSelChange();
     void OnCloseUp();
+    void OnSelEndCancel();
     void Commit();
 
     win::ComboBox* m_comboBox = nullptr;

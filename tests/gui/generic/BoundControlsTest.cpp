@@ -7,6 +7,8 @@
 
 #include <commctrl.h>
 
+#include <functional>
+
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -210,6 +212,35 @@ TEST_F(BoundControlsTest, AnOpenListCommitsOnlyTheEntryThatItClosesOn)
     SendMessageW(parts.hwndList, WM_LBUTTONUP, 0, second);
     EXPECT_FALSE(list.IsDroppedDown());
     EXPECT_THAT(shell.log, ElementsAre(L"7=2", L"7=1"));
+}
+
+// Escape, or a click on another control, cancels what the arrow keys chose in the open list: nothing is committed, and
+// the list shows again the entry that it had.
+TEST_F(BoundControlsTest, AnOpenListThatIsCancelledCommitsNothing)
+{
+    auto& list = view.Add<win::ComboBox>(3, win::Rect{30, 30, 100, 22});
+    view.Bind<CFdtComboBoxControl>(kParameter, {list, &icon});
+    Update(L"value='1'", L"<ChoiceCollection><Choice caption='Off' tag='0'/><Choice caption='Open' tag='1'/>"
+                         "<Choice caption='Closed' tag='2'/></ChoiceCollection>");
+    const std::function<void()> cancels[] = {[&] { list.Send(WM_KEYDOWN, VK_ESCAPE); },
+                                             [&] { SetFocus(edit.Handle()); }};
+    for (const auto& cancel : cancels) {
+        SetFocus(list.Handle());
+        list.Send(CB_SHOWDROPDOWN, TRUE);
+        list.Send(WM_KEYDOWN, VK_DOWN);
+        cancel();
+        EXPECT_FALSE(list.IsDroppedDown());
+        EXPECT_EQ(list.Text(), L"Open");
+        EXPECT_EQ(view.GetStatusLevel(), StatusLevel::Normal);
+    }
+    EXPECT_THAT(shell.log, IsEmpty());
+
+    // Leaving a closed list keeps what its arrow keys committed.
+    SetFocus(list.Handle());
+    list.Send(WM_KEYDOWN, VK_DOWN);
+    SetFocus(edit.Handle());
+    EXPECT_EQ(list.Text(), L"Closed");
+    EXPECT_THAT(shell.log, ElementsAre(L"7=2"));
 }
 
 TEST_F(BoundControlsTest, ACheckBoxChangesAllOfItsBitsAndNoOthers)
