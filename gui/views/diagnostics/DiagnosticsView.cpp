@@ -78,11 +78,17 @@ void CDiagnosticsView::OnDeactivate()
 }
 
 // A new line or another address may lead to another positioner: the service status that the page showed was the last
-// one's, and it reads that of the one that answers now.
+// one's, and it reads that of the one that answers now. A switch that the page asks the user to confirm, or that waits
+// for a read, was offered by that status, and goes to no other positioner.
 void CDiagnosticsView::OnDeviceMayHaveChanged()
 {
-    if (m_state == State::Idle)
+    const bool dropsSwitch = m_state == State::Confirming || m_state == State::Waiting;
+    if (dropsSwitch && m_state == State::Waiting)
+        m_status.SetError(L"The service status was not changed: another device may answer now.");
+    if (m_state == State::Idle || dropsSwitch)
         Enter(State::Idle);
+    if (dropsSwitch)
+        m_poll.Start(kPollPeriod);
     if (!IsActivating())
         ReadMode();
 }

@@ -182,6 +182,33 @@ TEST_F(DiagnosticsTest, ShowsNoServiceStatusOfTheLastPositioner)
     EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
 }
 
+// A switch that the user asked for, or is asked to confirm, was offered by the status of the positioner that the line
+// had then. After a new line or a move the one that answers may be another, and gets none of it.
+TEST_F(DiagnosticsTest, ASwitchOfTheLastPositionerGoesToNoOther)
+{
+    for (const bool confirmed : {false, true}) {
+        SCOPED_TRACE(confirmed ? "waiting for a read" : "asking for a confirmation");
+        ASSERT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+        if (confirmed) {
+            bench.device.Inject(fault::Delay(500ms), kReadMode, {.times = 1});
+            win::AdvanceTimers(bench.GetView().Page(), 8s);
+        }
+        frame::Click(bench[kSwitch]);
+        if (confirmed)
+            frame::Click(bench[kYes]);
+        bench.device.Set("DeviceId", confirmed ? 0x012345 : 0x054321);
+        bench.dtm.MoveTo(confirmed ? L"0" : L"9");
+        bench.Settle();
+        EXPECT_FALSE(IsWindowVisible(bench[kYes]));
+        EXPECT_EQ(Mode(), kInService);
+        EXPECT_EQ(Text(kStatus),
+                  confirmed ? L"The service status was not changed: another device may answer now." : L"");
+        Pass(8s); // the page follows the positioner that answers
+        EXPECT_EQ(Mode(), kInService);
+        EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+    }
+}
+
 class DiagnosticsObserverTest : public DiagnosticsTest {
 protected:
     DiagnosticsObserverTest() : DiagnosticsTest({.userLevel = L"observer"}) {}
