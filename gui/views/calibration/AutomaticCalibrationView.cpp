@@ -5,6 +5,7 @@
 #include "gui/views/common/DeviceFacts.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace calibration;
 using namespace layout;
@@ -186,15 +187,19 @@ void CAutomaticCalibrationView::OnDeviceMayHaveChanged()
 }
 
 // While the page switches, the data set holds the mode that it has asked for. A mode that is neither in nor out of
-// service tells nothing, and must not make the page offer a calibration.
+// service tells nothing, and must not make the page offer a calibration. One that another view or control has read
+// while the page's own read had failed is the answer that the page waits for.
 void CAutomaticCalibrationView::OnParameter(Param parameter)
 {
     if (parameter != Param::ServiceMode || m_state == State::SwitchingService)
         return;
-    if (TellsWhetherInService(IntegerOf(parameter))) {
-        NoteServiceMode();
-        ShowState();
-    }
+    if (!TellsWhetherInService(IntegerOf(parameter)))
+        return;
+    NoteServiceMode();
+    const bool mayPrepare = m_state == State::Idle || m_state == State::AskingOutOfService;
+    if (std::exchange(m_readFailed, false) && mayPrepare && Device().inServiceKnown)
+        return Enter(FirstState());
+    ShowState();
 }
 
 void CAutomaticCalibrationView::NoteServiceMode()
@@ -491,8 +496,9 @@ void CAutomaticCalibrationView::Enter(State state, std::wstring_view prompt)
 
 void CAutomaticCalibrationView::ShowState()
 {
-    const bool asksService = m_state == State::AskingOutOfService;
     const CSharedDeviceState& device = Device();
+    // Not on a guess: after a new line or a move the mode that led to the question may be the last positioner's.
+    const bool asksService = m_state == State::AskingOutOfService && device.inServiceKnown;
     m_service->SetText(!device.inServiceKnown ? L"" : device.inService ? L"IN SERVICE" : L"OUT OF SERVICE");
     m_serviceQuestion->SetText(asksService ? L"Put the device Out of Service?" : L"");
     for (win::Button* answer : {m_yes, m_no}) {

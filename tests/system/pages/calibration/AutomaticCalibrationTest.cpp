@@ -605,6 +605,38 @@ TEST_F(AutomaticCalibration, AFailedReadOfTheServiceModeIsMadeAgain)
     EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
 }
 
+// Until the page knows the mode of the positioner that answers, it asks nothing of it; once another view or control has
+// read it, the page offers what that mode allows.
+TEST_F(AutomaticCalibration, FollowsTheServiceModeThatAnotherReadBringsAfterAFailedRead)
+{
+    const struct {
+        int last;
+        int now;
+        std::vector<int> offered;
+    } cases[] = {{241, 240, {kYes, kNo}}, {240, 241, {kSettings, kStart}}};
+    for (int address = 1; const auto& [last, now, offered] : cases) {
+        SCOPED_TRACE(now);
+        device.ClearFaults();
+        device.Set("ServiceMode", last);
+        ShowPage(kPage);
+        Advance(2s, 1s); // the first read
+        device.Set("DeviceId", 0x054321 + address);
+        device.Set("ServiceMode", now);
+        device.Inject(fault::CommunicationStatus(), Group(4));
+        dtm.MoveTo(std::to_wstring(address++));
+        Advance(2s, 1s);
+        ASSERT_EQ(Text(kPrompt), kNoAnswer);
+        EXPECT_EQ(Text(kQuestion), L"");
+        EXPECT_THAT(Buttons(), IsEmpty());
+
+        VARIANT_BOOL accepted = VARIANT_FALSE; // another view reads the mode
+        dtm.Object().Query<IDTMParameterAccess>()->ExecuteCommand(2, 4, com::Bstr(L"69"), &accepted);
+        Advance(3s, 3s);
+        EXPECT_THAT(Buttons(), ElementsAreArray(offered));
+        LeaveAtOnce();
+    }
+}
+
 TEST_F(AutomaticCalibration, NoFailedExchangePassesForSuccessOrLeavesThePageDead)
 {
     ShowPage(kPage);
