@@ -16,11 +16,13 @@ struct CSharedDeviceState {
     bool inService = false;                         // bit 1
     bool inServiceKnown = false;                    // of the positioner that answers since the line or address changed
     bool pressureBoardPresent = false;              // bit 3, also reported on its own (20047)
+    bool pressureBoardKnown = false;                // of the positioner that answers since the line or address changed
     ControlMode controlMode = ControlMode::Unknown; // bits 4 and 5
 
     // From the actuator flags (60002).
     ActuatorMotion actuatorMotion = ActuatorMotion::Unknown; // bit 0
     bool doubleActing = false;                               // bit 1 clear: there is a C- chamber, and a sensor for it
+    bool actuatorKnown = false; // of the positioner that answers since the line or address changed, also by 20002
 
     // The cold starts that the positioner has reported since the control opened. A run in the positioner that began
     // before the last one is lost.

@@ -110,6 +110,10 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
         m_deviceState.lineEnded = false;
         m_deviceState.inServiceKnown = false;
         m_deviceState.clockSynchronised = false; // that clock was the last positioner's
+        // The pages that follow the board or the actuator ask the one that answers, but may rely on what another
+        // page has read since.
+        m_deviceState.pressureBoardKnown = false;
+        m_deviceState.actuatorKnown = false;
         // Only some pages read the modes: until one has, the headers show none rather than the last positioner's. Nor
         // its alarms, until the next poll has told those of the one that answers.
         m_deviceState.limpHomeMode = false;

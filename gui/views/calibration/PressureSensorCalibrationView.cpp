@@ -97,9 +97,12 @@ CPressureSensorCalibrationView::CPressureSensorCalibrationView(const ViewContext
     m_gauge = &Add<instruments::AngularGauge>(kGaugeId, dial);
 }
 
+// What other pages have learned counts only of the positioner that answers now.
 void CPressureSensorCalibrationView::OnActivate()
 {
-    m_board = Device().pressureBoardPresent ? Board::Fitted : Board::Unknown;
+    const CSharedDeviceState& device = Device();
+    const bool fitted = device.pressureBoardKnown && device.pressureBoardPresent && device.actuatorKnown;
+    m_board = fitted ? Board::Fitted : Board::Unknown;
     m_poll.StartOnce(m_board == Board::Fitted ? kPollPeriod : kFirstPollDelay);
     SetUpSensorPage();
     CPointCalibrationView::OnActivate();
@@ -110,7 +113,6 @@ void CPressureSensorCalibrationView::OnActivate()
 void CPressureSensorCalibrationView::OnDeviceMayHaveChanged()
 {
     ++m_deviceChanges;
-    m_asksActuator = true;
     Device().pressureBoardPresent = false;
     if (std::exchange(m_board, Board::Unknown) != Board::Unknown)
         SetUpSensorPage();
@@ -168,10 +170,11 @@ void CPressureSensorCalibrationView::FindBoard()
 }
 
 // Nothing is offered before the unit is known, since the reference pressure is entered in it. Whether there is a C-
-// chamber is asked of the positioner that answers now: the last one's actuator may have had one.
+// chamber is asked of the positioner that answers now, unless a page has learned it since: the last one's actuator may
+// have had one.
 void CPressureSensorCalibrationView::LearnSetup()
 {
-    const bool asksActuator = m_asksActuator || !Device().doubleActing;
+    const bool asksActuator = !Device().actuatorKnown || !Device().doubleActing;
     Requests requests{Request::ReadGroup(Group::Units)};
     if (asksActuator)
         requests.push_back(Request::ReadGroup(Group::ActuatorSetup));
@@ -184,8 +187,8 @@ void CPressureSensorCalibrationView::LearnSetup()
             return;
         if (asksActuator)
             NoteDeviceFact(*this, Param::ActuatorFunction);
-        m_asksActuator = false;
         Device().pressureBoardPresent = true;
+        Device().pressureBoardKnown = true;
         m_board = Board::Fitted;
         SetUpSensorPage();
         ReadPressures();

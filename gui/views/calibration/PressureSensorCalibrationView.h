@@ -37,7 +37,6 @@ private:
     Board m_board = Board::Unknown;
     PressureUnit m_unit = PressureUnit::Bar; // of the labels, the gauge and the upper value
     unsigned m_deviceChanges = 0; // that the core has told of: a search under way may bring the last positioner's board
-    bool m_asksActuator = false;  // the shared state may tell of the last positioner's
     std::size_t m_sensor = 0;
     bool m_hasReadings = false;
     win::Timer& m_poll;

@@ -58,6 +58,7 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
         device.inService = Bits(bits, 1) != 0;
         device.inServiceKnown = true;
         device.pressureBoardPresent = Bits(bits, 3) != 0;
+        device.pressureBoardKnown = true;
         device.controlMode = ControlMode{Bits(bits, 4, 2)};
         break;
     }
@@ -72,11 +73,13 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
         const int bits = integerOf(parameter);
         device.actuatorMotion = ActuatorMotion{Bits(bits, 0)};
         device.doubleActing = Bits(bits, 1) == 0;
+        device.actuatorKnown = true;
         units.temperature = TemperatureUnit{Bits(bits, 6, 2)};
         break;
     }
     case Param::ActuatorFunction:
         device.doubleActing = integerOf(parameter) == 0;
+        device.actuatorKnown = true;
         break;
     case Param::StrokeLength:
     case Param::StrokeLengthUnit: // which changes the scale of the length that was announced before it

@@ -76,14 +76,19 @@ void TakeSetting(const CPage& page, Param parameter)
 {
     CSharedDeviceState& device = page.Device();
     const auto takeFlag = [&](bool& flag) {
-        if (const int code = page.IntegerOf(parameter); code == 0 || code == 1)
+        const int code = page.IntegerOf(parameter);
+        if (code == 0 || code == 1)
             flag = code == 1;
+        return code == 0 || code == 1;
     };
     switch (parameter) {
     case Param::LimpHomeStatus:
-        return takeFlag(device.limpHomeMode);
+        takeFlag(device.limpHomeMode);
+        return;
     case Param::PressureBoardAvailable:
-        return takeFlag(device.pressureBoardPresent);
+        if (takeFlag(device.pressureBoardPresent))
+            device.pressureBoardKnown = true;
+        return;
     default:
         return;
     }

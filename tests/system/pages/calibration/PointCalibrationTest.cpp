@@ -233,6 +233,34 @@ TEST_F(PressureCalibration, OffersTheCMinusSensorOnlyOfADoubleActingActuator)
     }
 }
 
+// The board and the actuator that another page has learned belong to the positioner that the line had then: a page that
+// is first shown after a new line asks the one that answers now.
+TEST_F(PressureCalibration, AsksThePositionerOfANewLineThatOtherPagesKnewBefore)
+{
+    constexpr int kSettingsPage = 2063; // which reads the actuator
+    const struct {
+        int board;
+        std::vector<int> usable;
+    } cases[] = {{0, {}}, {1, {kSupply, kCPlus}}};
+    for (int id = 0x054321; const auto& [board, usable] : cases) {
+        SCOPED_TRACE(board);
+        ShowPage(kSettingsPage);
+        Advance(3s, 1s);
+        ASSERT_EQ(Text(728), L"Double acting");
+        ShowPage(kCalibrationMenu);
+        dtm.Disconnect();
+        device.Set("DeviceId", id++);
+        device.Set("PressureBoardAvailable", board);
+        device.Set("ActuatorFunction", 1);
+        dtm.Connect(channel.Get());
+        ShowPage(kPage);
+        Advance(3s, 1s);
+        EXPECT_THAT(Usable({kSupply, kCPlus, kCMinus}), ElementsAreArray(usable));
+        device.Set("ActuatorFunction", 0);
+        device.Set("PressureBoardAvailable", 1);
+    }
+}
+
 // The frame may move the DTM while the page looks for the board: what the old address answers is the last positioner's.
 TEST_F(PressureCalibration, OffersNothingAfterAMoveDuringTheSearchForTheBoard)
 {
