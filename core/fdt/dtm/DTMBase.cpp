@@ -107,6 +107,9 @@ HRESULT CDTMBase::_Environment(BSTR systemTag, IFdtContainer* container, VARIANT
 {
     return EntryPoint(FdtFunction::Environment, result, [&] {
         SetSystemTag(com::Text(systemTag));
+        // Without a container there is no schema path, and no frame to lock the data set at, to save or to tell.
+        if (!container)
+            throw CBaseException(ErrorCode::SchemaPathNotAvailable, L"The frame has handed over no container");
         SetContainer(container);
         SetState(GetState() == DTMState::NewCreated ? DTMState::NewEnabled : DTMState::Running);
         SignalEarlyErrors();

@@ -382,13 +382,20 @@ TEST(LifeCycle, AWholeLifeLogsNoErrorAndNoWarning)
     EXPECT_EQ(log.Take(), "");
 }
 
-TEST(LifeCycle, AFrameWithoutSchemaPathIsRefusedAndMayTryAgain)
+// Without a container the DTM could neither lock its data set, nor ask for a save, nor tell the frame of anything.
+TEST(LifeCycle, AnEnvironmentWithoutContainerOrSchemaPathIsRefusedAndMayBeGivenAgain)
 {
+    DtmLog log;
     frame::Dtm dtm;
-    const std::wstring schemaPath = std::exchange(dtm.Frame().answers.schemaPath, L"");
     ASSERT_EQ(dtm.Object().Query<IPersistStreamInit>()->InitNew(), S_OK);
-    EXPECT_FALSE(dtm.Ask(&IDtm::Environment, L"DTM-1", &dtm.Frame()));
+    EXPECT_FALSE(dtm.Ask(&IDtm::Environment, L"DTM-1", static_cast<IFdtContainer*>(nullptr)));
+    EXPECT_THAT(log.Take(), AllOf(HasSubstr("Level: 1"), HasSubstr("FDT schema path is not available")));
 
+    const std::wstring schemaPath = std::exchange(dtm.Frame().answers.schemaPath, L"");
+    EXPECT_FALSE(dtm.Ask(&IDtm::Environment, L"DTM-1", &dtm.Frame()));
+    EXPECT_THAT(log.Take(), HasSubstr("FDT schema path is not available"));
+
+    // Both left the DTM where it was, which takes its environment only once.
     dtm.Frame().answers.schemaPath = schemaPath;
     EXPECT_TRUE(dtm.Ask(&IDtm::Environment, L"DTM-1", &dtm.Frame()));
 }
