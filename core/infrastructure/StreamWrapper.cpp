@@ -114,8 +114,11 @@ com::Variant CStreamWrapper::ReadVariant()
     } else {
         std::wstring text;
         CheckStream(ReadCountedText(Stream(), text));
-        if (!text.empty())
-            text.pop_back(); // the terminator
+        if (!text.empty()) {
+            // A text without its terminator would lose its last character instead.
+            CheckStream(text.back() == L'\0' ? S_OK : STG_E_DOCFILECORRUPT);
+            text.pop_back();
+        }
         CheckStream(ChangeType(value, com::Variant(text), type));
         // A value that can't be written back (a null, for one) would leave a project that loads but never saves.
         com::Variant back;
