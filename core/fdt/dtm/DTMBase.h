@@ -103,6 +103,7 @@ private:
     void FitToFrame(std::wstring& document, Filter filter, Where where = Where::current()) const;
     const std::wstring& GetInformationDocument();
     bool TakeParameters(const std::wstring& text);
+    void TellingTheFrame(const std::function<void()>& step);
     void VerifyExportedVariables(const xml::Document& incoming);
     std::wstring MakeDTMInfo();
 

@@ -91,15 +91,26 @@ HRESULT CDTMBase::_SetParameters(BSTR /*path*/, BSTR parameters, VARIANT_BOOL* a
             SignalError(kObserver);
             return false;
         }
-        VerifyCondition(FdtFunction::DtmParameter);
+        TellingTheFrame([&] { VerifyCondition(FdtFunction::DtmParameter); });
         return TakeParameters(text);
     });
+}
+
+// The frame hears of every refusal of a parameter document. The refusals that name a reason of their own tell it so.
+void CDTMBase::TellingTheFrame(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (...) {
+        SignalError(L"SetParameters not accepted: " + CBaseException::FromCurrent().GetDescription());
+        throw;
+    }
 }
 
 bool CDTMBase::TakeParameters(const std::wstring& text)
 {
     CDTMParameterDocumentImpl incoming;
-    incoming.LoadFromXML(text);
+    TellingTheFrame([&] { incoming.LoadFromXML(text); });
 
     const CDataSetLock lock(GetPersistenceManager());
     if (!lock) {
@@ -107,8 +118,10 @@ bool CDTMBase::TakeParameters(const std::wstring& text)
         return false;
     }
 
-    const xml::Document validated = CGlobals::GetXMLLoader().LoadFromString(text, true);
-    CXMLLoader::CheckNamespace(validated, L"x-schema:DTMParameterSchema.xml");
+    TellingTheFrame([&] {
+        const xml::Document validated = CGlobals::GetXMLLoader().LoadFromString(text, true);
+        CXMLLoader::CheckNamespace(validated, L"x-schema:DTMParameterSchema.xml");
+    });
     // What is checked is what is taken, whatever prefixes the frame wrote.
     VerifyExportedVariables(incoming.GetDocument());
 

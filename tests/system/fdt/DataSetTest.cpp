@@ -371,11 +371,22 @@ TEST_F(DataSet, ARefusedParameterDocumentChangesNothing)
              L"<DtmDevice dt:tag='FV-2'><ExportedVariables><dt:DtmVariables><dt:DtmVariable name='reset_ps'/>"
              L"</dt:DtmVariables></ExportedVariables></DtmDevice></FDT>"})
         EXPECT_FALSE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document)) << document;
+    // The frame hears of each refusal.
+    const auto unreadable = ElementsAre(L"DTM-1", L"SetParameters not accepted: Invalid XML format");
     const auto unknown = ElementsAre(L"DTM-1", HasSubstr(L"Unknown exported variable"));
-    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"), ElementsAre(unknown, unknown));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(unreadable, unreadable, unreadable, unknown, unknown));
 
     EXPECT_FALSE(IsDirty(dtm));
     EXPECT_EQ(dtm.Save(), before);
+
+    const xml::Document good = WithTagAndAddress(dtm, L"FV-2", L"4");
+    dtm.Frame().calls.clear();
+    ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToDelete));
+    EXPECT_FALSE(Set(dtm, good));
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(ElementsAre(L"DTM-1", L"SetParameters not accepted: Operation rejected by the state "
+                                                  L"machine")));
 }
 
 TEST_F(DataSet, ADocumentWithoutAnAddressKeepsTheOldOne)
