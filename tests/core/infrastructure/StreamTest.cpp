@@ -125,8 +125,8 @@ TEST(StreamWrapper, RefusesCorruptValues)
                     testing::ThrowsMessage<std::runtime_error>(HasSubstr("HRESULT=")));
 
     // The text of a value ends with its terminator: without one, its last character would be taken for it.
-    for (const wchar_t* hex : {L"0800 03000000 410000", L"0800 FEFFFFFF", L"0800 04000000 4100 4200",
-                               L"FF0F 00000000", L"0340 00000000", L"0D00 0303000000000000C000000000000046"})
+    for (const wchar_t* hex : {L"0800 03000000 410000", L"0800 FEFFFFFF", L"0800 04000000 4100 4200", L"FF0F 00000000",
+                               L"0340 00000000", L"0D00 0303000000000000C000000000000046"})
         EXPECT_THAT([&] { CStreamWrapper(StreamOf(hex).Get()).ReadVariant(); }, Raises(ErrorCode::StreamError))
             << testing::PrintToString(hex);
 
