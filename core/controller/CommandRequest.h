@@ -3,12 +3,14 @@
 #include "common/ViewCommand.h"
 #include "core/communication/commands/CommandAssembler.h"
 #include "core/communication/commands/CommandIdentifier.h"
+#include "core/communication/commands/CommunicationOptimizer.h"
 #include "core/communication/connection/HartAccessSynchron.h"
 #include "core/controller/bulk/BulkDocuments.h"
 #include "core/devicemodel/services/AuditService.h"
 #include "core/fdt/WorkerQueue.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <stop_token>
 #include <string>
@@ -57,6 +59,10 @@ struct ViewRequest {
     // positioner that the line had before the move, as a repeat of a stop: it is meant for that positioner alone, the
     // one that the line had as it was queued.
     std::optional<CHartAccessSynchron::LastDevice> forTheLastDevice = {};
+    // Of a read that others are spared for: it tells them when it has brought its values. Of one that is spared, the
+    // reads that it waits for, and ends as they have.
+    std::shared_ptr<CCoveringRead> covering = {};
+    std::vector<std::shared_ptr<const CCoveringRead>> coveredBy = {};
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.

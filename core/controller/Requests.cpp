@@ -87,11 +87,15 @@ bool CDTMCoreImpl::Submit(ViewRequest request)
         }
         break;
     case ViewCommand::ReadParameter:
-        if (const Param parameter = ParameterOf(request);
-            IsCoveringRead(request) && !communication.GetOptimizer().PrepareRead(parameter)) {
-            if (request.ticket.empty())
-                return true;
-            request.command = ViewCommand::Tracked; // only its ticket waits, behind the read that covers it
+        if (IsCoveringRead(request)) {
+            ReadCover cover = communication.GetOptimizer().Cover(ParameterOf(request));
+            request.covering = std::move(cover.read);
+            if (!request.covering) {
+                if (request.ticket.empty())
+                    return true;
+                request.command = ViewCommand::Tracked; // only its ticket waits, behind the reads that cover it
+                request.coveredBy = std::move(cover.coveredBy);
+            }
         }
         break;
     case ViewCommand::WriteParameter:
@@ -660,6 +664,8 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
             RequireTimeForLastWrite();
         const CHartAccessSynchron::LastDeviceOnly lastDevice(m_access, request.forTheLastDevice);
         done = HandleViewRequest(request);
+        if (done && request.covering)
+            request.covering->Succeed();
         answerAsAskedAt(std::nullopt);
     } catch (...) {
         answerAsAskedAt(std::nullopt);
@@ -792,6 +798,8 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
     switch (request.command) {
     case ViewCommand::ReadParameter:
         return exchange({.kind = Kind::Read, .parameter = ParameterOf(request)});
+    case ViewCommand::Tracked: // a read that others have brought the values of, or have failed to
+        return std::ranges::all_of(request.coveredBy, &CCoveringRead::HasSucceeded);
     case ViewCommand::WriteParameter:
         return request.IsOnlineCategory() && carry([&](const ParameterValues& values) {
                    return exchange({.kind = Kind::Write, .parameter = ParameterOf(request), .values = values});

@@ -3,17 +3,26 @@
 #include "core/communication/commands/CommandAssembler.h"
 #include "core/communication/commands/CommandSelector.h"
 
-bool CCommunicationOptimizer::PrepareRead(Param parameter)
+ReadCover CCommunicationOptimizer::Cover(Param parameter)
 {
     const CommandIdentifier* command = m_selector.Select(parameter, Direction::Read);
     if (!command)
-        return false;
+        return {};
     const std::vector<Param> brought = ParametersOf(*command);
 
     const std::scoped_lock lock(m_mutex);
-    const std::size_t before = m_covered.size();
-    m_covered.insert(brought.begin(), brought.end());
-    return m_covered.size() > before;
+    ReadCover cover;
+    for (const Param each : brought) {
+        if (const auto covered = m_covered.find(each); covered != m_covered.end())
+            cover.coveredBy.push_back(covered->second);
+    }
+    if (cover.coveredBy.size() == brought.size())
+        return cover;
+    cover.coveredBy.clear();
+    cover.read = std::make_shared<CCoveringRead>();
+    for (const Param each : brought)
+        m_covered.try_emplace(each, cover.read);
+    return cover;
 }
 
 void CCommunicationOptimizer::InvalidateCommand(Param parameter)

@@ -56,8 +56,9 @@ bool CCommunicationService::WriteParameter(Param id, const ParameterValues& valu
         const bool written = WriteCommand(id, values);
         // The write has been carried out or not, whatever the reads of its dependents bring.
         for (const Param dependent : parameter.GetDependentParameters()) {
-            if (m_optimizer.PrepareRead(dependent))
-                static_cast<void>(ReadParameter(dependent));
+            if (const std::shared_ptr<CCoveringRead> read = m_optimizer.Cover(dependent).read;
+                read && ReadParameter(dependent))
+                read->Succeed();
         }
         return written;
     } catch (const CBaseException&) {

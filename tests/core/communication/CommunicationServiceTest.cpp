@@ -123,17 +123,17 @@ TEST_F(CommunicationService, AParameterCanBeReadAgainHoweverItsReadEnded)
         {.data = Hex(L"07")},
         {.kind = Reply::Kind::Abort},
     };
-    ASSERT_TRUE(optimizer.PrepareRead(kByte));
+    ASSERT_TRUE(optimizer.Cover(kByte).read);
     for (const Reply& each : replies) {
-        EXPECT_FALSE(optimizer.PrepareRead(kWord));
+        EXPECT_FALSE(optimizer.Cover(kWord).read);
         reply = each;
         Handle({Kind::Read, kByte});
         EXPECT_FALSE(optimizer.Contains(kByte) || optimizer.Contains(kWord));
-        EXPECT_TRUE(optimizer.PrepareRead(kByte));
+        EXPECT_TRUE(optimizer.Cover(kByte).read);
     }
 
     channel->TakeTraffic();
-    EXPECT_TRUE(optimizer.PrepareRead(kFloat));
+    EXPECT_TRUE(optimizer.Cover(kFloat).read);
     parameters.GetPrimitiveParameter(kByte).SetVisible(false);
     Handle({Kind::Read, kByte});
     EXPECT_THAT(channel->Traffic(), IsEmpty());
@@ -148,7 +148,7 @@ TEST_F(CommunicationService, AWriteRunsItsActionAndReadsTheDependentsThatAreNotU
     for (const Param dependent : {kEnum, kFloat, kByte})
         written.AddDependentParameter(dependent);
     service.SetActionRunner([&](std::int32_t action) { Set(kFloat, action == 42 ? L"00002041" : L"FFFFFFFF"); });
-    optimizer.PrepareRead(kWord);
+    optimizer.Cover(kWord);
     reply.data = Hex(L"41200000");
 
     Handle({Kind::Write, kFloat});

@@ -160,6 +160,30 @@ TEST_F(ViewCommands, AReadOfValuesThatAreOnTheirWayIsDropped)
     EXPECT_THAT(TakeTraffic(), ElementsAre("221"));
 }
 
+// A read that is spared for another that brings its values ends as that one does: a view that waits for it must not
+// take the values that it shows for the device's when the other read has failed, or has been dropped.
+TEST_F(ViewCommands, AReadThatIsSparedEndsAsTheReadThatBringsItsValues)
+{
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"brought", [] {}},
+        {"refused", [&] { device.Inject(fault::ResponseCode(6), positioner::Command(221), {.times = 1}); }},
+        {"dropped", [&] { Execute(ViewCommand::DropQueuedReads); }},
+    };
+    GoOnline();
+    for (const auto& [name, end] : ends) {
+        SCOPED_TRACE(name);
+        HoldWorker();
+        Read(Param::DeviationAlarmDistance);
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"spared;" + std::to_wstring(ToNumber(ViewCommand::ReadParameter)) +
+                                                      L";" + std::to_wstring(ToNumber(Param::DeviationAlarmTime))));
+        end();
+        const UpdateCode outcome =
+            std::string_view(name) == "brought" ? UpdateCode::RequestDone : UpdateCode::RequestFailed;
+        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                    ElementsAre(FieldsAre(ToNumber(outcome), L"spared")));
+    }
+}
+
 TEST_F(ViewCommands, AReadThatEndsWithoutItsValuesHoldsNoLaterOneBack)
 {
     const auto read = [&] { Read(Param::DeviationAlarmDistance); };
