@@ -110,16 +110,15 @@ void CAlarmsView::OnActivate()
     ShowState();
 }
 
-// A new line or another address may lead to another positioner: the history shown, and that of an upload under way,
-// is the last one's, and so is what the user chose to ignore, also on the information page. The list follows the next
-// poll.
+// A new line or another address may lead to another positioner: the alarms listed, the history shown, and that of an
+// upload under way, are the last one's, and so is what the user chose to ignore, also on the information page. The
+// list, as the headers, shows none until a poll has told those of the one that answers.
 void CAlarmsView::OnDeviceMayHaveChanged()
 {
     m_selected.returnPending = false;
     m_upload.Abandon();
     m_history.Clear();
-    for (AlarmListEntry& entry : m_active)
-        entry.ignored = false;
+    m_active.clear();
     ShowList();
     ShowState();
 }

@@ -276,6 +276,27 @@ TEST_F(AlarmList, ShowsNothingOfTheLastPositioner)
     EXPECT_EQ(TextOf(bench[kStatus]), L"");
 }
 
+// The header names no alarm of the last positioner once another may answer, until a poll has told those of the one that
+// answers now, and the list, whose alarms the header counts, shows none either: not even while no poll can be read.
+TEST_F(AlarmList, ListsNoAlarmOfTheLastPositionerUntilAPollOfTheNewOneIsRead)
+{
+    bench.device.RaiseAlarm(37, 1);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+    ASSERT_THAT(RowsOf(bench[kList]), ElementsAre(HasSubstr(L"Sticky valve")));
+    bench.device.ClearAlarm(37);
+    bench.device.RaiseAlarm(38);
+    bench.device.Inject(fault::CommunicationStatus(), positioner::Command(positioner::kAlarmCommand));
+    ConnectAnotherPositioner();
+    bench.Advance(9s, 1s);
+    EXPECT_EQ(TextOf(bench[kCount]), L"");
+    EXPECT_THAT(RowsOf(bench[kList]), IsEmpty());
+
+    bench.device.ClearFaults();
+    bench.Advance(9s, 1s);
+    EXPECT_THAT(RowsOf(bench[kList]), ElementsAre(HasSubstr(L"Underdimensioned actuator")));
+}
+
 // The mark is set on the information page, and the line may pass to another positioner before the list takes it back.
 TEST_F(AlarmList, TakesBackNoIgnoreMarkThatWasSetForTheLastPositioner)
 {
