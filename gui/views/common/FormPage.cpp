@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kUnitWidth = 40;
 constexpr int kNoteHeight = kRowPitch;
+constexpr std::wstring_view kNoValueShown =
+    L"The positioner's value has not been read. Enter or choose one, or read again.";
 
 bool IsNumber(const FormField& field)
 {
@@ -353,6 +355,10 @@ void CFormPage::ShowState()
 std::optional<std::wstring> CFormPage::FindError(const CFormInput& input) const
 {
     const FormField& field = input.field;
+    // An empty field that has shown no value of the positioner yet, as when another control's choice was read past:
+    // a list would write the choice that the core holds, which the page has not shown, and a text would write blanks.
+    if (input.Value().empty() && !m_shown.contains(field.parameter))
+        return std::wstring(kNoValueShown);
     if (!IsNumber(field))
         return FindFieldError(field.parameter);
 

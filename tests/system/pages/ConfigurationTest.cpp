@@ -1017,6 +1017,53 @@ TEST_F(Configuration, AListThatShowsNoEntryWritesNoChoiceOfTheOtherControl)
     }
 }
 
+// A page that has yet to show the positioner's value in a field, as when it first opens, reads past a choice of the
+// other control during its read. Should the read past fail, the field shows nothing, and Apply waits for the user to
+// give a value or for a read, rather than write the other control's choice or an empty text.
+TEST_F(Configuration, AFieldThatHasShownNoValueOfThePositionerWaitsForAnEntry)
+{
+    const struct {
+        FormPage page;
+        int field;
+        const wchar_t* chosen;
+        positioner::Subject read;         // whose first exchange the other control chooses in
+        positioner::Subject refusedWrite; // the other control's write
+        positioner::Subject refusedReads; // its read back, and this page's read past the choice
+    } cases[] = {
+        {kUnits, 499, L"Deutsch", Group(3), Group(3), Group(3)},
+        {kHart, 640, L"PV-7", Command(13), Command(18), Command(13)},
+    };
+    for (const auto& [page, field, chosen, read, refusedWrite, refusedReads] : cases) {
+        SCOPED_TRACE(page.name);
+        bench.emplace();
+        Open(kValve);
+        View other(bench->dtm, GetParent(bench->GetView().Window()));
+        ShowInTheOther(other, page);
+        const std::string tag = Device().Text("Tag");
+        const double language = Device().Get("LanguageUnit");
+        Device().Inject(
+            [&](const auto& serve) {
+                const HWND inOther = FindById(other.Page(), field);
+                IsOfClass(inOther, WC_COMBOBOXW) ? Choose(inOther, chosen) : Type(inOther, chosen);
+                Click(FindById(other.Page(), page.apply));
+                return serve();
+            },
+            read, {.times = 1});
+        Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), refusedWrite, {.times = 1});
+        Device().Inject(fault::ResponseCode(positioner::kAccessRestricted), refusedReads, {.times = 2});
+        Open(page);
+        ASSERT_NE(Text(page.status), L"");
+        EXPECT_EQ(Text(field), L"");
+        EXPECT_FALSE(IsOn(page.apply));
+
+        Push(page.read);
+        EXPECT_NE(Text(field), L"");
+        EXPECT_THAT(Apply(), IsEmpty());
+        EXPECT_EQ(Device().Text("Tag"), tag);
+        EXPECT_EQ(Device().Get("LanguageUnit"), language);
+    }
+}
+
 // A read of two groups may fail at the second, after the first has brought what another master has changed: the page
 // shows that as the positioner's, beside the fields that the user has typed in, and its Apply writes back nothing
 // that the positioner no longer holds.
