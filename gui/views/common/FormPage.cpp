@@ -12,6 +12,8 @@ namespace {
 
 constexpr int kUnitWidth = 40;
 constexpr int kNoteHeight = kRowPitch;
+constexpr std::wstring_view kRestUnwritten =
+    L"Another positioner may answer now: the rest of the entries was not written. Read, and enter them again.";
 constexpr std::wstring_view kNoValueShown =
     L"The positioner's value has not been read. Enter or choose one, or read again.";
 
@@ -275,11 +277,13 @@ void CFormPage::WriteAndRead(const ResultHandler& onResult)
 
     const Request next = m_unwritten.front();
     m_unwritten.erase(m_unwritten.begin());
-    Send(next, [this, onResult](const RequestResult& result) {
-        if (result)
+    Send(next, [this, onResult, deviceChanges = Device().deviceChanges](const RequestResult& result) {
+        const bool overtaken = Device().deviceChanges != deviceChanges;
+        if (result && !overtaken)
             return WriteAndRead(onResult);
         m_unwritten.clear();
-        onResult(result);
+        // The rest of the entries was meant for the last positioner, and another may answer now.
+        onResult(result ? RequestResult{.message = std::wstring(kRestUnwritten)} : result);
     });
 }
 

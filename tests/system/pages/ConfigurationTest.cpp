@@ -1064,6 +1064,22 @@ TEST_F(Configuration, AFieldThatHasShownNoValueOfThePositionerWaitsForAnEntry)
     }
 }
 
+// The frame may move the DTM while Apply writes the first of the page's commands. The page empties its fields as it
+// hears of the move, and writes none of the rest of its entries to what may be another positioner.
+TEST_F(Configuration, AMoveDuringApplyWritesNoMoreOfIt)
+{
+    Open(kHart);
+    const std::string message = Device().Text("Message");
+    Type(Field(640), L"PV-7");
+    Type(Field(638), L"HELLO");
+    Device().Inject([&](const auto& serve) { return bench->dtm.MoveTo(L"9"), serve(); }, Command(18), {.times = 1});
+    Push(kHart.apply);
+    EXPECT_THAT(Device().TakeWrites(), ElementsAre(Command(18)));
+    EXPECT_EQ(Device().Text("Message"), message);
+    EXPECT_THAT(Text(kHart.status), HasSubstr(L"not written"));
+    EXPECT_EQ(Text(638), L"");
+}
+
 // A read of two groups may fail at the second, after the first has brought what another master has changed: the page
 // shows that as the positioner's, beside the fields that the user has typed in, and its Apply writes back nothing
 // that the positioner no longer holds.
