@@ -722,8 +722,8 @@ TEST_P(EachValveTest, StartsNothingThatWasAppliedToTheLastPositioner)
 }
 
 // The positioner that answers on a new line may be in another service mode than the last one: only out of service may
-// a test be started, and only in service the automatic partial stroke test. The line may also change while another
-// page is shown, which doesn't ask for the mode.
+// a test be started, and only in service the automatic partial stroke test. A mode that is neither tells nothing: the
+// valve may still be in service. The line may also change while another page is shown, which doesn't ask for the mode.
 TEST_F(ValveTestsTest, LearnsTheServiceModeOfThePositionerOnANewLine)
 {
     constexpr int kHistogram = 3000;
@@ -735,7 +735,8 @@ TEST_F(ValveTestsTest, LearnsTheServiceModeOfThePositionerOnANewLine)
         bool elsewhere = false;
     } cases[] = {{kRamp, kOutOfService, kInService, L"SRV", false},
                  {kPartialStroke, kInService, kOutOfService, L"OOS", true},
-                 {kSmallStep, kOutOfService, kInService, L"SRV", false, true}};
+                 {kSmallStep, kOutOfService, kInService, L"SRV", false, true},
+                 {kMultiStep, kOutOfService, 7, L"", false}};
     for (const auto& [tested, before, after, shown, starts, elsewhere] : cases) {
         SCOPED_TRACE(tested.view);
         bench.device.Set("ServiceMode", before);

@@ -114,7 +114,8 @@ void CValveTestView::ShowState()
     m_settings.Enable(editable);
     m_default.Enable(editable);
     m_apply.Enable(editable && m_settings.AreValid());
-    m_start.Enable(editable && m_state == State::Ready && !Device().inService);
+    // A service mode that the positioner on the line has not told is the last one's.
+    m_start.Enable(editable && m_state == State::Ready && Device().inServiceKnown && !Device().inService);
     m_abort.Enable(m_state == State::Starting || m_state == State::Running);
     m_chart.EnableActions(editable);
     OnShowState();
