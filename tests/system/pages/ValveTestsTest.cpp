@@ -721,6 +721,35 @@ TEST_P(EachValveTest, StartsNothingThatWasAppliedToTheLastPositioner)
     EXPECT_TRUE(IsEnabled(page.start));
 }
 
+// What the chart shows of a test was uploaded from the positioner, or loaded from a file. Once another positioner may
+// answer, as on a new line, the last one's test is gone: only a file that the user has loaded stays.
+TEST_P(EachValveTest, ShowsNoTestOfTheLastPositionerOnANewLine)
+{
+    constexpr int kUploadOfThePartialStrokeTest = 568;
+    const auto toANewLine = [&] {
+        bench.dtm.Disconnect();
+        bench.device.Set("DeviceId", bench.device.Get("DeviceId") + 1);
+        bench.dtm.Connect(bench.channel.Get());
+        Pass(3s);
+    };
+    Open(GetParam());
+    ApplyAndStart();
+    PassUntilTheTestEnds();
+    if (page.view == kPartialStroke.view)
+        Click(kUploadOfThePartialStrokeTest);
+    ASSERT_THAT(Text(page.chart), HasSubstr(L"Output Position"));
+    Save(); // which the user keeps
+    toANewLine();
+    EXPECT_THAT(Text(page.chart), Not(HasSubstr(L"points")));
+
+    Load();
+    const std::wstring loaded = Text(page.chart);
+    ASSERT_THAT(loaded, HasSubstr(L"Output Position"));
+    toANewLine();
+    EXPECT_EQ(Text(page.chart), loaded);
+    EXPECT_TRUE(bench.CloseView());
+}
+
 // The positioner that answers on a new line may be in another service mode than the last one: only out of service may
 // a test be started, and only in service the automatic partial stroke test. A mode that is neither tells nothing: the
 // valve may still be in service. The line may also change while another page is shown, which doesn't ask for the mode.

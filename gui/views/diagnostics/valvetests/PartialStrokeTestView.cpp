@@ -159,7 +159,8 @@ void CPartialStrokeTestView::OnDeactivate()
 }
 
 // A new line or another address may lead to another positioner: the settings, the automatic test and its schedule
-// that the page shows were the last one's, and so is whatever the requests under way bring. The page begins again as
+// that the page shows, and the test that it has uploaded, were the last one's, and so is whatever the requests under
+// way bring. The page begins again as
 // when it is shown. A manual test that it has started was aborted as the line ended, or, after a move, at the old
 // address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
 // An abort that the end of the line sent is followed to its answer first, and what the page tells of it stays: the test
@@ -183,6 +184,7 @@ void CPartialStrokeTestView::BeginAgain()
         timer->Stop();
     ForbidClosing(false);
     m_status.ClearForNewLine();
+    m_chart.ForgetTheLastPositioner();
     m_state = State::Unread; // what the page followed was the last positioner's
     OnActivate();
 }

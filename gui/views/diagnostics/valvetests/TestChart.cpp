@@ -50,6 +50,13 @@ void CTestChart::Clear()
     m_plot.RemoveLabels();
     for (std::size_t channel = 0; channel < m_channelCount; ++channel)
         HideChannel(channel);
+    m_showsFile = false;
+}
+
+void CTestChart::ForgetTheLastPositioner()
+{
+    if (!m_showsFile)
+        Clear();
 }
 
 void CTestChart::ShowPlan(const TestPlan& plan)
@@ -101,6 +108,7 @@ void CTestChart::ShowChannel(std::size_t channel, std::vector<PlotPoint> points)
 {
     m_plot.Channel(channel).points = std::move(points);
     m_plot.Channel(channel).visible = true;
+    m_showsFile = false;
 }
 
 // The step numbers and the titles of the markers belong to the test that was shown before.
@@ -114,5 +122,6 @@ void CTestChart::Load()
         channel.title = channel.name;
         channel.visible = true;
     }
+    m_showsFile = true;
     onLoaded();
 }

@@ -26,6 +26,9 @@ public:
     std::size_t AddChannel(std::wstring_view name, COLORREF color, int width);
 
     void Clear();
+    // After a new line or a move, what the last positioner has brought is not that of the one that answers now: all
+    // but a file that the user has loaded goes.
+    void ForgetTheLastPositioner();
     // Nothing but the course, on the axes of the plan.
     void ShowPlan(const TestPlan& plan);
     void ShowPositions(std::vector<instruments::PlotPoint> positions);
@@ -51,4 +54,5 @@ private:
     win::Button& m_load;
     instruments::Plot& m_plot;
     std::size_t m_channelCount = 0;
+    bool m_showsFile = false; // and nothing else
 };

@@ -50,9 +50,9 @@ void CValveTestView::OnDeactivate()
         m_lineEnded = false;
 }
 
-// A new line or another address may lead to another positioner: the settings that the page has applied, and the plan
-// that it has made of them, were the last one's, and so is whatever the requests under way bring. The page begins
-// again as when it is shown. A test that it has started was aborted as the line ended, or, after a move, at the old
+// A new line or another address may lead to another positioner: the settings that the page has applied, the plan
+// that it has made of them and the test that it has uploaded were the last one's, and so is whatever the requests
+// under way bring. The page begins again as when it is shown. A test that it has started was aborted as the line ended, or, after a move, at the old
 // address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
 // An abort that the end of the line sent is followed to its answer first, and what the page tells of it stays: the test
 // may still run, at the old address or on the positioner of the new line. A page that was left meanwhile hears that
@@ -74,6 +74,9 @@ void CValveTestView::BeginAgain()
     m_readStatus.Stop();
     ForbidClosing(false);
     m_status.ClearForNewLine();
+    m_chart.ForgetTheLastPositioner();
+    m_positions.clear();
+    OnResultsGone();
     OnActivate();
 }
 
