@@ -158,14 +158,13 @@ void CPartialStrokeTestView::OnDeactivate()
         m_lineEnded = false;
 }
 
-// A new line or another address may lead to another positioner: the settings, the automatic test and its schedule
-// that the page shows, and the test that it has uploaded, were the last one's, and so is whatever the requests under
-// way bring. The page begins again as
-// when it is shown. A manual test that it has started was aborted as the line ended, or, after a move, at the old
-// address before the connection to it closed; only when the page did not hear of the move in time is it aborted here.
-// An abort that the end of the line sent is followed to its answer first, and what the page tells of it stays: the test
-// may still run, at the old address or on the positioner of the new line. A page that was left meanwhile hears that
-// answer no more, and learns of the change only as it is shown again.
+// A new line or another address may lead to another positioner: the settings, the automatic test and its schedule that
+// the page shows, and the test that it has uploaded, were the last one's, and so is whatever the requests under way
+// bring. The page begins again as when it is shown. A manual test that it has started was aborted as the line ended,
+// or, after a move, at the old address before the connection to it closed; only when the page did not hear of the move
+// in time is it aborted here. An abort that the end of the line sent is followed to its answer first, and what the page
+// tells of it stays: the test may still run, at the old address or on the positioner of the new line. A page that was
+// left meanwhile hears that answer no more, and learns of the change only as it is shown again.
 void CPartialStrokeTestView::OnDeviceMayHaveChanged()
 {
     if (m_state == State::Aborting && m_lineEnded && IsBusy())
