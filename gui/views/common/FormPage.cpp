@@ -13,7 +13,7 @@ namespace {
 constexpr int kUnitWidth = 40;
 constexpr int kNoteHeight = kRowPitch;
 constexpr std::wstring_view kRestUnwritten =
-    L"Another positioner may answer now: the rest of the entries was not written. Read, and enter them again.";
+    L"Another positioner may answer now: the other entries were not written. Read, and enter them again.";
 constexpr std::wstring_view kNoValueShown =
     L"The positioner's value has not been read. Enter or choose one, or read again.";
 
@@ -282,7 +282,7 @@ void CFormPage::WriteAndRead(const ResultHandler& onResult)
         if (result && !overtaken)
             return WriteAndRead(onResult);
         m_unwritten.clear();
-        // The rest of the entries was meant for the last positioner, and another may answer now.
+        // The other entries were meant for the last positioner, and another may answer now.
         onResult(result ? RequestResult{.message = std::wstring(kRestUnwritten)} : result);
     });
 }
