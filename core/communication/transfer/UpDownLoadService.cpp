@@ -172,11 +172,12 @@ TransferResult CUploadService::Transfer(const std::stop_token& abort)
     };
 
     try {
-        // Nothing of an upload has changed the positioner: a stop during its last read still takes it back whole.
+        // Nothing of an upload has changed the positioner: a stop during its last read still takes it back whole. So
+        // does a read that fails: the values read before it and those kept from before were never one device's.
         TransferResult result = TransferList(abort);
         if (abort.stop_requested())
             result = TransferResult::Aborted;
-        if (result == TransferResult::Aborted)
+        if (result != TransferResult::Succeeded)
             restore();
         return result;
     } catch (...) {
@@ -191,9 +192,10 @@ bool CUploadService::TransferParameter(Param parameter)
     return m_environment.communication.ReadCommand(parameter);
 }
 
+// Only an upload that has carried out its whole list has changed the project.
 void CUploadService::Finish(TransferResult result)
 {
-    if (result == TransferResult::Aborted)
+    if (result != TransferResult::Succeeded)
         return;
     m_environment.persistence.SetModified();
     m_environment.persistence.SignalSaveRequest();

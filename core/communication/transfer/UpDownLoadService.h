@@ -67,7 +67,7 @@ private:
     std::vector<Param> m_list;
 };
 
-// An aborted upload leaves the data set as it was.
+// An upload that is aborted or fails leaves the data set as it was.
 class CUploadService final : public CUpDownLoadService {
 public:
     explicit CUploadService(const CUpDownLoadEnvironment& environment);

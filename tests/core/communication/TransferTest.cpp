@@ -75,15 +75,17 @@ TEST_F(Transfer, AFailedParameterFailsTheRunButDoesNotStopIt)
 {
     for (const Reply& first : {Reply{.status = 7}, Reply{.data = {1}}}) {
         device = [&](std::uint8_t command) { return command < 132 ? first : reply; };
+        const std::wstring before = Get(kFloat, DataSet::Offline);
 
         EXPECT_EQ(Run([&] { return upload.Upload(); }), TransferResult::Failed);
         EXPECT_THAT(dtm.TakeEvents(), ElementsAre(L"0%", L"begin", L"Upload started.", L"error byte (1) unread %s%n",
-                                                  L"0%", L"50%", L"100% hidden", L"save", L"Upload failed.", L"end"));
+                                                  L"0%", L"50%", L"100% hidden", L"Upload failed.", L"end"));
+        EXPECT_EQ(Get(kFloat, DataSet::Offline), before) << "what the upload read is taken back";
 
         EXPECT_EQ(Run([&] { return download.Download(); }), TransferResult::Failed);
         EXPECT_THAT(dtm.TakeEvents(), testing::AllOf(testing::Contains(L"error 1 unwritten"),
                                                      testing::Not(testing::Contains(L"data set 3"))));
-        EXPECT_THAT(channel->TakeTraffic(), ElementsAre("130", "132", "131 000000", "133 41200000"));
+        EXPECT_THAT(channel->TakeTraffic(), ElementsAre("130", "132", "131 000000", testing::StartsWith("133 ")));
     }
 }
 

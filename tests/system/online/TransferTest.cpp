@@ -231,6 +231,34 @@ TEST_F(Transfer, ARefusedParameterFailsTheRun)
     EXPECT_NE(DtmInfo(L"dataSetState"), L"allDataLoaded");
 }
 
+// The positioner gave its setpoint unit and then refused its tag: the project would hold that unit beside the old tag,
+// which no device ever held together, and a later download would write it. A failed upload takes back what it read, as
+// a cancelled one does, and leaves the project as it was.
+TEST_F(Transfer, AnUploadThatFailsPartWayLeavesTheProjectAsItWas)
+{
+    device.Set("SetpointUnitCode", 57);
+    SetValue(Param::SetpointUnitCode, L"39", DataSet::Offline);
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    const frame::ProjectData before = dtm.Save();
+    frame::ProjectData project = before;
+    const auto persist = dtm.Object().Query<IPersistStreamInit>();
+    dtm.Frame().onCall = [&](const frame::Call& call) {
+        if (call.name == L"SaveRequest" && persist->IsDirty() == S_OK)
+            project = dtm.Save();
+    };
+    device.Inject(fault::ResponseCode(6), positioner::Command(13));
+    Upload();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Error"));
+    dtm.Frame().onCall = nullptr;
+    EXPECT_THAT(Uploads(), ElementsAre(L"up 0"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("0", _, "13"));
+
+    EXPECT_EQ(Value(Param::SetpointUnitCode, DataSet::Offline), L"39");
+    EXPECT_TRUE(project == before) << "the frame saved what the upload had read";
+    EXPECT_EQ(persist->IsDirty(), S_FALSE);
+}
+
 // A device that refuses a write answers without data. One that answers with the values beside a warning has stored
 // them: the positioner holds the project's values, and the frame and the DTM must know it.
 TEST_F(Transfer, ADownloadThatTheDeviceConfirmsWithAWarningIsCarriedOut)
