@@ -26,6 +26,19 @@ constexpr wchar_t kVendor[] = L"Corvane";
 constexpr long kViewFunctionId = 3;
 constexpr wchar_t kViewProgId[] = L"ZarnDTMGUI.GenericView";
 
+// The frame may write one polling address in several ways, such as "5" and "05": it leads to the same positioner, and
+// only another number is a move. An address that is no byte counts by its text.
+bool IsSameAddress(const CSlaveAddressInfo& one, const CSlaveAddressInfo& other)
+{
+    if (one.IsEqual(other))
+        return true;
+    try {
+        return one.GetSlaveAddress() == other.GetSlaveAddress();
+    } catch (const CBaseException&) {
+        return false;
+    }
+}
+
 constexpr wchar_t kFunctionsTemplate[] =
     L"<?xml version='1.0' ?><FDT xmlns='x-schema:DTMFunctionsSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml' "
     L"xmlns:appId='x-schema:FDTApplicationIdSchema.xml'><Functions label='' fdt:name='' help=''>"
@@ -193,7 +206,7 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
     const std::wstring tag = document.GetTag();
     CSlaveAddressInfo address = m_slaveAddress;
     document.GetBusInformation(address);
-    const bool moved = !address.IsEqual(m_slaveAddress);
+    const bool moved = !IsSameAddress(address, m_slaveAddress);
     // The next connection goes to a new address, at once with a line set: it must be one. Taken without a line, it
     // would be stored, and every line that the frame set later would be refused.
     const bool hasLine = m_provider.IsInitialized();

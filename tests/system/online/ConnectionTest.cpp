@@ -72,6 +72,36 @@ TEST_F(Connection, GoesToTheAddressThatTheFrameHasSetLast)
     }
 }
 
+// The frame may write a polling address with leading zeros: the same number leads to the same positioner, whose work
+// must not be stopped as for a move, while another number still moves the DTM.
+TEST_F(Connection, TheSameAddressInAnotherSpellingIsNoMove)
+{
+    GoOnline();
+    int endings = 0;
+    view->onUpdate = [&](const RecordingView::Update& update) {
+        endings += update.code == ToNumber(UpdateCode::CommunicationEnding) ? 1 : 0;
+    };
+    const struct {
+        const wchar_t* address;
+        std::vector<std::string> traffic;
+        int endings;
+    } cases[] = {
+        {L"00", {"13"}, 0},
+        {L"9", {"disconnect", "connect", "0", "13"}, 1},
+        {L"009", {"13"}, 1},
+    };
+    for (const auto& expected : cases) {
+        SCOPED_TRACE(expected.address);
+        MoveTo(expected.address);
+        Read(Param::Tag);
+        Settle();
+        EXPECT_THAT(ConnectedAddresses(*channel), Each(Eq(L"9")));
+        EXPECT_EQ(TakeTraffic(), expected.traffic);
+        EXPECT_EQ(endings, expected.endings);
+    }
+    view->onUpdate = nullptr;
+}
+
 // A polling address must fit its byte: one that doesn't would be taken, stored, and then refuse every line.
 TEST_F(Connection, AnAddressBeyondAByteIsRefusedWithOrWithoutALine)
 {
