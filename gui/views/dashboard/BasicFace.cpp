@@ -103,7 +103,8 @@ void CBasicFace::Show(const DashboardState& state)
     };
     showPressure(*m_supply, readings.supply, true);
     showPressure(*m_cPlus, readings.cPlus, true);
-    showPressure(*m_cMinus, readings.cMinus, device.doubleActing);
+    // What the last positioner had tells nothing of the actuator of the one that answers.
+    showPressure(*m_cMinus, readings.cMinus, device.doubleActing || !device.actuatorKnown);
 }
 
 } // namespace

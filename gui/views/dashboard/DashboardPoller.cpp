@@ -45,7 +45,7 @@ void CDashboardPoller::Start()
     m_running = m_paused = false;
     if (m_feed == Feed::Plain)
         m_missingSetUp = {Group::Units, Group::ActuatorSetup};
-    else if (m_hasStartedUp) // the first time, the start-up page has just read it
+    else if (!m_takesStartUpReading)
         m_missingSetUp = {Group::StartUp};
     m_startUpTimer.StartOnce(m_layout == DashboardLayout::Basic && m_feed == Feed::Plain ? 100ms : 2000ms);
 }
@@ -80,7 +80,8 @@ void CDashboardPoller::StartTimers()
 
 void CDashboardPoller::StartUp()
 {
-    m_hasStartedUp = m_running = true;
+    m_running = true;
+    m_takesStartUpReading = false;
     if (m_feed == Feed::Plain) {
         SendPlainStartUp();
     } else {

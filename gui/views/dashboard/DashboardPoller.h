@@ -25,7 +25,10 @@ public:
     bool IsReadingData() const { return m_awaited.contains(DataGroup()); }
     // The units and the stroke are those of the positioner: without them, no value can be trusted.
     bool IsSetUp() const { return m_missingSetUp.empty(); }
-    bool HasStartedUp() const { return m_hasStartedUp; }
+    // What the start-up page has read holds as the page is first shown, until it reads for itself; not once another
+    // positioner may answer, whose stroke, units and modes may differ.
+    bool TakesStartUpReading() const { return m_takesStartUpReading; }
+    void DeviceMayHaveChanged() { m_takesStartUpReading = false; }
     // Why the data or the set-up could not be read last time; empty if they could.
     const std::wstring& Failure() const { return m_failure; }
     const CommunicationQualityState& Quality() const { return m_quality; }
@@ -57,7 +60,7 @@ private:
     std::set<Group> m_missingSetUp;
     std::wstring m_failure;
     int m_polls = 0;
-    bool m_hasStartedUp = false; // at any activation
+    bool m_takesStartUpReading = true;
     bool m_running = false;
     bool m_paused = false;
     bool m_slow = false;

@@ -77,8 +77,8 @@ void CDashboard::OnActivate()
     if (m_layout == DashboardLayout::Full)
         m_readings.supply = m_readings.cPlus = m_readings.cMinus = {};
     // At first, what the start-up page has read is still fresh.
-    m_readings.modesKnown = !m_poller.HasStartedUp();
-    m_readings.pressureBoardKnown |= m_feed == Feed::Optimized;
+    m_readings.modesKnown = m_poller.TakesStartUpReading();
+    m_readings.pressureBoardKnown |= m_feed == Feed::Optimized && Device().pressureBoardKnown;
 
     Execute(ViewCommand::PollAllAlarms);
     m_poller.Start();
@@ -106,6 +106,7 @@ void CDashboard::OnDeviceMayHaveChanged()
         m_setpointMode.state == ModeWrite::State::Deferred || m_serviceMode.state == ModeWrite::State::Deferred;
     LeaveRequests();
     m_poller.Stop();
+    m_poller.DeviceMayHaveChanged();
     m_readings = {};
     m_unitsOfReadings = Units();
     if (IsActivating())

@@ -234,8 +234,10 @@ void CFullFace::ShowPressures(const DashboardState& state)
     };
     show(m_pressures[0], readings.supply, units.SupplyGaugeScale(), true);
     show(m_pressures[1], readings.cPlus, units.SensorGaugeScale(), true);
-    show(m_pressures[2], readings.cMinus, units.SensorGaugeScale(), device.doubleActing);
-    show(m_pressures[3], Difference(readings.cPlus, readings.cMinus), units.BalanceGaugeScale(), device.doubleActing);
+    // What the last positioner had tells nothing of the actuator of the one that answers.
+    const bool hasCMinus = device.doubleActing || !device.actuatorKnown;
+    show(m_pressures[2], readings.cMinus, units.SensorGaugeScale(), hasCMinus);
+    show(m_pressures[3], Difference(readings.cPlus, readings.cMinus), units.BalanceGaugeScale(), hasCMinus);
 }
 
 void CFullFace::ShowStatistics(const DashboardState& state)

@@ -608,6 +608,36 @@ TEST_P(FullDashboardTest, ScalesTheSetpointByTheStrokeOfThePositionerThatAnswers
     }
 }
 
+// At first an optimized dashboard shows what the start-up page read. That was the last positioner's once the frame has
+// moved the DTM, even before the dashboard has read anything itself: the one that answers may have other units, another
+// stroke, its own modes, a pressure board and a C- chamber.
+TEST_F(DashboardTest, AnOptimizedDashboardShowsNothingOfTheLastPositionerAfterAMoveBeforeItsFirstRead)
+{
+    for (const int page : {kFullOptimized, kBasicOptimized}) {
+        SCOPED_TRACE(page);
+        const bool full = page == kFullOptimized;
+        Open(page, {{"SetpointMode", kDtm}, {"PressureBoardAvailable", 0}, {"ActuatorFunction", 1}});
+        Set({{"DeviceId", 0x054321}, {"SetpointUnit", 2}, {"PositionUnit", 2}, {"StrokeLength", 3140}});
+        Set({{"PressureBoardAvailable", 1}, {"ActuatorFunction", 0}});
+        bench->dtm.MoveTo(L"9");
+        bench->Settle();
+        EXPECT_FALSE(IsWindowEnabled(At(kServiceButton))) << "the service mode is the last positioner's";
+        if (full)
+            EXPECT_TRUE(Shows(bench->GetView().Page(), L"LOADING PRESSURE SENSOR INFORMATION"));
+        else
+            EXPECT_NE(Text(kCMinusPressure), L"NA");
+
+        Fill();
+        EXPECT_THAT(Text(kPosition), EndsWith(L" mm"));
+        EXPECT_THAT(Text(full ? kCMinusGauge : kCMinusPressure), StartsWith(L"2.90 bar"));
+        if (full) {
+            Enter(At(kSetpointEntry), L"39.25");
+            Sent();
+            EXPECT_NEAR(bench->device.Get("Setpoint"), 12.5, 0.01) << "an eighth of 314 mm";
+        }
+    }
+}
+
 // A mode that waits for the read under way was chosen for the last positioner, and is not sent to the one that answers
 // after a move; but the user who chose it is told that it was not carried out.
 TEST_F(DashboardTest, TellsOfAModeThatAMoveKeptFromBeingSent)
