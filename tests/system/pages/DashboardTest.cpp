@@ -106,10 +106,11 @@ protected:
     // The bar's scale begins 8 pixels below its top.
     void DragSetpointTo(int y) { Drag(At(kSetpointBar), {50, 200}, {50, y}); }
 
-    // Starts a read of the data and returns while the positioner is still thinking about it.
+    // Starts a read of the data and returns while the positioner is still thinking about it. The answer comes in real
+    // time: the steps that are to find the read under way must be done by then also on a machine that runs many tests.
     void BeginSlowRead(Fault outcome)
     {
-        bench->device.Inject(fault::Delay(300ms, std::move(outcome)), DataGroup(), {.times = 1});
+        bench->device.Inject(fault::Delay(1500ms, std::move(outcome)), DataGroup(), {.times = 1});
         win::AdvanceTimers(bench->GetView().Window(), 2s);
     }
 
