@@ -117,6 +117,8 @@ void CDiagnosticAlarmConfigurationView::OnDeviceMayHaveChanged()
 {
     if (m_state == State::Editing)
         m_state = State::Selecting;
+    else if (m_state == State::Writing)
+        m_state = State::WritingForTheLastPositioner;
     ShowState();
 }
 
@@ -166,7 +168,7 @@ bool CDiagnosticAlarmConfigurationView::ShowAnswer()
         m_rows[row].read = ValueOf(m_limits[row]);
         m_rows[row].value.SetText(m_limits[row].Format(m_rows[row].read, m_unit));
     }
-    m_state = m_state == State::Writing ? State::Selecting : State::Editing;
+    m_state = m_state == State::Reading ? State::Editing : State::Selecting;
     m_status.SetText(kSuccess);
     return true;
 }
@@ -226,13 +228,13 @@ void CDiagnosticAlarmConfigurationView::ShowLabels()
 void CDiagnosticAlarmConfigurationView::ShowState()
 {
     // A transfer that has ended without its answer falls back to where it began.
-    if (!IsBusy() && m_state == State::Reading)
+    if (!IsBusy() && (m_state == State::Reading || m_state == State::WritingForTheLastPositioner))
         m_state = State::Selecting;
     if (!IsBusy() && m_state == State::Writing)
         m_state = State::Editing;
 
     const bool editing = m_state == State::Editing && CanEdit();
-    m_selector.Enable(CanEdit() && m_state != State::Writing);
+    m_selector.Enable(CanEdit() && m_state != State::Writing && m_state != State::WritingForTheLastPositioner);
     m_read->Enable(!IsBusy() && IsConfigurableAlarm(SelectedCode()));
     for (win::Window* input : std::initializer_list<win::Window*>{&m_category, &m_priority, &m_enabled, m_apply})
         input->Enable(editing);

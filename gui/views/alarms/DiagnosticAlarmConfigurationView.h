@@ -11,7 +11,9 @@ public:
     explicit CDiagnosticAlarmConfigurationView(const ViewContext& context);
 
 private:
-    enum class State { Selecting, Reading, Editing, Writing };
+    // A write that goes on after a new line or a move ends as it began, but for the values it leaves on the page: they
+    // are the last positioner's, and its answer too.
+    enum class State { Selecting, Reading, Editing, Writing, WritingForTheLastPositioner };
 
     struct LimitRow {
         win::Label& label;

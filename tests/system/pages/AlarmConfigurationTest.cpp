@@ -251,6 +251,26 @@ TEST_F(DiagnosticAlarm, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
     EXPECT_NE(TextOf(bench[kCategory]), L"Check Function");
 }
 
+// The frame may move the DTM while an Apply is under way: the category, priority and limits that the page still shows
+// are the last positioner's, and must not go to the one that answers at the new address as though they were chosen.
+TEST_F(DiagnosticAlarm, AfterAMoveDuringItsApplyWritesNothingOfTheLastPositioner)
+{
+    bench.device.Set("Alarm22Category", 2);
+    Read(L"High friction");
+    Type(Value(2), L"12.5");
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); },
+                        positioner::Group(ToNumber(Group::FrictionLimits)), {.times = 1});
+    Push(kApply);
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.Set("Alarm22Category", 1);
+    EXPECT_FALSE(IsEnabled(kApply));
+
+    Push(kRead);
+    EXPECT_EQ(TextOf(bench[kCategory]), L"Maintenance Required");
+    Push(kApply);
+    EXPECT_EQ(bench.device.Get("Alarm22Category"), 1);
+}
+
 TEST_F(DiagnosticAlarm, RefusesACountWholeAndKeepsDigitsThatItDoesNotShow)
 {
     bench.device.Set("PackingLifetimeLowWord", 65500);
