@@ -88,7 +88,7 @@ CAlarmEnablingConfigurationView::CAlarmEnablingConfigurationView(const ViewConte
           kApplyId, L"Apply", ButtonAt(kBottomRow, 1, 2), L"{BUTTON_APPLY_HELP}", [this] { Apply(); },
           kStartsDisabled)),
       m_firstRead(AddTimer([this] {
-          Post(Request::ReadGroup(Group::StartUp)); // for the kind of actuator
+          ReadActuator();
           Read();
       }))
 {
@@ -129,11 +129,12 @@ void CAlarmEnablingConfigurationView::OnCommunicationEnding()
     OnDeviceMayHaveChanged();
 }
 
-// The mask came from a positioner that the next line may not lead to, and Apply would write its bits back.
+// The mask came from a positioner that the next line may not lead to, and Apply would write its bits back. Its actuator
+// may not be this one's either.
 void CAlarmEnablingConfigurationView::OnDeviceMayHaveChanged()
 {
     m_mask.reset();
-    ShowState();
+    ShowActuator();
 }
 
 void CAlarmEnablingConfigurationView::OnParameter(Param parameter)
@@ -144,8 +145,15 @@ void CAlarmEnablingConfigurationView::OnParameter(Param parameter)
     }
 }
 
+void CAlarmEnablingConfigurationView::ReadActuator()
+{
+    Post(Request::ReadGroup(Group::StartUp));
+}
+
 void CAlarmEnablingConfigurationView::Read()
 {
+    if (!Device().actuatorKnown)
+        ReadActuator();
     ReadFromDevice({Request::ReadArray(BulkArray::AlarmEnableMask)}, [this](const RequestResult& result) {
         if (result.data.size() < kMaskSize)
             return false;
@@ -184,12 +192,12 @@ bool CAlarmEnablingConfigurationView::IsRecommended(int code) const
     return !Contains(kSpringAlarms, code) || m_spring.IsChecked();
 }
 
-// A single-acting actuator always has a spring.
+// A single-acting actuator always has a spring. That of the last positioner is none to recommend for.
 void CAlarmEnablingConfigurationView::ShowActuator()
 {
     const bool doubleActing = Device().doubleActing;
     const std::wstring motion = Device().actuatorMotion == ActuatorMotion::Rotating ? L"rotating" : L"linear";
-    m_actuator.SetText(motion + (doubleActing ? L", double acting" : L", single acting"));
+    m_actuator.SetText(Device().actuatorKnown ? motion + (doubleActing ? L", double acting" : L", single acting") : L"");
     m_and.Show(doubleActing);
     m_spring.Show(doubleActing);
     m_noSpring.Show(doubleActing);
@@ -208,7 +216,7 @@ void CAlarmEnablingConfigurationView::ShowState()
     for (win::Button* button :
          std::initializer_list<win::Button*>{&m_default, &m_enableAll, &m_disableAll, &m_spring, &m_noSpring, &m_apply})
         button->Enable(editing);
-    m_recommend.Enable(editing && (m_spring.IsChecked() || m_noSpring.IsChecked()));
+    m_recommend.Enable(editing && Device().actuatorKnown && (m_spring.IsChecked() || m_noSpring.IsChecked()));
     m_left.EnableChecks(editing);
     m_right.EnableChecks(editing);
 }

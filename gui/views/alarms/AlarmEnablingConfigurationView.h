@@ -27,6 +27,7 @@ private:
     void ShowState() override;
 
     void AddAlarms();
+    void ReadActuator(); // its kind
     void Read();
     void Apply();
     void Check(const std::function<bool(int code)>& isEnabled);

@@ -148,6 +148,27 @@ TEST_F(AlarmEnabling, OnANewLineWritesNothingOfTheLastPositioner)
     ExpectNothingOfTheLastPositioner();
 }
 
+// The recommendations are those for the actuator of the positioner on the line, not of the last one.
+TEST_F(AlarmEnabling, OnANewLineRecommendsForTheActuatorOfThePositionerThatAnswers)
+{
+    bench.device.Set("ActuatorType", 0);
+    bench.device.Set("ActuatorFunction", 0);
+    Show(kPage);
+    ASSERT_EQ(TextOf(bench[964]), L"rotating, double acting");
+    bench.dtm.Disconnect();
+    bench.device.Set("DeviceId", 0x054321);
+    bench.device.Set("ActuatorType", 1);
+    bench.device.Set("ActuatorFunction", 1);
+    bench.dtm.Connect(bench.channel.Get());
+    bench.Settle();
+    EXPECT_FALSE(IsEnabled(kOk));
+
+    Push(kRead);
+    EXPECT_EQ(TextOf(bench[964]), L"linear, single acting");
+    Click(bench[kOk]);
+    EXPECT_THAT(AppliedWithout(), ElementsAre(34, 59));
+}
+
 // The answer to a read that is under way as the frame moves the DTM comes from the old address.
 TEST_F(AlarmEnabling, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
 {
