@@ -120,6 +120,20 @@ void CAlarmInformationView::OnActivate()
     m_readIdentity.StartOnce(kIdentityDelay);
 }
 
+// The alarm and the device shown are the last positioner's, which the list has forgotten too. A page that is shown
+// again hears of it first, and then shows the alarm that the list has handed it since.
+void CAlarmInformationView::OnDeviceMayHaveChanged()
+{
+    if (!IsActivating()) {
+        m_alarm = {};
+        m_readIdentity.Stop();
+    }
+    m_tag.SetText({});
+    m_descriptor.SetText({});
+    ShowAlarm();
+    OnAccessChanged();
+}
+
 void CAlarmInformationView::OnParameter(Param parameter)
 {
     if (parameter == Param::Tag)
@@ -128,14 +142,18 @@ void CAlarmInformationView::OnParameter(Param parameter)
         m_descriptor.SetText(TextOf(parameter));
 }
 
+// With the code 0: none.
 void CAlarmInformationView::ShowAlarm()
 {
-    m_name.SetText(GetAlarmName(m_alarm.code));
-    m_type.SetText(m_alarm.code <= kLastDigitalOutputAlarm ? L"Digital Output Alarm " : L"Diagnostic Alarm ");
-    m_ignored.SetOn(m_alarm.ignored);
+    const bool shown = m_alarm.code != 0;
+    m_name.SetText(shown ? GetAlarmName(m_alarm.code) : L"");
+    m_type.SetText(!shown                                   ? L""
+                   : m_alarm.code <= kLastDigitalOutputAlarm ? L"Digital Output Alarm "
+                                                             : L"Diagnostic Alarm ");
+    m_ignored.SetOn(shown && m_alarm.ignored);
     for (int level = 0; level < kLevelCount; ++level) {
-        m_category[level]->SetOn(level == ToNumber(m_alarm.category));
-        m_priority[level]->SetOn(level == ToNumber(m_alarm.priority));
+        m_category[level]->SetOn(shown && level == ToNumber(m_alarm.category));
+        m_priority[level]->SetOn(shown && level == ToNumber(m_alarm.priority));
     }
 
     AlarmTextLines text;

@@ -14,7 +14,8 @@ private:
     using Lamps = std::array<instruments::Lamp*, 4>; // by category or priority
 
     void OnActivate() override;
-    void OnAccessChanged() override { m_ignore.Enable(CanEdit()); }
+    void OnDeviceMayHaveChanged() override;
+    void OnAccessChanged() override { m_ignore.Enable(CanEdit() && m_alarm.code != 0); }
     void OnParameter(Param parameter) override;
 
     void ShowAlarm();

@@ -308,6 +308,29 @@ TEST_F(AlarmList, TakesBackNoIgnoreMarkThatWasSetForTheLastPositioner)
     EXPECT_NE(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
 }
 
+// The information page may be shown as the line passes to another positioner: the alarm and the device that it shows are
+// the last one's.
+TEST_F(AlarmList, TheInformationPageForgetsTheLastPositionersAlarm)
+{
+    IgnoreAnAlarm();
+    bench.Advance(2s);
+    ASSERT_THAT(TextOf(bench[208]), StartsWith(L"FV-101"));
+    ConnectAnotherPositioner();
+    for (const int field : {222, 225, 208, 218})
+        EXPECT_EQ(TextOf(bench[field]), L"") << field;
+    EXPECT_THAT(TextsIn(bench[243]), IsEmpty());
+    EXPECT_THAT(TextsIn(bench[244]), IsEmpty());
+    for (const int lamp : {750, 280, 281, 282, 220, 284, 283, 285, 764})
+        EXPECT_FALSE(TextOf(bench[lamp]).starts_with(L"on")) << lamp;
+    EXPECT_FALSE(IsWindowEnabled(bench[kIgnore]));
+
+    Click(bench[kBack]);
+    Poll();
+    Open(0);
+    EXPECT_EQ(TextOf(bench[222]), L"Low supply pressure");
+    EXPECT_TRUE(IsWindowEnabled(bench[kIgnore]));
+}
+
 TEST_F(AlarmList, LocksNavigationOnlyUntilTheUploadHasEndedOrFailed)
 {
     bench.device.RaiseAlarm(39);
