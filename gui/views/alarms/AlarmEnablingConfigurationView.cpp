@@ -197,7 +197,8 @@ void CAlarmEnablingConfigurationView::ShowActuator()
 {
     const bool doubleActing = Device().doubleActing;
     const std::wstring motion = Device().actuatorMotion == ActuatorMotion::Rotating ? L"rotating" : L"linear";
-    m_actuator.SetText(Device().actuatorKnown ? motion + (doubleActing ? L", double acting" : L", single acting") : L"");
+    const std::wstring actuator = motion + (doubleActing ? L", double acting" : L", single acting");
+    m_actuator.SetText(Device().actuatorKnown ? actuator : L"");
     m_and.Show(doubleActing);
     m_spring.Show(doubleActing);
     m_noSpring.Show(doubleActing);

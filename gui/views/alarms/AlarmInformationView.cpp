@@ -146,10 +146,10 @@ void CAlarmInformationView::OnParameter(Param parameter)
 void CAlarmInformationView::ShowAlarm()
 {
     const bool shown = m_alarm.code != 0;
+    const std::wstring_view type =
+        m_alarm.code <= kLastDigitalOutputAlarm ? L"Digital Output Alarm " : L"Diagnostic Alarm ";
     m_name.SetText(shown ? GetAlarmName(m_alarm.code) : L"");
-    m_type.SetText(!shown                                   ? L""
-                   : m_alarm.code <= kLastDigitalOutputAlarm ? L"Digital Output Alarm "
-                                                             : L"Diagnostic Alarm ");
+    m_type.SetText(shown ? type : L"");
     m_ignored.SetOn(shown && m_alarm.ignored);
     for (int level = 0; level < kLevelCount; ++level) {
         m_category[level]->SetOn(shown && level == ToNumber(m_alarm.category));

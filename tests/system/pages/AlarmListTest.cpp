@@ -308,8 +308,8 @@ TEST_F(AlarmList, TakesBackNoIgnoreMarkThatWasSetForTheLastPositioner)
     EXPECT_NE(ColorOf(bench[kList], 0, 2), kIgnoredGrey);
 }
 
-// The information page may be shown as the line passes to another positioner: the alarm and the device that it shows are
-// the last one's.
+// The information page may be shown as the line passes to another positioner: the alarm and the device that it shows
+// are the last one's.
 TEST_F(AlarmList, TheInformationPageForgetsTheLastPositionersAlarm)
 {
     IgnoreAnAlarm();
@@ -325,6 +325,7 @@ TEST_F(AlarmList, TheInformationPageForgetsTheLastPositionersAlarm)
     EXPECT_FALSE(IsWindowEnabled(bench[kIgnore]));
 
     Click(bench[kBack]);
+    ConnectAnotherPositioner(); // which the information page hears of only as it is shown again
     Poll();
     Open(0);
     EXPECT_EQ(TextOf(bench[222]), L"Low supply pressure");
