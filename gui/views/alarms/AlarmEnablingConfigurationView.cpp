@@ -89,7 +89,7 @@ CAlarmEnablingConfigurationView::CAlarmEnablingConfigurationView(const ViewConte
           kStartsDisabled)),
       m_firstRead(AddTimer([this] {
           ReadActuator();
-          Read();
+          ReadMask();
       }))
 {
     AddGroup(L"Alarms", kAlarmsBox);
@@ -154,6 +154,11 @@ void CAlarmEnablingConfigurationView::Read()
 {
     if (!Device().actuatorKnown)
         ReadActuator();
+    ReadMask();
+}
+
+void CAlarmEnablingConfigurationView::ReadMask()
+{
     ReadFromDevice({Request::ReadArray(BulkArray::AlarmEnableMask)}, [this](const RequestResult& result) {
         if (result.data.size() < kMaskSize)
             return false;

@@ -28,7 +28,8 @@ private:
 
     void AddAlarms();
     void ReadActuator(); // its kind
-    void Read();
+    void Read();         // the mask, and the actuator unless it is known
+    void ReadMask();
     void Apply();
     void Check(const std::function<bool(int code)>& isEnabled);
     bool IsRecommended(int code) const;
