@@ -259,14 +259,22 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
         filled.push_back(parameter.GetID());
     }
 
+    const CHARTTransaction& transaction = command->GetTransaction(identifier.transaction);
+    const auto refuse = [&] {
+        throw CBaseException(ErrorCode::InvalidCommunicationData,
+                             L"Response for another selection: " + CConversions::to_hex_string(response));
+    };
+    if (transaction.repeatsSelector && !transaction.request.empty() &&
+        transaction.request.front().kind == Kind::Constant &&
+        (response.empty() || response.front() != transaction.request.front().constant))
+        refuse();
     // What the request of such a read sends is what the data set holds.
-    if (command->GetTransaction(identifier.transaction).answersInPlace) {
-        for (const CTransactionItem& sent : command->GetTransaction(identifier.transaction).request) {
+    if (transaction.answersInPlace) {
+        for (const CTransactionItem& sent : transaction.request) {
             const auto answered = received.find(sent.parameter);
             if (sent.kind == Kind::Parameter && answered != received.end() &&
                 !std::ranges::equal(answered->second, m_parameters.GetPrimitiveParameter(sent.parameter).GetRawData()))
-                throw CBaseException(ErrorCode::InvalidCommunicationData,
-                                     L"Response for another selection: " + CConversions::to_hex_string(response));
+                refuse();
         }
     }
 

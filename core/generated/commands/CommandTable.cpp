@@ -23,11 +23,16 @@ struct CommandRow {
     ResponseCodes codes;
     Items request = {};
     Items response = {};
-    bool answersInPlace = false;
+    // What the response gives back of the request, and so shows that it is the request's
+    enum class Echo {
+        Nothing,
+        Selection, // binds the values of the variables that the request selects to places of its own
+        Selector,  // begins with the end of travel that the request names first
+    } echo = Echo::Nothing;
 };
 
-// The response binds the values of the variables that the request selects to places of its own.
-constexpr bool kAnswersInPlace = true;
+constexpr auto kAnswersInPlace = CommandRow::Echo::Selection;
+constexpr auto kPerEnd = CommandRow::Echo::Selector;
 
 constexpr Item kLowEnd = Item::Constant(0);
 constexpr Item kHighEnd = Item::Constant(1);
@@ -136,20 +141,25 @@ constexpr CommandRow kCommandRows[] = {
     {ReadSetpointRange, Maps::Reads, kReadCodes, {}, kSetpointRange},
     {WriteTravelControl, Maps::Writes, kWriteCodes,
      {kLowEnd, Param::TravelControlLow},
-     {Param::TravelEnd, Param::TravelControlLow}},
+     {Param::TravelEnd, Param::TravelControlLow}, kPerEnd},
     {WriteTravelControl, Maps::Writes, kWriteCodes,
      {kHighEnd, Param::TravelControlHigh},
-     {Param::TravelEnd, Param::TravelControlHigh}},
-    {ReadTravelControl, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::TravelControlLow}},
-    {ReadTravelControl, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::TravelControlHigh}},
-    {WriteCutOff, Maps::Writes, kWriteCodes, {kLowEnd, Param::CutOffLow}, {Param::TravelEnd, Param::CutOffLow}},
-    {WriteCutOff, Maps::Writes, kWriteCodes, {kHighEnd, Param::CutOffHigh}, {Param::TravelEnd, Param::CutOffHigh}},
-    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::CutOffLow}},
-    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::CutOffHigh}},
-    {WriteLimit, Maps::Writes, kWriteCodes, {kLowEnd, Param::LimitLow}, {Param::TravelEnd, Param::LimitLow}},
-    {WriteLimit, Maps::Writes, kWriteCodes, {kHighEnd, Param::LimitHigh}, {Param::TravelEnd, Param::LimitHigh}},
-    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::LimitLow}},
-    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::LimitHigh}},
+     {Param::TravelEnd, Param::TravelControlHigh}, kPerEnd},
+    {ReadTravelControl, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::TravelControlLow},
+     kPerEnd},
+    {ReadTravelControl, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::TravelControlHigh},
+     kPerEnd},
+    {WriteCutOff, Maps::Writes, kWriteCodes, {kLowEnd, Param::CutOffLow}, {Param::TravelEnd, Param::CutOffLow},
+     kPerEnd},
+    {WriteCutOff, Maps::Writes, kWriteCodes, {kHighEnd, Param::CutOffHigh}, {Param::TravelEnd, Param::CutOffHigh},
+     kPerEnd},
+    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::CutOffLow}, kPerEnd},
+    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::CutOffHigh}, kPerEnd},
+    {WriteLimit, Maps::Writes, kWriteCodes, {kLowEnd, Param::LimitLow}, {Param::TravelEnd, Param::LimitLow}, kPerEnd},
+    {WriteLimit, Maps::Writes, kWriteCodes, {kHighEnd, Param::LimitHigh}, {Param::TravelEnd, Param::LimitHigh},
+     kPerEnd},
+    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::LimitLow}, kPerEnd},
+    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::LimitHigh}, kPerEnd},
     {WriteCurvePointCount, Maps::Writes, kWriteCodes, {Param::CurvePointCount}, {Param::CurvePointCount}},
     {ReadCurvePointCount, Maps::Reads, kReadCodes, {}, {Param::CurvePointCount}},
     {WriteCurvePoint, Maps::Writes, kWriteCodes, kCurvePoint, kCurvePoint},
@@ -259,8 +269,10 @@ constexpr CommandRow kCommandRows[] = {
 // Returns the transaction's index.
 int AddTransaction(const CommandRow& row, CCommandAssembler& assembler)
 {
-    CHARTTransaction transaction{
-        .request = row.request, .response = row.response, .answersInPlace = row.answersInPlace};
+    CHARTTransaction transaction{.request = row.request,
+                                 .response = row.response,
+                                 .answersInPlace = row.echo == CommandRow::Echo::Selection,
+                                 .repeatsSelector = row.echo == CommandRow::Echo::Selector};
     if (CHARTCommand* begun = assembler.GetCommand(row.number))
         return begun->AddTransaction(std::move(transaction));
 

@@ -151,6 +151,51 @@ TEST_F(ViewCommands, AnAnswerThatNamesAnotherVariableInASlotIsRefused)
     EXPECT_THAT(Value(Param::PositionValue), StartsWith(L"60"));
 }
 
+// The travel settings of the two ends share their commands, whose first byte names the end in the request and again in
+// the answer. An answer for the other end, such as the late answer to a request for it, is not this request's: its
+// value does not become this end's, and a write that it answers is not confirmed.
+TEST_F(ViewCommands, AnAnswerForTheOtherEndOfTravelIsRefused)
+{
+    const auto tracked = [&](const wchar_t* ticket, ViewCommand command) {
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, std::wstring(ticket) + L";" + std::to_wstring(ToNumber(command)) +
+                                                      L";" + std::to_wstring(ToNumber(Param::CutOffLow))));
+        return TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed);
+    };
+    const auto failed = [](const wchar_t* ticket) {
+        return ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), ticket));
+    };
+    GoOnline();
+    device.Set("CutOffLow", 1.5);
+    Read(Param::CutOffLow);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("187 00"));
+    ASSERT_THAT(Value(Param::CutOffLow), StartsWith(L"1.5"));
+
+    std::wstring highEnd; // the answer to "187 01"
+    channel->tamper = [&](std::wstring& document) {
+        if (highEnd.empty())
+            highEnd = document;
+        else
+            document = highEnd;
+    };
+    Read(Param::CutOffHigh);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("187 01"));
+    EXPECT_THAT(tracked(L"read", ViewCommand::ReadParameter), failed(L"read"));
+    channel->tamper = nullptr;
+    EXPECT_THAT(TakeTraffic(), ElementsAre("187 00"));
+    EXPECT_THAT(Value(Param::CutOffLow), StartsWith(L"1.5"));
+
+    device.Inject(
+        [](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = serve();
+            reply.data.at(0) = 1;
+            return reply;
+        },
+        positioner::Command(186), {.times = 1});
+    SetValue(Param::CutOffLow, L"2");
+    EXPECT_THAT(tracked(L"write", ViewCommand::WriteParameter), failed(L"write"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("186 0040000000"));
+}
+
 TEST_F(ViewCommands, AReadOfValuesThatAreOnTheirWayIsDropped)
 {
     GoOnline();
