@@ -232,7 +232,8 @@ Bytes CCommandAssembler::BuildRequest(const CommandIdentifier& identifier, const
     return writer.Finish();
 }
 
-void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdentifier& identifier)
+void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdentifier& identifier,
+                                           const ParameterValues& sent)
 {
     CHARTCommand* command = GetCommand(identifier.command);
     if (!command)
@@ -268,12 +269,12 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
         transaction.request.front().kind == Kind::Constant &&
         (response.empty() || response.front() != transaction.request.front().constant))
         refuse();
-    // What the request of such a read sends is what the data set holds.
     if (transaction.answersInPlace) {
-        for (const CTransactionItem& sent : transaction.request) {
-            const auto answered = received.find(sent.parameter);
-            if (sent.kind == Kind::Parameter && answered != received.end() &&
-                !std::ranges::equal(answered->second, m_parameters.GetPrimitiveParameter(sent.parameter).GetRawData()))
+        const Values request(m_parameters.GetActiveDataSet(), sent);
+        for (const CTransactionItem& item : transaction.request) {
+            const auto answered = received.find(item.parameter);
+            if (item.kind == Kind::Parameter && answered != received.end() &&
+                !std::ranges::equal(answered->second, request.Of(request.Resolve(item))))
                 refuse();
         }
     }

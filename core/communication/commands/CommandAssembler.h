@@ -44,9 +44,11 @@ public:
     std::vector<std::uint8_t> BuildRequest(const CommandIdentifier& identifier,
                                            const ParameterValues& values = {}) const;
 
-    // Stores the response into its parameters and constant items. Surplus bytes are
-    // ignored. Throws, with nothing stored, when the response is too short or an item leads to no parameter.
-    void DistributeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier);
+    // Stores the response into its parameters and constant items. Surplus bytes are ignored. Throws, with nothing
+    // stored, when the response is too short, an item leads to no parameter, or it gives back another selection than
+    // the request that was built with these values sent.
+    void DistributeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
+                            const ParameterValues& sent = {});
 
     // In bytes; every bit field counts in full and an address item not at all.
     std::size_t GetResponseSize(const CommandIdentifier& identifier) const;

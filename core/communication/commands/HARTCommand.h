@@ -87,7 +87,7 @@ struct CHARTTransaction {
     std::vector<CTransactionItem> request = {};
     std::vector<CTransactionItem> response = {};
     std::vector<CHARTResponseCode> responseCodes = {};
-    // A read whose response binds its values by their place to the selection that the request sends: an answer is
+    // A command whose response binds its values by their place to the selection that the request sends: an answer is
     // the request's only where it gives back that selection.
     bool answersInPlace = false;
     // The request begins with a constant that selects what it is about, and the response begins with it again: an

@@ -124,7 +124,7 @@ HARTResponse CHARTCommunicationService::Transact(const CommandIdentifier& comman
     try {
         Clock::time_point start;
         const HARTResponse response = Exchange(command.command, request, kHartAccessTimeout, start);
-        Store(response, command);
+        Store(response, command, values);
         statistics.AddTransactionTime(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
         return response;
     } catch (...) {
@@ -174,7 +174,8 @@ HARTResponse CHARTCommunicationService::Exchange(CommandNumber command, ByteSpan
     return m_access.DataExchange(command, request);
 }
 
-void CHARTCommunicationService::Store(const HARTResponse& response, const CommandIdentifier& command)
+void CHARTCommunicationService::Store(const HARTResponse& response, const CommandIdentifier& command,
+                                      const ParameterValues& sent)
 {
     // Uncover before the views hear of anything: a read that they ask for in reply must not count as under way.
     m_optimizer.Invalidate(command);
@@ -183,7 +184,7 @@ void CHARTCommunicationService::Store(const HARTResponse& response, const Comman
     // A device that leaves the echo out has still carried the write out.
     const bool onlyConfirms = response.data.empty() && IsAnsweredWithAnEcho(m_assembler.FindTransaction(command));
     if (response.status.value == 0 && !onlyConfirms)
-        m_assembler.DistributeResponse(response.data, command);
+        m_assembler.DistributeResponse(response.data, command, sent);
 }
 
 // Inside a catch block.

@@ -38,7 +38,7 @@ private:
     HARTResponse Transact(const CommandIdentifier& command, const ParameterValues& values);
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request,
                           std::chrono::milliseconds accessTimeout, std::chrono::steady_clock::time_point& start);
-    void Store(const HARTResponse& response, const CommandIdentifier& command);
+    void Store(const HARTResponse& response, const CommandIdentifier& command, const ParameterValues& sent);
     // Whether the device has carried out the write that it has answered so.
     bool IsWritten(const CommandIdentifier& command, const HARTResponse& response) const;
     void ReportFailure();

@@ -26,7 +26,7 @@ struct CommandRow {
     // What the response gives back of the request, and so shows that it is the request's
     enum class Echo {
         Nothing,
-        Selection, // binds the values of the variables that the request selects to places of its own
+        Selection, // gives back the variables that the request selects, each before what it says of that one
         Selector,  // begins with the end of travel that the request names first
     } echo = Echo::Nothing;
 };
@@ -255,7 +255,8 @@ constexpr CommandRow kCommandRows[] = {
     {WriteVariableUnits, Maps::Writes, {kDone, kTooFewBytes, kDeviceError, kWriteProtected, kNoSuchVariable,
       kInvalidUnits, kRestricted},
      kVariableUnits,
-     kVariableUnits},
+     kVariableUnits,
+     kAnswersInPlace},
     {WriteResponsePreambles, Maps::Writes, {kDone, kTooLarge, kTooSmall, kTooFewBytes, kDeviceError, kWriteProtected,
       kRestricted},
      {Param::ResponsePreambles},

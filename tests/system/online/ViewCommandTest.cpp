@@ -114,6 +114,31 @@ TEST_F(ViewCommands, AUnitThatIsAddressedThroughAPresetCarriesItsOwnValueToo)
     EXPECT_THAT(TakeTraffic(), Contains("53 0221"));
 }
 
+// Command 53 names the variable whose units it writes, and the answer names it again: an answer that names another one
+// confirms no write of these units, nor does it give the other variable's.
+TEST_F(ViewCommands, AnAnswerToAUnitWriteThatNamesAnotherVariableConfirmsNothing)
+{
+    GoOnline();
+    Read(Param::PressureUnitCode);
+    Settle();
+    const std::wstring pressureUnit = Value(Param::PressureUnitCode);
+    device.Inject(
+        [](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = serve();
+            reply.data.at(0) = 3; // the supply pressure's code
+            return reply;
+        },
+        positioner::Command(53), {.times = 1});
+
+    SetValue(Param::TemperatureUnitCode, L"33");
+    EXPECT_TRUE(Execute(ViewCommand::Tracked, L"write;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
+                                                  L";" + std::to_wstring(ToNumber(Param::TemperatureUnitCode))));
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"write")));
+    EXPECT_THAT(TakeTraffic(), Contains("53 0221"));
+    EXPECT_EQ(Value(Param::PressureUnitCode), pressureUnit);
+}
+
 // The end code only tells which end the travel settings of an answer belong to: no command sends it, so no write
 // can change it.
 TEST_F(ViewCommands, TheEndCodeIsNotWritten)
