@@ -163,7 +163,7 @@ constexpr CommandRow kCommandRows[] = {
     {WriteCurvePointCount, Maps::Writes, kWriteCodes, {Param::CurvePointCount}, {Param::CurvePointCount}},
     {ReadCurvePointCount, Maps::Reads, kReadCodes, {}, {Param::CurvePointCount}},
     {WriteCurvePoint, Maps::Writes, kWriteCodes, kCurvePoint, kCurvePoint},
-    {ReadCurvePoint, Maps::Reads, {kDone, kInvalidSelection}, {Param::CurvePointIndex}, kCurvePoint},
+    {ReadCurvePoint, Maps::Reads, {kDone, kInvalidSelection}, {Param::CurvePointIndex}, kCurvePoint, kAnswersInPlace},
     {CalibrateSetpointLower, Maps::Writes, kWriteCodes,
      {Param::SetpointCalibrationLower},
      {Param::SetpointCalibrationLower}},

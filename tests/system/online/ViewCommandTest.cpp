@@ -139,6 +139,30 @@ TEST_F(ViewCommands, AnAnswerToAUnitWriteThatNamesAnotherVariableConfirmsNothing
     EXPECT_EQ(Value(Param::PressureUnitCode), pressureUnit);
 }
 
+// A point of the characteristic curve is read by its index, which the answer gives back first: the answer for another
+// point does not become this one's.
+TEST_F(ViewCommands, AnAnswerForAnotherPointOfTheCurveIsRefused)
+{
+    GoOnline();
+    SetValue(Param::CurvePointIndex, L"3");
+    Read(Param::CurvePointX);
+    Settle();
+    const std::wstring x = Value(Param::CurvePointX);
+    device.Set("CurveX3", 77);
+    device.Inject(
+        [](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = serve();
+            reply.data.at(0) = 2;
+            return reply;
+        },
+        positioner::Command(193), {.times = 1});
+
+    Read(Param::CurvePointX);
+    EXPECT_THAT(TakeTraffic(), ElementsAre("193 03", "193 03"));
+    EXPECT_EQ(Value(Param::CurvePointIndex), L"3");
+    EXPECT_EQ(Value(Param::CurvePointX), x);
+}
+
 // The end code only tells which end the travel settings of an answer belong to: no command sends it, so no write
 // can change it.
 TEST_F(ViewCommands, TheEndCodeIsNotWritten)
