@@ -247,10 +247,12 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
     const Values target(m_parameters.GetActiveDataSet(), received);
     std::vector<std::pair<CTransactionItem*, std::uint8_t>> constants;
     std::vector<Param> filled;
+    std::vector<Bytes> taken; // by each item, as stored
     ResponseReader reader(response);
     for (CTransactionItem& item : items) {
         if (item.kind == Kind::Constant) {
             constants.emplace_back(&item, reader.Take(1).front());
+            taken.push_back({constants.back().second});
             continue;
         }
         const CPrimitiveParameter& parameter = target.Resolve(item);
@@ -258,6 +260,7 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
         received[parameter.GetID()] =
             item.IsBitField() ? reader.TakeBitField(size, item.mask) : Reordered(reader.Take(size), parameter);
         filled.push_back(parameter.GetID());
+        taken.push_back(received[parameter.GetID()]);
     }
 
     const CHARTTransaction& transaction = command->GetTransaction(identifier.transaction);
@@ -265,10 +268,13 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
         throw CBaseException(ErrorCode::InvalidCommunicationData,
                              L"Response for another selection: " + CConversions::to_hex_string(response));
     };
-    if (transaction.repeatsSelector && !transaction.request.empty() &&
-        transaction.request.front().kind == Kind::Constant &&
-        (response.empty() || response.front() != transaction.request.front().constant))
-        refuse();
+    if (transaction.repeatsSelectors) {
+        for (std::size_t i = 0; i < std::min(transaction.request.size(), taken.size()); ++i) {
+            const CTransactionItem& sent = transaction.request[i];
+            if (sent.kind == Kind::Constant && taken[i] != Bytes{sent.constant})
+                refuse();
+        }
+    }
     if (transaction.answersInPlace) {
         const Values request(m_parameters.GetActiveDataSet(), sent);
         for (const CTransactionItem& item : transaction.request) {

@@ -90,9 +90,9 @@ struct CHARTTransaction {
     // A command whose response binds its values by their place to the selection that the request sends: an answer is
     // the request's only where it gives back that selection.
     bool answersInPlace = false;
-    // The request begins with a constant that selects what it is about, and the response begins with it again: an
-    // answer is the request's only where it begins so.
-    bool repeatsSelector = false;
+    // The constants of the request select what it is about, and the response gives each back in the same place: an
+    // answer is the request's only where it does.
+    bool repeatsSelectors = false;
 };
 
 // A HART command with its transactions, which go by their index. It starts with the empty transaction 0.

@@ -27,12 +27,12 @@ struct CommandRow {
     enum class Echo {
         Nothing,
         Selection, // gives back the variables that the request selects, each before what it says of that one
-        Selector,  // begins with the end of travel that the request names first
+        Selectors, // gives back in their places the constants of the request, which name the end or the sensor
     } echo = Echo::Nothing;
 };
 
 constexpr auto kAnswersInPlace = CommandRow::Echo::Selection;
-constexpr auto kPerEnd = CommandRow::Echo::Selector;
+constexpr auto kSelected = CommandRow::Echo::Selectors;
 
 constexpr Item kLowEnd = Item::Constant(0);
 constexpr Item kHighEnd = Item::Constant(1);
@@ -141,25 +141,25 @@ constexpr CommandRow kCommandRows[] = {
     {ReadSetpointRange, Maps::Reads, kReadCodes, {}, kSetpointRange},
     {WriteTravelControl, Maps::Writes, kWriteCodes,
      {kLowEnd, Param::TravelControlLow},
-     {Param::TravelEnd, Param::TravelControlLow}, kPerEnd},
+     {Param::TravelEnd, Param::TravelControlLow}, kSelected},
     {WriteTravelControl, Maps::Writes, kWriteCodes,
      {kHighEnd, Param::TravelControlHigh},
-     {Param::TravelEnd, Param::TravelControlHigh}, kPerEnd},
+     {Param::TravelEnd, Param::TravelControlHigh}, kSelected},
     {ReadTravelControl, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::TravelControlLow},
-     kPerEnd},
+     kSelected},
     {ReadTravelControl, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::TravelControlHigh},
-     kPerEnd},
+     kSelected},
     {WriteCutOff, Maps::Writes, kWriteCodes, {kLowEnd, Param::CutOffLow}, {Param::TravelEnd, Param::CutOffLow},
-     kPerEnd},
+     kSelected},
     {WriteCutOff, Maps::Writes, kWriteCodes, {kHighEnd, Param::CutOffHigh}, {Param::TravelEnd, Param::CutOffHigh},
-     kPerEnd},
-    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::CutOffLow}, kPerEnd},
-    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::CutOffHigh}, kPerEnd},
-    {WriteLimit, Maps::Writes, kWriteCodes, {kLowEnd, Param::LimitLow}, {Param::TravelEnd, Param::LimitLow}, kPerEnd},
+     kSelected},
+    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::CutOffLow}, kSelected},
+    {ReadCutOff, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::CutOffHigh}, kSelected},
+    {WriteLimit, Maps::Writes, kWriteCodes, {kLowEnd, Param::LimitLow}, {Param::TravelEnd, Param::LimitLow}, kSelected},
     {WriteLimit, Maps::Writes, kWriteCodes, {kHighEnd, Param::LimitHigh}, {Param::TravelEnd, Param::LimitHigh},
-     kPerEnd},
-    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::LimitLow}, kPerEnd},
-    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::LimitHigh}, kPerEnd},
+     kSelected},
+    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kLowEnd}, {Param::TravelEnd, Param::LimitLow}, kSelected},
+    {ReadLimit, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::LimitHigh}, kSelected},
     {WriteCurvePointCount, Maps::Writes, kWriteCodes, {Param::CurvePointCount}, {Param::CurvePointCount}},
     {ReadCurvePointCount, Maps::Reads, kReadCodes, {}, {Param::CurvePointCount}},
     {WriteCurvePoint, Maps::Writes, kWriteCodes, kCurvePoint, kCurvePoint},
@@ -173,13 +173,13 @@ constexpr CommandRow kCommandRows[] = {
     {CalibratePressureLower, Maps::Writes, kWriteCodes,
      {Param::SupplyCalibrationLower},
      {Param::SupplyCalibrationLower}},
-    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCPlusCalibrationLower, kCPlusCalibrationLower},
-    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCMinusCalibrationLower, kCMinusCalibrationLower},
+    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCPlusCalibrationLower, kCPlusCalibrationLower, kSelected},
+    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCMinusCalibrationLower, kCMinusCalibrationLower, kSelected},
     {CalibratePressureUpper, Maps::Writes, kWriteCodes,
      {Param::SupplyCalibrationUpper},
      {Param::SupplyCalibrationUpper}},
-    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCPlusCalibrationUpper, kCPlusCalibrationUpper},
-    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCMinusCalibrationUpper, kCMinusCalibrationUpper},
+    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCPlusCalibrationUpper, kCPlusCalibrationUpper, kSelected},
+    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCMinusCalibrationUpper, kCMinusCalibrationUpper, kSelected},
     {CalibrateTemperature, Maps::Writes, kWriteCodes, {Param::TemperatureCalibration}, {Param::TemperatureCalibration}},
     {CalibrateAuxLower, Maps::Writes, kWriteCodes, {Param::AuxCalibrationLower}, {Param::AuxCalibrationLower}},
     {CalibrateAuxUpper, Maps::Writes, kWriteCodes, {Param::AuxCalibrationUpper}, {Param::AuxCalibrationUpper}},
@@ -273,7 +273,7 @@ int AddTransaction(const CommandRow& row, CCommandAssembler& assembler)
     CHARTTransaction transaction{.request = row.request,
                                  .response = row.response,
                                  .answersInPlace = row.echo == CommandRow::Echo::Selection,
-                                 .repeatsSelector = row.echo == CommandRow::Echo::Selector};
+                                 .repeatsSelectors = row.echo == CommandRow::Echo::Selectors};
     if (CHARTCommand* begun = assembler.GetCommand(row.number))
         return begun->AddTransaction(std::move(transaction));
 

@@ -245,6 +245,27 @@ TEST_F(ViewCommands, AnAnswerForTheOtherEndOfTravelIsRefused)
     EXPECT_THAT(TakeTraffic(), ElementsAre("186 0040000000"));
 }
 
+// So with the calibration of a pressure sensor, whose last byte names the sensor: one of the other sensor's is not
+// confirmed.
+TEST_F(ViewCommands, AnAnswerForTheOtherPressureSensorConfirmsNoCalibration)
+{
+    GoOnline();
+    device.Set("CMinusKpa", 0);
+    device.Inject(
+        [](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = serve();
+            reply.data.back() = 0; // the C+ sensor
+            return reply;
+        },
+        positioner::Command(202), {.times = 1});
+    SetValue(Param::CMinusCalibrationLower, L"0");
+    EXPECT_TRUE(Execute(ViewCommand::Tracked, L"calibration;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
+                                                  L";" + std::to_wstring(ToNumber(Param::CMinusCalibrationLower))));
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"calibration")));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("202 0000000001"));
+}
+
 TEST_F(ViewCommands, AReadOfValuesThatAreOnTheirWayIsDropped)
 {
     GoOnline();
