@@ -288,12 +288,11 @@ CEditModel::Outcome CEditModel::OnViewRequest(ViewId viewId)
     return Outcome::Handled;
 }
 
+// The page that is shown is read as the event ends (see HandleEvent).
 CEditModel::Outcome CEditModel::OnViewActivated()
 {
-    if (!m_controller.IsNavigationLocked()) {
+    if (!m_controller.IsNavigationLocked())
         Execute(ViewCommand::DropQueuedReads);
-        RefreshActiveView();
-    }
     return Outcome::RefreshView;
 }
 

@@ -202,6 +202,18 @@ TEST_F(EditModelTest, TheTreeSwitchesPagesUnlessNavigationIsLocked)
     EXPECT_EQ(core->calls.back(), "ShowHelp=2");
 }
 
+// Locked or not, for every switch of the tree.
+TEST_F(EditModelTest, ReadsTheFieldsOfAPageOnceAsItIsShown)
+{
+    OpenPages();
+    for (const bool locked : {false, true}) {
+        Controller().SetNavigationLock(locked);
+        core->viewReadings = 0;
+        Controller().ActivateView(Controller().GetActiveViewId() == kFirstPage ? kSecondPage : kFirstPage);
+        EXPECT_EQ(core->viewReadings, 1) << locked;
+    }
+}
+
 TEST_F(EditModelTest, TheTreeShowsTheWorstStateOfABranch)
 {
     OpenPages();

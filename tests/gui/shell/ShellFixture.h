@@ -27,7 +27,8 @@ public:
     std::wstring refusal;
     HRESULT setResult = S_OK;
     std::function<void()> onCloseRequest;
-    int readings = 0; // of control data
+    int readings = 0;     // of control data
+    int viewReadings = 0; // of the control data of a page's fields
 
     // The control only asks the DTM for other interfaces.
     IDtm* AsDtm() { return reinterpret_cast<IDtm*>(static_cast<IDTMBaseServices*>(this)); }
@@ -77,6 +78,7 @@ public:
     STDMETHODIMP GetViewData(long, long, BSTR*) override { return E_NOTIMPL; }
     STDMETHODIMP GetControlData(long, BSTR, BSTR* data) override
     {
+        ++viewReadings;
         return Answer(data, L"<ViewData>" + ControlData(1) + ControlData(2) + L"</ViewData>");
     }
     STDMETHODIMP SetParameterValue(long dataSet, long id, BSTR text, BSTR* answer) override
