@@ -124,9 +124,12 @@ void CFormPage::OnActivate()
     ShowState();
 }
 
-// The positioner must not be left with half of what the user has applied, nor the core with what it refused.
+// The positioner must not be left with half of what the user has applied, nor the core with what it refused. Once the
+// line has ended, the rest would go out on the next line or at the new address, where another positioner may answer.
 void CFormPage::OnDeactivate()
 {
+    if (Device().lineEnded)
+        m_unwritten.clear();
     for (const Request& request : std::exchange(m_unwritten, {}))
         Post(request);
     for (const Request& request : std::exchange(m_readBackWhenLeft, {}))
@@ -157,6 +160,8 @@ void CFormPage::OnDeviceMayHaveChanged()
     for (const auto& input : m_inputs)
         input->Show({});
     m_shown.clear();
+    // What Apply has yet to write was meant for the last positioner: not even a page that is left sends it now.
+    m_unwritten.clear();
     ShowState();
     if (wasEditing && !IsActivating())
         Read();
@@ -277,13 +282,15 @@ void CFormPage::WriteAndRead(const ResultHandler& onResult)
 
     const Request next = m_unwritten.front();
     m_unwritten.erase(m_unwritten.begin());
-    Send(next, [this, onResult, deviceChanges = Device().deviceChanges](const RequestResult& result) {
+    const bool last = m_unwritten.empty();
+    Send(next, [this, onResult, last, deviceChanges = Device().deviceChanges](const RequestResult& result) {
         const bool overtaken = Device().deviceChanges != deviceChanges;
         if (result && !overtaken)
             return WriteAndRead(onResult);
         m_unwritten.clear();
-        // The other entries were meant for the last positioner, and another may answer now.
-        onResult(result ? RequestResult{.message = std::wstring(kRestUnwritten)} : result);
+        // The other entries were meant for the last positioner, and another may answer now. After the last of them
+        // nothing is left unwritten: the read back would bring the values of the one that answers.
+        onResult(result && !last ? RequestResult{.message = std::wstring(kRestUnwritten)} : result);
     });
 }
 

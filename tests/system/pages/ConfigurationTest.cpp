@@ -1080,6 +1080,50 @@ TEST_F(Configuration, AMoveDuringApplyWritesNoMoreOfIt)
     EXPECT_EQ(Text(638), L"");
 }
 
+// Nor does a page that is left after the move, before it has heard the answer, send the rest of its entries: whether
+// or not it has heard of the move itself yet, they would go out at the new address.
+TEST_F(Configuration, APageLeftAfterAMoveDuringApplyWritesNoMoreOfIt)
+{
+    for (const bool heard : {false, true}) {
+        SCOPED_TRACE(heard ? "left once it has emptied its fields" : "left at once");
+        bench.emplace();
+        Open(kHart);
+        const std::string message = Device().Text("Message");
+        Type(Field(640), L"PV-7");
+        Type(Field(638), L"HELLO");
+        Device().Inject(
+            [&](const auto& serve) {
+                bench->dtm.MoveTo(L"9");
+                if (heard) {
+                    EXPECT_TRUE(WaitUntil([&] { return Text(638).empty(); }));
+                }
+                bench->GetView().SelectPage(kUnits.view);
+                return serve();
+            },
+            Command(18), {.times = 1});
+        Push(kHart.apply);
+        ASSERT_EQ(bench->GetView().PageId(), kUnits.view);
+        EXPECT_THAT(Device().TakeWrites(), ElementsAre(Command(18)));
+        EXPECT_EQ(Device().Text("Message"), message);
+    }
+}
+
+// A move that comes with the last of the commands leaves no entry unwritten: the page tells of no failure, and shows
+// what the positioner that answers now holds.
+TEST_F(Configuration, AMoveDuringTheLastCommandOfApplyLeavesNothingUnwritten)
+{
+    Open(kHart);
+    Type(Field(640), L"PV-7");
+    Type(Field(638), L"HELLO");
+    Device().Inject([&](const auto& serve) { return bench->dtm.MoveTo(L"9"), serve(); }, Command(17), {.times = 1});
+    Push(kHart.apply);
+    EXPECT_THAT(Device().TakeWrites(), ElementsAre(Command(18), Command(17)));
+    EXPECT_EQ(Device().Text("Message"), "HELLO");
+    EXPECT_EQ(Text(kHart.status), L"");
+    EXPECT_EQ(Text(638), L"HELLO");
+    EXPECT_TRUE(IsOn(kHart.apply));
+}
+
 // A read of two groups may fail at the second, after the first has brought what another master has changed: the page
 // shows that as the positioner's, beside the fields that the user has typed in, and its Apply writes back nothing
 // that the positioner no longer holds.
