@@ -229,6 +229,8 @@ void CAutomaticCalibrationView::ReadSettings()
             OnParameter(Param::ServiceMode);
             Enter(FirstState());
         }
+        // A mode that is neither in nor out of service is asked for again, as after a failure.
+        m_readFailed = readsServiceMode && !Device().inServiceKnown;
     });
 }
 

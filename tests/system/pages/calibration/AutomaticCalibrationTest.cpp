@@ -605,6 +605,24 @@ TEST_F(AutomaticCalibration, AFailedReadOfTheServiceModeIsMadeAgain)
     EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
 }
 
+// Nor must a mode that tells neither in nor out of service: the page asks for it again.
+TEST_F(AutomaticCalibration, AServiceModeThatTellsNothingIsAskedForAgain)
+{
+    OpenOutOfService();
+    Advance(2s, 1s); // the first read
+    device.Set("DeviceId", 0x054321);
+    device.Set("ServiceMode", 7);
+    dtm.MoveTo(L"9");
+    Advance(2s, 1s);
+    EXPECT_EQ(Text(kService), L"");
+    EXPECT_THAT(Buttons(), IsEmpty());
+
+    device.Set("ServiceMode", 241);
+    Advance(6s, 3s);
+    EXPECT_EQ(Text(kService), L"OUT OF SERVICE");
+    EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
+}
+
 // Until the page knows the mode of the positioner that answers, it asks nothing of it; once another view or control has
 // read it, the page offers what that mode allows.
 TEST_F(AutomaticCalibration, FollowsTheServiceModeThatAnotherReadBringsAfterAFailedRead)
