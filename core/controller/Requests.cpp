@@ -517,6 +517,7 @@ void CDTMCoreImpl::BeginNewLine()
     }
     // A read that is under way brings the last positioner's values: it spares none that is asked for from now on.
     m_device->model.GetCommunication().GetOptimizer().Clear();
+    m_device->alarms.BeginNewLine();
     // The pages that keep what they have read hear of it too: they write it back as chosen.
     GetUIManager().BroadcastNotification(UpdateCode::DeviceMayHaveChanged);
 }

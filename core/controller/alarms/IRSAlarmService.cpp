@@ -137,10 +137,14 @@ void CIRSAlarmService::Poll(const AlarmRequest& request)
 {
     ExchangeStatistics& statistics = m_access.Statistics();
     bool more = false;
+    const unsigned line = m_lines;
     const bool answered = Guard([&] {
         const auto start = std::chrono::steady_clock::now();
         m_access.SetWaitTimes({.dataExchange = milliseconds(statistics.alarmTimeout)});
-        more = ProcessPollAnswer(Exchange(request), request.kind == AlarmRequest::Kind::PollAll);
+        const Bytes answer = Exchange(request);
+        if (m_lines != line) // the next poll asks the positioner that answers now
+            return;
+        more = ProcessPollAnswer(answer, request.kind == AlarmRequest::Kind::PollAll);
         m_views.BroadcastNotification(UpdateCode::AlarmDescription, m_alarms.BuildPollDescription());
         m_failedPolls = 0;
         AdaptTimeout(std::chrono::duration_cast<milliseconds>(std::chrono::steady_clock::now() - start));

@@ -29,6 +29,10 @@ public:
     void ResumePolling();
     void AcknowledgeAlarm(std::uint8_t code) { Queue(AlarmRequest::Kind::Acknowledge, code); }
 
+    // From any thread: a new line, or another address, may lead to another positioner. The answer to a poll under way
+    // is the last one's, and the views hear nothing of it.
+    void BeginNewLine() { ++m_lines; }
+
     // Takes effect with the next poll.
     void SetPollingPeriod(std::chrono::milliseconds period);
     std::chrono::milliseconds GetPollingPeriod() const { return m_period; }
@@ -61,6 +65,7 @@ private:
     std::atomic<std::uint8_t> m_sequence = 0;
     // Between StartPolling or PollAll and StopPolling. The timer alone can't tell: a poll that ends starts it.
     std::atomic<bool> m_polling = false;
+    std::atomic<unsigned> m_lines = 0;         // begun since the service was made
     std::unique_ptr<CPollTimer> m_timerWindow; // the frame's thread's own
     std::atomic<CPollTimer*> m_timer = nullptr;
     bool m_timerClosed = false; // the frame's thread's own

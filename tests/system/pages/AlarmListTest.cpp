@@ -297,6 +297,23 @@ TEST_F(AlarmList, ListsNoAlarmOfTheLastPositionerUntilAPollOfTheNewOneIsRead)
     EXPECT_THAT(RowsOf(bench[kList]), ElementsAre(HasSubstr(L"Underdimensioned actuator")));
 }
 
+// A poll that is under way as the frame moves the DTM ends at the old address: what it brings is the last positioner's,
+// and the one that answers now has no alarm.
+TEST_F(AlarmList, ListsNoAlarmThatAPollUnderWayAtAMoveBrings)
+{
+    bench.device.RaiseAlarm(37, 1);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+    ASSERT_THAT(RowsOf(bench[kList]), ElementsAre(HasSubstr(L"Sticky valve")));
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); },
+                        positioner::Command(positioner::kAlarmCommand), {.times = 1});
+    Poll();
+    bench.device.ClearAlarm(37);
+    bench.Advance(1s);
+    EXPECT_THAT(TextOf(bench[kCount]), AnyOf(L"", L"0"));
+    EXPECT_THAT(RowsOf(bench[kList]), IsEmpty());
+}
+
 // The mark is set on the information page, and the line may pass to another positioner before the list takes it back.
 TEST_F(AlarmList, TakesBackNoIgnoreMarkThatWasSetForTheLastPositioner)
 {
