@@ -135,7 +135,11 @@ void CDiagnosticsView::ReadMode()
 {
     if (IsBusy())
         return;
-    Send(Request::Read(Param::ServiceMode), [this](const RequestResult& result) {
+    // The answer to a read that a new line or a move has overtaken is the last positioner's: the one that answers now
+    // is asked.
+    Send(Request::Read(Param::ServiceMode), [this, changes = Device().deviceChanges](const RequestResult& result) {
+        if (changes != Device().deviceChanges)
+            return ReadMode();
         if (m_state == State::Waiting)
             return SwitchMode();
         if (m_state != State::Idle)

@@ -209,6 +209,24 @@ TEST_F(DiagnosticsTest, ASwitchOfTheLastPositionerGoesToNoOther)
     }
 }
 
+// The answer to a read under way as the frame moves the DTM is the last positioner's: the page takes no status from it
+// for the one that answers now, and asks that one.
+TEST_F(DiagnosticsTest, TakesNoServiceStatusFromAReadThatAMoveOvertook)
+{
+    ASSERT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); }, kReadMode, {.times = 1});
+    bench.device.Inject(fault::CommunicationStatus(), kReadMode); // the one that answers now
+    win::AdvanceTimers(bench.GetView().Page(), 8s);
+    bench.Settle();
+    EXPECT_EQ(Text(kService), L"");
+    EXPECT_THAT(Text(kStatus), HasSubstr(L"The service status could not be read."));
+    EXPECT_FALSE(IsWindowEnabled(bench[kSwitch]));
+
+    bench.device.ClearFaults();
+    Pass(8s);
+    EXPECT_EQ(Shown(), L"IN SERVICE|Out of Service|SRV");
+}
+
 class DiagnosticsObserverTest : public DiagnosticsTest {
 protected:
     DiagnosticsObserverTest() : DiagnosticsTest({.userLevel = L"observer"}) {}
