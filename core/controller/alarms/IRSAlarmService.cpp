@@ -97,15 +97,22 @@ void CIRSAlarmService::OnTimer()
         Queue(AlarmRequest::Kind::Poll);
 }
 
+// The alarms that the last positioner reported are none of the one that may answer on a new line or after a move: a
+// record stays until its code is reported again, and would fill the places of a long cycle that the new one has not
+// yet reported, or stand on for good beside its alarms when the rest of its cycle goes to another master.
 void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
 {
+    const unsigned line = m_lines;
+    if (std::exchange(m_linesOfTable, line) != line)
+        m_alarms = {};
+
     const CAutoHARTAccessRelease access(m_access);
     if (!access.HasAccess())
         m_views.BroadcastNotification(UpdateCode::AlarmServiceBusy, L"Device Access busy. DTM can't process request.");
     else if (request.kind == AlarmRequest::Kind::Poll || request.kind == AlarmRequest::Kind::PollAll)
-        Poll(request);
+        Poll(request, line);
     else
-        Acknowledge(request);
+        Acknowledge(request, line);
 }
 
 // Whatever the device answers counts, but a communication error means that it has not heard the request, and the
@@ -122,10 +129,13 @@ Bytes CIRSAlarmService::Exchange(const AlarmRequest& request) const
     return std::move(response.data);
 }
 
-void CIRSAlarmService::Acknowledge(const AlarmRequest& request)
+void CIRSAlarmService::Acknowledge(const AlarmRequest& request, unsigned line)
 {
     try {
-        m_alarms.Take(CAlarmAckFrame::Parse(Exchange(request)));
+        const CAlarmAckFrame answer = CAlarmAckFrame::Parse(Exchange(request));
+        if (m_lines != line) // the last positioner's alarm
+            return;
+        m_alarms.Take(answer);
     } catch (const CBaseException&) {
         return; // The next poll shows the alarm as it is.
     }
@@ -133,11 +143,10 @@ void CIRSAlarmService::Acknowledge(const AlarmRequest& request)
     m_failedPolls = 0;
 }
 
-void CIRSAlarmService::Poll(const AlarmRequest& request)
+void CIRSAlarmService::Poll(const AlarmRequest& request, unsigned line)
 {
     ExchangeStatistics& statistics = m_access.Statistics();
     bool more = false;
-    const unsigned line = m_lines;
     const bool answered = Guard([&] {
         const auto start = std::chrono::steady_clock::now();
         m_access.SetWaitTimes({.dataExchange = milliseconds(statistics.alarmTimeout)});

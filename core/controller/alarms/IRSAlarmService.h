@@ -29,8 +29,9 @@ public:
     void ResumePolling();
     void AcknowledgeAlarm(std::uint8_t code) { Queue(AlarmRequest::Kind::Acknowledge, code); }
 
-    // From any thread: a new line, or another address, may lead to another positioner. The answer to a poll under way
-    // is the last one's, and the views hear nothing of it.
+    // From any thread: a new line, or another address, may lead to another positioner. The answer to a poll or an
+    // acknowledgement under way is the last one's, and the views hear nothing of it; the next request forgets all that
+    // the last one reported.
     void BeginNewLine() { ++m_lines; }
 
     // Takes effect with the next poll.
@@ -50,8 +51,8 @@ private:
     void OnTimer();
 
     Bytes Exchange(const AlarmRequest& request) const;
-    void Acknowledge(const AlarmRequest& request);
-    void Poll(const AlarmRequest& request);
+    void Acknowledge(const AlarmRequest& request, unsigned line);
+    void Poll(const AlarmRequest& request, unsigned line);
     bool ProcessPollAnswer(ByteSpan answer, bool beginsCycle);
 
     void AdaptTimeout(std::chrono::milliseconds elapsed);
@@ -72,6 +73,7 @@ private:
 
     // The worker thread's own
     CAlarmTable m_alarms;
+    unsigned m_linesOfTable = 0;    // the value of m_lines that the table's alarms were reported in
     std::int32_t m_failedPolls = 0; // in a row
     int m_samples = 0;
     std::chrono::milliseconds m_sampleSum{};

@@ -76,6 +76,18 @@ TEST_F(Alarms, AnAlarmAcknowledgedBeforeAnyPollIsListedUnderItsOwnCode)
     EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/3"));
 }
 
+// An acknowledgement under way as the frame moves the DTM is answered at the old address: the alarm that it names is
+// none of the positioner that answers now.
+TEST_F(Alarms, AnAcknowledgementThatAMoveOvertakesListsNothing)
+{
+    device.RaiseAlarm(12, 1, 2);
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); },
+                  positioner::Command(positioner::kAlarmCommand), {.times = 1});
+    Execute(ViewCommand::AcknowledgeAlarm, L"12");
+    Settle();
+    EXPECT_THAT(TakeLists(), Each(Not(HasSubstr(L"12/"))));
+}
+
 TEST_F(Alarms, MoreThanFiveArriveInOneCycleAndKeepTheOrderOfTheDevice)
 {
     for (const std::uint8_t code : {40, 7, 63, 2, 86, 19, 33})

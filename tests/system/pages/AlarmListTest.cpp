@@ -6,6 +6,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 namespace {
 
 using namespace frame;
@@ -65,6 +67,7 @@ struct AlarmList : Test {
         bench.Settle();
     }
 
+    positioner::Positioner other; // another positioner of the kind, which the line may lead to; outlives the bench
     Bench bench;
 };
 
@@ -312,6 +315,55 @@ TEST_F(AlarmList, ListsNoAlarmThatAPollUnderWayAtAMoveBrings)
     bench.Advance(1s);
     EXPECT_THAT(TextOf(bench[kCount]), AnyOf(L"", L"0"));
     EXPECT_THAT(RowsOf(bench[kList]), IsEmpty());
+}
+
+// The frame hands the DTM a new line that reaches another positioner, or moves it to one at another address. That one
+// holds seven alarms, which one poll can't list: while only the first five are read, the place of the others is not one
+// that the last positioner's alarm may take.
+struct LineToAnother {
+    const char* name;
+    std::function<void(Bench&, positioner::Positioner&)> reach;
+};
+
+struct AlarmsOfAnotherPositioner : AlarmList, WithParamInterface<LineToAnother> {};
+
+INSTANTIATE_TEST_SUITE_P(AlarmList, AlarmsOfAnotherPositioner,
+                         Values(LineToAnother{"ANewLine",
+                                              [](Bench& bench, positioner::Positioner& other) {
+                                                  bench.dtm.Disconnect();
+                                                  bench.channel->AddDevice(0, other);
+                                                  bench.dtm.Connect(bench.channel.Get());
+                                              }},
+                                LineToAnother{"AMove",
+                                              [](Bench& bench, positioner::Positioner& other) {
+                                                  bench.channel->AddDevice(3, other);
+                                                  bench.dtm.MoveTo(L"3");
+                                              }}),
+                         [](const auto& info) { return info.param.name; });
+
+TEST_P(AlarmsOfAnotherPositioner, AreAllThatIsShown)
+{
+    constexpr int kName = 9003;
+    other.Set("DeviceId", bench.device.Get("DeviceId") + 1);
+    for (std::uint8_t code = 10; code <= 16; ++code) // the newest first: 16 to 12 in the first answer
+        other.RaiseAlarm(code);
+    bench.device.RaiseAlarm(37, 1);
+    bench.ShowPage(kAlarmsPage);
+    Poll();
+    ASSERT_THAT(RowsOf(bench[kList]), ElementsAre(HasSubstr(L"Sticky valve")));
+
+    other.Inject(fault::CommunicationStatus(), positioner::Command(positioner::kAlarmCommand), {.after = 1});
+    GetParam().reach(bench, other);
+    bench.Settle();
+    Poll();
+    EXPECT_THAT(RowsOf(bench[kList]),
+                ElementsAre(HasSubstr(L"Low CPU voltage"), HasSubstr(L"Potentiometer not calibrated"),
+                            HasSubstr(L"Potentiometer failure"), HasSubstr(L"Pressure sensor disconnected"),
+                            HasSubstr(L"Supply pressure sensor failure")));
+    EXPECT_EQ(TextOf(bench[kCount]), L"5");
+    EXPECT_EQ(TextOf(bench[kName]), L"Low CPU voltage");
+    Open(0);
+    EXPECT_EQ(TextOf(bench[222]), L"Low CPU voltage");
 }
 
 // The mark is set on the information page, and the line may pass to another positioner before the list takes it back.
