@@ -69,7 +69,9 @@ void CDashboard::OnActivate()
     m_confirming = false;
     m_commandFailure.clear();
     m_connectionLost.reset();
-    m_namedAlarm = Context().shared.Get<CurrentAlarm>();
+    // After a new line or a move, the alarm that the headers name is the last positioner's until a poll has told those
+    // of the one that answers: a poll that lists only some of them must not bring it back.
+    m_namedAlarm = Device().alarmsKnown ? Context().shared.Get<CurrentAlarm>() : CurrentAlarm{};
 
     m_readings.MarkStale(Group::Dashboard);
     FollowUnits();

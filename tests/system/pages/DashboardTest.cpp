@@ -122,6 +122,7 @@ protected:
     std::wstring Text(int id) { return TextOf(At(id)); }
     bool IsChecked(int id) { return SendMessageW(At(id), BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+    std::optional<Positioner> other; // another positioner of the kind, which the line may lead to
     std::optional<Bench> bench;
 
 private:
@@ -723,6 +724,31 @@ TEST_F(DashboardTest, TheHeaderNamesTheWorstOfMoreAlarmsThanOnePollLists)
         bench->device.RaiseAlarm(code, code == 16 ? 3 : 0);
     EXPECT_TRUE(bench->AdvanceUntil([&] { return Text(header_id::kLamp) == L"on #FF0A0A"; }, 20s, 1s));
     EXPECT_EQ(Text(header_id::kCount), L"7");
+}
+
+// The frame hands the DTM a new line to another positioner, which holds more alarms than one poll lists. While only
+// some of them are known, the header names none of the last positioner's.
+TEST_P(EveryDashboardTest, NamesNoAlarmOfTheLastPositionerWhileThePollsListOnlySome)
+{
+    OpenAndFill(GetParam());
+    bench->device.RaiseAlarm(37, 1);
+    ASSERT_TRUE(bench->AdvanceUntil([&] { return Text(header_id::kAlarmName) == L"Sticky valve"; }, 20s, 1s));
+
+    other.emplace(IsPlain() ? Profile::Older : Profile::Current);
+    other->Set("DeviceId", bench->device.Get("DeviceId") + 1);
+    for (std::uint8_t code = 10; code <= 16; ++code) // the newest first: 16 to 12 in the first answer
+        other->RaiseAlarm(code, code == 10 ? 3 : 0);
+    other->Inject(fault::CommunicationStatus(), Command(kAlarmCommand), {.after = 1});
+    bench->dtm.Disconnect();
+    bench->channel->AddDevice(0, *other);
+    bench->dtm.Connect(bench->channel.Get());
+    Fill();
+    EXPECT_EQ(Text(header_id::kCount), L"7");
+    EXPECT_NE(Text(header_id::kAlarmName), L"Sticky valve");
+
+    other->ClearFaults();
+    EXPECT_TRUE(bench->AdvanceUntil(
+        [&] { return Text(header_id::kAlarmName) == L"Excessive number of piezo valve pulses"; }, 20s, 1s));
 }
 
 TEST_F(DashboardTest, RepeatedExchangesLowerTheQualityAndSlowOnlyTheFullDashboardDown)
