@@ -83,6 +83,13 @@ TEST(DeviceModel, EntriesAreCheckedAndUnitsRescale)
     // Beyond its type, a number would reach the device as its low bits: 300 as 44.
     EXPECT_THAT(dtm.Set(Online, Param::DeviationAlarmCategory, L"300"), HasSubstr(L"range (0 to 255 in the units"));
     EXPECT_EQ(dtm.Get(Online, Param::DeviationAlarmCategory), L"0");
+    // And a float beyond its own as an infinity.
+    for (const wchar_t* beyond : {L"1e39", L"-3.5e38"}) {
+        EXPECT_THAT(dtm.Set(Online, Param::CMinusCalibrationLower, beyond),
+                    HasSubstr(L"range (-3.402823466e+38 to 3.402823466e+38 in the units"))
+            << beyond;
+    }
+    EXPECT_EQ(dtm.Get(Online, Param::CMinusCalibrationLower), L"0.0");
 
     EXPECT_EQ(dtm.Set(Online, Param::PressureUnit, L"1"), L"");
     EXPECT_EQ(dtm.Get(Online, Param::SupplyCalibrationUpper), L"101.5");

@@ -149,15 +149,21 @@ TEST_F(ParameterTypes, FloatsShowTheirFormatAndMarkWhatIsNoNumber)
     }
     EXPECT_TRUE(number.ValidateCurrentValue());
 
-    // No zero with a minus sign, but minus infinity as the format writes it
-    for (const auto& [text, bytes, shown] :
-         {std::tuple{L"-0", L"00000080", L"0.0"}, {L"-0.004", L"6F1203BB", L"0.0"}, {L"-1e39", L"000080FF", L"-inf"}}) {
-        number.SetDisplayFormat(L"%.1f");
-        ExpectStored(number, text, bytes, shown);
-    }
+    // No zero with a minus sign
+    number.SetDisplayFormat(L"%.1f");
+    for (const auto& [text, bytes] : {std::pair{L"-0", L"00000080"}, {L"-0.004", L"6F1203BB"}})
+        ExpectStored(number, text, bytes, L"0.0");
+
+    // What a float can't hold would go to the device as an infinity; what rounds to the largest float is held.
+    number.SetScalingFactor(1);
+    ExpectRefused(number, {L"1e39", L"-3.5e38"}, L"(-3.402823466e+38 to 3.402823466e+38 ");
+    ExpectStored(number, L"3.4028235e38", L"FFFF7F7F", L"340282346638528859811704183484516925440.0");
+    // An infinity from the device: minus infinity as the format writes it
+    number.SetRawData(CConversions::to_byte_array(L"000080FF"));
     number.SetDisplayFormat(L"%+.1f");
     EXPECT_EQ(number.GetDisplayValue(), L"-inf");
-    ExpectStored(number, L"1e39", L"0000807F", L">>>");
+    number.SetRawData(CConversions::to_byte_array(L"0000807F"));
+    EXPECT_EQ(number.GetDisplayValue(), L">>>");
     EXPECT_FALSE(number.ValidateCurrentValue());
     number.SetRawData(CConversions::to_byte_array(L"0000A07F"));
     EXPECT_EQ(number.GetDisplayValue(), L"-/-");

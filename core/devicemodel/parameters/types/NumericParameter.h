@@ -2,6 +2,7 @@
 
 #include "core/devicemodel/parameters/PrimitiveParameter.h"
 
+#include <cmath>
 #include <limits>
 #include <optional>
 #include <vector>
@@ -123,7 +124,8 @@ private:
     // The stored value itself, with all its digits
     std::wstring GetStoredText() const override;
     CNumericRange GetTypeLimits() const override;
-    bool CanStore(double) const override { return true; }
+    // What rounds to an infinity is refused: the device would be sent no number at all.
+    bool CanStore(double raw) const override { return std::isfinite(static_cast<Real>(raw)); }
     std::wstring_view GetDefaultFormat() const override { return L"%01.2f"; }
 };
 
