@@ -314,7 +314,9 @@ TEST_F(ParameterTypes, Times)
     auto& time = Create<CTimeParameter>(CTimeParameter::Kind::TimeOfDay);
     ExpectStored(time, L"01:02:03.004", L"FCCE38000000", L"01:02:03.004");
     ExpectRefused(time, {L"24:00:00.000"}, L"wrong hour number (0-23).");
-    ExpectRefused(time, {L"01:02", L"01:02:03.0045"}, L"wrong time format.");
+    // Three digits of milliseconds: .4 would be taken as 4 of them
+    ExpectRefused(time, {L"01:02", L"01:02:03.0045", L"01:02:03.4", L"01:02:03.-04", L"01:02:03. 04"},
+                  L"wrong time format.");
 
     auto& duration = Create<CTimeParameter>(CTimeParameter::Kind::Duration);
     ExpectStored(duration, L"3Days-00:00:01.500", L"DC0500000300", L"3Days-00:00:01.500");
@@ -333,6 +335,7 @@ TEST_F(ParameterTypes, FFTypes)
     auto& stamp = Create<CFFDateAndTimeParameter>();
     ExpectStored(stamp, L"2016-04-13 10:20:30.400 3 1", L"C076148A6D0410", L"2016-04-13 10:20:30.400 3 1");
     ExpectRefused(stamp, {L"2016-04-13 10:20:30.400 0 0"}, L"wrong day of week number (1-7).");
+    ExpectRefused(stamp, {L"2016-04-13 10:20:30.4 3 1", L"2016-04-13 10:20:30.40 3 1"}, L"wrong date and time format.");
 
     auto& duration = Create<CFFDurationParameter>();
     ExpectStored(duration, L"1500-3", L"DC0500000300", L"1500-3");

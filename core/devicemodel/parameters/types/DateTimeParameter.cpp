@@ -47,6 +47,14 @@ bool Scan(std::wstring_view text, const wchar_t* form, Numbers&... numbers)
            consumed == static_cast<int>(whole.size());
 }
 
+// The milliseconds as they are shown, three digits after the point: the form alone takes .4 for 4 of them.
+bool HasMillisecondsInFull(std::wstring_view text)
+{
+    const std::size_t point = text.find(L'.');
+    const std::wstring_view fraction = point != text.npos ? text.substr(point + 1) : std::wstring_view();
+    return std::min(fraction.find_first_not_of(L"0123456789"), fraction.size()) == 3;
+}
+
 // Decimal digits after blanks and a sign, and nothing else.
 std::optional<std::int64_t> WholeNumber(std::wstring_view text)
 {
@@ -184,7 +192,7 @@ EntryResult CTimeParameter::SetFromText(std::wstring_view text)
     const bool scanned = m_timeKind == Kind::TimeOfDay  ? scan(kTimeOfDayForm)
                          : m_timeKind == Kind::Duration ? scan(kDurationForm, dayCount)
                                                         : scan(kDateAndTimeForm, moment.year, moment.month, moment.day);
-    if (!scanned)
+    if (!scanned || !HasMillisecondsInFull(text))
         return EntryResult::Refused(L"wrong time format.");
     if (EntryResult result = moment.Check(1984, 2168); !result)
         return result;
@@ -251,7 +259,8 @@ EntryResult CFFDateAndTimeParameter::SetFromText(std::wstring_view text)
     int dayOfWeek = 0;
     int summerTime = 0;
     if (!Scan(text, kFFDateAndTimeForm, moment.year, moment.month, moment.day, moment.hour, moment.minute,
-              moment.second, moment.millisecond, dayOfWeek, summerTime))
+              moment.second, moment.millisecond, dayOfWeek, summerTime) ||
+        !HasMillisecondsInFull(text))
         return EntryResult::Refused(L"wrong date and time format.");
     if (EntryResult result = moment.Check(1951, 2050); !result)
         return result;
