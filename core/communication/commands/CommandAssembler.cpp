@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <bit>
 #include <mutex>
+#include <span>
 #include <utility>
 
 namespace {
@@ -275,9 +276,10 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
                 refuse();
         }
     }
-    if (transaction.answersInPlace) {
+    if (transaction.selectionItems > 0) {
         const Values request(m_parameters.GetActiveDataSet(), sent);
-        for (const CTransactionItem& item : transaction.request) {
+        for (const CTransactionItem& item :
+             std::span(transaction.request).first(std::min(transaction.selectionItems, transaction.request.size()))) {
             const auto answered = received.find(item.parameter);
             if (item.kind == Kind::Parameter && answered != received.end() &&
                 !std::ranges::equal(answered->second, request.Of(request.Resolve(item))))

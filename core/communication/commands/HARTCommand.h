@@ -87,9 +87,10 @@ struct CHARTTransaction {
     std::vector<CTransactionItem> request = {};
     std::vector<CTransactionItem> response = {};
     std::vector<CHARTResponseCode> responseCodes = {};
-    // A command whose response binds its values by their place to the selection that the request sends: an answer is
-    // the request's only where it gives back that selection.
-    bool answersInPlace = false;
+    // How many of the request's first items are a selection that the response gives back, each before what it says of
+    // that one: an answer is the request's only where it gives back what was sent. The values that a write carries
+    // after its selection are not among them, for the device may answer with its own rounding of them.
+    std::size_t selectionItems = 0;
     // The constants of the request select what it is about, and the response gives each back in the same place: an
     // answer is the request's only where it does.
     bool repeatsSelectors = false;

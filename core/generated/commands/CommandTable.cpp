@@ -27,11 +27,13 @@ struct CommandRow {
     enum class Echo {
         Nothing,
         Selection, // gives back the variables that the request selects, each before what it says of that one
+        Index,     // gives back first the index that the request sends first, before what the device took for it
         Selectors, // gives back in their places the constants of the request, which name the end or the sensor
     } echo = Echo::Nothing;
 };
 
 constexpr auto kAnswersInPlace = CommandRow::Echo::Selection;
+constexpr auto kIndexed = CommandRow::Echo::Index;
 constexpr auto kSelected = CommandRow::Echo::Selectors;
 
 constexpr Item kLowEnd = Item::Constant(0);
@@ -162,7 +164,7 @@ constexpr CommandRow kCommandRows[] = {
     {ReadLimit, Maps::Reads, kSelectedReadCodes, {kHighEnd}, {Param::TravelEnd, Param::LimitHigh}, kSelected},
     {WriteCurvePointCount, Maps::Writes, kWriteCodes, {Param::CurvePointCount}, {Param::CurvePointCount}},
     {ReadCurvePointCount, Maps::Reads, kReadCodes, {}, {Param::CurvePointCount}},
-    {WriteCurvePoint, Maps::Writes, kWriteCodes, kCurvePoint, kCurvePoint},
+    {WriteCurvePoint, Maps::Writes, kWriteCodes, kCurvePoint, kCurvePoint, kIndexed},
     {ReadCurvePoint, Maps::Reads, {kDone, kInvalidSelection}, {Param::CurvePointIndex}, kCurvePoint, kAnswersInPlace},
     {CalibrateSetpointLower, Maps::Writes, kWriteCodes,
      {Param::SetpointCalibrationLower},
@@ -272,7 +274,9 @@ int AddTransaction(const CommandRow& row, CCommandAssembler& assembler)
 {
     CHARTTransaction transaction{.request = row.request,
                                  .response = row.response,
-                                 .answersInPlace = row.echo == CommandRow::Echo::Selection,
+                                 .selectionItems = row.echo == CommandRow::Echo::Selection ? row.request.size()
+                                                   : row.echo == CommandRow::Echo::Index       ? 1
+                                                                                               : 0,
                                  .repeatsSelectors = row.echo == CommandRow::Echo::Selectors};
     if (CHARTCommand* begun = assembler.GetCommand(row.number))
         return begun->AddTransaction(std::move(transaction));

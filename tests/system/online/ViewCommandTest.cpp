@@ -163,6 +163,47 @@ TEST_F(ViewCommands, AnAnswerForAnotherPointOfTheCurveIsRefused)
     EXPECT_EQ(Value(Param::CurvePointX), x);
 }
 
+// A write of a point names it first too, and the answer names it again before the values that the device took: one for
+// another point confirms no write of this one, and neither moves the index nor gives that point's values as this one's.
+// The values themselves may come back rounded.
+TEST_F(ViewCommands, AnAnswerToAWriteOfAPointThatNamesAnotherPointConfirmsNothing)
+{
+    const auto write = [&] {
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"write;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
+                                                      L";" + std::to_wstring(ToNumber(Param::CurvePointX))));
+        return TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed);
+    };
+    GoOnline();
+    SetValue(Param::CurvePointIndex, L"3");
+    Read(Param::CurvePointX);
+    Settle();
+    const std::wstring y = Value(Param::CurvePointY);
+    device.Inject(
+        [](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = serve();
+            reply.data = {2, 0x41, 0x30, 0, 0, 0x41, 0x40, 0, 0}; // point 2, with its 11 and 12
+            return reply;
+        },
+        positioner::Command(192), {.times = 1});
+
+    SetValue(Param::CurvePointX, L"40");
+    EXPECT_THAT(write(), ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"write")));
+    EXPECT_THAT(TakeTraffic(), Contains(StartsWith("192 0342200000")));
+    EXPECT_EQ(Value(Param::CurvePointIndex), L"3");
+    EXPECT_THAT(Value(Param::CurvePointX), StartsWith(L"40"));
+    EXPECT_EQ(Value(Param::CurvePointY), y);
+
+    device.Inject(
+        [](const std::function<positioner::Reply()>& serve) {
+            positioner::Reply reply = serve();
+            reply.data.at(4) = 0x01; // the device's 40 is a little more than the one sent
+            return reply;
+        },
+        positioner::Command(192), {.times = 1});
+    EXPECT_THAT(write(), ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestDone), L"write")));
+    EXPECT_EQ(Value(Param::CurvePointIndex), L"3");
+}
+
 // The end code only tells which end the travel settings of an answer belong to: no command sends it, so no write
 // can change it.
 TEST_F(ViewCommands, TheEndCodeIsNotWritten)
