@@ -142,6 +142,8 @@ public:
         return value;
     }
 
+    bool Holds(std::size_t size) const { return size <= m_response.size() - m_offset; }
+
 private:
     ByteSpan Peek(std::size_t size) const
     {
@@ -236,6 +238,20 @@ Bytes CCommandAssembler::BuildRequest(const CommandIdentifier& identifier, const
 void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdentifier& identifier,
                                            const ParameterValues& sent)
 {
+    TakeResponse(response, identifier, sent, Taking::Store);
+}
+
+void CCommandAssembler::CheckSelection(ByteSpan response, const CommandIdentifier& identifier,
+                                       const ParameterValues& sent)
+{
+    const CHARTTransaction* transaction = FindTransaction(identifier);
+    if (transaction && (transaction->repeatsSelectors || transaction->selectionItems > 0))
+        TakeResponse(response, identifier, sent, Taking::CheckOnly);
+}
+
+void CCommandAssembler::TakeResponse(ByteSpan response, const CommandIdentifier& identifier,
+                                     const ParameterValues& sent, Taking taking)
+{
     CHARTCommand* command = GetCommand(identifier.command);
     if (!command)
         return;
@@ -250,14 +266,20 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
     std::vector<Param> filled;
     std::vector<Bytes> taken; // by each item, as stored
     ResponseReader reader(response);
+    // A response that is only checked may end early: what it leaves out shows nothing.
+    const auto endsBefore = [&](std::size_t size) { return taking == Taking::CheckOnly && !reader.Holds(size); };
     for (CTransactionItem& item : items) {
         if (item.kind == Kind::Constant) {
+            if (endsBefore(1))
+                break;
             constants.emplace_back(&item, reader.Take(1).front());
             taken.push_back({constants.back().second});
             continue;
         }
         const CPrimitiveParameter& parameter = target.Resolve(item);
         const std::size_t size = parameter.GetRawSize();
+        if (endsBefore(size))
+            break;
         received[parameter.GetID()] =
             item.IsBitField() ? reader.TakeBitField(size, item.mask) : Reordered(reader.Take(size), parameter);
         filled.push_back(parameter.GetID());
@@ -286,6 +308,8 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
                 refuse();
         }
     }
+    if (taking == Taking::CheckOnly)
+        return;
 
     for (const auto& [item, byte] : constants)
         item->constant = byte;

@@ -50,10 +50,19 @@ public:
     void DistributeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
                             const ParameterValues& sent = {});
 
+    // Stores nothing, but throws as DistributeResponse does when the response gives back another selection than the
+    // request. A response that ends early is checked as far as it goes.
+    void CheckSelection(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
+                        const ParameterValues& sent);
+
     // In bytes; every bit field counts in full and an address item not at all.
     std::size_t GetResponseSize(const CommandIdentifier& identifier) const;
 
 private:
+    enum class Taking { Store, CheckOnly };
+    void TakeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
+                      const ParameterValues& sent, Taking taking);
+
     CParameters& m_parameters;
     std::map<CommandNumber, CHARTCommand> m_commands;
 };

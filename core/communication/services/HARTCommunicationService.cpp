@@ -185,6 +185,10 @@ void CHARTCommunicationService::Store(const HARTResponse& response, const Comman
     const bool onlyConfirms = response.data.empty() && IsAnsweredWithAnEcho(m_assembler.FindTransaction(command));
     if (response.status.value == 0 && !onlyConfirms)
         m_assembler.DistributeResponse(response.data, command, sent);
+    // An answer that only warns, as of a value set to the nearest that the device holds, stores nothing; but one that
+    // gives back another selection is no more this request's, and must confirm no write.
+    else if (response.status.kind == HARTResponseStatus::Kind::CommandResponse && response.status.value != 0)
+        m_assembler.CheckSelection(response.data, command, sent);
 }
 
 // Inside a catch block.

@@ -274,16 +274,21 @@ TEST_F(ViewCommands, AnAnswerForTheOtherEndOfTravelIsRefused)
     EXPECT_THAT(TakeTraffic(), ElementsAre("187 00"));
     EXPECT_THAT(Value(Param::CutOffLow), StartsWith(L"1.5"));
 
-    device.Inject(
-        [](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = serve();
-            reply.data.at(0) = 1;
-            return reply;
-        },
-        positioner::Command(186), {.times = 1});
-    SetValue(Param::CutOffLow, L"2");
-    EXPECT_THAT(tracked(L"write", ViewCommand::WriteParameter), failed(L"write"));
-    EXPECT_THAT(TakeTraffic(), ElementsAre("186 0040000000"));
+    // Nor does one that only warns, as of a value set to the nearest that the device can hold.
+    for (const std::uint8_t status : {0, 8}) {
+        SCOPED_TRACE(static_cast<int>(status));
+        device.Inject(
+            [status](const std::function<positioner::Reply()>& serve) {
+                positioner::Reply reply = serve();
+                reply.status = status;
+                reply.data.at(0) = 1;
+                return reply;
+            },
+            positioner::Command(186), {.times = 1});
+        SetValue(Param::CutOffLow, L"2");
+        EXPECT_THAT(tracked(L"write", ViewCommand::WriteParameter), failed(L"write"));
+        EXPECT_THAT(TakeTraffic(), ElementsAre("186 0040000000"));
+    }
 }
 
 // So with the calibration of a pressure sensor, whose last byte names the sensor: one of the other sensor's is not
