@@ -269,14 +269,24 @@ constexpr CommandRow kCommandRows[] = {
 };
 // clang-format on
 
+std::size_t SelectionItems(const CommandRow& row)
+{
+    switch (row.echo) {
+    case CommandRow::Echo::Selection:
+        return row.request.size();
+    case CommandRow::Echo::Index:
+        return 1;
+    default:
+        return 0;
+    }
+}
+
 // Returns the transaction's index.
 int AddTransaction(const CommandRow& row, CCommandAssembler& assembler)
 {
     CHARTTransaction transaction{.request = row.request,
                                  .response = row.response,
-                                 .selectionItems = row.echo == CommandRow::Echo::Selection ? row.request.size()
-                                                   : row.echo == CommandRow::Echo::Index       ? 1
-                                                                                               : 0,
+                                 .selectionItems = SelectionItems(row),
                                  .repeatsSelectors = row.echo == CommandRow::Echo::Selectors};
     if (CHARTCommand* begun = assembler.GetCommand(row.number))
         return begun->AddTransaction(std::move(transaction));
