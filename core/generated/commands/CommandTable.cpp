@@ -28,7 +28,7 @@ struct CommandRow {
         Nothing,
         Selection, // gives back the variables that the request selects, each before what it says of that one
         Index,     // gives back first the index that the request sends first, before what the device took for it
-        Selectors, // gives back in their places the constants of the request, which name the end or the sensor
+        Selectors, // gives back in their places the constants of the request, which name the end of travel
     } echo = Echo::Nothing;
 };
 
@@ -175,13 +175,13 @@ constexpr CommandRow kCommandRows[] = {
     {CalibratePressureLower, Maps::Writes, kWriteCodes,
      {Param::SupplyCalibrationLower},
      {Param::SupplyCalibrationLower}},
-    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCPlusCalibrationLower, kCPlusCalibrationLower, kSelected},
-    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCMinusCalibrationLower, kCMinusCalibrationLower, kSelected},
+    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCPlusCalibrationLower, kCPlusCalibrationLower},
+    {CalibratePressureLower, Maps::Writes, kWriteCodes, kCMinusCalibrationLower, kCMinusCalibrationLower},
     {CalibratePressureUpper, Maps::Writes, kWriteCodes,
      {Param::SupplyCalibrationUpper},
      {Param::SupplyCalibrationUpper}},
-    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCPlusCalibrationUpper, kCPlusCalibrationUpper, kSelected},
-    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCMinusCalibrationUpper, kCMinusCalibrationUpper, kSelected},
+    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCPlusCalibrationUpper, kCPlusCalibrationUpper},
+    {CalibratePressureUpper, Maps::Writes, kWriteCodes, kCMinusCalibrationUpper, kCMinusCalibrationUpper},
     {CalibrateTemperature, Maps::Writes, kWriteCodes, {Param::TemperatureCalibration}, {Param::TemperatureCalibration}},
     {CalibrateAuxLower, Maps::Writes, kWriteCodes, {Param::AuxCalibrationLower}, {Param::AuxCalibrationLower}},
     {CalibrateAuxUpper, Maps::Writes, kWriteCodes, {Param::AuxCalibrationUpper}, {Param::AuxCalibrationUpper}},

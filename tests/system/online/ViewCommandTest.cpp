@@ -291,9 +291,9 @@ TEST_F(ViewCommands, AnAnswerForTheOtherEndOfTravelIsRefused)
     }
 }
 
-// So with the calibration of a pressure sensor, whose last byte names the sensor: one of the other sensor's is not
-// confirmed.
-TEST_F(ViewCommands, AnAnswerForTheOtherPressureSensorConfirmsNoCalibration)
+// Not so a calibration of a pressure sensor: the last byte of its answer, which names the sensor in the request, is
+// taken whatever it holds, for devices give there what they will.
+TEST_F(ViewCommands, ACalibrationOfAPressureSensorIsConfirmedWhateverTheLastByteOfItsAnswer)
 {
     GoOnline();
     device.Set("CMinusKpa", 0);
@@ -308,7 +308,7 @@ TEST_F(ViewCommands, AnAnswerForTheOtherPressureSensorConfirmsNoCalibration)
     EXPECT_TRUE(Execute(ViewCommand::Tracked, L"calibration;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
                                                   L";" + std::to_wstring(ToNumber(Param::CMinusCalibrationLower))));
     EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
-                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"calibration")));
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestDone), L"calibration")));
     EXPECT_THAT(TakeTraffic(), ElementsAre("202 0000000001"));
 }
 
