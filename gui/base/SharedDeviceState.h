@@ -3,6 +3,7 @@
 #include "gui/base/ViewId.h"
 
 #include <cstdint>
+#include <optional>
 
 // Who gives the positioner its setpoint. The values are the device's own.
 enum class ControlMode : std::uint8_t { Automatic = 0, Local = 1, Dtm = 2, Unknown = 255 };
@@ -33,6 +34,8 @@ struct CSharedDeviceState {
     bool alarmsKnown = true;   // of the positioner that answers since the line or address changed
 
     unsigned deviceChanges = 0; // the new lines and moves since the control opened, each of which may lead elsewhere
+    // The count of those as the start-up page last read the set-up; none until it has.
+    std::optional<unsigned> startUpReadAt;
     bool lineEnded = false;     // and no new line or address has begun since: the core takes no request
     bool endsByAMove = false;   // the line that ended last: what waits in the core goes out at the new address
     bool optimizedDataExchange = false; // the firmware reports its version (20050) and so has the faster commands

@@ -135,6 +135,7 @@ void CStartUpView::HandOver()
 {
     m_animation.Stop();
     m_progress.SetPosition(kProgressEnd);
+    Device().startUpReadAt = Device().deviceChanges;
     GoTo(Device().defaultDashboardViewId);
     Controller().HideNavigationTree(false);
     Controller().GetNavigationArea().ExpandAll();

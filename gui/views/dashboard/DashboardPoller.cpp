@@ -29,7 +29,9 @@ CDashboardPoller::CDashboardPoller(CPage& page, DashboardLayout layout, Feed fee
               Read(group);
           PollData();
       })),
-      m_sensorTimer(page.AddTimer([this] { PollSensors(); }))
+      m_sensorTimer(page.AddTimer([this] { PollSensors(); })),
+      // A page first made after a new line or a move would take the last positioner's.
+      m_takesStartUpReading(page.Device().startUpReadAt == page.Device().deviceChanges)
 {
     if (layout == DashboardLayout::Full) {
         m_quality.score = State::kFullScore;

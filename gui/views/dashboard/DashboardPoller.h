@@ -60,7 +60,7 @@ private:
     std::set<Group> m_missingSetUp;
     std::wstring m_failure;
     int m_polls = 0;
-    bool m_takesStartUpReading = true;
+    bool m_takesStartUpReading;
     bool m_running = false;
     bool m_paused = false;
     bool m_slow = false;

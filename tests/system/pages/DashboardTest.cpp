@@ -64,6 +64,13 @@ protected:
         bench->Settle();
     }
 
+    // Another dashboard of the same control
+    void SelectOther(int page)
+    {
+        m_page = page;
+        Select();
+    }
+
     void ComeBack()
     {
         SelectUnlistedPage(bench->GetView().Tree(), kConfigurationPage);
@@ -638,6 +645,21 @@ TEST_F(DashboardTest, AnOptimizedDashboardShowsNothingOfTheLastPositionerAfterAM
             EXPECT_NEAR(bench->device.Get("Setpoint"), 12.5, 0.01) << "an eighth of 314 mm";
         }
     }
+}
+
+// A dashboard that is first shown after a move has nothing of its own to rely on: what the start-up page read is the
+// last positioner's, whose units, stroke and modes the one that answers may not share.
+TEST_F(DashboardTest, ADashboardFirstShownAfterAMoveReadsTheSetUpOfThePositionerThatAnswers)
+{
+    OpenAndFill(kFullOptimized, {{"SetpointMode", kDtm}});
+    Set({{"DeviceId", 0x054321}, {"PositionUnit", 2}, {"StrokeLength", 3140}});
+    bench->dtm.MoveTo(L"9");
+    bench->Settle();
+    SelectOther(kBasicOptimized);
+    EXPECT_FALSE(IsWindowEnabled(At(kServiceButton))) << "the service mode is the last positioner's";
+    EXPECT_THAT(SentWithin(2s), Contains("group 60"));
+    EXPECT_THAT(Text(kPosition), EndsWith(L" mm"));
+    EXPECT_TRUE(IsWindowEnabled(At(kServiceButton)));
 }
 
 // A mode that waits for the read under way was chosen for the last positioner, and is not sent to the one that answers
