@@ -119,6 +119,7 @@ void CAlarmEnablingConfigurationView::AddAlarms()
 void CAlarmEnablingConfigurationView::OnActivate()
 {
     m_mask.reset();
+    m_actuatorReadAt.reset();
     m_status.SetText({});
     m_firstRead.StartOnce(kFirstReadDelay);
     ShowActuator();
@@ -137,9 +138,11 @@ void CAlarmEnablingConfigurationView::OnDeviceMayHaveChanged()
     ShowActuator();
 }
 
+// Only the answer to the page's own read tells the actuator of the positioner on the line. That to a read sent before a
+// new line or a move is the last positioner's, and so is the value that the core takes back after it.
 void CAlarmEnablingConfigurationView::OnParameter(Param parameter)
 {
-    if (parameter == Param::OptionBits) {
+    if (parameter == Param::OptionBits && m_actuatorReadAt == Device().deviceChanges) {
         NoteDeviceFact(*this, parameter);
         ShowActuator();
     }
@@ -147,7 +150,11 @@ void CAlarmEnablingConfigurationView::OnParameter(Param parameter)
 
 void CAlarmEnablingConfigurationView::ReadActuator()
 {
-    Post(Request::ReadGroup(Group::StartUp));
+    m_actuatorReadAt = Device().deviceChanges;
+    Send(Request::ReadGroup(Group::StartUp), [this](const RequestResult&) {
+        m_actuatorReadAt.reset();
+        ShowState();
+    });
 }
 
 void CAlarmEnablingConfigurationView::Read()

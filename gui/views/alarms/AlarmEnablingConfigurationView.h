@@ -36,6 +36,8 @@ private:
     void ShowActuator();
 
     std::optional<Bytes> m_mask; // as the positioner has it; none until it is read
+    // The device changes counted as the read of the actuator under way was sent; none while no read is.
+    std::optional<unsigned> m_actuatorReadAt;
     std::vector<AlarmRow> m_rows;
     instruments::Grid& m_left;
     instruments::Grid& m_right;

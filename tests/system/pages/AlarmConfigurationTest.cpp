@@ -182,6 +182,32 @@ TEST_F(AlarmEnabling, AfterAMoveDuringItsReadWritesNothingOfTheLastPositioner)
     ExpectNothingOfTheLastPositioner();
 }
 
+// The actuator that a read under way as the frame moves the DTM brings is the last positioner's.
+TEST_F(AlarmEnabling, AfterAMoveDuringTheReadOfTheActuatorRecommendsForTheOneThatAnswers)
+{
+    bench.device.Set("ActuatorType", 0);
+    bench.device.Set("ActuatorFunction", 0);
+    bench.ShowPage(kPage);
+    positioner::Device& device = *bench.device.With([](positioner::Device& device) { return &device; });
+    bench.device.Inject(
+        [&](const auto& serve) {
+            bench.dtm.MoveTo(L"9");
+            const auto answer = serve();
+            device.Set("DeviceId", 0x054321); // the next answer is the new positioner's
+            device.Set("ActuatorType", 1);
+            device.Set("ActuatorFunction", 1);
+            return answer;
+        },
+        positioner::Group(ToNumber(Group::StartUp)), {.times = 1});
+    bench.Advance(1s);
+    bench.Settle();
+    EXPECT_EQ(TextOf(bench[964]), L"");
+    EXPECT_FALSE(IsEnabled(kOk));
+
+    Push(kRead);
+    EXPECT_EQ(TextOf(bench[964]), L"linear, single acting");
+}
+
 TEST_F(AlarmEnabling, ADroppedAnswerLeavesThePageAlive)
 {
     Show(kPage);
