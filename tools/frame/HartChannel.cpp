@@ -154,6 +154,12 @@ void HartChannel::AbortConnection()
         AbortConnection(m_connections.begin()->first);
 }
 
+void HartChannel::ReleaseConnectAnswers()
+{
+    for (auto& [delay, pending] : std::exchange(m_heldConnectAnswers, {}))
+        Deliver(std::move(pending.event), delay, std::move(pending.reference));
+}
+
 void HartChannel::AbortConnection(std::wstring reference)
 {
     const auto connection = m_connections.find(reference);
@@ -347,14 +353,15 @@ void HartChannel::Connect(const com::Ptr<IFdtCommunicationEvents>& sink, const s
         EndConnection(reference);
 
     const auto answer = [&](const std::wstring& reference, const std::wstring& response) {
-        Deliver(
-            [=, this, fdt121 = options.fdt121] {
-                if (const auto sink2 = fdt121 ? sink.As<IFdtCommunicationEvents2>() : nullptr)
-                    sink2->OnConnectResponse2(com::Bstr(invokeId), Outgoing(kParentInformation), Outgoing(response));
-                else
-                    sink->OnConnectResponse(com::Bstr(invokeId), Outgoing(response));
-            },
-            options.connectDelay, reference);
+        Event event = [=, this, fdt121 = options.fdt121] {
+            if (const auto sink2 = fdt121 ? sink.As<IFdtCommunicationEvents2>() : nullptr)
+                sink2->OnConnectResponse2(com::Bstr(invokeId), Outgoing(kParentInformation), Outgoing(response));
+            else
+                sink->OnConnectResponse(com::Bstr(invokeId), Outgoing(response));
+        };
+        if (options.holdConnectAnswers)
+            return m_heldConnectAnswers.push_back({options.connectDelay, Pending{reference, std::move(event)}});
+        Deliver(std::move(event), options.connectDelay, reference);
     };
     if (options.connect != Handling::Serve)
         return answer({}, ErrorDocument(L"noConnection", tag));
@@ -400,6 +407,13 @@ void HartChannel::EndConnection(std::wstring reference)
             lost.push_back(std::move(m_events.extract(event++).mapped()));
         else
             ++event;
+    }
+    for (auto held = m_heldConnectAnswers.begin(); held != m_heldConnectAnswers.end();) {
+        if (held->second.reference == reference) {
+            lost.push_back(std::move(held->second));
+            held = m_heldConnectAnswers.erase(held);
+        } else
+            ++held;
     }
     const Connection gone = std::move(connection->second);
     m_connections.erase(connection);

@@ -60,6 +60,7 @@ public:
     struct Options {
         bool answerInsideCall = false;            // unless the device delays its answer
         std::chrono::milliseconds connectDelay{}; // before the answer to a connect request
+        bool holdConnectAnswers = false;          // until ReleaseConnectAnswers, after the delay
         bool linePace = false;                    // an exchange takes as long as at 1200 bit/s
         bool fdt121 = false;                      // answers a connect request through IFdtCommunicationEvents2
         bool answerConnectTwice = false;          // the second time with a connection of its own
@@ -84,6 +85,9 @@ public:
 
     // Ends every connection as a channel does whose line is gone. Answers that are under way are lost.
     void AbortConnection();
+
+    // Sends the answers to connect requests that it has held, in their order, each after its delay.
+    void ReleaseConnectAnswers();
 
     // The device answers at every polling address until it is placed at one. Another device may answer at an address
     // of its own. Where no device answers, a connection is still made, and its exchanges go unanswered.
@@ -153,6 +157,7 @@ private:
         Event event;
     };
     std::multimap<Clock::time_point, Pending> m_events;
+    std::vector<std::pair<std::chrono::milliseconds, Pending>> m_heldConnectAnswers; // each with its delay
     win::MessageWindow m_window;
     win::Timer m_timer;
 };

@@ -96,16 +96,17 @@ TEST_F(Connection, ALateAnswerIsNotTakenForTheNextOne)
 TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheWaitIsLetGo)
 {
     access.SetWaitTimes({.connect = 20ms});
-    channel->options.connectDelay = 300ms;
+    channel->options.holdConnectAnswers = true;
     EXPECT_THAT(OnWorker([&] { access.Reconnect(); }), IsError(ErrorCode::NoResponse));
     EXPECT_TRUE(channel->IsConnected());
 
+    channel->ReleaseConnectAnswers();
     EXPECT_TRUE(WaitUntil([&] { return !channel->IsConnected(); }, 5s));
     EXPECT_THAT(channel->TakeTraffic(), ElementsAre("connect", "abort"));
     EXPECT_THAT(dtm.TakeEvents(), ElementsAre(L"GoingOnline", L"CommunicationSet"));
 
     access.SetWaitTimes({});
-    channel->options.connectDelay = {};
+    channel->options.holdConnectAnswers = false;
     Connect();
     EXPECT_FALSE(Exchange());
     EXPECT_TRUE(channel->IsConnected());
@@ -115,7 +116,7 @@ TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheWaitIsLetGo)
 // that the answer brings is let go all the same, though the line has no events thread of its own any more.
 TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheLineIsLetGoIsLetGo)
 {
-    channel->options.connectDelay = 300ms;
+    channel->options.holdConnectAnswers = true;
     for (const bool duringTheWait : {false, true}) {
         SCOPED_TRACE(duringTheWait ? "during the wait" : "after the wait");
         access.SetWaitTimes({.connect = duringTheWait ? 1h : 20ms});
@@ -131,6 +132,7 @@ TEST_F(Connection, AConnectionThatTheChannelMakesAfterTheLineIsLetGoIsLetGo)
         worker.Join();
         EXPECT_THAT(error, IsError(ErrorCode::NoResponse));
 
+        channel->ReleaseConnectAnswers();
         EXPECT_TRUE(WaitUntil([&] { return !channel->IsConnected(); }, 5s));
         EXPECT_THAT(channel->TakeTraffic(), ElementsAre("connect", "abort"));
         provider.Initialize();
