@@ -1058,21 +1058,22 @@ TEST_F(Connection, ALateConnectionOfTheLastLineIsLetGoOnlyAtItsOwnChannel)
         channel->tamper = [&](const std::wstring& document) {
             answered |= document.find(L"ConnectResponse") != std::wstring::npos;
         };
-        channel->options.connectDelay = 11s; // the DTM waits ten seconds for a connection
+        channel->options.holdConnectAnswers = true; // the DTM waits ten seconds for a connection
         Read(Param::Tag);
         Settle();
-        ASSERT_FALSE(answered);
         dtm.Disconnect();
-        channel->options.connectDelay = {};
+        channel->options.holdConnectAnswers = false;
 
         const com::Ptr<frame::HartChannel>& next = sameChannel ? channel : another;
         dtm.Connect(next.Get());
         if (!sameChannel) {
             another->TakeTraffic();
             Read(Param::Tag);
-            ASSERT_TRUE(WaitUntil([&] { return another->IsConnected(); }));
+            Settle(); // a read asked while the same one is under way ends with it
+            ASSERT_TRUE(another->IsConnected());
         }
-        ASSERT_TRUE(WaitUntil([&] { return answered; }, 5s));
+        channel->ReleaseConnectAnswers();
+        ASSERT_TRUE(WaitUntil([&] { return answered; }));
         channel->tamper = nullptr;
         // The answer is handed to the DTM's events thread, which lets the connection go on its own time.
         if (sameChannel) {
