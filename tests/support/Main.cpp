@@ -2,10 +2,33 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
 #include <cstdio>
 #include <iterator>
 
 namespace {
+
+std::atomic<long> g_begunThreads = 0; // that have come through their start and are about to run their own code
+
+void NTAPI CountBegunThread(ULONG_PTR)
+{
+    ++g_begunThreads;
+}
+
+// An APC queued to a thread before it begins running is the first thing that it does once the loader has started it.
+void NTAPI OnThreadStart(void*, DWORD reason, void*)
+{
+    if (reason == DLL_THREAD_ATTACH)
+        QueueUserAPC(CountBegunThread, GetCurrentThread(), 0);
+}
+
+// Until so many threads have begun, or for ten seconds at most.
+void AwaitThreadsBegun(long count)
+{
+    constexpr ULONGLONG kDeadline = 10'000; // milliseconds
+    for (const ULONGLONG start = GetTickCount64(); g_begunThreads < count && GetTickCount64() - start < kDeadline;)
+        Sleep(1);
+}
 
 // Prints an address as the cross toolchain's addr2line wants it with `-f -C -j .text -e <module>`.
 void PrintCodeAddress(void* address)
@@ -32,6 +55,9 @@ LONG WINAPI ReportCrash(EXCEPTION_POINTERS* crash)
     return EXCEPTION_EXECUTE_HANDLER;
 }
 
+// The loader calls it on every thread of the process as the thread starts.
+__attribute__((section(".CRT$XLY"), used)) PIMAGE_TLS_CALLBACK g_onThreadStart = OnThreadStart;
+
 } // namespace
 
 extern "C" int wmain(int argc, wchar_t** argv)
@@ -43,8 +69,11 @@ extern "C" int wmain(int argc, wchar_t** argv)
     // GoogleTest starts a thread of its own to watch each thread that first uses one of its thread-local values, as
     // every expectation of a mock does. Started by a short test, that thread could still be starting as the process
     // ends, and Wine then dies of a segmentation fault (status 139) after the last test has passed. Started here, it
-    // is long settled in its wait by then.
+    // has begun before the first test, however short, may end the process: on a loaded machine it need not have run
+    // at all by then.
+    const long begun = g_begunThreads;
     testing::internal::ThreadLocal<int>().get();
+    AwaitThreadsBegun(begun + 1);
     const com::Apartment apartment;
     return RUN_ALL_TESTS();
 }
