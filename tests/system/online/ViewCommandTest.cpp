@@ -12,7 +12,26 @@ namespace fault = positioner::fault;
 
 namespace {
 
-using ViewCommands = OnlineDtm;
+struct ViewCommands : OnlineDtm {
+    // The positioner's next answer to the command comes changed.
+    void ChangeNextAnswer(int command, const std::function<void(positioner::Reply&)>& change)
+    {
+        device.Inject(
+            [change](const std::function<positioner::Reply()>& serve) {
+                positioner::Reply reply = serve();
+                change(reply);
+                return reply;
+            },
+            positioner::Command(command), {.times = 1});
+    }
+
+    // Sends the view command for the parameter, of which the views hear under the ticket.
+    bool Track(const std::wstring& ticket, ViewCommand command, Param id)
+    {
+        return Execute(ViewCommand::Tracked,
+                       ticket + L";" + std::to_wstring(ToNumber(command)) + L";" + std::to_wstring(ToNumber(id)));
+    }
+};
 
 // The offline descriptor of the project that the DTM saves.
 std::wstring StoredDescriptor(const frame::Dtm& dtm)
@@ -122,17 +141,12 @@ TEST_F(ViewCommands, AnAnswerToAUnitWriteThatNamesAnotherVariableConfirmsNothing
     Read(Param::PressureUnitCode);
     Settle();
     const std::wstring pressureUnit = Value(Param::PressureUnitCode);
-    device.Inject(
-        [](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = serve();
-            reply.data.at(0) = 3; // the supply pressure's code
-            return reply;
-        },
-        positioner::Command(53), {.times = 1});
+    ChangeNextAnswer(53, [](positioner::Reply& reply) {
+        reply.data.at(0) = 3; // the supply pressure's code
+    });
 
     SetValue(Param::TemperatureUnitCode, L"33");
-    EXPECT_TRUE(Execute(ViewCommand::Tracked, L"write;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
-                                                  L";" + std::to_wstring(ToNumber(Param::TemperatureUnitCode))));
+    EXPECT_TRUE(Track(L"write", ViewCommand::WriteParameter, Param::TemperatureUnitCode));
     EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
                 ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"write")));
     EXPECT_THAT(TakeTraffic(), Contains("53 0221"));
@@ -149,13 +163,7 @@ TEST_F(ViewCommands, AnAnswerForAnotherPointOfTheCurveIsRefused)
     Settle();
     const std::wstring x = Value(Param::CurvePointX);
     device.Set("CurveX3", 77);
-    device.Inject(
-        [](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = serve();
-            reply.data.at(0) = 2;
-            return reply;
-        },
-        positioner::Command(193), {.times = 1});
+    ChangeNextAnswer(193, [](positioner::Reply& reply) { reply.data.at(0) = 2; });
 
     Read(Param::CurvePointX);
     EXPECT_THAT(TakeTraffic(), ElementsAre("193 03", "193 03"));
@@ -169,8 +177,7 @@ TEST_F(ViewCommands, AnAnswerForAnotherPointOfTheCurveIsRefused)
 TEST_F(ViewCommands, AnAnswerToAWriteOfAPointThatNamesAnotherPointConfirmsNothing)
 {
     const auto write = [&] {
-        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"write;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
-                                                      L";" + std::to_wstring(ToNumber(Param::CurvePointX))));
+        EXPECT_TRUE(Track(L"write", ViewCommand::WriteParameter, Param::CurvePointX));
         return TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed);
     };
     GoOnline();
@@ -178,13 +185,9 @@ TEST_F(ViewCommands, AnAnswerToAWriteOfAPointThatNamesAnotherPointConfirmsNothin
     Read(Param::CurvePointX);
     Settle();
     const std::wstring y = Value(Param::CurvePointY);
-    device.Inject(
-        [](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = serve();
-            reply.data = {2, 0x41, 0x30, 0, 0, 0x41, 0x40, 0, 0}; // point 2, with its 11 and 12
-            return reply;
-        },
-        positioner::Command(192), {.times = 1});
+    ChangeNextAnswer(192, [](positioner::Reply& reply) {
+        reply.data = {2, 0x41, 0x30, 0, 0, 0x41, 0x40, 0, 0}; // point 2, with its 11 and 12
+    });
 
     SetValue(Param::CurvePointX, L"40");
     EXPECT_THAT(write(), ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"write")));
@@ -193,13 +196,9 @@ TEST_F(ViewCommands, AnAnswerToAWriteOfAPointThatNamesAnotherPointConfirmsNothin
     EXPECT_THAT(Value(Param::CurvePointX), StartsWith(L"40"));
     EXPECT_EQ(Value(Param::CurvePointY), y);
 
-    device.Inject(
-        [](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = serve();
-            reply.data.at(4) = 0x01; // the device's 40 is a little more than the one sent
-            return reply;
-        },
-        positioner::Command(192), {.times = 1});
+    ChangeNextAnswer(192, [](positioner::Reply& reply) {
+        reply.data.at(4) = 0x01; // the device's 40 is a little more than the one sent
+    });
     EXPECT_THAT(write(), ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestDone), L"write")));
     EXPECT_EQ(Value(Param::CurvePointIndex), L"3");
 }
@@ -224,13 +223,9 @@ TEST_F(ViewCommands, AnAnswerThatNamesAnotherVariableInASlotIsRefused)
     ASSERT_THAT(Value(Param::PositionValue), StartsWith(L"40"));
 
     device.Set("PositionValue", 60);
-    device.Inject(
-        [](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = serve();
-            reply.data.at(0) = 3; // the supply pressure's code
-            return reply;
-        },
-        positioner::Command(33), {.times = 1});
+    ChangeNextAnswer(33, [](positioner::Reply& reply) {
+        reply.data.at(0) = 3; // the supply pressure's code
+    });
     Read(Param::PositionValue);
     EXPECT_THAT(TakeTraffic(), ElementsAre("33 00010405"));
     EXPECT_EQ(Value(Param::VariableSlot1), L"0");
@@ -247,8 +242,7 @@ TEST_F(ViewCommands, AnAnswerThatNamesAnotherVariableInASlotIsRefused)
 TEST_F(ViewCommands, AnAnswerForTheOtherEndOfTravelIsRefused)
 {
     const auto tracked = [&](const wchar_t* ticket, ViewCommand command) {
-        EXPECT_TRUE(Execute(ViewCommand::Tracked, std::wstring(ticket) + L";" + std::to_wstring(ToNumber(command)) +
-                                                      L";" + std::to_wstring(ToNumber(Param::CutOffLow))));
+        EXPECT_TRUE(Track(ticket, command, Param::CutOffLow));
         return TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed);
     };
     const auto failed = [](const wchar_t* ticket) {
@@ -277,14 +271,10 @@ TEST_F(ViewCommands, AnAnswerForTheOtherEndOfTravelIsRefused)
     // Nor does one that only warns, as of a value set to the nearest that the device can hold.
     for (const std::uint8_t status : {0, 8}) {
         SCOPED_TRACE(static_cast<int>(status));
-        device.Inject(
-            [status](const std::function<positioner::Reply()>& serve) {
-                positioner::Reply reply = serve();
-                reply.status = status;
-                reply.data.at(0) = 1;
-                return reply;
-            },
-            positioner::Command(186), {.times = 1});
+        ChangeNextAnswer(186, [status](positioner::Reply& reply) {
+            reply.status = status;
+            reply.data.at(0) = 1;
+        });
         SetValue(Param::CutOffLow, L"2");
         EXPECT_THAT(tracked(L"write", ViewCommand::WriteParameter), failed(L"write"));
         EXPECT_THAT(TakeTraffic(), ElementsAre("186 0040000000"));
@@ -297,16 +287,11 @@ TEST_F(ViewCommands, ACalibrationOfAPressureSensorIsConfirmedWhateverTheLastByte
 {
     GoOnline();
     device.Set("CMinusKpa", 0);
-    device.Inject(
-        [](const std::function<positioner::Reply()>& serve) {
-            positioner::Reply reply = serve();
-            reply.data.back() = 0; // the C+ sensor
-            return reply;
-        },
-        positioner::Command(202), {.times = 1});
+    ChangeNextAnswer(202, [](positioner::Reply& reply) {
+        reply.data.back() = 0; // the C+ sensor
+    });
     SetValue(Param::CMinusCalibrationLower, L"0");
-    EXPECT_TRUE(Execute(ViewCommand::Tracked, L"calibration;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
-                                                  L";" + std::to_wstring(ToNumber(Param::CMinusCalibrationLower))));
+    EXPECT_TRUE(Track(L"calibration", ViewCommand::WriteParameter, Param::CMinusCalibrationLower));
     EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
                 ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestDone), L"calibration")));
     EXPECT_THAT(TakeTraffic(), ElementsAre("202 0000000001"));
@@ -335,8 +320,7 @@ TEST_F(ViewCommands, AReadThatIsSparedEndsAsTheReadThatBringsItsValues)
         SCOPED_TRACE(name);
         HoldWorker();
         Read(Param::DeviationAlarmDistance);
-        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"spared;" + std::to_wstring(ToNumber(ViewCommand::ReadParameter)) +
-                                                      L";" + std::to_wstring(ToNumber(Param::DeviationAlarmTime))));
+        EXPECT_TRUE(Track(L"spared", ViewCommand::ReadParameter, Param::DeviationAlarmTime));
         end();
         const UpdateCode outcome =
             std::string_view(name) == "brought" ? UpdateCode::RequestDone : UpdateCode::RequestFailed;
@@ -375,8 +359,7 @@ TEST_F(ViewCommands, AReadThatEndsWithoutItsValuesHoldsNoLaterOneBack)
 TEST_F(ViewCommands, AnAnswerAboutAnotherCommandIsNotTakenForTheRequestsOwn)
 {
     const auto tracked = [&](const wchar_t* ticket, ViewCommand command) {
-        EXPECT_TRUE(Execute(ViewCommand::Tracked, std::wstring(ticket) + L";" + std::to_wstring(ToNumber(command)) +
-                                                      L";" + std::to_wstring(ToNumber(Param::DeviationAlarmDistance))));
+        EXPECT_TRUE(Track(ticket, command, Param::DeviationAlarmDistance));
     };
     GoOnline();
     device.Set("DeviationAlarmDistance", 7.5);

@@ -36,6 +36,17 @@ struct AlarmPage : Test {
     bool IsEnabled(int id) { return IsWindowEnabled(bench[id]); }
     bool IsChecked(int id) { return SendMessageW(bench[id], BM_GETCHECK, 0, 0) == BST_CHECKED; }
 
+    // The line ends, and the next one reaches another positioner of the kind, which holds these values.
+    void ConnectAnotherPositioner(std::initializer_list<std::pair<const char*, int>> values)
+    {
+        bench.dtm.Disconnect();
+        bench.device.Set("DeviceId", 0x054321);
+        for (const auto& [name, value] : values)
+            bench.device.Set(name, value);
+        bench.dtm.Connect(bench.channel.Get());
+        bench.Settle();
+    }
+
     // Without the record through which the classifications pass
     std::vector<std::string> TakeChanges()
     {
@@ -155,12 +166,7 @@ TEST_F(AlarmEnabling, OnANewLineRecommendsForTheActuatorOfThePositionerThatAnswe
     bench.device.Set("ActuatorFunction", 0);
     Show(kPage);
     ASSERT_EQ(TextOf(bench[964]), L"rotating, double acting");
-    bench.dtm.Disconnect();
-    bench.device.Set("DeviceId", 0x054321);
-    bench.device.Set("ActuatorType", 1);
-    bench.device.Set("ActuatorFunction", 1);
-    bench.dtm.Connect(bench.channel.Get());
-    bench.Settle();
+    ConnectAnotherPositioner({{"ActuatorType", 1}, {"ActuatorFunction", 1}});
     EXPECT_FALSE(IsEnabled(kOk));
 
     Push(kRead);
@@ -270,11 +276,7 @@ TEST_F(DiagnosticAlarm, OnANewLineWritesNothingOfTheLastPositioner)
 {
     bench.device.Set("Alarm22Category", 2);
     Read(L"High friction");
-    bench.dtm.Disconnect();
-    bench.device.Set("DeviceId", 0x054321);
-    bench.device.Set("Alarm22Category", 1);
-    bench.dtm.Connect(bench.channel.Get());
-    bench.Settle();
+    ConnectAnotherPositioner({{"Alarm22Category", 1}});
     EXPECT_FALSE(IsEnabled(kApply));
 
     Push(kRead);
