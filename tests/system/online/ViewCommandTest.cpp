@@ -25,6 +25,18 @@ struct ViewCommands : OnlineDtm {
             positioner::Command(command), {.times = 1});
     }
 
+    // The channel hands over the first answer that it gets again for each later one, as one that took a late answer
+    // for the next request's would.
+    void RepeatTheFirstAnswer()
+    {
+        channel->tamper = [first = std::wstring()](std::wstring& document) mutable {
+            if (first.empty())
+                first = document;
+            else
+                document = first;
+        };
+    }
+
     // Sends the view command for the parameter, of which the views hear under the ticket.
     bool Track(const std::wstring& ticket, ViewCommand command, Param id)
     {
@@ -254,13 +266,7 @@ TEST_F(ViewCommands, AnAnswerForTheOtherEndOfTravelIsRefused)
     EXPECT_THAT(TakeTraffic(), ElementsAre("187 00"));
     ASSERT_THAT(Value(Param::CutOffLow), StartsWith(L"1.5"));
 
-    std::wstring highEnd; // the answer to "187 01"
-    channel->tamper = [&](std::wstring& document) {
-        if (highEnd.empty())
-            highEnd = document;
-        else
-            document = highEnd;
-    };
+    RepeatTheFirstAnswer(); // the answer to "187 01"
     Read(Param::CutOffHigh);
     EXPECT_THAT(TakeTraffic(), ElementsAre("187 01"));
     EXPECT_THAT(tracked(L"read", ViewCommand::ReadParameter), failed(L"read"));
@@ -366,13 +372,7 @@ TEST_F(ViewCommands, AnAnswerAboutAnotherCommandIsNotTakenForTheRequestsOwn)
     Read(Param::DeviationAlarmDistance);
     Settle();
 
-    std::wstring earlier; // the answer to command 13
-    channel->tamper = [&](std::wstring& document) {
-        if (earlier.empty())
-            earlier = document;
-        else
-            document = earlier;
-    };
+    RepeatTheFirstAnswer(); // the answer to command 13
     Read(Param::Tag);
     tracked(L"read", ViewCommand::ReadParameter);
     EXPECT_THAT(TakeUpdates(UpdateCode::RequestFailed, UpdateCode::RequestFailed),
