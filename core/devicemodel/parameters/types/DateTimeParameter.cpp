@@ -50,9 +50,10 @@ bool Scan(std::wstring_view text, const wchar_t* form, Numbers&... numbers)
 // The milliseconds as they are shown, three digits after the point: the form alone takes .4 for 4 of them.
 bool HasMillisecondsInFull(std::wstring_view text)
 {
+    constexpr std::size_t kMillisecondDigits = 3;
     const std::size_t point = text.find(L'.');
     const std::wstring_view fraction = point != text.npos ? text.substr(point + 1) : std::wstring_view();
-    return std::min(fraction.find_first_not_of(L"0123456789"), fraction.size()) == 3;
+    return std::min(fraction.find_first_not_of(L"0123456789"), fraction.size()) == kMillisecondDigits;
 }
 
 // Decimal digits after blanks and a sign, and nothing else.
