@@ -1,6 +1,7 @@
 #include "platform/com/Apartment.h"
 
 #include <gmock/gmock.h>
+#include <tlhelp32.h>
 
 #include <atomic>
 #include <cstdio>
@@ -9,6 +10,7 @@
 namespace {
 
 std::atomic<long> g_begunThreads = 0; // that have come through their start and are about to run their own code
+std::atomic<long> g_endedThreads = 0; // of those, that have ended
 
 void NTAPI CountBegunThread(ULONG_PTR)
 {
@@ -20,6 +22,8 @@ void NTAPI OnThreadStart(void*, DWORD reason, void*)
 {
     if (reason == DLL_THREAD_ATTACH)
         QueueUserAPC(CountBegunThread, GetCurrentThread(), 0);
+    else if (reason == DLL_THREAD_DETACH)
+        ++g_endedThreads;
 }
 
 // Until so many threads have begun, or for ten seconds at most.
@@ -27,6 +31,29 @@ void AwaitThreadsBegun(long count)
 {
     constexpr ULONGLONG kDeadline = 10'000; // milliseconds
     for (const ULONGLONG start = GetTickCount64(); g_begunThreads < count && GetTickCount64() - start < kDeadline;)
+        Sleep(1);
+}
+
+// The threads of this process, those that are still starting among them; zero if they can't be counted.
+long CountThreads()
+{
+    const HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    if (snapshot == INVALID_HANDLE_VALUE)
+        return 0;
+    long count = 0;
+    THREADENTRY32 entry{.dwSize = sizeof(entry)};
+    for (BOOL more = Thread32First(snapshot, &entry); more; more = Thread32Next(snapshot, &entry))
+        count += entry.th32OwnerProcessID == GetCurrentProcessId();
+    CloseHandle(snapshot);
+    return count;
+}
+
+// Until every thread of the process has begun, or for ten seconds at most. The main thread counts itself.
+void AwaitEveryThreadBegun()
+{
+    constexpr ULONGLONG kDeadline = 10'000; // milliseconds
+    for (const ULONGLONG start = GetTickCount64();
+         CountThreads() > 1 + g_begunThreads - g_endedThreads && GetTickCount64() - start < kDeadline;)
         Sleep(1);
 }
 
@@ -74,6 +101,13 @@ extern "C" int wmain(int argc, wchar_t** argv)
     const long begun = g_begunThreads;
     testing::internal::ThreadLocal<int>().get();
     AwaitThreadsBegun(begun + 1);
-    const com::Apartment apartment;
-    return RUN_ALL_TESTS();
+    int result = 0;
+    {
+        const com::Apartment apartment;
+        result = RUN_ALL_TESTS();
+    }
+    // The same holds for the watchers of threads that a test's last steps started, and for any other thread that is
+    // starting as the tests end.
+    AwaitEveryThreadBegun();
+    return result;
 }
