@@ -34,6 +34,7 @@ constexpr wchar_t kMayBeRunning[] = L"THE CALIBRATION MAY STILL BE RUNNING. ";
 constexpr wchar_t kStopsUnheard[] =
     L"The stops were sent while this page was not shown, and no answer to them was heard.";
 constexpr wchar_t kStopsLeft[] = L"The page was left before the answers to the stops were heard.";
+constexpr wchar_t kNotPutInService[] = L"NOT PUT IN SERVICE: ANOTHER POSITIONER MAY ANSWER NOW.";
 
 // The first of a step's start requests only sets the value that the next one sends.
 constexpr std::size_t kStartWrite = 1;
@@ -179,11 +180,16 @@ void CAutomaticCalibrationView::OnCommunicationEnding()
 }
 
 // The service mode that the page knows is the last positioner's: the next read asks the one that answers now. After a
-// move, the run that the page follows is at the old address still, and only the answers to its stops tell of it.
+// move, the run that the page follows is at the old address still, and only the answers to its stops tell of it. The
+// question whether to put the device in service is of the positioner that was calibrated: YES would put the one that
+// answers now in service, which would follow its setpoint at once.
 void CAutomaticCalibrationView::OnDeviceMayHaveChanged()
 {
     m_firstRead.StartOnce(kFirstReadDelay);
-    ShowState();
+    if (m_state != State::AskingIntoService)
+        return ShowState();
+    Enter(State::Ended);
+    m_prompt->SetError(kNotPutInService);
 }
 
 // While the page switches, the data set holds the mode that it has asked for. A mode that is neither in nor out of

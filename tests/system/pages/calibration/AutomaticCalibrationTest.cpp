@@ -573,6 +573,31 @@ TEST_P(AutomaticCalibrationAfterAMove, AsksThePositionerThatComesToAnswerForItsS
     EXPECT_THAT(TakeGroupWrites(), IsEmpty());
 }
 
+// The question at the end of the sequence is of the positioner that was calibrated: after a new line or a move, YES
+// would put the one that answers now in service, and it would follow its setpoint at once.
+TEST_P(AutomaticCalibrationAfterAMove, PutsNoOtherPositionerInService)
+{
+    OpenOutOfService();
+    Click(kStart);
+    ASSERT_TRUE(RunUntil(L"PUT THE DEVICE IN SERVICE?"));
+    device.Set("DeviceId", 0x054321);
+    if (GetParam()) {
+        dtm.MoveTo(L"9");
+    } else {
+        dtm.Disconnect();
+        dtm.Connect(channel.Get());
+    }
+    Settle();
+    EXPECT_EQ(Text(kOk), L"OK");
+    EXPECT_THAT(Text(kPrompt), HasSubstr(L"NOT PUT IN SERVICE"));
+    frame::Click((*this)[kOk]);
+    Settle();
+    EXPECT_EQ(device.Get("ServiceMode"), 241);
+
+    Advance(2s, 1s); // the first read
+    EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
+}
+
 INSTANTIATE_TEST_SUITE_P(NewLineOrMove, AutomaticCalibrationAfterAMove, Bool());
 
 // The page has no Read button: a read of the service mode that fails must not leave it without a calibration.
