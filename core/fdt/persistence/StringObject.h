@@ -11,9 +11,10 @@ public:
     std::wstring GetString() const;
     void SetString(const std::wstring& text);
 
-    // Takes a bare text, or the content of the element StringObject of a document. Only the bare form is written.
+    // Takes a bare text, or the content of the element StringObject of a document. The bare form is written, unless
+    // it would be read as another text.
     void ReadFromXML(const std::wstring& text) override;
-    std::wstring WriteToXML() const override { return GetString(); }
+    std::wstring WriteToXML() const override;
     bool IsModified() const override;
     bool TakeModified() override;
 

@@ -132,6 +132,20 @@ TEST_F(DataSet, IsSavedBehindItsHeaderAndLoadsIntoANewObject)
     EXPECT_THAT(restored.Ask(&IDTMBaseServices::GetDTMInfo), HasSubstr(L"validModified"));
 }
 
+// The tag is stored bare, and a stored text in the element StringObject is read as that element's content: a tag that
+// reads as such a document must still come back as it was.
+TEST_F(DataSet, EveryTagComesBackAsItWasSaved)
+{
+    for (const wchar_t* tag : {L"<StringObject>FV-1</StringObject>", L"<a><StringObject> &amp; </StringObject></a>",
+                               L"<StringObject/>", L"<b>FV-2</b>"}) {
+        ASSERT_TRUE(Set(dtm, WithTagAndAddress(dtm, tag, L"3"))) << tag;
+        frame::Dtm restored;
+        restored.StartFrom(project);
+        EXPECT_EQ(TagAndAddress(restored), std::wstring(tag) + L"@3");
+        EXPECT_TRUE(restored.Save() == project) << tag;
+    }
+}
+
 TEST_F(DataSet, StreamsOfEveryVersionLoad)
 {
     Stored headless = Stored().Text(kDeviceType).Text(L"FV-1").Text(kAddress7);
