@@ -19,14 +19,15 @@ std::wstring Unwrap(const std::wstring& text)
 
 } // namespace
 
-// A text that would be read as a document of the element StringObject is written as one whose content it is.
+// A text that would be read as a document of the element StringObject is written as one whose content it is, blanks
+// at its ends included.
 std::wstring CStringObject::WriteToXML() const
 {
     const std::wstring text = GetString();
     // Only a text that names the element can be read so; the others are spared the parse.
     if (text.find(L"StringObject") == std::wstring::npos || Unwrap(text) == text)
         return text;
-    std::wstring wrapped = L"<StringObject>" + xml::Escape(text) + L"</StringObject>";
+    std::wstring wrapped = L"<StringObject xml:space='preserve'>" + xml::Escape(text) + L"</StringObject>";
     return Unwrap(wrapped) == text ? wrapped : text;
 }
 

@@ -137,7 +137,7 @@ TEST_F(DataSet, IsSavedBehindItsHeaderAndLoadsIntoANewObject)
 TEST_F(DataSet, EveryTagComesBackAsItWasSaved)
 {
     for (const wchar_t* tag : {L"<StringObject>FV-1</StringObject>", L"<a><StringObject> &amp; </StringObject></a>",
-                               L"<StringObject/>", L"<b>FV-2</b>"}) {
+                               L"<StringObject/>", L" <StringObject>FV-2</StringObject>\t", L"<b>FV-3</b>"}) {
         ASSERT_TRUE(Set(dtm, WithTagAndAddress(dtm, tag, L"3"))) << tag;
         frame::Dtm restored;
         restored.StartFrom(project);
