@@ -19,7 +19,9 @@ bool CAlarmTable::Take(const CAlarmProtocolFrame& answer, bool beginsCycle)
         m_expectingFirstFrame = true;
     bool begins = false;
     if (!longCycle) {
+        // A cycle of this size is whole in one answer, also after a long one whose end this DTM did not take.
         m_nextOrder = m_alarmsInDevice;
+        m_expectingFirstFrame = true;
         begins = true;
     } else if (answer.endFlag == EndFlag::More) {
         if (std::exchange(m_expectingFirstFrame, false)) {

@@ -166,6 +166,29 @@ TEST_F(Alarms, AnAlarmOfACycleThatAnotherMasterCutIsForgottenOnceItIsGone)
     EXPECT_THAT(TakeLists(), ElementsAre(L"6: 7/2 19/2 33/3 40/2 63/2 86/2"));
 }
 
+// A cycle of five alarms or fewer is whole in one answer, even when this DTM missed the end of the long cycle before
+// it: the long cycle that follows begins with its own first answer.
+TEST_F(Alarms, ALongCycleAfterAShortOneBeginsAnew)
+{
+    for (const std::uint8_t code : {40, 7, 63, 2, 86, 19, 33})
+        device.RaiseAlarm(code);
+    device.ClearAlarm(86);
+    device.ClearAlarm(19);
+    // The confirmations of the two cleared alarms go out between the two polls of the cycle, whose end is lost.
+    device.Inject(fault::GarbledAnswer(), positioner::Command(249), {.after = 3, .times = 1});
+    Execute(ViewCommand::StartAlarmPolling);
+    Settle();
+    EXPECT_THAT(TakeTraffic(), ElementsAre("249 00FF000000", "249 0113010000", "249 0256010000", "249 03FF000000"));
+    Tick();
+    EXPECT_THAT(TakeLists(), Contains(L"5: 33/2 2/2 63/2 7/2 40/2"));
+
+    device.RaiseAlarm(12);
+    device.RaiseAlarm(5);
+    Tick();
+    const std::wstring all = L"7: 5/2 12/2 33/2 2/2 63/2 7/2 40/2";
+    EXPECT_THAT(TakeLists(), ElementsAre(all, all));
+}
+
 TEST_F(Alarms, AMalformedAnswerKeepsTheListAndIsNoLoss)
 {
     device.RaiseAlarm(5);
