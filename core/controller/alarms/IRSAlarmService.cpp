@@ -133,7 +133,8 @@ void CIRSAlarmService::Acknowledge(const AlarmRequest& request, unsigned line)
 {
     try {
         const CAlarmAckFrame answer = CAlarmAckFrame::Parse(Exchange(request));
-        if (m_lines != line) // the last positioner's alarm
+        // The last positioner's alarm, or an earlier answer about another alarm that a channel has taken for this one's
+        if (m_lines != line || answer.code != request.code)
             return;
         m_alarms.Take(answer);
     } catch (const CBaseException&) {

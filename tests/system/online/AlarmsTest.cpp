@@ -76,6 +76,36 @@ TEST_F(Alarms, AnAlarmAcknowledgedBeforeAnyPollIsListedUnderItsOwnCode)
     EXPECT_THAT(TakeLists(), ElementsAre(L"1: 12/3"));
 }
 
+// The answer to an acknowledgement is about the alarm that it names. One about another alarm is an earlier answer that
+// a channel has taken for this request's: the alarm that it names has ended since, and is not listed again.
+TEST_F(Alarms, AnAcknowledgementAnswerAboutAnotherAlarmIsNotTaken)
+{
+    int answers = 0;
+    std::wstring acknowledged12;
+    channel->tamper = [&](std::wstring& document) {
+        if (++answers == 2)
+            acknowledged12 = document;
+        else if (answers == 4)
+            document = acknowledged12;
+    };
+    device.RaiseAlarm(12);
+    device.RaiseAlarm(40);
+    Execute(ViewCommand::StartAlarmPolling);
+    Execute(ViewCommand::AcknowledgeAlarm, L"12");
+    EXPECT_THAT(TakeLists(), ElementsAre(L"2: 40/2 12/2", L"2: 12/3 40/2"));
+
+    device.ClearAlarm(12);
+    device.Exchange(249, std::vector<std::uint8_t>{0, 12, 1, 0, 0}); // another master confirms its end
+    Tick();
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1: 40/2"));
+    Execute(ViewCommand::AcknowledgeAlarm, L"40");
+    EXPECT_THAT(TakeLists(), IsEmpty());
+    channel->tamper = nullptr;
+
+    Tick();
+    EXPECT_THAT(TakeLists(), ElementsAre(L"1: 40/3"));
+}
+
 // An acknowledgement under way as the frame moves the DTM is answered at the old address: the alarm that it names is
 // none of the positioner that answers now.
 TEST_F(Alarms, AnAcknowledgementThatAMoveOvertakesListsNothing)
