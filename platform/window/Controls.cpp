@@ -166,7 +166,36 @@ bool CheckBox::IsChecked() const
 
 void CheckBox::SetChecked(bool checked)
 {
+    if (std::exchange(m_unknown, false))
+        SetKind(BS_AUTOCHECKBOX);
     Send(BM_SETCHECK, checked ? BST_CHECKED : BST_UNCHECKED);
+}
+
+// A box of two states shows no third one.
+void CheckBox::SetUnknown()
+{
+    m_unknown = true;
+    SetKind(BS_AUTO3STATE);
+    Send(BM_SETCHECK, BST_INDETERMINATE);
+}
+
+bool CheckBox::IsUnknown() const
+{
+    return m_unknown;
+}
+
+// The system has moved the box on from its third state by then.
+void CheckBox::OnCommand(int code, int id)
+{
+    if (code == BN_CLICKED && std::exchange(m_unknown, false))
+        SetKind(BS_AUTOCHECKBOX);
+    Button::OnCommand(code, id);
+}
+
+void CheckBox::SetKind(DWORD kind)
+{
+    const auto style = static_cast<WPARAM>(LOWORD(GetWindowLongW(Handle(), GWL_STYLE))); // a button's own styles
+    Send(BM_SETSTYLE, (style & ~WPARAM{BS_TYPEMASK}) | kind, TRUE);
 }
 
 RadioButton::RadioButton(Window& parent, int id, std::wstring_view text, const Rect& bounds, DWORD style)

@@ -49,9 +49,19 @@ public:
 
     bool IsChecked() const;
     void SetChecked(bool checked);
+    // Neither checked nor clear, as for a value that is neither on nor off. A click clears it, and the box has two
+    // states again.
+    void SetUnknown();
+    bool IsUnknown() const;
 
 protected:
     explicit CheckBox(const WindowOptions& options) : Button(options) {}
+    void OnCommand(int code, int id) override;
+
+private:
+    void SetKind(DWORD kind);
+
+    bool m_unknown = false;
 };
 
 // The first of a group takes WS_GROUP; the group ends at the next control that is no radio button.

@@ -79,7 +79,7 @@ std::optional<CAlarmSettingsPage::Classification> CAlarmSettingsPage::Classifica
     if (IntegerOf(Param::AlarmCode) != code)
         return {};
     return Classification{IntegerOf(Param::AlarmCategory), IntegerOf(Param::AlarmPriority),
-                          IntegerOf(Param::AlarmEnabled) != 0};
+                          IntegerOf(Param::AlarmEnabled)};
 }
 
 void CAlarmSettingsPage::FillClassificationLists(win::ComboBox& category, win::ComboBox& priority)
@@ -93,6 +93,21 @@ void CAlarmSettingsPage::FillClassificationLists(win::ComboBox& category, win::C
 int CAlarmSettingsPage::ChoiceOr(const win::ComboBox& list, int read)
 {
     return list.Selection() == win::kNoSelection ? read : list.Selection();
+}
+
+void CAlarmSettingsPage::ShowSwitch(win::CheckBox& box, int value)
+{
+    if (value == kOff || value == kOn)
+        box.SetChecked(value == kOn);
+    else
+        box.SetUnknown();
+}
+
+int CAlarmSettingsPage::SwitchOr(const win::CheckBox& box, int read)
+{
+    if (box.IsUnknown())
+        return read;
+    return box.IsChecked() ? kOn : kOff;
 }
 
 Requests operator+(Requests first, const Requests& second)

@@ -27,7 +27,7 @@ protected:
     struct Classification {
         int category = 0;
         int priority = 0;
-        bool enabled = false;
+        int enabled = kOff; // as the device gives it
     };
     static Requests SelectClassification(int code); // for the next read of the record
     static Requests WriteClassification(int code, const Classification& classification);
@@ -35,6 +35,11 @@ protected:
     static void FillClassificationLists(win::ComboBox& category, win::ComboBox& priority);
     // An entry that the list doesn't offer is kept.
     static int ChoiceOr(const win::ComboBox& list, int read);
+    // A switch is off or on. Another value that the device gives shows as neither, and is kept until the user clicks.
+    static constexpr int kOff = 0;
+    static constexpr int kOn = 1;
+    static void ShowSwitch(win::CheckBox& box, int value);
+    static int SwitchOr(const win::CheckBox& box, int read);
 
     CStatusLine& m_status;
 

@@ -163,7 +163,7 @@ bool CDiagnosticAlarmConfigurationView::ShowAnswer()
     m_classification = *classification;
     m_category.Select(classification->category);
     m_priority.Select(classification->priority);
-    m_enabled.SetChecked(classification->enabled);
+    ShowSwitch(m_enabled, classification->enabled);
     for (std::size_t row = 0; row < m_limits.size(); ++row) {
         m_rows[row].read = ValueOf(m_limits[row]);
         m_rows[row].value.SetText(m_limits[row].Format(m_rows[row].read, m_unit));
@@ -181,7 +181,7 @@ void CDiagnosticAlarmConfigurationView::OnApply()
 
     Requests requests = *changes + WriteClassification(SelectedCode(), {ChoiceOr(m_category, m_classification.category),
                                                                         ChoiceOr(m_priority, m_classification.priority),
-                                                                        m_enabled.IsChecked()});
+                                                                        SwitchOr(m_enabled, m_classification.enabled)});
     requests.push_back(Request::ReadGroup(Group::AlarmClassification));
     if (!m_limits.empty()) {
         requests.push_back(Request::WriteGroup(m_limits.front().group));

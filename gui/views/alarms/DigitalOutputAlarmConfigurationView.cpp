@@ -18,8 +18,8 @@ auto CDigitalOutputAlarmConfigurationView::SettingsOf(const OutputAlarm& alarm) 
     std::optional<Classification> classification = ClassificationOf(alarm.code);
     if (!classification)
         return {};
-    classification->enabled = IntegerOf(alarm.on) != 0;
-    return Settings{*classification, IntegerOf(alarm.output) != 0, IntegerOf(alarm.valveAction)};
+    classification->enabled = IntegerOf(alarm.on);
+    return Settings{*classification, IntegerOf(alarm.output), IntegerOf(alarm.valveAction)};
 }
 
 Requests CDigitalOutputAlarmConfigurationViewOptimized::ReadRequests(const OutputAlarm& alarm) const
@@ -39,10 +39,9 @@ auto CDigitalOutputAlarmConfigurationViewOptimized::SettingsOf(const OutputAlarm
     -> std::optional<Settings>
 {
     const int bits = IntegerOf(alarm.optimized.bits);
-    return Settings{
-        .classification = {.category = bits >> 4 & 3, .priority = bits >> 6 & 3, .enabled = (bits & 1) != 0},
-        .output = (bits & 2) != 0,
-        .valveAction = bits >> 2 & 3};
+    return Settings{.classification = {.category = bits >> 4 & 3, .priority = bits >> 6 & 3, .enabled = bits & 1},
+                    .output = bits >> 1 & 1,
+                    .valveAction = bits >> 2 & 3};
 }
 
 std::optional<double>

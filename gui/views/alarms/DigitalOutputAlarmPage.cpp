@@ -229,8 +229,8 @@ bool CDigitalOutputAlarmPage::ShowAnswer(Box& box)
 
 void CDigitalOutputAlarmPage::ShowSettings(const Box& box, const Settings& settings)
 {
-    box.on.SetChecked(settings.classification.enabled);
-    box.output.SetChecked(settings.output);
+    ShowSwitch(box.on, settings.classification.enabled);
+    ShowSwitch(box.output, settings.output);
     box.valveAction.Select(settings.valveAction);
     box.category.Select(settings.classification.category);
     box.priority.Select(settings.classification.priority);
@@ -270,10 +270,14 @@ void CDigitalOutputAlarmPage::Apply(Box& box)
 
     const Settings& read = box.read.value();
     const Classification classification{ChoiceOr(box.category, read.classification.category),
-                                        ChoiceOr(box.priority, read.classification.priority), box.on.IsChecked()};
+                                        ChoiceOr(box.priority, read.classification.priority),
+                                        SwitchOr(box.on, read.classification.enabled)};
     requests.push_back(Request::Set(box.alarm.valveAction, ChoiceOr(box.valveAction, read.valveAction)));
-    requests.push_back(Request::Set(box.alarm.on, classification.enabled));
-    requests.push_back(Request::Set(box.alarm.output, box.output.IsChecked()));
+    // A switch that is neither on nor off has no entry to choose; its parameter holds it as the device gave it.
+    if (!box.on.IsUnknown())
+        requests.push_back(Request::Set(box.alarm.on, classification.enabled));
+    if (!box.output.IsUnknown())
+        requests.push_back(Request::Set(box.alarm.output, SwitchOr(box.output, read.output)));
     m_applying = &box;
     WriteToDevice(requests + WriteRequests(box.alarm, classification),
                   [this, &box](const RequestResult&) { return ShowAnswer(box); });

@@ -11,7 +11,7 @@ class CDigitalOutputAlarmPage : public CAlarmSettingsPage {
 protected:
     struct Settings {
         Classification classification; // whose switch is the alarm's On/Off
-        bool output = false;
+        int output = kOff;
         int valveAction = 0;
     };
 

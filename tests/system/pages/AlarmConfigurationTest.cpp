@@ -35,6 +35,7 @@ struct AlarmPage : Test {
 
     bool IsEnabled(int id) { return IsWindowEnabled(bench[id]); }
     bool IsChecked(int id) { return SendMessageW(bench[id], BM_GETCHECK, 0, 0) == BST_CHECKED; }
+    bool ShowsNeither(int id) { return SendMessageW(bench[id], BM_GETCHECK, 0, 0) == BST_INDETERMINATE; }
 
     // The line ends, and the next one reaches another positioner of the kind, which holds these values.
     void ConnectAnotherPositioner(std::initializer_list<std::pair<const char*, int>> values)
@@ -318,6 +319,44 @@ TEST_F(DiagnosticAlarm, AfterAMoveDuringItsApplyWritesNothingOfTheLastPositioner
     EXPECT_EQ(TextOf(bench[kCategory]), L"Maintenance Required");
     Push(kApply);
     EXPECT_EQ(bench.device.Get("Alarm22Category"), 1);
+}
+
+// The switch of the classification record is a byte: one that is neither 0 nor 1 shows as neither, and an Apply that
+// leaves the box untouched sends it back as the positioner gave it.
+TEST_F(DiagnosticAlarm, AnEnabledSwitchThatIsNeitherOnNorOffGoesBackAsItCame)
+{
+    bench.device.Set("Alarm22Category", 2);
+    const auto enabledAsTwo = [](const std::function<positioner::Reply()>& serve) {
+        positioner::Reply reply = serve();
+        if (reply.data.at(0) == 6) // the answer to a read
+            reply.data.back() = 2;
+        return reply;
+    };
+    bench.device.Inject(enabledAsTwo, positioner::Group(14));
+    Read(L"High friction");
+    ASSERT_EQ(TextOf(bench[kCategory]), L"Check Function");
+    EXPECT_TRUE(ShowsNeither(kEnabled));
+
+    const auto enabledWritten = [&] {
+        std::vector<int> written;
+        for (const HartRequest& request : bench.channel->Requests()) {
+            if (request.command == 250 && request.data.size() > 3 && request.data[0] == 3 && request.data[2] == 14)
+                written.push_back(request.data.back());
+        }
+        bench.channel->TakeTraffic();
+        return written;
+    };
+    enabledWritten();
+    Choose(bench[kPriority], L"Urgent");
+    Push(kApply);
+    EXPECT_THAT(enabledWritten(), ElementsAre(2));
+
+    Push(kRead);
+    enabledWritten();
+    Click(bench[kEnabled]); // a click from neither clears the box
+    Click(bench[kEnabled]);
+    Push(kApply);
+    EXPECT_THAT(enabledWritten(), ElementsAre(1));
 }
 
 TEST_F(DiagnosticAlarm, RefusesACountWholeAndKeepsDigitsThatItDoesNotShow)
@@ -671,6 +710,33 @@ TEST_P(OutputAlarm, OutlivesAFailedReadAndAFailedWrite)
     bench.ShowPage(2004);
     EXPECT_EQ(bench.GetView().PageId(), 2004);
     EXPECT_TRUE(bench.CloseView());
+}
+
+// The commands carry each switch as a byte of its own: one that is neither 0 nor 1 shows as neither, and goes back as
+// the positioner gave it until the user clicks the box.
+TEST_P(OutputAlarm, ASwitchThatIsNeitherOnNorOffGoesBackAsItCame)
+{
+    if (IsOptimized())
+        GTEST_SKIP() << "the groups carry each switch as one bit";
+    bench.device.Set("TemperatureAlarmOn", 2);
+    bench.device.Set("TemperatureAlarmOutput", 2);
+    Show();
+    EXPECT_TRUE(ShowsNeither(1028));
+    EXPECT_TRUE(ShowsNeither(1033));
+
+    Choose(bench[537], L"Go to Close");
+    Push(512);
+    EXPECT_EQ(bench.device.Get("TemperatureAlarmValveAction"), 2);
+    EXPECT_EQ(bench.device.Get("TemperatureAlarmOn"), 2);
+    EXPECT_EQ(bench.device.Get("TemperatureAlarmOutput"), 2);
+    ASSERT_TRUE(ShowsNeither(1028));
+
+    Click(bench[1028]); // a click from neither clears the box
+    Click(bench[1033]);
+    Click(bench[1033]);
+    Push(512);
+    EXPECT_EQ(bench.device.Get("TemperatureAlarmOn"), 0);
+    EXPECT_EQ(bench.device.Get("TemperatureAlarmOutput"), 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Transports, OutputAlarm, Values(Profile::Current, Profile::Older),

@@ -49,9 +49,9 @@ void StoreClassification(Device& device)
 
     device.Set(NameOf(code, "Category"), device.Get("AlarmCategory"));
     device.Set(NameOf(code, "Priority"), device.Get("AlarmPriority"));
+    if (IsOutputAlarm(code)) // whose switch is a byte of its own
+        return device.Set(NameOf(code, "On"), device.Get("AlarmEnabled"));
     const bool enabled = device.Code("AlarmEnabled") != 0;
-    if (IsOutputAlarm(code))
-        return device.Set(NameOf(code, "On"), enabled);
     std::uint8_t& bits = device.arrays[kEnableMask].at(code / 8);
     bits = static_cast<std::uint8_t>((bits & ~(1 << code % 8)) | enabled << code % 8);
 }
