@@ -185,6 +185,8 @@ void CFullFace::Show(const DashboardState& state)
     const CUnits& units = m_page.Units();
     ShowTravel(*m_setpoint, state.setpoint, FormatOf(units.setpoint), state);
     m_setpoint->SetEditable(state.takesSetpoint);
+    // Until then what is typed could not be converted, and the keys would fall into a box that ignores them.
+    m_setpoint->Field().Enable(state.isSetUp);
 
     if (const std::optional<Range> range = ScaleOf(units.temperature))
         m_thermometer->SetScale(*range);

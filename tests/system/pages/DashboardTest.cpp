@@ -696,6 +696,27 @@ TEST_F(DashboardTest, NoSetpointIsTakenUntilItsUnitHasBeenRead)
     EXPECT_EQ(Text(kSetpointBar), L"12.0 mA (2 to 22)");
 }
 
+// Until the page has read the stroke and the units, it could not convert what is typed: the entry takes nothing, and
+// says so by being disabled, as the mode buttons are, rather than letting the keys fall into a box that ignores them.
+TEST_F(DashboardTest, TheSetpointEntryIsDisabledUntilTheSetUpIsRead)
+{
+    for (const int page : {kFullPlain, kFullOptimized}) {
+        SCOPED_TRACE(page);
+        Open(page, {{"SetpointMode", kDtm}, {"SetpointUnit", 1}});
+        if (page == kFullOptimized) { // which takes at first what the start-up page has read
+            bench->dtm.MoveTo(L"9");
+            bench->Settle();
+        }
+        EXPECT_FALSE(IsWindowEnabled(At(kSetpointEntry)));
+
+        Fill();
+        ASSERT_TRUE(IsWindowEnabled(At(kSetpointEntry)));
+        Enter(At(kSetpointEntry), L"39.25");
+        Sent();
+        EXPECT_NEAR(bench->device.Get("Setpoint"), 39.25, 0.01);
+    }
+}
+
 TEST_F(DashboardTest, AfterALostConnectionItPollsOnlyWhenEnteredAgain)
 {
     OpenAndFill(kFullOptimized);
