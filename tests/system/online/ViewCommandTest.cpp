@@ -166,7 +166,9 @@ TEST_F(ViewCommands, AnAnswerToAUnitWriteThatNamesAnotherVariableConfirmsNothing
 }
 
 // A point of the characteristic curve is read by its index, which the answer gives back first: the answer for another
-// point does not become this one's.
+// point does not become this one's. The answer below names point 2 but carries point 3's new X, so a DTM that took it
+// would show 77. It must show what point 3 last gave on this line, and tell that the read failed: the engineer then
+// knows that the value shown is not the device's present one.
 TEST_F(ViewCommands, AnAnswerForAnotherPointOfTheCurveIsRefused)
 {
     GoOnline();
@@ -174,10 +176,13 @@ TEST_F(ViewCommands, AnAnswerForAnotherPointOfTheCurveIsRefused)
     Read(Param::CurvePointX);
     Settle();
     const std::wstring x = Value(Param::CurvePointX);
+    ASSERT_NE(x, L"77");
     device.Set("CurveX3", 77);
     ChangeNextAnswer(193, [](positioner::Reply& reply) { reply.data.at(0) = 2; });
 
-    Read(Param::CurvePointX);
+    EXPECT_TRUE(Track(L"read", ViewCommand::ReadParameter, Param::CurvePointX));
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"read")));
     EXPECT_THAT(TakeTraffic(), ElementsAre("193 03", "193 03"));
     EXPECT_EQ(Value(Param::CurvePointIndex), L"3");
     EXPECT_EQ(Value(Param::CurvePointX), x);
