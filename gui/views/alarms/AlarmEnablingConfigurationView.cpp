@@ -49,11 +49,17 @@ bool Contains(std::span<const int> codes, int code)
 
 constexpr Grid::Column kColumns[] = {{L"Alarm"}, {L"Enable", 52, true}};
 
-constexpr win::Rect kAlarmsBox{kContent.x, kContent.y, 660, kContent.height - kStackPitch};
+constexpr win::Rect kAlarmsBox{kContent.x, kContent.y, 660, kContent.height};
 constexpr win::Rect kConfigurationBox{kAlarmsBox.Right() + kGap, kContent.y,
                                       kContent.Right() - kAlarmsBox.Right() - kGap,
                                       GroupHeight(3 * kStackPitch - kGap)};
-constexpr win::Rect kSettingsBox = Below(kConfigurationBox, kAlarmsBox.height - kConfigurationBox.height - kGap);
+// In so narrow a place, the reason of a failure takes several lines.
+constexpr int kStatusLines = 3;
+constexpr int kActionHeight = GroupHeight(2 * kStackPitch + kStatusLines * kTextHeight);
+constexpr win::Rect kSettingsBox =
+    Below(kConfigurationBox, kContent.height - kConfigurationBox.height - kActionHeight - 2 * kGap);
+constexpr win::Rect kActionBox = Below(kSettingsBox, kActionHeight);
+constexpr win::Rect kStatus = Below(StackedButton(kActionBox, 1), kStatusLines* kTextHeight);
 constexpr win::Rect kExplanation{Inside(kSettingsBox).x, Inside(kSettingsBox).y, Inside(kSettingsBox).width,
                                  3 * kTextHeight};
 constexpr win::Rect kActuator = Below(kExplanation, kTextHeight);
@@ -83,9 +89,9 @@ CAlarmEnablingConfigurationView::CAlarmEnablingConfigurationView(const ViewConte
           kRecommendId, L"Ok", Below(kNoSpring, kButtonSize.height), L"{BUTTON_OK_HELP}",
           [this] { Check([this](int code) { return IsRecommended(code); }); }, kStartsDisabled)),
       m_read(AddButton(
-          kReadId, L"Read", ButtonAt(kBottomRow, 0, 2), L"{BUTTON_READ_HELP}", [this] { Read(); }, kStartsDisabled)),
+          kReadId, L"Read", StackedButton(kActionBox, 0), L"{BUTTON_READ_HELP}", [this] { Read(); }, kStartsDisabled)),
       m_apply(AddButton(
-          kApplyId, L"Apply", ButtonAt(kBottomRow, 1, 2), L"{BUTTON_APPLY_HELP}", [this] { Apply(); },
+          kApplyId, L"Apply", StackedButton(kActionBox, 1), L"{BUTTON_APPLY_HELP}", [this] { Apply(); },
           kStartsDisabled)),
       m_firstRead(AddTimer([this] {
           ReadActuator();
@@ -95,6 +101,9 @@ CAlarmEnablingConfigurationView::CAlarmEnablingConfigurationView(const ViewConte
     AddGroup(L"Alarms", kAlarmsBox);
     AddGroup(L"Configuration", kConfigurationBox);
     AddGroup(L"Settings for diagnostic alarms", kSettingsBox);
+    AddGroup(L"Action", kActionBox);
+    m_status.SetBounds(kStatus);
+    m_status.ModifyStyle(SS_CENTERIMAGE | SS_ENDELLIPSIS, SS_CENTER);
     AddLabel(L"Press Ok button to show recommended settings for the following actuator configuration:", kExplanation);
     m_actuator.SetFont(win::FontStyle::Bold);
     SetTip(m_spring, L"{RADIO_BUTTON_SPRING_HELP}");

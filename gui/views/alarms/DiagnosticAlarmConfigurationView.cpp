@@ -23,36 +23,40 @@ constexpr std::wstring_view kInvalidValue = L"Invalid value entered";
 
 constexpr int kLimitLabelWidth = 260;
 constexpr int kMaxEntryLength = 255;
-constexpr win::Rect kAlarmBox = Band(kContentTop, GroupHeight(kTextHeight + kFieldHeight));
+constexpr win::Rect kAlarmBox = Band(kContentTop, GroupHeight(GroupHeight(kFieldHeight)));
 constexpr win::Rect kLimitsBox = Below(kAlarmBox, GroupHeight(RowsHeight(kMostDiagnosticLimits)));
-constexpr win::Rect kHelpBox = Below(kLimitsBox, GroupHeight(LinesHeight(2)));
+constexpr int kActionsWidth = 2 * kButtonSize.width + kGap + 2 * kMargin;
+constexpr win::Rect kHelpBox{kContent.x, kLimitsBox.Bottom() + kGap, kContent.width - kActionsWidth - kGap,
+                             GroupHeight(LinesHeight(2))};
+constexpr win::Rect kActionsBox = RightOf(kHelpBox, kActionsWidth);
+constexpr win::Rect kStatus = Band(kHelpBox.Bottom() + kGap, kButtonSize.height);
 
-// The columns of the alarm's box: the selector takes two.
-constexpr win::Rect Caption(int column, int span = 1)
+// The boxes inside the alarm's: the selector's takes two columns.
+constexpr win::Rect BoxAt(int column, int span = 1)
 {
-    const win::Rect area = Column(Inside(kAlarmBox), column, 5, span);
-    return {area.x, area.y, area.width, kTextHeight};
+    return Column(Inside(kAlarmBox), column, 5, span);
 }
 
-constexpr win::Rect Field(int column, int span = 1)
+constexpr win::Rect FieldIn(const win::Rect& box)
 {
-    const win::Rect caption = Caption(column, span);
-    return {caption.x, caption.Bottom(), caption.width, kFieldHeight};
+    const win::Rect inside = Inside(box);
+    return {inside.x, inside.y, inside.width, kFieldHeight};
 }
 
 } // namespace
 
 CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewContext& context)
     : CAlarmSettingsPage(context, {.title = L"DIAGNOSTIC ALARM CONFIGURATION"}, kStatusId), m_codes{0},
-      m_unit(Units().pressure), m_selector(Add<win::ComboBox>(kSelectorId, Field(0, 2))),
-      m_category(Add<win::ComboBox>(kCategoryId, Field(2), kStartsDisabled)),
-      m_priority(Add<win::ComboBox>(kPriorityId, Field(3), kStartsDisabled)),
-      m_enabled(Add<win::CheckBox>(kEnabledId, L"Enabled", Field(4), kStartsDisabled))
+      m_unit(Units().pressure), m_selector(Add<win::ComboBox>(kSelectorId, FieldIn(BoxAt(0, 2)))),
+      m_category(Add<win::ComboBox>(kCategoryId, FieldIn(BoxAt(2)), kStartsDisabled)),
+      m_priority(Add<win::ComboBox>(kPriorityId, FieldIn(BoxAt(3)), kStartsDisabled)),
+      m_enabled(Add<win::CheckBox>(kEnabledId, L"", FieldIn(BoxAt(4)), kStartsDisabled))
 {
     AddGroup(L"Diagnostic Alarm", kAlarmBox);
-    AddLabel(L"Alarm", Caption(0, 2));
-    AddLabel(L"Category", Caption(2));
-    AddLabel(L"Priority", Caption(3));
+    AddGroup(L"Alarm", BoxAt(0, 2));
+    AddGroup(L"Category", BoxAt(2));
+    AddGroup(L"Priority", BoxAt(3));
+    AddGroup(L"Enabled", BoxAt(4));
     FillClassificationLists(m_category, m_priority);
     SetTip(m_selector, L"{HELP_ALARM_NAME}");
     SetTip(m_category, L"{HELP_ALARM_CATEGORY}");
@@ -75,12 +79,14 @@ CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewC
              Line(help, 0));
     AddLabel(L"2- Change the required parameter and then click on Apply.", Line(help, 1));
 
-    const win::Rect buttons = Below(kHelpBox, kButtonSize.height);
-    m_status.SetBounds(LeftOfButtons(buttons, 2));
+    const win::Rect inside = AddGroup(L"Actions", kActionsBox);
+    const win::Rect actions{inside.x, inside.y + (inside.height - kButtonSize.height) / 2, inside.width,
+                            kButtonSize.height};
+    m_status.SetBounds(kStatus);
     m_read = &AddButton(
-        kReadId, L"Read", ButtonAt(buttons, 0, 2), L"{READ}", [this] { OnRead(); }, kStartsDisabled);
+        kReadId, L"Read", ButtonAt(actions, 0, 2), L"{READ}", [this] { OnRead(); }, kStartsDisabled);
     m_apply = &AddButton(
-        kApplyId, L"Apply", ButtonAt(buttons, 1, 2), L"{APPLY}", [this] { OnApply(); }, kStartsDisabled);
+        kApplyId, L"Apply", ButtonAt(actions, 1, 2), L"{APPLY}", [this] { OnApply(); }, kStartsDisabled);
 
     m_selector.AddItem(L"Select an alarm");
     const std::vector<AlarmInformationEntry>& entries = CAlarmInformation::Of(*this).GetEntries();

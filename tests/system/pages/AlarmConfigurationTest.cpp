@@ -59,6 +59,43 @@ struct AlarmPage : Test {
     Bench bench;
 };
 
+// The group box with this title on the page.
+HWND GroupBoxOf(HWND page, const std::wstring& title)
+{
+    HWND window = nullptr;
+    while ((window = FindWindowExW(page, window, WC_BUTTONW, title.c_str())) != nullptr) {
+        if ((GetWindowLongW(window, GWL_STYLE) & BS_TYPEMASK) == BS_GROUPBOX)
+            return window;
+    }
+    return nullptr;
+}
+
+// The settings pages frame their actions, and the diagnostic alarm's fields each, in boxes that name them.
+TEST_F(AlarmPage, TheSettingsPagesFrameTheirFieldsAndActionsInNamedBoxes)
+{
+    const struct {
+        int page;
+        const wchar_t* title;
+        std::vector<int> inside;
+    } cases[] = {{6666, L"Action", {973, 974, 975}}, {3001, L"Actions", {503, 505}}, {3001, L"Alarm", {712}},
+                 {3001, L"Category", {713}},         {3001, L"Priority", {714}},     {3001, L"Enabled", {933}}};
+    for (const auto& [page, title, inside] : cases) {
+        SCOPED_TRACE(testing::PrintToString(title));
+        bench.ShowPage(page);
+        const HWND group = GroupBoxOf(bench.GetView().Page(), title);
+        ASSERT_NE(group, nullptr);
+        RECT box{};
+        GetWindowRect(group, &box);
+        for (const int id : inside) {
+            RECT control{};
+            GetWindowRect(bench[id], &control);
+            EXPECT_TRUE(control.left > box.left && control.top > box.top && control.right < box.right &&
+                        control.bottom < box.bottom)
+                << id;
+        }
+    }
+}
+
 struct AlarmEnabling : AlarmPage {
     enum { kPage = 6666, kLeft = 1025, kRight = 1027, kOk = 963, kRead = 973, kApply = 974, kStatus = 975 };
 
