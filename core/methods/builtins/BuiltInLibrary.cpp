@@ -152,9 +152,7 @@ void CBuiltInLibrary::Delay(unsigned seconds, std::wstring_view message, const I
 
 void CBuiltInLibrary::DelayTime(unsigned seconds)
 {
-    Show(CBuiltInDelay(m_title, {}, seconds));
-    if (seconds > 0)
-        SleepUntil(Clock::now() + std::chrono::seconds(seconds));
+    Delay(seconds, {});
 }
 
 bool CBuiltInLibrary::GetDictionaryString(std::wstring_view key, std::wstring& text, std::size_t maxLength)

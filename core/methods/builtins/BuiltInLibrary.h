@@ -39,9 +39,9 @@ public:
     EntryCode GetLocalVarValue(std::wstring_view prompt, const Ids& ids, std::wstring_view name);
 
     // The device may need the time, so the user's cancel doesn't shorten these: it ends the next page that waits.
-    // Delay sends its page again each second, with the values of that moment.
+    // The page is sent again each second, with the seconds left and the values of that moment.
     void Delay(unsigned seconds, std::wstring_view message, const Ids& ids = {});
-    void DelayTime(unsigned seconds);
+    void DelayTime(unsigned seconds); // without a message
 
     // Whether the key has a text. It is cut to fit; in the buffer it is ANSI, and terminated.
     static bool GetDictionaryString(std::wstring_view key, std::wstring& text, std::size_t maxLength);

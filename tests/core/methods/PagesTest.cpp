@@ -224,17 +224,19 @@ TEST_F(MethodPages, ADelayCountsDownAndTakesItsTime)
     Start(Define([](CHARTBuiltInLibrary& library) {
         library.Delay(0, L"None");
         library.Delay(2, L"Wait");
+        library.DelayTime(2);
     }));
 
     EXPECT_EQ(MessageOf(NextPage()), L"None\nDelay for 0 s");
-    for (const wchar_t* message : {L"Wait\nDelay for 2 s", L"Wait\nDelay for 1 s"}) {
+    for (const wchar_t* message :
+         {L"Wait\nDelay for 2 s", L"Wait\nDelay for 1 s", L"\nDelay for 2 s", L"\nDelay for 1 s"}) {
         const xml::Document page = NextPage();
         EXPECT_EQ(MessageOf(page), message);
         EXPECT_EQ(ControlsOf(page), MessageArea(40));
         Click(L"ok"); // changes nothing
     }
     EXPECT_EQ(NextUpdate().code, 5001);
-    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(1900));
+    EXPECT_GT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(3900));
     EXPECT_THAT(Outcome(), ElementsAre("done"));
 }
 
