@@ -6,6 +6,7 @@
 #include "core/devicemodel/parameters/ParameterBase.h"
 #include "core/infrastructure/XMLUtilities.h"
 #include "platform/com/Error.h"
+#include "platform/xml/Xml.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -67,7 +68,9 @@ void CBuiltInGetParameterValue::FinishPage()
         CParameterDescriptionBuilder::AddParameterAttributes(ControlData(), *m_parameter);
         ControlData().SetAttribute(L"modified", L"0");
     }
-    AddDefaultValue(Tag(), m_parameter ? m_parameter->GetDisplayValue() : std::wstring());
+    if (m_parameter)
+        m_offered = xml::Printable(m_parameter->GetDisplayValue());
+    AddDefaultValue(Tag(), m_offered);
 }
 
 CBuiltInGetParameterValue::Result CBuiltInGetParameterValue::Evaluate() const
@@ -75,7 +78,10 @@ CBuiltInGetParameterValue::Result CBuiltInGetParameterValue::Evaluate() const
     const std::optional<std::wstring> value = Document().Select(L"//Response/Value").Attribute(L"value");
     if (!value)
         throw com::Error(E_POINTER);
-    return m_parameter && m_parameter->SetFromText(*value) ? Result::Accepted : Result::Refused;
+    if (!m_parameter)
+        return Result::Refused;
+    // The shown text may be rounded: taken back, it would change a value that the user has only confirmed.
+    return *value == m_offered || m_parameter->SetFromText(*value) ? Result::Accepted : Result::Refused;
 }
 
 CBuiltInGetDevVarValue::CBuiltInGetDevVarValue(std::wstring_view title, std::wstring_view prompt,

@@ -2,6 +2,7 @@
 
 #include "core/methods/builtins/BuiltInUIBase.h"
 
+#include <string>
 #include <string_view>
 
 class CParameterBase;
@@ -28,7 +29,8 @@ public:
     // The parameter's control alone, without a prompt.
     CBuiltInGetParameterValue(std::wstring_view title, CParameterBase& parameter);
 
-    // Gives the answer's value to the parameter, which stays as it was if it refuses. Throws for an answer without one.
+    // Gives the answer's value to the parameter, which stays as it was if it refuses, or if the value is the one that
+    // the page offered. Throws for an answer without one.
     Result Evaluate() const;
 
 protected:
@@ -40,6 +42,7 @@ protected:
 
 private:
     CParameterBase* m_parameter;
+    std::wstring m_offered; // the value as the page shows it
 };
 
 // In the control that suits the parameter.

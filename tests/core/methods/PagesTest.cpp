@@ -187,6 +187,24 @@ TEST_F(MethodPages, ADeviceValueIsTakenOnlyIfItsParameterAcceptsIt)
     EXPECT_EQ(address.GetDisplayValue(), L"15");
 }
 
+TEST_F(MethodPages, AValueThatIsOnlyConfirmedKeepsTheDigitsThatThePageDidNotShow)
+{
+    auto& gain = dynamic_cast<CNumericParameter&>(Parameter(Param::PidP));
+    gain.SetDouble(5.126);
+    Start(Define([&](CHARTBuiltInLibrary& library) {
+        EXPECT_EQ(library.GetDevVarValue(L"Gain", {}, gain), EntryCode::Accepted);
+        EXPECT_FLOAT_EQ(gain.GetDouble(), 5.126);
+        EXPECT_EQ(library.GetDevVarValue(L"Gain", {}, gain), EntryCode::Accepted);
+    }));
+
+    const xml::Document page = NextPage();
+    EXPECT_EQ(Outline(page.Select(L"//Response")), L"Response[clicked=ok](Value[tag=20010 value=5.13])");
+    Respond(page.Xml());
+    Enter(NextPage(), L"5.2");
+    EXPECT_THAT(Outcome(), ElementsAre("done"));
+    EXPECT_FLOAT_EQ(gain.GetDouble(), 5.2);
+}
+
 TEST_F(MethodPages, AParameterPageWithoutAPromptHasOnlyItsControlAndButtons)
 {
     const CBuiltInGetParameterValue builtIn(L"tag", Parameter(Param::PollingAddress));
