@@ -447,6 +447,17 @@ void CFormPage::ShowDevicesValue(Param parameter)
     m_shown[parameter] = value;
 }
 
+void CFormPage::DropEntry(Param parameter)
+{
+    const auto shown = m_shown.find(parameter);
+    if (m_state != State::Editing || shown == m_shown.end())
+        return;
+    CFormInput& input = InputOf(parameter);
+    input.Show(shown->second);
+    Mirror(input);
+    ShowState();
+}
+
 bool CFormPage::IsUntouched(Param parameter) const
 {
     const auto shown = m_shown.find(parameter);

@@ -132,6 +132,9 @@ protected:
     std::optional<double> EnteredNumber(Param parameter) const;
     // Runs the next two anew. The form does so itself after every entry and every answer.
     void ShowState();
+    // Drops what the user has entered in the field, which the page may no longer write, for the positioner's value
+    // that it showed last. Only while the user may edit: a read under way brings that value anew.
+    void DropEntry(Param parameter);
 
     virtual bool IsFieldEnabled(Param) const { return true; }
     // An objection to an entry that is within its range.

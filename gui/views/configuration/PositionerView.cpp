@@ -129,6 +129,19 @@ void CPositionerView::OnValuesRead()
     ShowServiceNote();
 }
 
+// Another control may read the service mode meanwhile, which the shell has noted already: a characteristic chosen
+// out of service would not be written now.
+void CPositionerView::OnParameter(Param parameter)
+{
+    CFormPage::OnParameter(parameter);
+    if (!TellsServiceMode(parameter))
+        return;
+    ShowServiceNote();
+    if (!MayChangeCharacteristic())
+        DropEntry(Param::TransferFunction);
+    ShowState();
+}
+
 // A new characteristic would make the valve jump, so it is never written in service. After a new line or a move the
 // service mode that the page knew was the last positioner's: until it knows that of the one that answers, it takes it
 // for in service.

@@ -10,6 +10,7 @@ public:
 private:
     void OnActivate() override;
     void OnValuesRead() override;
+    void OnParameter(Param parameter) override;
     bool IsFieldEnabled(Param parameter) const override;
     std::optional<std::wstring> FindFieldError(Param parameter) const override;
     Requests ReadRequests() const override;

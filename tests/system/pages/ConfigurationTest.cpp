@@ -1164,3 +1164,29 @@ TEST_F(Configuration, AFailedApplyShowsWhatItsReadBackHasBrought)
     EXPECT_THAT(Apply(), UnorderedElementsAre("PressureUnit", "HysteresisUnit")) << "friction follows the pressure";
     EXPECT_EQ(Device().Get("TemperatureUnit"), 1);
 }
+
+// Another control on the DTM may learn that the valve has been put in service while this page is open, its
+// characteristic chosen and not yet applied: the page says why it can no longer change it, and shows what the
+// positioner keeps instead of a choice that its Apply would not write.
+TEST_F(Configuration, APositionerPageFollowsTheServiceModeThatAnotherControlReads)
+{
+    constexpr int kCharacteristic = 673;
+    constexpr int kInServiceNote = 948;
+    Device().Set("ServiceMode", kOutOfService);
+    Device().Set("TransferFunction", 1);
+    Open(kPositioner);
+    ASSERT_TRUE(IsOn(kCharacteristic));
+    Choose(Field(kCharacteristic), L"Custom curve");
+
+    Device().Set("ServiceMode", 240);
+    Device().Set("StatusBits", 0x02);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ShowInTheOther(other, kValve);
+
+    EXPECT_TRUE(IsWindowVisible(Field(kInServiceNote)));
+    EXPECT_FALSE(IsOn(kCharacteristic));
+    EXPECT_EQ(Text(kCharacteristic), L"Equal %");
+    Type(Field(222), L"2.5");
+    EXPECT_THAT(Apply(), ElementsAre("CutOffLow"));
+    EXPECT_EQ(Device().Get("TransferFunction"), 1);
+}
