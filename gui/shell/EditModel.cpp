@@ -1,7 +1,6 @@
 #include "gui/shell/EditModel.h"
 
 #include "common/Conversions.h"
-#include "common/ServiceMode.h"
 #include "common/ToNumber.h"
 #include "gui/base/AlarmWatch.h"
 #include "gui/shell/NavigationLayout.h"
@@ -154,17 +153,18 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
     long kind = 0;
     com::Bstr controlData;
     com::Check(Core().GetParameterControlData(ToNumber(m_category), ToNumber(parameter), &kind, controlData.Put()));
-    // The online answer just read also tells whether the service mode is the device's: the core is not asked again.
-    // The mode that the device has given or confirmed is noted whichever page, or other control, asked for it, for
-    // every header to show it; one that a page has only chosen is not.
-    if (m_descriptions && TellsServiceMode(parameter)) {
+    // The online answer just read also tells whether the mode is the device's: the core is not asked again. The
+    // service and limp-home modes that the device has given or confirmed are noted whichever page, or other control,
+    // asked for them, for every header to show them; one that a page has only chosen is not.
+    if (m_descriptions && (TellsServiceMode(parameter) || parameter == Param::LimpHomeStatus)) {
         CParameterDescriptor* taken =
             m_category == DataSet::Online ? m_descriptions->Take(parameter, kind, controlData.Text()) : nullptr;
-        ForgetUnavailableServiceMode(m_deviceState, taken ? *taken : m_descriptions->Describe(parameter));
+        if (TellsServiceMode(parameter))
+            ForgetUnavailableServiceMode(m_deviceState, taken ? *taken : m_descriptions->Describe(parameter));
         const std::optional<double> given = taken && taken->IsAvailable() && !taken->IsModified()
                                                 ? CConversions::try_double(taken->GetValue())
                                                 : std::nullopt;
-        if (given && (parameter == Param::StatusBits || TellsWhetherInService(ClampedToInt(*given)))) {
+        if (given && NamesDeviceMode(parameter, ClampedToInt(*given))) {
             const NumberReader online = OnlineNumbers();
             NoteDeviceFact(m_deviceState, m_units, parameter,
                            [&](Param read) { return read == parameter ? *given : online(read); });

@@ -31,6 +31,20 @@ bool TellsServiceMode(Param parameter)
     return parameter == Param::ServiceMode || parameter == Param::StatusBits;
 }
 
+bool NamesDeviceMode(Param parameter, int value)
+{
+    switch (parameter) {
+    case Param::StatusBits:
+        return true;
+    case Param::ServiceMode:
+        return TellsWhetherInService(value);
+    case Param::LimpHomeStatus:
+        return value == 0 || value == 1;
+    default:
+        return false;
+    }
+}
+
 void ForgetUnavailableServiceMode(CSharedDeviceState& device, const CParameterDescriptor& description)
 {
     if (!description.IsAvailable())
@@ -77,6 +91,10 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
         units.temperature = TemperatureUnit{Bits(bits, 6, 2)};
         break;
     }
+    case Param::LimpHomeStatus:
+        if (const int status = integerOf(parameter); NamesDeviceMode(parameter, status))
+            device.limpHomeMode = status == 1;
+        break;
     case Param::ActuatorFunction:
         device.doubleActing = integerOf(parameter) == 0;
         device.actuatorKnown = true;

@@ -17,6 +17,9 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
 void NoteDeviceFact(const CPage& page, Param parameter);
 // Whether an announced value tells the service mode: the service mode itself, or the status bits.
 bool TellsServiceMode(Param parameter);
+// Whether the value of such a parameter, or of the limp-home status, names a mode of the positioner's, which every
+// header of the control shows whichever page or other control read it.
+bool NamesDeviceMode(Param parameter, int value);
 // The service mode is known only by a value that the core shows as the device's. After a move, what the old address
 // still brings is the last positioner's: the core forgets it as such once that connection has closed, and tells so.
 // Of such a value, freshly read.

@@ -1190,3 +1190,21 @@ TEST_F(Configuration, APositionerPageFollowsTheServiceModeThatAnotherControlRead
     EXPECT_THAT(Apply(), ElementsAre("CutOffLow"));
     EXPECT_EQ(Device().Get("TransferFunction"), 1);
 }
+
+// The failure mode that another control on the DTM switches and reads is the positioner's: every page's header says so,
+// not only that of a page which reads the mode itself.
+TEST_F(Configuration, EveryHeaderShowsTheFailureModeThatAnotherControlReads)
+{
+    Open(kUnits);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ShowInTheOther(other, kValve);
+    SelectUnlistedPage(other.Tree(), 4001);
+    bench->Advance(2s, 2s);
+    for (const bool on : {true, false}) {
+        Click(FindById(other.Page(), 783));
+        bench->Settle();
+        ASSERT_EQ(Device().Get("LimpHomeStatus"), on ? 1 : 0);
+        bench->Advance(1s, 1s);
+        EXPECT_EQ(IsWindowVisible(Field(header_id::kLimpHome)), on);
+    }
+}
