@@ -153,10 +153,10 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
     long kind = 0;
     com::Bstr controlData;
     com::Check(Core().GetParameterControlData(ToNumber(m_category), ToNumber(parameter), &kind, controlData.Put()));
-    // The online answer just read also tells whether the mode is the device's: the core is not asked again. The
-    // service and limp-home modes that the device has given or confirmed are noted whichever page, or other control,
-    // asked for them, for every header to show them; one that a page has only chosen is not.
-    if (m_descriptions && (TellsServiceMode(parameter) || parameter == Param::LimpHomeStatus)) {
+    // The online answer just read also tells whether the mode is the device's: the core is not asked again. A mode
+    // that the device has given or confirmed is noted whichever page, or other control, asked for it, for every header
+    // to show it; one that a page has only chosen is not.
+    if (m_descriptions && TellsDeviceMode(parameter)) {
         CParameterDescriptor* taken =
             m_category == DataSet::Online ? m_descriptions->Take(parameter, kind, controlData.Text()) : nullptr;
         if (TellsServiceMode(parameter))

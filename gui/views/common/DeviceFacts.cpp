@@ -2,6 +2,7 @@
 
 #include "common/Conversions.h"
 #include "common/ServiceMode.h"
+#include "common/ToNumber.h"
 #include "gui/views/common/Page.h"
 
 namespace {
@@ -31,9 +32,16 @@ bool TellsServiceMode(Param parameter)
     return parameter == Param::ServiceMode || parameter == Param::StatusBits;
 }
 
+bool TellsDeviceMode(Param parameter)
+{
+    return TellsServiceMode(parameter) || parameter == Param::LimpHomeStatus || parameter == Param::SetpointMode;
+}
+
 bool NamesDeviceMode(Param parameter, int value)
 {
     switch (parameter) {
+    case Param::SetpointMode:
+        return value >= ToNumber(ControlMode::Automatic) && value <= ToNumber(ControlMode::Dtm);
     case Param::StatusBits:
         return true;
     case Param::ServiceMode:

@@ -17,8 +17,10 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
 void NoteDeviceFact(const CPage& page, Param parameter);
 // Whether an announced value tells the service mode: the service mode itself, or the status bits.
 bool TellsServiceMode(Param parameter);
-// Whether the value of such a parameter, or of the limp-home status, names a mode of the positioner's, which every
-// header of the control shows whichever page or other control read it.
+// Whether an announced value may tell a mode that every header of the control shows, whichever page or other control
+// read it: the service mode, the limp-home status, the setpoint mode, or the status bits, which tell all three.
+bool TellsDeviceMode(Param parameter);
+// Whether such a value names one of the positioner's modes.
 bool NamesDeviceMode(Param parameter, int value);
 // The service mode is known only by a value that the core shows as the device's. After a move, what the old address
 // still brings is the last positioner's: the core forgets it as such once that connection has closed, and tells so.

@@ -1208,3 +1208,16 @@ TEST_F(Configuration, EveryHeaderShowsTheFailureModeThatAnotherControlReads)
         EXPECT_EQ(IsWindowVisible(Field(header_id::kLimpHome)), on);
     }
 }
+
+// So is the setpoint mode that another control's dashboard reads, on a positioner that gives it alone.
+TEST_F(Configuration, EveryHeaderShowsTheSetpointModeThatAnotherControlReads)
+{
+    bench.emplace(BenchOptions{.profile = positioner::Profile::Older});
+    Open(kUnits);
+    ASSERT_EQ(Text(header_id::kControlMode), L"AUTO");
+    Device().Set("SetpointMode", 2);
+    View other(bench->dtm, GetParent(bench->GetView().Window()));
+    ShowInTheOther(other, {.view = 2003});
+    bench->Advance(3s, 1s);
+    EXPECT_EQ(Text(header_id::kControlMode), L"DTM");
+}
