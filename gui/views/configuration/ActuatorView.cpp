@@ -74,7 +74,11 @@ CActuatorView::CActuatorView(const ViewContext& context)
                 {.header = {.title = L"ACTUATOR", .back = ViewId::Information, .backTip = L"{REDIRECT_MAININFO}"},
                  .ids = {.read = 716, .defaults = 717, .apply = 718, .status = 756},
                  .read = {Request::ReadGroup(Group::ActuatorData), Request::ReadGroup(Group::ActuatorModel)},
-                 .write = {Request::WriteGroup(Group::ActuatorData), Request::WriteGroup(Group::ActuatorModel)},
+                 // The sheet carries the actuator's type and stroke, which the page only shows: they are read anew
+                 // first, so that the sheet writes back no old ones over those that a calibration or another master
+                 // has set since the page read them.
+                 .write = {Request::ReadGroup(Group::ActuatorSetup), Request::WriteGroup(Group::ActuatorData),
+                           Request::WriteGroup(Group::ActuatorModel)},
                  .sections = {{.title = L"Actuator", .fields = Fields(), .columns = 2}},
                  .note = L"This configuration is for informational purposes only, except if a non-zero value "
                          L"is set for either the Lower Spring Range or the Upper Spring Range field."})

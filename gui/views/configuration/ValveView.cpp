@@ -46,7 +46,8 @@ std::vector<FormField> Body()
     };
 }
 
-// The characteristic travels in the same group, and goes back as it was read: it belongs to the positioner page.
+// The characteristic travels in the same group, and goes back as the positioner holds it: it belongs to the positioner
+// page.
 std::vector<FormField> Trim()
 {
     constexpr int kDigits = 5;
@@ -79,7 +80,10 @@ CValveView::CValveView(const ViewContext& context)
                 {.header = {.title = L"VALVE", .back = ViewId::Information, .backTip = L"{REDIRECT_MAININFO}"},
                  .ids = {.read = 466, .defaults = 715, .apply = 465, .status = 757},
                  .read = {Request::ReadGroup(Group::ValveData), Request::ReadGroup(Group::ValveIdentification)},
-                 .write = {Request::WriteGroup(Group::ValveData), Request::WriteGroup(Group::ValveIdentification)},
+                 // The sheet carries the characteristic, which may not change while the valve is in service: it is
+                 // read anew first, so that the sheet writes back no old one over what another master has set since.
+                 .write = {Request::Read(Param::TransferFunction), Request::WriteGroup(Group::ValveData),
+                           Request::WriteGroup(Group::ValveIdentification)},
                  .sections = {{.title = L"Valve Body", .fields = Body(), .columns = 2},
                               {.title = L"Valve Trim", .fields = Trim(), .columns = 2}},
                  .note = L"This configuration is for informational purposes only."})

@@ -462,6 +462,33 @@ TEST_F(Configuration, TheValvePageKeepsWhatItCannotShow)
     EXPECT_EQ(Device().Text("ValveTag"), "not defined");
 }
 
+// A data sheet's groups carry values that the page only shows, or doesn't show at all: the stroke that a calibration
+// measures, or the characteristic, which must not change while the valve is in service. Another master may have
+// changed them since the page read them, and Apply must not write the old ones back.
+TEST_F(Configuration, ADataSheetWritesBackNothingThatItOnlyShowsAsItWasRead)
+{
+    const struct {
+        FormPage page;
+        int field;
+        std::wstring_view text;
+        const char* variable;
+        const char* shown;
+        double changed;
+    } cases[] = {
+        {kActuator, 214, L"LA-7", "ActuatorModelNumber", "StrokeLength", 600},
+        {kActuator, 214, L"LA-8", "ActuatorModelNumber", "ActuatorType", 0},
+        {kValve, 524, L"PV-7", "ValveTag", "TransferFunction", 1},
+    };
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.shown);
+        Open(test.page);
+        Device().Set(test.shown, test.changed);
+        Type(Field(test.field), test.text);
+        EXPECT_THAT(Apply(), ElementsAre(test.variable));
+        EXPECT_EQ(Device().Get(test.shown), test.changed);
+    }
+}
+
 TEST_F(Configuration, PositionerFieldsReachTheirBytes)
 {
     Device().Set("ServiceMode", kOutOfService);
