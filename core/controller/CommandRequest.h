@@ -63,6 +63,8 @@ struct ViewRequest {
     // reads that it waits for, and ends as they have.
     std::shared_ptr<CCoveringRead> covering = {};
     std::vector<std::shared_ptr<const CCoveringRead>> coveredBy = {};
+    // The line that it was queued on, in the DTM's count of new lines and moves.
+    std::uint64_t line = 0;
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.
@@ -74,6 +76,9 @@ struct ViewRequest {
             return bulk.frame == BulkFrame::WriteGroup || bulk.frame == BulkFrame::DownloadArray;
         return command == ViewCommand::WriteParameter || command == ViewCommand::RunHartCommand;
     }
+    // What is meant for the positioner that the line had as it was queued: it may change that positioner, or, as an
+    // acknowledgement, what it keeps of its alarms.
+    bool IsForTheLinesPositioner() const { return MayChangeTheDevice() || command == ViewCommand::AcknowledgeAlarm; }
     // A full queue holds reads back. It takes whatever may change the device, and what is no device work and whose page
     // would not learn of a refusal: the end of the page's edits, and what a page sends as it is left, the drop of the
     // reads or writes it waits for (which only shortens the queue) and the stop of the alarm polls (which would
@@ -107,6 +112,7 @@ struct AlarmRequest {
     Kind kind = Kind::Poll;
     std::uint8_t sequence = 0;
     std::uint8_t code = 0;
+    unsigned line = 0; // in the alarm service's count of new lines and moves, as it was queued
 
     bool operator==(const AlarmRequest&) const = default;
 };

@@ -43,6 +43,7 @@ bool CDTMCoreImpl::Callback_SetCommunication()
     if (m_device)
         m_device->alarms.PrepareTimer(); // the device is polled only through a channel
     m_provider.Initialize();
+    ++m_lines;
     m_access.ForgetDevice();
     BeginNewLine();
     m_access.SetConnectArguments({.tag = m_tag.GetString(), .shortAddress = shortAddress});

@@ -234,6 +234,8 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 // unprepared waits for that close in its call.
 void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 {
+    if (moved)
+        ++m_lines;
     const bool lineEnds = m_shuttingDown || m_releasingUnprepared;
     const bool stopsFirst = moved && !m_hearingStopsBeforeAMove && !lineEnds && m_access.HasBeenConnected() &&
                             GetUIManager().HasOpenControls();

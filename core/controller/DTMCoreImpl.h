@@ -143,6 +143,7 @@ private:
     void Report(const ViewRequest& request, UpdateCode progress);
     void RunViewRequest(const ViewRequest& request);
     void ReportUnheardFailure(const ViewRequest& request);
+    bool IsOvertakenByANewLine(const ViewRequest& request) const;
     bool HandleViewRequest(const ViewRequest& request);
     bool HandleDeviceRequest(const ViewRequest& request);
     void ApplyOfflineEdits();
@@ -172,6 +173,9 @@ private:
     std::atomic<bool> m_hearingLastStops = false;  // the views may still send, though the communication ends
     std::atomic<bool> m_closingForAMove = false;   // the worker lets the connection to the old address go
     std::atomic<unsigned> m_connectionsClosed = 0; // by the worker, when it was asked to
+    // The new lines and moves, each of which may lead to another positioner: counted as the frame sets the line or
+    // moves the DTM, before anything that waits can reach the new address.
+    std::atomic<std::uint64_t> m_lines = 0;
     std::optional<std::chrono::steady_clock::time_point> m_lastWritesDeadline; // the worker's own while it runs
     // The worker's own: where the line's count of requests that the device may have carried out stood when the write
     // under way went out, once all that it leaves to the device was read.

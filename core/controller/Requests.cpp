@@ -177,6 +177,7 @@ bool CDTMCoreImpl::Queue(ViewRequest request, const std::function<bool(const Com
 {
     request.askedAt = m_device->model.GetParameters().GetDataSet(DataSet::Online).GetLastChoice();
     request.stopsWorkBeforeAMove = m_hearingStopsBeforeAMove;
+    request.line = m_lines;
     const std::vector<CAuditService::CachedEvent> events = request.auditEvents;
     const bool coversARead = IsCoveringRead(request);
     const Param covered = coversARead ? ParameterOf(request) : Param{};
@@ -776,10 +777,25 @@ bool CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
     return true;
 }
 
+// What waited while the frame set a new line or moved the DTM was meant for the positioner that the line had then, and
+// another one may answer now. While the address that a move left is kept, what goes out still reaches that address,
+// where the device shows again first that it is the line's: so the stops that the views send as the line ends go out.
+// The stops of a move and the requests for the line's last positioner are bound to it by marks of their own.
+bool CDTMCoreImpl::IsOvertakenByANewLine(const ViewRequest& request) const
+{
+    return request.IsForTheLinesPositioner() && !request.stopsWorkBeforeAMove && !request.forTheLastDevice &&
+           request.line != m_lines && !m_access.KeepsAddress();
+}
+
 // False when a HART command or a transfer failed. The services tell the views themselves how their work ended; the end
 // of the ticket tells those that follow a request only by it, such as the control after a page that was left.
 bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
 {
+    if (IsOvertakenByANewLine(request)) {
+        LogTagged(LogLevel::Error, L"A request was not sent: another positioner may answer now",
+                  L"It waited while the frame set a new line or moved the DTM");
+        return false;
+    }
     using Kind = CommunicationRequest::Kind;
     const auto exchange = [&](const CommunicationRequest& what) {
         return request.IsOnlineCategory() && m_device->model.GetCommunication().HandleCommunicationRequest(what);

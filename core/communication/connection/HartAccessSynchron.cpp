@@ -96,6 +96,12 @@ unsigned CHartAccessSynchron::AddressKeeps() const
     return m_addressKeeps;
 }
 
+bool CHartAccessSynchron::KeepsAddress() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_keptAddress.has_value();
+}
+
 void CHartAccessSynchron::LetAddressGo()
 {
     const std::scoped_lock lock(m_mutex);

@@ -85,6 +85,8 @@ public:
     // How often the address has been kept. A close that lets go of it, given what this was when the close began, keeps
     // it for a move that came meanwhile, and answers false: that move's stops are yet to go out there.
     unsigned AddressKeeps() const;
+    // Whether the address is kept: what goes out now goes to the positioner at the address that a move left.
+    bool KeepsAddress() const;
     void LetAddressGo();
     bool LetAddressGo(unsigned keepsBefore);
 

@@ -78,7 +78,7 @@ void CIRSAlarmService::SetPollingPeriod(milliseconds period)
 
 void CIRSAlarmService::Queue(AlarmRequest::Kind kind, std::uint8_t code)
 {
-    const AlarmRequest request{kind, m_sequence++, code};
+    const AlarmRequest request{kind, m_sequence++, code, m_lines};
     m_queue.RemoveIf([&](const CommandRequest& waiting) {
         const auto* alarm = std::get_if<AlarmRequest>(&waiting);
         return alarm && *alarm == request;
@@ -105,6 +105,11 @@ void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
     const unsigned line = m_lines;
     if (std::exchange(m_linesOfTable, line) != line)
         m_alarms = {};
+    // An acknowledgement or a confirmation that waited meanwhile names an alarm of the last positioner: the one that
+    // answers now may have one of that code that no one has seen.
+    const bool isPoll = request.kind == AlarmRequest::Kind::Poll || request.kind == AlarmRequest::Kind::PollAll;
+    if (!isPoll && request.line != line)
+        return;
 
     const CAutoHARTAccessRelease access(m_access);
     if (!access.HasAccess())

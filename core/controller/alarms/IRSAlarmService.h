@@ -31,7 +31,7 @@ public:
 
     // From any thread: a new line, or another address, may lead to another positioner. The answer to a poll or an
     // acknowledgement under way is the last one's, and the views hear nothing of it; the next request forgets all that
-    // the last one reported.
+    // the last one reported, and an acknowledgement or a confirmation that waits goes out no more.
     void BeginNewLine() { ++m_lines; }
 
     // Takes effect with the next poll.

@@ -118,6 +118,31 @@ TEST_F(Alarms, AnAcknowledgementThatAMoveOvertakesListsNothing)
     EXPECT_THAT(TakeLists(), Each(Not(HasSubstr(L"12/"))));
 }
 
+// The confirmation that a poll queues for the end of an alarm may still wait as the frame moves the DTM: it names an
+// alarm of the positioner at the old address, and goes out to no other.
+TEST_F(Alarms, AConfirmationThatWaitsAsTheFrameMovesTheDtmGoesToNoOtherPositioner)
+{
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, other);
+    device.RaiseAlarm(12);
+    Execute(ViewCommand::StartAlarmPolling);
+    Tick();
+    device.ClearAlarm(12);
+    device.Inject([&](const auto& serve) { return Read(Param::Tag), serve(); },
+                  positioner::Command(positioner::kAlarmCommand), {.times = 1});
+    device.Inject([&](const auto& serve) { return MoveTo(L"9"), serve(); }, positioner::Command(13), {.times = 1});
+    channel->TakeTraffic();
+    Tick();
+    Settle();
+
+    const auto traffic = channel->TrafficByAddress();
+    ASSERT_THAT(traffic, IsSupersetOf({"0 13", "0 disconnect"}));
+    EXPECT_THAT(traffic, Each(AnyOf(StartsWith("0 "), "9 connect", "9 0", EndsWith("FF000000"))));
+    channel->RemoveDevice(9);
+}
+
 TEST_F(Alarms, MoreThanFiveArriveInOneCycleAndKeepTheOrderOfTheDevice)
 {
     for (const std::uint8_t code : {40, 7, 63, 2, 86, 19, 33})

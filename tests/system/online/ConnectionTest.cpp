@@ -1,3 +1,4 @@
+#include "common/ServiceMode.h"
 #include "common/ToNumber.h"
 #include "platform/window/Timer.h"
 #include "platform/xml/Xml.h"
@@ -367,6 +368,46 @@ TEST_F(Connection, AWriteThatWaitsAsTheFrameMovesTheDtmIsRefused)
     EXPECT_THAT(TakeTraffic(), ElementsAre("disconnect"));
     EXPECT_NE(device.Get("DeviationAlarmDistance"), 5);
     EXPECT_EQ(device.Get("DeviationAlarmTime"), 20);
+}
+
+// Nor does one that carries only what a view chose for it, such as a switch out of service, or an acknowledgement of
+// an alarm: another positioner may answer at the new address, and they were meant for the one at the old.
+TEST_F(Connection, WhatWaitsAsTheFrameMovesTheDtmAndWouldChangeThePositionerGoesToNoOther)
+{
+    const struct {
+        const char* name;
+        ViewCommand command;
+        std::wstring text;
+    } cases[] = {
+        {"service switch", ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::ServiceMode))},
+        {"acknowledgement", ViewCommand::AcknowledgeAlarm, L"12"},
+    };
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    other.RaiseAlarm(12, 1, 2);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, other);
+    for (const auto& [name, command, text] : cases) {
+        SCOPED_TRACE(name);
+        MoveTo(L"0");
+        GoOnline();
+        other.Set("ServiceMode", kInService);
+        SetValue(Param::ServiceMode, std::to_wstring(kOutOfService));
+        HoldWorker();
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"waited;" + std::to_wstring(ToNumber(command)) + L";" + text));
+        MoveTo(L"9");
+        Settle();
+
+        EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 disconnect"));
+        EXPECT_EQ(other.Get("ServiceMode"), kInService);
+        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                    ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"waited")));
+        channel->TakeTraffic();
+    }
+    Execute(ViewCommand::PollAllAlarms);
+    Settle();
+    EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::AlarmDescription), HasSubstr(L"status=\"2\""))));
+    channel->RemoveDevice(9);
 }
 
 TEST_F(Connection, AGroupWriteThatWaitsAsTheFrameMovesTheDtmIsToldAsFailed)
