@@ -174,6 +174,8 @@ void CRequestTracker::Proceed(Job& job)
         job.phase = Phase::Queued;
         job.ticket = m_ticketPrefix + std::to_wstring(++m_tickets);
         job.heard = {};
+        job.deviceChanges = m_page.Device().deviceChanges;
+        job.lineEnded = m_page.Device().lineEnded;
         job.result.responseCode = 0;
         job.result.message.clear();
         if (request.kind == Kind::ReadArray)
@@ -264,6 +266,13 @@ void CRequestTracker::OnRequestEnded(Job& job, bool done)
     } else if (!done || (kind == Kind::Read && !job.heard.valueAnnounced)) // a read may have relied on another
         outcome = job.result.responseCode != 0 ? RequestOutcome::Refused : RequestOutcome::Failed;
 
+    // What would change the device and waited while a new line began or the frame moved the DTM is not sent to the
+    // positioner that may answer now, and no device has answered it. Not so a stop that a page sends as it hears that
+    // the line ends, which goes out where its work ran.
+    const bool overtaken = !job.lineEnded && job.deviceChanges != m_page.Device().deviceChanges;
+    const bool unanswered = !job.heard.responseCodeTold && !job.heard.bulkResult;
+    if (outcome == RequestOutcome::Failed && overtaken && unanswered && job.Current().ChangesDevice())
+        return End(job, outcome, m_page.Translate(L"{REQUEST_FOR_THE_LAST_POSITIONER}"));
     if (outcome != RequestOutcome::Success)
         return End(job, outcome, job.result.message);
     ++job.result.step;

@@ -59,6 +59,9 @@ private:
         std::wstring ticket;
         Evidence heard;
         RequestResult result;
+        // As the current request was given to the core: the new lines and moves, and whether the line had ended.
+        unsigned deviceChanges = 0;
+        bool lineEnded = false;
 
         const Request& Current() const { return requests[result.step]; }
     };

@@ -1107,6 +1107,31 @@ TEST_F(Configuration, AMoveDuringApplyWritesNoMoreOfIt)
     EXPECT_EQ(Text(638), L"");
 }
 
+// A write that still waits behind another exchange as the frame moves the DTM was meant for the positioner at the old
+// address: it goes out to none, and the page says why.
+TEST_F(Configuration, AnApplyThatWaitsAsTheFrameMovesTheDtmTellsWhyNothingWasWritten)
+{
+    Open(kHart);
+    const std::string message = Device().Text("Message");
+    Type(Field(638), L"HELLO");
+    Device().Inject(
+        [&](const auto& serve) {
+            Click(Field(kHart.apply));
+            bench->dtm.MoveTo(L"9");
+            return serve();
+        },
+        Command(12), {.times = 1});
+    const auto access = bench->dtm.Object().Query<IDTMParameterAccess>();
+    VARIANT_BOOL taken = VARIANT_FALSE;
+    com::Check(access->ExecuteCommand(2, ToNumber(ViewCommand::ReadParameter),
+                                      com::Bstr(std::to_wstring(ToNumber(Param::Message))), &taken));
+    bench->Settle();
+
+    EXPECT_THAT(Device().TakeWrites(), IsEmpty());
+    EXPECT_EQ(Device().Text("Message"), message);
+    EXPECT_THAT(Text(kHart.status), StartsWith(L"Another positioner may answer now"));
+}
+
 // Nor does a page that is left after the move, before it has heard the answer, send the rest of its entries: whether
 // or not it has heard of the move itself yet, they would go out at the new address.
 TEST_F(Configuration, APageLeftAfterAMoveDuringApplyWritesNoMoreOfIt)
