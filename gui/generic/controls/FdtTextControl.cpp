@@ -67,13 +67,16 @@ void CFdtTextControl::RequestValue()
     CTextDataGetEvent event(Source());
     event.enabled = m_edit->IsEnabled();
     event.unit = GetUnit();
+    m_valueGiven.reset();
     if (Raise(event)) {
         ShowValue(event.value);
         SetUnit(event.unit);
         m_readOnly = event.readOnly;
         m_edit->SetReadOnly(!event.enabled || !IsWritable());
-        if (event.hasValue)
+        if (event.hasValue) {
             m_requestedValue = GetText();
+            m_valueGiven = std::move(event.value);
+        }
     } else {
         m_edit->SetText(L"");
         m_edit->SetReadOnly(true);

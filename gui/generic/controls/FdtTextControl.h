@@ -25,6 +25,8 @@ public:
 
     win::Edit& GetEdit() const { return *m_edit; } // once it is created or attached
     std::wstring GetText() const { return m_edit ? m_edit->Text() : L""; }
+    // The core's text of the value that the last RequestValue was given; none when it was given none.
+    const std::optional<std::wstring>& GetValueGiven() const { return m_valueGiven; }
     // The text as the core gets it: for a scaled control, the count.
     std::wstring GetValueText() const override { return GetText(); }
     // Limits the entry and cuts a longer text. A negative length is ignored.
@@ -48,6 +50,7 @@ private:
 
     win::Edit* m_edit = nullptr;
     int m_stringLength = -1;
+    std::optional<std::wstring> m_valueGiven;
 };
 
 // Takes only the characters of HART's packed ASCII, and shows letters as capitals.

@@ -48,6 +48,37 @@ TEST_F(EditModelTest, BuildsTheOnlineTreeOnce)
     EXPECT_EQ(PaneIcon(CStatusArea::Pane::Lock), Controller().GetIcon(IconId::Device));
 }
 
+// A valve test page shows each of its settings from one reading as it is shown.
+TEST_F(EditModelTest, AValveTestPageReadsEachSettingOnceAsItShowsIt)
+{
+    const struct {
+        ViewId view;
+        std::vector<Param> settings;
+    } cases[] = {
+        {ViewId::MultiStepTest,
+         {Param::MultiStepStartPoint, Param::MultiStepAmplitude, Param::MultiStepLength, Param::MultiStepCycles,
+          Param::MultiStepPreTestTime}},
+        {ViewId::SmallStepTest,
+         {Param::SmallStepStartPoint, Param::SmallStepAmplitude, Param::SmallStepLength, Param::SmallStepCount,
+          Param::SmallStepCycles, Param::SmallStepPreTestTime}},
+        {ViewId::RampTest,
+         {Param::RampStartPoint, Param::RampEndPosition, Param::RampBreakPoint1, Param::RampBreakPoint2,
+          Param::RampType, Param::RampPreTestTime, Param::RampPauseTime, Param::RampDuration}},
+        {ViewId::PartialStrokeTest,
+         {Param::PstType, Param::PstMode, Param::PstInterval, Param::PstSetpointChange, Param::PstMaxWaitingTime,
+          Param::PstPauseTime}},
+    };
+    BuildNavigation();
+    for (const auto& [view, settings] : cases) {
+        ASSERT_TRUE(Controller().GetNavigationArea().SelectView(view)); // which reads the ranges as it is made
+        ASSERT_TRUE(Controller().GetNavigationArea().SelectView(ViewId::Diagnostics));
+        core->readingsOf.clear();
+        ASSERT_TRUE(Controller().GetNavigationArea().SelectView(view));
+        for (const Param setting : settings)
+            EXPECT_EQ(core->readingsOf[ToNumber(setting)], 1) << ToNumber(view) << " " << ToNumber(setting);
+    }
+}
+
 TEST_F(EditModelTest, OfflineHasOnlyTheRootAndAppliesToItsOwnDataSet)
 {
     core->category = 1;

@@ -10,6 +10,7 @@
 #include "tools/frame/Dtm.h"
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -27,8 +28,9 @@ public:
     std::wstring refusal;
     HRESULT setResult = S_OK;
     std::function<void()> onCloseRequest;
-    int readings = 0;     // of control data
-    int viewReadings = 0; // of the control data of a page's fields
+    int readings = 0;               // of control data
+    std::map<long, int> readingsOf; // of each parameter's control data
+    int viewReadings = 0;           // of the control data of a page's fields
 
     // The control only asks the DTM for other interfaces.
     IDtm* AsDtm() { return reinterpret_cast<IDtm*>(static_cast<IDTMBaseServices*>(this)); }
@@ -100,6 +102,7 @@ public:
     STDMETHODIMP GetParameterControlData(long, long id, long* kind, BSTR* data) override
     {
         ++readings;
+        ++readingsOf[id];
         *kind = id == kBitParameter ? 3 : id == kEnumParameter ? 2 : 0;
         return Answer(data, ControlData(id));
     }

@@ -75,7 +75,7 @@ void CTestSettings::ShowValues()
     for (Field& field : m_fields) {
         if (field.control) {
             field.control->RequestValue();
-            field.shownFrom = m_page.TextOf(field.setting.parameter);
+            field.shownFrom = field.control->GetValueGiven();
             continue;
         }
         // A code that no entry has shows as none: the entry shown before would be a code that no one chose.
