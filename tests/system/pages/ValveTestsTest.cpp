@@ -151,6 +151,30 @@ TEST_F(ValveTestsTest, TheSmallStepTestIgnoresSurplusPositionsAndRepeatsItsResul
     EXPECT_THAT(Lines(kList), ElementsAre(L"Settling time [s]: ", L"1  -  0.05", L"2  -  0.10"));
 }
 
+// The chart draws all the positions that the positioner has recorded of the planned course, also where they fill more
+// frames than the frame formula counts.
+TEST_F(ValveTestsTest, DrawsEveryPlannedPositionThatThePositionerSent)
+{
+    const struct {
+        Page page;
+        std::vector<std::pair<int, const wchar_t*>> typed;
+        const wchar_t* positions;
+    } cases[] = {
+        {kMultiStep, {{212, L"2.3"}, {215, L"1"}}, L"Output Position: 46 points\n"}, // 4.6 s in 3 frames of 1.15 s
+        {kRamp, {{545, L"8.0"}, {554, L"1.2"}}, L"Output Position: 92 points\n"},    // one way, 9.2 s in 7 frames
+    };
+    for (const auto& [tested, typed, positions] : cases) {
+        SCOPED_TRACE(tested.view);
+        Open(tested);
+        for (const auto& [id, text] : typed)
+            frame::Type(bench[id], text);
+        ApplyAndStart();
+        PassUntilTheTestEnds();
+        EXPECT_THAT(Text(page.chart), EndsWith(positions));
+        ASSERT_TRUE(bench.CloseView());
+    }
+}
+
 // The chart shows what the positioner has made of the settings, even a test of more milliseconds than an int holds.
 TEST_F(ValveTestsTest, ASmallStepTestThatThePositionerMakesLongerThanMonthsIsPlannedSo)
 {

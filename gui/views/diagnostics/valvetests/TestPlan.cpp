@@ -63,7 +63,7 @@ TestPlan BeginStepPlan(const StepSettings& settings, int holds)
 {
     TestPlan plan{.firstSampleMs = settings.preTestTimeMs, .durationMs = std::int64_t{holds} * settings.stepLengthMs};
     plan.timeAxis = Widened({0, Seconds(plan.firstSampleMs + plan.durationMs)}, Seconds(settings.stepLengthMs));
-    plan.sampleCount = static_cast<std::size_t>(plan.durationMs / 1000 * (1000 / kSampleMs));
+    plan.sampleCount = static_cast<std::size_t>(plan.durationMs / kSampleMs);
     plan.positionFrames = FramesFor(plan.durationMs);
     return plan;
 }
@@ -75,11 +75,12 @@ std::size_t TestPlan::PositionBytes() const
     return positionFrames * kFrameBytes;
 }
 
+// The frames that the formula counts can be short of what the positioner records of the plan, for their quotient takes
+// whole seconds: all that it has sent of the plan is drawn.
 std::vector<PlotPoint> TestPlan::Positions(ByteSpan upload) const
 {
     std::vector<PlotPoint> points;
-    for (const double position :
-         DecodeSamples(upload.first(std::min({upload.size(), PositionBytes(), 2 * sampleCount}))))
+    for (const double position : DecodeSamples(upload.first(std::min(upload.size(), 2 * sampleCount))))
         points.push_back({Seconds(firstSampleMs + points.size() * kSampleMs), position});
     return points;
 }
