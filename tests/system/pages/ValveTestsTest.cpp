@@ -292,6 +292,29 @@ TEST_F(ValveTestsTest, OnlyAcceptedSettingsOutOfServiceAllowAStart)
     EXPECT_FALSE(IsEnabled(page.start));
 }
 
+// Start runs the test with the settings that the positioner has. Once the page shows others, by Default or as typed, it
+// must not start a test that moves the valve otherwise than shown: they are applied first.
+TEST_F(ValveTestsTest, StartsNoTestWhileItShowsOtherSettingsThanApplied)
+{
+    const struct {
+        Page page;
+        int changed;
+        const wchar_t* typed; // else Default is pressed
+    } cases[] = {{kMultiStep, 520, L"12.5"}, {kRamp, 533, nullptr}, {kPartialStroke, 572, L"-20.0"}};
+    for (const auto& [tested, changed, typed] : cases) {
+        SCOPED_TRACE(tested.view);
+        Open(tested);
+        frame::Type(bench[tested.view == kRamp.view ? 545 : changed], L"9.0");
+        Click(page.apply);
+        ASSERT_TRUE(IsEnabled(page.start));
+        typed ? frame::Type(bench[changed], typed) : Click(changed);
+        EXPECT_FALSE(IsEnabled(page.start));
+        Click(page.apply);
+        EXPECT_TRUE(IsEnabled(page.start));
+        ASSERT_TRUE(bench.CloseView());
+    }
+}
+
 TEST_F(ValveTestsTest, ThePositionerMayAbort)
 {
     const struct {

@@ -88,8 +88,8 @@ std::wstring Now()
 CPartialStrokeTestView::CPartialStrokeTestView(const ViewContext& context)
     : CDevicePage(context,
                   {.title = L"PARTIAL STROKE TEST", .back = ViewId::Diagnostics, .backTip = L"{REDIRECT_MAINDIAG}"}),
-      m_settings(*this, kSettings, [this] { ShowState(); }), m_status(*this, kStatusId, kProgressId, L"Test NOT OK"),
-      m_actions(*this, kActionCount),
+      m_settings(*this, kSettings, [this] { OnSettingsChanged(); }),
+      m_status(*this, kStatusId, kProgressId, L"Test NOT OK"), m_actions(*this, kActionCount),
       m_default(m_actions.Add(kDefaultId, L"Default", L"{DEFAULT}", [this] { ShowDefaults(); })),
       m_apply(m_actions.Add(kApplyId, L"Apply", L"{TEST_PST_APPLY_HELP}", [this] { Apply(); })),
       m_start(m_actions.Add(kStartId, L"Start", L"{TEST_LAUNCH_HELP}", [this] { Start(); })),
@@ -269,6 +269,12 @@ void CPartialStrokeTestView::ShowDefaults()
 {
     m_status.SetText({});
     m_settings.ShowDefaults();
+    OnSettingsChanged();
+}
+
+// Start runs the test with what the positioner has: a page that shows other settings applies them first.
+void CPartialStrokeTestView::OnSettingsChanged()
+{
     Enter(m_state == State::Ready ? State::Editing : m_state);
 }
 

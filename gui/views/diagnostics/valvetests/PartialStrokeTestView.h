@@ -50,6 +50,7 @@ private:
     void Enter(State state);
     void ShowState();
     void ShowDefaults();
+    void OnSettingsChanged(); // by the user
 
     void ReadSettings();
     void WriteSettings(State writing, win::Event onWritten);

@@ -18,7 +18,7 @@ constexpr std::wstring_view kTooLong =
 
 CValveTestView::CValveTestView(const ViewContext& context, const ValveTestKind& kind)
     : CDevicePage(context, {.title = kind.title, .back = ViewId::Diagnostics, .backTip = L"{REDIRECT_MAINDIAG}"}),
-      m_settings(*this, kind.settings, [this] { ShowState(); }),
+      m_settings(*this, kind.settings, [this] { OnSettingsChanged(); }),
       m_status(*this, kind.ids.status, kind.ids.progress, L"Test Aborted"), m_kind(kind),
       m_actions(*this, kActionCount),
       m_default(m_actions.Add(kind.ids.defaults, L"Default", L"{DEFAULT}", [this] { ShowDefaults(); })),
@@ -142,7 +142,13 @@ void CValveTestView::ShowDefaults()
     m_settings.ShowDefaults();
     if (m_status.Lit() != TestLamp::Ok)
         m_status.Light(TestLamp::None);
-    ShowState();
+    OnSettingsChanged();
+}
+
+// Start runs the test with what the positioner has: a page that shows other settings applies them first.
+void CValveTestView::OnSettingsChanged()
+{
+    Enter(m_state == State::Ready ? State::Editing : m_state);
 }
 
 void CValveTestView::Apply()

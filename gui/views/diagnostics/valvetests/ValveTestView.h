@@ -72,6 +72,7 @@ private:
     void ShowState();
     void ReadSettings();
     void ShowDefaults();
+    void OnSettingsChanged(); // by the user
     void Apply();
     void TakePlan();
     void Start();
