@@ -33,7 +33,7 @@ public:
         OverwriteSize(*control, 0);
         Create(*control);
         control->SetUnit(m_element.AttributeOr(L"unit"));
-        control->GetEdit().SetReadOnly(!IsEnabled());
+        control->SetEnabled(IsEnabled()); // also through value requests, until control data says otherwise
         if (const int length = ReadStrictNumber(m_element, L"stringLength", -1); length > 0)
             control->SetStringLength(length);
         control->SetValidator(CreateValidator(m_element, m_site.texts));
@@ -46,7 +46,7 @@ public:
         OverwriteSize(*control, 1);
         Create(*control);
         control->SetUnit(m_element.AttributeOr(L"unit"));
-        control->GetComboBox().Enable(IsEnabled());
+        control->SetEnabled(IsEnabled());
         control->SetChoices(CFdtComboBoxControl::ReadChoices(m_element));
         return Grouped(std::move(control));
     }

@@ -51,6 +51,12 @@ public:
     virtual void UpdateFromControlData(const xml::Node& /*controlData*/) {}
     // Locks or unlocks the control as the user's rights demand.
     virtual void UpdateAccess() {}
+    // Whether the layout or the core lets the user change it; control data says so anew.
+    void SetEnabled(bool enabled)
+    {
+        m_enabled = enabled;
+        UpdateAccess();
+    }
     virtual bool Validate() const { return true; }
     StatusLevel GetStatusLevel() const { return m_statusLevel; }
 

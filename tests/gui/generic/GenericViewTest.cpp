@@ -166,6 +166,25 @@ TEST_F(GenericViewTest, TheDefaultLayoutKeepsLocationsAndSkipsWhatIsNoControl)
         EXPECT_EQ(View().FindControl(controlId), nullptr) << controlId;
 }
 
+// A value request or a change of the user's rights must not unlock what the layout locked: only control data may.
+TEST_F(GenericViewTest, WhatTheLayoutLocksStaysLockedUntilControlDataFreesIt)
+{
+    ParseView(L"", L"<FdtTextControl controlId='1' tag='1' enabled='0'/>"
+                   "<FdtComboBoxControl controlId='2' tag='2' enabled='0'><Choice caption='Off' tag='0'/>"
+                   "<Choice caption='On' tag='1'/></FdtComboBoxControl>");
+    const auto& edit = Find<CFdtTextControl>(1).GetEdit();
+    const auto& list = Find<CFdtComboBoxControl>(2).GetComboBox();
+    shell.values = {{L"1", L"5"}, {L"2", L"0"}};
+    View().RefreshControls(kAllControls);
+    View().UpdateControlsAccess();
+    EXPECT_TRUE(edit.IsReadOnly());
+    EXPECT_FALSE(list.IsEnabled());
+
+    View().UpdateControls(L"<ViewData><ControlData tag='1' value='5'/><ControlData tag='2' value='0'/></ViewData>");
+    EXPECT_FALSE(edit.IsReadOnly());
+    EXPECT_TRUE(list.IsEnabled());
+}
+
 TEST_F(GenericViewTest, AMalformedNumberOrFlagEndsTheParse)
 {
     EXPECT_THROW(ParseView(L"autoSizeLables='yes'", L""), std::runtime_error);
