@@ -7,7 +7,17 @@
 
 namespace {
 
-// Today, by universal time, for a text that is no date.
+// Today, by universal time.
+std::chrono::year_month_day Today()
+{
+    using namespace std::chrono;
+    // Windows' clock: the runtime's system_clock counts in a 32-bit time_t and falls back to 1901 in January 2038.
+    SYSTEMTIME today{};
+    GetSystemTime(&today);
+    return year(today.wYear) / month(today.wMonth) / day(today.wDay);
+}
+
+// Today for a text that is no date.
 std::chrono::year_month_day ParseDate(const std::wstring& text)
 {
     using namespace std::chrono;
@@ -16,10 +26,7 @@ std::chrono::year_month_day ParseDate(const std::wstring& text)
     unsigned d = 0;
     if (std::swscanf(text.c_str(), L"%4d-%2u-%2u", &y, &m, &d) == 3)
         return year(y) / month(m) / day(d);
-    // Windows' clock: the runtime's system_clock counts in a 32-bit time_t and falls back to 1901 in January 2038.
-    SYSTEMTIME today{};
-    GetSystemTime(&today);
-    return year(today.wYear) / month(today.wMonth) / day(today.wDay);
+    return Today();
 }
 
 } // namespace
@@ -57,8 +64,13 @@ void CFdtDatePickerControl::UpdateFromControlData(const xml::Node& controlData)
     const CBlockEvents block(m_updating);
     ReadValidator(controlData);
     ReadAvailable(controlData);
-    if (const std::optional<std::wstring> value = controlData.Attribute(L"value"))
-        m_picker->SetDate(ParseDate(*value));
+    if (const std::optional<std::wstring> value = controlData.Attribute(L"value")) {
+        // A day that no calendar has, as February 30, or one before the picker's range is no date either: the picker
+        // would keep the one before.
+        const std::chrono::year_month_day date = ParseDate(*value);
+        if (!m_picker->SetDate(date) || m_picker->Date() != date)
+            m_picker->SetDate(Today());
+    }
     m_semanticError = controlData.Attribute(L"semanticError");
     m_enabled = controlData.Attribute(L"enabled") != L"0";
     UpdateAccess();

@@ -235,6 +235,21 @@ TEST_F(GenericViewTest, ARebuiltTreeKeepsItsSelection)
     EXPECT_TRUE(shell.treeHidden);
 }
 
+// A date that the device gives and no calendar has is no date: the picker doesn't keep the one before as the device's.
+TEST_F(GenericViewTest, ADatePickerShowsTodayForADateThatIsNone)
+{
+    ParseView(L"", L"");
+    auto& date = Add<CFdtDatePickerControl>(1, {});
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    const auto today = std::chrono::year(now.wYear) / now.wMonth / now.wDay;
+    for (const wchar_t* value : {L"abc", L"2016-02-30", L"2016-13-01", L"1200-01-01"}) {
+        View().UpdateControls(L"<ControlData tag='1' value='2016-03-05'/>");
+        View().UpdateControls(L"<ControlData tag='1' value='" + std::wstring(value) + L"'/>");
+        EXPECT_EQ(date.GetPicker().Date(), today) << value;
+    }
+}
+
 TEST_F(GenericViewTest, TheBarStaysWithinItsAreaWhateverItsLimits)
 {
     ParseView(L"", L"");
