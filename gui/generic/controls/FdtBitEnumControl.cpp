@@ -34,7 +34,8 @@ void CFdtBitEnumeratedControl::RequestValue()
 {
     CBitEnumGetEvent event(Source());
     event.enabled = !m_entries.empty() && m_entries.front().checkBox->IsEnabled();
-    if (Raise(event)) {
+    m_valueKnown = Raise(event);
+    if (m_valueKnown) {
         ShowValue(event.value);
         EnableCheckBoxes(event.enabled && TakesClicks());
         if (event.hasValue)
@@ -54,8 +55,10 @@ void CFdtBitEnumeratedControl::UpdateFromControlData(const xml::Node& controlDat
     ReadAvailable(controlData);
     if (!m_available)
         ShowValue(0);
-    else if (const std::optional<std::wstring> value = controlData.Attribute(L"value"))
+    else if (const std::optional<std::wstring> value = controlData.Attribute(L"value")) {
         ShowValue(CConversions::to_uint(*value));
+        m_valueKnown = true;
+    }
     m_semanticError = controlData.Attribute(L"inconsistentFlag");
     m_enabled = ReadFlag(controlData, L"enabled");
     UpdateAccess();

@@ -42,11 +42,12 @@ private:
     void ShowValue(std::uint32_t value);
     void EnableCheckBoxes(bool enabled);
     // A click builds the whole value on the other bits, which must be the device's.
-    bool TakesClicks() const { return m_available && CanEdit(); }
+    bool TakesClicks() const { return m_available && m_valueKnown && CanEdit(); }
     void OnBitChanged(std::uint32_t mask, bool checked);
 
     std::vector<CBitEnumerator> m_entries;
     std::uint32_t m_value = 0;
+    bool m_valueKnown = true; // not after a request that went unanswered: the boxes then show none of its bits
 };
 
 // The same for single bits, which a layout names by their number.

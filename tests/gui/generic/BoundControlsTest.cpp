@@ -283,6 +283,17 @@ TEST_F(BoundControlsTest, TheBoxesFollowTheValueAndTakeNoClickWhileItIsUnknown)
     EXPECT_THAT(shell.log, ElementsAre(L"7=8", L"7=12"));
     Update(L"value='3'");
     EXPECT_TRUE(low.IsEnabled());
+
+    // Nor after a request that went unanswered, when the user's rights are given again.
+    view.RefreshControl(L"7");
+    view.UpdateControlsAccess();
+    EXPECT_FALSE(low.IsEnabled());
+    low.Send(BM_CLICK);
+    shell.values[L"7"] = L"8";
+    view.RefreshControl(L"7");
+    view.UpdateControlsAccess();
+    EXPECT_TRUE(low.IsEnabled());
+    EXPECT_THAT(shell.log, ElementsAre(L"7=8", L"7=12"));
 }
 
 // The pages in one parent window share a tip window, and a page that goes takes its tips along.
