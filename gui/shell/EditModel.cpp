@@ -12,6 +12,7 @@
 #include "platform/window/Gdi.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -29,6 +30,15 @@ constexpr ViewId kPushedView{10};
 Param ParameterOf(const EventSource& source)
 {
     return static_cast<Param>(CConversions::to_ulong(source.tag));
+}
+
+// The position of the value among a control's own entries, which its layout may list in another order than the core,
+// or only in part; -1 when none stands for it.
+int PositionOf(unsigned long value, const CChoiceCollection& choices)
+{
+    const auto found = std::ranges::find(choices.choices, std::optional(value),
+                                         [](const CChoice& choice) { return CConversions::try_ulong(choice.tag); });
+    return found == choices.choices.end() ? -1 : static_cast<int>(found - choices.choices.begin());
 }
 
 template <typename I>
@@ -305,8 +315,9 @@ CEditModel::Outcome CEditModel::OnValueWanted(CUIEventBase& event)
         text->value = m_descriptions->Describe(ParameterOf(text->source), m_category).GetValue();
         text->hasValue = true;
     } else if (auto* choice = dynamic_cast<CComboBoxGetEvent*>(&event)) {
-        choice->value.selectedIndex =
-            m_descriptions->Describe<CEnumParameterDescriptor>(ParameterOf(choice->source), m_category).GetValueIndex();
+        const auto& description =
+            m_descriptions->Describe<CEnumParameterDescriptor>(ParameterOf(choice->source), m_category);
+        choice->value.selectedIndex = PositionOf(CConversions::to_ulong(description.GetValue()), choice->value);
         choice->hasValue = true;
     } else {
         auto& bits = event.As<CBitEnumGetEvent>();

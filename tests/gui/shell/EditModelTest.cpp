@@ -161,16 +161,24 @@ TEST_F(EditModelTest, BitsKeepAllThirtyTwoPlaces)
     EXPECT_THAT(core->calls, ElementsAre("set 2/3=2147483777"));
 }
 
-// A device value that is none of the choices shows no entry: the first one would stand as the device's, unchosen.
+// A device value that is none of the choices shows no entry: the first one would stand as the device's, unchosen. The
+// entry is the control's own, whose list a layout may give in another order than the core.
 TEST_F(EditModelTest, AChoiceIsSelectedOnlyForTheValueThatItStandsFor)
 {
     OpenPages();
     const std::wstring tag = std::to_wstring(FakeCore::kEnumParameter);
-    for (const auto& [value, selected] : {std::pair{L"2", 1}, {L"9", -1}}) {
+    const std::vector<CChoice> inOrder = {{L"One", L"1"}, {L"Two", L"2"}};
+    const std::vector<CChoice> reversed = {{L"Two", L"2"}, {L"One", L"1"}};
+    const struct {
+        const wchar_t* value;
+        const std::vector<CChoice>& choices;
+        int selected;
+    } cases[] = {{L"2", inOrder, 1}, {L"9", inOrder, -1}, {L"2", reversed, 0}, {L"1", {}, -1}};
+    for (const auto& [value, choices, selected] : cases) {
         core->value = value;
         Update(UpdateCode::ParameterChanged, tag);
         CComboBoxGetEvent wanted({.tag = tag});
-        wanted.value.choices = {{L"One", L"1"}, {L"Two", L"2"}};
+        wanted.value.choices = choices;
         Controller().HandleEvent(wanted);
         EXPECT_EQ(wanted.value.selectedIndex, selected) << value;
     }
