@@ -248,6 +248,22 @@ TEST_F(DataLoggerTest, ABusySpellPastTheEndTakesNoSampleAfterTheDuration)
     }
 }
 
+// On a slow line the last tick may come while the sample before is still under way: the end of that one must not cost
+// the recording its last sample.
+TEST_F(DataLoggerTest, TheLastSampleIsTakenThoughTheOneBeforeIsStillUnderWay)
+{
+    bench.ShowPage(kDataLogger);
+    Click(kStart);
+    Pass(56s, 2s);
+    win::AdvanceTimers(bench.GetView().Page(), 2s); // the sample at 58 s goes out
+    win::AdvanceTimers(bench.GetView().Page(), 2s); // and the one at 60 s, before the answers to the first have come
+    bench.Settle();
+    EXPECT_THAT(Usable(), ElementsAre(kStart, kReset, kSave, kLoad, kDuration));
+    const auto rows = SavedRows();
+    ASSERT_THAT(rows, SizeIs(31));
+    EXPECT_EQ(rows.back().front(), 60);
+}
+
 // Reading and drawing each point holds up the frame, so a file may have no more rows than the longest recording: a
 // sample every 2 s for 60 hours.
 TEST_F(DataLoggerTest, AFileOfMoreRowsThanARecordingCanHaveIsRefusedAtOnce)

@@ -338,7 +338,8 @@ void CDataLoggerView::TakeSample()
 
     Send({Request::ReadGroup(Group::LoggerValues), Request::ReadGroup(Group::PressuresAndTemperatures)},
          [this, time](const RequestResult& result) {
-             if (!m_sampler.IsRunning()) // it was the last one
+             // The last one may have gone out while this one was still under way: it ends the recording then.
+             if (!m_sampler.IsRunning() && !IsBusy())
                  Stop();
              if (result)
                  AddSample(time);
