@@ -27,6 +27,7 @@ public:
     // The values are limited to the scale; a bar without one stands at the minimum.
     void SetValues(std::span<const double> values);
     void Clear() { SetValues({}); }
+    std::span<const double> Values() const { return m_values; } // as limited, one for each bar
 
 protected:
     void Draw(Painter& painter, const RectF& area) override;

@@ -58,6 +58,19 @@ TEST_F(HistogramTest, ShowsNoBarsOfTheLastPositioner)
     EXPECT_EQ(Text(kBars), kNoBars) << "after a new line while another page was shown";
 }
 
+// Another positioner may come to answer while the user chooses the file: the picture still shows the bars that were
+// shown as Save was pressed.
+TEST_F(HistogramTest, SavesThePictureOfTheBarsShownAsSaveWasPressed)
+{
+    Click(kUpload);
+    const std::wstring shown = folder / L"shown.bmp";
+    ClickWithFile(kSave, shown);
+    bench.dialogs.answers = {[this] { bench.dtm.MoveTo(L"9"); }, std::filesystem::path(file)};
+    Click(kSave);
+    ASSERT_EQ(Text(kBars), kNoBars);
+    EXPECT_TRUE(sys::ReadWholeFile(file).value() == sys::ReadWholeFile(shown).value());
+}
+
 TEST_F(HistogramTest, ShowsItsNumbersWithAPointInTheFramesLocale)
 {
     ASSERT_TRUE(std::setlocale(LC_ALL, "German"));

@@ -136,6 +136,18 @@ TEST_F(TrendsTest, ShowsNothingOfTheLastPositioner)
     }
 }
 
+// Another positioner may come to answer while the user chooses the file: the file still holds what was shown as Save
+// was pressed.
+TEST_F(TrendsTest, SavesTheTrendThatWasShownAsSaveWasPressed)
+{
+    SetWords(192, {4550});
+    Upload(L"Position");
+    bench.dialogs.answers = {[this] { bench.dtm.MoveTo(L"9"); }, std::filesystem::path(file)};
+    Click(kSave);
+    ASSERT_THAT(Points(), Each(0));
+    EXPECT_THAT(sys::ReadWholeFile(file).value(), HasSubstr("\n1\t45.5\t1\t"));
+}
+
 TEST_F(TrendsTest, AFileThatCannotBeSavedOrLoadedIsToldAndChangesNothing)
 {
     Upload(L"Deviation");

@@ -197,6 +197,11 @@ void DialogResponder::Respond(HWND dialog)
             line += L" | " + TextOf(child);
     }
 
+    while (!answers.empty() && std::holds_alternative<std::function<void()>>(answers.front())) {
+        const std::function<void()> meanwhile = std::get<std::function<void()>>(answers.front());
+        answers.pop_front();
+        meanwhile();
+    }
     Answer answer = MostCautiousButton(dialog);
     if (!answers.empty()) {
         answer = answers.front();

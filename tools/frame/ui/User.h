@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -33,8 +34,9 @@ void Choose(HWND comboBox, std::wstring_view entry);
 // Answers the message boxes and file dialogs that open on this thread while it lives. One to a thread.
 class DialogResponder {
 public:
-    // A button (IDYES, IDCANCEL, ...), or the file to name in a file dialog.
-    using Answer = std::variant<int, std::filesystem::path>;
+    // A button (IDYES, IDCANCEL, ...), or the file to name in a file dialog; or what else happens while the next dialog
+    // is open, before the answer after it is given to that dialog.
+    using Answer = std::variant<int, std::filesystem::path, std::function<void()>>;
 
     DialogResponder();
     DialogResponder(const DialogResponder&) = delete;

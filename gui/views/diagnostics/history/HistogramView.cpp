@@ -82,8 +82,16 @@ void CHistogramView::OnUploaded(const RequestResult& result)
     m_bars.SetValues(percentages);
 }
 
+// A picture of the bars shown as Save is pressed: another positioner may come to answer while the file is chosen, and
+// the page then clears them.
 void CHistogramView::Save()
 {
-    SaveFile(*this, kPictureFile,
-             [this](const std::filesystem::path& file) { return instruments::SaveBitmapFile(m_bars, file); });
+    const std::vector<double> shown(m_bars.Values().begin(), m_bars.Values().end());
+    SaveFile(*this, kPictureFile, [this, &shown](const std::filesystem::path& file) {
+        const std::vector<double> now(m_bars.Values().begin(), m_bars.Values().end());
+        m_bars.SetValues(shown);
+        const bool saved = instruments::SaveBitmapFile(m_bars, file);
+        m_bars.SetValues(now);
+        return saved;
+    });
 }

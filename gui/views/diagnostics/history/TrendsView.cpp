@@ -191,11 +191,13 @@ void CTrendsView::OnPeriodUploaded(std::size_t period, const RequestResult& resu
         Enter(State::Uploaded);
 }
 
+// What is shown as Save is pressed: another positioner may come to answer while the file is chosen, and the page then
+// forgets the trend.
 void CTrendsView::Save()
 {
-    SaveFile(*this, kTrendFile, [this](const std::filesystem::path& file) {
-        return sys::WriteWholeFile(file.wstring(), WriteTrendFile(Variable() ? Variable()->fileTitle : "", m_trend));
-    });
+    const std::string text = WriteTrendFile(Variable() ? Variable()->fileTitle : "", m_trend);
+    SaveFile(*this, kTrendFile,
+             [&text](const std::filesystem::path& file) { return sys::WriteWholeFile(file.wstring(), text); });
 }
 
 void CTrendsView::Load()
