@@ -545,7 +545,21 @@ TEST_F(AutomaticCalibration, NoFurtherStepIsStartedOnceThePositionerIsInService)
     EXPECT_THAT(Buttons(), ElementsAre(kYes, kNo));
 }
 
-class AutomaticCalibrationAfterAMove : public AutomaticCalibration, public WithParamInterface<bool> {};
+class AutomaticCalibrationAfterAMove : public AutomaticCalibration, public WithParamInterface<bool> {
+protected:
+    // Another positioner comes to answer, after a move or on a new line.
+    void LetAnotherPositionerAnswer()
+    {
+        device.Set("DeviceId", 0x054321);
+        if (GetParam()) {
+            dtm.MoveTo(L"9");
+        } else {
+            dtm.Disconnect();
+            dtm.Connect(channel.Get());
+        }
+        Settle();
+    }
+};
 
 // The mode that the page showed is the last positioner's: the one that answers after a new line or a move may be in
 // service, and a calibration strokes the valve.
@@ -553,15 +567,8 @@ TEST_P(AutomaticCalibrationAfterAMove, AsksThePositionerThatComesToAnswerForItsS
 {
     OpenOutOfService();
     ASSERT_THAT(Buttons(), ElementsAre(kSettings, kStart));
-    device.Set("DeviceId", 0x054321);
     device.Set("ServiceMode", 240);
-    if (GetParam()) {
-        dtm.MoveTo(L"9");
-    } else {
-        dtm.Disconnect();
-        dtm.Connect(channel.Get());
-    }
-    Settle();
+    LetAnotherPositionerAnswer();
     EXPECT_THAT(Buttons(), Not(Contains(kStart)));
     Advance(2s, 1s); // the first read
     EXPECT_EQ(Text(kService), L"IN SERVICE");
@@ -580,14 +587,7 @@ TEST_P(AutomaticCalibrationAfterAMove, PutsNoOtherPositionerInService)
     OpenOutOfService();
     Click(kStart);
     ASSERT_TRUE(RunUntil(L"PUT THE DEVICE IN SERVICE?"));
-    device.Set("DeviceId", 0x054321);
-    if (GetParam()) {
-        dtm.MoveTo(L"9");
-    } else {
-        dtm.Disconnect();
-        dtm.Connect(channel.Get());
-    }
-    Settle();
+    LetAnotherPositionerAnswer();
     EXPECT_EQ(Text(kOk), L"OK");
     EXPECT_THAT(Text(kPrompt), HasSubstr(L"NOT PUT IN SERVICE"));
     frame::Click((*this)[kOk]);
