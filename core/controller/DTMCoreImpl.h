@@ -121,6 +121,7 @@ private:
     void SetAsideUnread(ViewRequest& request) const;
     std::optional<ParameterValues> ReadUnread(const ViewRequest& request);
     void ConfirmWritten(const ViewRequest& request, const ParameterValues& values);
+    void WithdrawUnitsNotTaken(const ViewRequest& request);
     bool IsTheDevicesToGive(const ViewRequest& request, Param id) const;
     std::nullopt_t RefuseWrite(std::wstring_view reason, Param id);
     void ReadAnewWhatWasTypedIn(const ViewRequest& request, const std::vector<Param>& units);

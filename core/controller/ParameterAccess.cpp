@@ -102,9 +102,12 @@ HRESULT CDTMCoreImpl::SetParameterValue(long category, long parameterId, BSTR va
         // The value and its mark are one step: an answer that came between them would pass for the view's choice, and
         // what the old address brings after a move would not be forgotten as the last positioner's.
         const std::scoped_lock lock(parameters.GetLock());
+        const bool online = DataSet{category} == DataSet::Online;
+        if (online)
+            parameters.GetDataSet(DataSet::Online).KeepGivenBeforeChoice(Param{parameterId});
         std::wstring refused =
             model.GetUIService().SetEngineeringValue(DataSet{category}, Param{parameterId}, com::Text(value));
-        if (refused.empty() && DataSet{category} == DataSet::Online) {
+        if (refused.empty() && online) {
             parameters.GetDataSet(DataSet::Online).MarkChosen(Param{parameterId});
             // A read under way was asked before, and leaves the value as chosen: a read asked now is not spared by it.
             model.GetCommunication().GetOptimizer().InvalidateCommand(Param{parameterId});

@@ -426,6 +426,21 @@ void CDTMCoreImpl::ConfirmWritten(const ViewRequest& request, const ParameterVal
         dataSet.ConfirmWritten(id, bytes);
 }
 
+// The DTM shows and writes the values beside a unit in the unit that the device holds: one that a view chose goes back
+// to the device's when the write that carried it ends unconfirmed. One chosen again since then waits for its own write.
+void CDTMCoreImpl::WithdrawUnitsNotTaken(const ViewRequest& request)
+{
+    if (!request.IsOnlineCategory() || !request.MayChangeTheDevice())
+        return;
+    CParameters& parameters = m_device->model.GetParameters();
+    const std::scoped_lock lock(parameters.GetLock());
+    CVirtualMemory& dataSet = parameters.GetDataSet(DataSet::Online);
+    for (const Param id : std::views::keys(request.values)) {
+        if (!dataSet.IsChosenSince(id, request.askedAt))
+            dataSet.WithdrawChosenUnit(id);
+    }
+}
+
 // A number that was typed beside a unit that the device doesn't have is not offered again as typed, beside the device's
 // unit: the device gives anew what the reads before the write have left as typed. One read may bring several.
 void CDTMCoreImpl::ReadAnewWhatWasTypedIn(const ViewRequest& request, const std::vector<Param>& units)
@@ -676,12 +691,15 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         // The device may have carried it out before its answer failed, but has not confirmed it: as below.
         if (!changes.empty())
             m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), wentOut());
+        WithdrawUnitsNotTaken(request);
         Report(request, UpdateCode::RequestFailed);
         ReportUnheardFailure(request);
         throw;
     }
     if (!done && KeepForTheNewAddress(request, heard, changes))
         return;
+    if (!done)
+        WithdrawUnitsNotTaken(request);
     // A write that the device refused or did not confirm has changed nothing that the audit trail could record yet: its
     // values stay, and so do their events, for the next write that carries them. One that went out and was not refused
     // may have been carried out.

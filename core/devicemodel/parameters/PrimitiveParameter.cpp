@@ -24,6 +24,11 @@ bool CPrimitiveParameter::SelectsTheUnitOf(Param id) const
     return std::ranges::any_of(m_updaters, [id](const auto& updater) { return updater->SelectsTheUnitOf(id); });
 }
 
+bool CPrimitiveParameter::ChangesTheValueOf(Param id) const
+{
+    return std::ranges::any_of(m_updaters, [id](const auto& updater) { return updater->ChangesTheValueOf(id); });
+}
+
 std::wstring CPrimitiveParameter::UpdatersRefusalOf(double raw) const
 {
     for (const auto& updater : m_updaters) {

@@ -28,6 +28,8 @@ public:
     // Whether the parameter that owns it selects the unit in which another one's bytes are given. Bytes that the unit
     // only scales for the views stay in a unit of their own.
     virtual bool SelectsTheUnitOf(Param) const { return false; }
+    // Whether a change of the value of the parameter that owns it converts another one's value, or resets it.
+    virtual bool ChangesTheValueOf(Param) const { return false; }
     // Why the parameter that owns it must not take that value, as the other values could not follow it; empty when
     // it may.
     virtual std::wstring RefusalOf(double /*raw*/) const { return {}; }
@@ -67,6 +69,7 @@ public:
     void RunUpdaters();
     bool HasUpdaters() const { return !m_updaters.empty(); }
     bool SelectsTheUnitOf(Param id) const;
+    bool ChangesTheValueOf(Param id) const;
     // The first refusal of an updater, or empty.
     std::wstring UpdatersRefusalOf(double raw) const;
 

@@ -194,6 +194,12 @@ bool CUnitUpdater::SelectsTheUnitOf(Param id) const
     return std::ranges::any_of(m_rules, [id](const UnitRule& rule) { return rule.dependent == id && !rule.factor; });
 }
 
+bool CUnitUpdater::ChangesTheValueOf(Param id) const
+{
+    return std::ranges::any_of(
+        m_rules, [id](const UnitRule& rule) { return rule.dependent == id && (rule.conversion || rule.defaultValue); });
+}
+
 void CUnitUpdater::Announce() const
 {
     for (const Param id : m_announced)

@@ -15,6 +15,7 @@ public:
     void OnValueReceived() override;
     void OnValueRestored() override;
     bool SelectsTheUnitOf(Param id) const override;
+    bool ChangesTheValueOf(Param id) const override;
     // A unit in which a converted value would not fit its type: it would be stored, shown and written as another
     // number.
     std::wstring RefusalOf(double raw) const override;

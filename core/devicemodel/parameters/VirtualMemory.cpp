@@ -146,6 +146,7 @@ bool CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
     }
     parameter->SetRawData(bytes);
     parameter->SetTimeStamp(CParameterBase::Clock::now());
+    m_givenBeforeChoice.erase(id);
     m_knownToTheLine.insert(id);
     m_givenSinceTheLineBegan.insert(id);
     m_chosen.erase(id);
@@ -163,9 +164,49 @@ void CVirtualMemory::ConfirmWritten(Param id, std::span<const std::uint8_t> byte
     if (found == m_parameters.end() || !IsChosen(id) || !std::ranges::equal(found->second->GetRawData(), bytes))
         return;
     found->second->SetTimeStamp(CParameterBase::Clock::now());
+    m_givenBeforeChoice.erase(id);
     m_chosen.erase(id);
     m_givenSinceTheLineBegan.insert(id);
     NotifyViews(UpdateCode::ParameterChanged, id);
+}
+
+void CVirtualMemory::KeepGivenBeforeChoice(Param id)
+{
+    const auto found = m_parameters.find(id);
+    const auto* primitive =
+        found != m_parameters.end() ? dynamic_cast<const CPrimitiveParameter*>(found->second.get()) : nullptr;
+    if (!primitive || IsChosen(id) || IsUnknownToTheLine(id))
+        return; // what is at hand, if anything, is still what the device gave
+    const std::span<const std::uint8_t> given = primitive->GetRawData();
+    m_givenBeforeChoice.insert_or_assign(id, std::vector(given.begin(), given.end()));
+}
+
+void CVirtualMemory::WithdrawChosenUnit(Param unit)
+{
+    CPrimitiveParameter& parameter = GetPrimitiveParameter(unit);
+    if (!IsChosen(unit) || !(parameter.HasUpdaters() || IsUnit(unit)))
+        return;
+    const auto given = m_givenBeforeChoice.find(unit);
+    if (given != m_givenBeforeChoice.end() && std::ranges::equal(parameter.GetRawData(), given->second)) {
+        m_givenBeforeChoice.erase(given);
+        m_chosen.erase(unit);
+        NotifyViews(UpdateCode::ParameterChanged, unit);
+        return;
+    }
+    const bool restored = given != m_givenBeforeChoice.end();
+    if (restored) {
+        parameter.GetValueWrapper().SetRawData(given->second);
+        parameter.NotifyValueReceived(); // the scaling and ranges of the device's unit, and the views hear of them
+    }
+    for (const auto& [id, value] : m_parameters) {
+        if (id == unit || !(parameter.ChangesTheValueOf(id) || IsExpressedIn(id, unit)))
+            continue;
+        if (!IsChosen(id))
+            MarkUnconfirmed(id);
+        else if (restored)
+            MarkTypedBesideAnotherUnit(id);
+    }
+    MarkUnconfirmed(unit);
 }
 
 void CVirtualMemory::PutBackChosen(Param id, std::span<const std::uint8_t> bytes)

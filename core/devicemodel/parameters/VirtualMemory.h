@@ -80,6 +80,23 @@ public:
     // Whether a view has chosen the value on this line since the device last gave it: it was typed in the unit that
     // the DTM showed beside it.
     bool IsChosen(Param id) const { return m_chosen.contains(id); }
+    // Whether a view has chosen the value since the views had made this many choices.
+    bool IsChosenSince(Param id, std::uint64_t choices) const
+    {
+        const auto found = m_chosenAt.find(id);
+        return IsChosen(id) && found != m_chosenAt.end() && found->second > choices;
+    }
+    // Comes before a view's choice: what the device has given of the value stays at hand, for a unit that the device
+    // may not take.
+    void KeepGivenBeforeChoice(Param id);
+    // A write that carried a unit that a view chose has ended without the device's confirmation, refused or unanswered,
+    // and the device may still hold the unit that it gave: the unit goes back to it, and the scaling and ranges of the
+    // values shown in it with it. What the choice converted or reset, and what the device gives in the unit, is no
+    // longer the device's: it is unknown to the line until the device gives it, and a number that a view typed beside
+    // the chosen unit stands beside the device's. Without a unit that the line has given, the choice stays, unknown to
+    // the line, and so do the values beside it. A unit chosen as the device gave it changes nothing: it is the device's
+    // again.
+    void WithdrawChosenUnit(Param unit);
     // The device has confirmed a write that carried these bytes: a value that a view chose is the device's now, unless
     // it has been typed anew since. The answer brought nothing of it: the views hear that it is no longer changed, and
     // observers nothing.
@@ -95,6 +112,7 @@ public:
     // A write that ended without the device's confirmation leaves open whether the device holds the value it carried.
     void MarkUnconfirmed(Param id)
     {
+        m_givenBeforeChoice.erase(id);
         m_knownToTheLine.erase(id);
         m_givenSinceTheLineBegan.erase(id);
         m_chosen.erase(id);
@@ -103,6 +121,7 @@ public:
     }
     void BeginNewLine()
     {
+        m_givenBeforeChoice.clear();
         m_knownToTheLine.clear();
         m_givenSinceTheLineBegan.clear();
         m_chosen.clear();
@@ -116,6 +135,7 @@ public:
     {
         const std::uint64_t now = ++m_forgettings;
         for (const Param id : std::exchange(m_givenSinceTheLineBegan, {})) {
+            m_givenBeforeChoice.erase(id);
             m_knownToTheLine.erase(id);
             m_forgottenAt[id] = now;
             NotifyViews(UpdateCode::ParameterChanged, id);
@@ -194,6 +214,7 @@ private:
     // what it gives may be the earlier device's.
     std::set<Param> m_givenSinceTheLineBegan;
     std::set<Param> m_chosen;
+    std::map<Param, std::vector<std::uint8_t>> m_givenBeforeChoice;
     std::set<Param> m_typedBesideAnotherUnit;
     std::optional<std::set<Param>> m_units; // the parameters that select a unit, once asked for
     std::set<Param> m_unitsInDoubt;

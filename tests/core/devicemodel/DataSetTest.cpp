@@ -173,6 +173,47 @@ TEST_F(DataSets, AUnitInWhichASizeWouldNotFitIsRefused)
     }
 }
 
+// A unit that a view chose and that the device did not take goes back to the one that the device gave. What the choice
+// reset or converted is unknown to the line until the device gives it, and a size typed beside the chosen unit stands
+// beside the device's. A unit that the line never gave stays as chosen, unknown to the line.
+TEST_F(DataSets, AUnitThatTheDeviceDidNotTakeGoesBackToTheOneThatItGave)
+{
+    const auto choose = [&](Param id, const wchar_t* text) {
+        online.KeepGivenBeforeChoice(id);
+        Enter(online, id, text);
+        online.MarkChosen(id);
+    };
+    Receive(online, Param::PressureUnit, L"00");
+    Receive(online, Param::SupplyCalibrationUpper, L"00802244");
+    ASSERT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"6.5");
+    choose(Param::PressureUnit, L"1");
+    online.WithdrawChosenUnit(Param::PressureUnit);
+    EXPECT_EQ(Raw(Param::PressureUnit), 0);
+    EXPECT_TRUE(online.IsUnknownToTheLine(Param::PressureUnit));
+    EXPECT_TRUE(online.IsUnknownToTheLine(Param::SupplyCalibrationUpper));
+    EXPECT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"7.0"); // the default in psi, scaled back to bar
+
+    Receive(online, Param::AreaUnit, L"00");
+    Receive(online, Param::ActuatorArea, L"0041");
+    choose(Param::AreaUnit, L"1");
+    choose(Param::ActuatorArea, L"12");
+    online.WithdrawChosenUnit(Param::AreaUnit);
+    EXPECT_EQ(Raw(Param::AreaUnit), 0);
+    EXPECT_TRUE(online.IsTypedBesideAnotherUnit(Param::ActuatorArea));
+
+    Receive(online, Param::TemperatureUnit, L"00");
+    choose(Param::TemperatureUnit, L"0");
+    online.WithdrawChosenUnit(Param::TemperatureUnit);
+    EXPECT_FALSE(online.IsChosen(Param::TemperatureUnit));
+    EXPECT_FALSE(online.IsUnknownToTheLine(Param::TemperatureUnit));
+
+    online.BeginNewLine();
+    choose(Param::PressureUnit, L"1");
+    online.WithdrawChosenUnit(Param::PressureUnit);
+    EXPECT_EQ(Raw(Param::PressureUnit), 1);
+    EXPECT_TRUE(online.IsUnknownToTheLine(Param::PressureUnit));
+}
+
 TEST_F(DataSets, ScalingFollowsAUnitThatIsLoadedOrRolledBack)
 {
     Enter(offline, Param::PressureUnit, L"1");

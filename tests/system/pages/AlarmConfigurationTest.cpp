@@ -644,6 +644,29 @@ TEST_P(OutputAlarm, TheTemperatureUnitIsThePositionersWhenTheUnitsPageIsLeftDuri
     }
 }
 
+// The positioner refuses another temperature unit, and tells nothing of its own afterwards: the limits stay in its
+// unit, with its ranges.
+TEST_P(OutputAlarm, ATemperatureUnitThatThePositionerRefusedLeavesTheLimitsInItsOwn)
+{
+    Show();
+    const std::wstring limits = TextOf(bench[217]) + L" " + TextOf(bench[223]);
+    AlarmPage::Show(2062);
+    Choose(bench[493], L"\u00B0F");
+    bench.device.Inject(fault::ResponseCode(positioner::kAccessRestricted), positioner::Group(3), {.times = 1});
+    bench.device.Inject(fault::Silence(), positioner::Group(3));
+    Click(bench[500]);
+    bench.Advance(3s);
+    ASSERT_EQ(bench.device.Get("TemperatureUnit"), 0);
+
+    bench.device.ClearFaults();
+    Show();
+    EXPECT_EQ(TextOf(bench[822]), L"\u00B0C");
+    EXPECT_EQ(TextOf(bench[217]) + L" " + TextOf(bench[223]), limits);
+    Type(bench[223], L"150"); // 150 degrees Fahrenheit would be allowed
+    EXPECT_EQ(TextOf(bench[817]), L"Numeric value must be between -38.0 and 120.0");
+    EXPECT_FALSE(IsEnabled(512));
+}
+
 // Shown with one decimal, a limit at the top of its range rounds past it; untouched, it is not what Apply writes.
 TEST_P(OutputAlarm, AnUntouchedLimitAtTheEndOfItsRangeLetsApplyThrough)
 {

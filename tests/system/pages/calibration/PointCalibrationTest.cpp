@@ -182,6 +182,39 @@ TEST_F(PressureCalibration, FindsABoardThatStartUpDidNotKnowOfDespiteAFailedRead
 }
 
 // The frame may hand the page a new line to another positioner of the kind, which may have no pressure board.
+// The positioner refuses another pressure unit, and tells nothing of its own afterwards: the page offers the upper
+// point in the unit that the positioner still has, and the point goes out in it.
+TEST_F(PressureCalibration, APressureUnitThatThePositionerRefusedLeavesThePointsInItsOwn)
+{
+    constexpr int kUnitsPage = 2062;
+    constexpr int kPressureUnit = 496;
+    constexpr int kApply = 500;
+    constexpr int kUnitsStatus = 761;
+    constexpr int kUpperUnit = 220;
+    ShowPage(kPage);
+    Advance(2s, 1s);
+    ShowPage(kUnitsPage);
+    Advance(2s, 1s);
+    frame::Choose((*this)[kPressureUnit], L"psi");
+    device.Inject(fault::ResponseCode(kAccessRestricted), Group(3), {.times = 1});
+    device.Inject(fault::Silence(), Group(3));
+    Click(kApply);
+    Advance(3s, 1s);
+    ASSERT_EQ(Text(kUnitsStatus), kNoAnswer);
+    ASSERT_EQ(device.Get("PressureUnit"), 0);
+
+    device.ClearFaults();
+    ShowPage(kPage);
+    Advance(2s, 1s);
+    EXPECT_EQ(Text(kGauge), L"5.50 bar (0 to 10)");
+    EXPECT_EQ(Text(kUpperUnit), L"bar");
+    EXPECT_EQ(Text(kValue), L"7.0");
+    Click(kUpper);
+    EXPECT_EQ(Text(kValue), L"7.0");
+    EXPECT_EQ(Calibrate(), L"Upper calibration was successful.");
+    EXPECT_NEAR(device.Get("SupplyCalibrationUpper"), 700, 0.1);
+}
+
 TEST_F(PressureCalibration, OffersNothingOnANewLineToAPositionerWithoutABoard)
 {
     ShowPage(kPage);
