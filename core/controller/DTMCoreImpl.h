@@ -144,6 +144,7 @@ private:
     void Report(const ViewRequest& request, UpdateCode progress);
     void RunViewRequest(const ViewRequest& request);
     void ReportUnheardFailure(const ViewRequest& request);
+    static bool IsBoundToItsLine(const ViewRequest& request);
     bool IsOvertakenByANewLine(const ViewRequest& request) const;
     bool HandleViewRequest(const ViewRequest& request);
     bool HandleDeviceRequest(const ViewRequest& request);

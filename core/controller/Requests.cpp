@@ -680,6 +680,9 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         if (m_endingDeviceWork)
             RequireTimeForLastWrite();
         const CHartAccessSynchron::LastDeviceOnly lastDevice(m_access, request.forTheLastDevice);
+        // Taken before the request is held against the line: a move that comes later leads it nowhere else.
+        const CHartAccessSynchron::AddressOnly address(
+            m_access, IsBoundToItsLine(request) ? std::optional(m_access.ConnectAddress()) : std::nullopt);
         done = HandleViewRequest(request);
         if (done && request.covering)
             request.covering->Succeed();
@@ -795,14 +798,21 @@ bool CDTMCoreImpl::HandleViewRequest(const ViewRequest& request)
     return true;
 }
 
+// What is meant for the positioner that the line had as it was queued. The stops of a move and the requests for the
+// line's last positioner are bound to it by marks of their own.
+bool CDTMCoreImpl::IsBoundToItsLine(const ViewRequest& request)
+{
+    return request.IsForTheLinesPositioner() && !request.stopsWorkBeforeAMove && !request.forTheLastDevice;
+}
+
 // What waited while the frame set a new line or moved the DTM was meant for the positioner that the line had then, and
 // another one may answer now. While the address that a move left is kept, what goes out still reaches that address,
 // where the device shows again first that it is the line's: so the stops that the views send as the line ends go out.
-// The stops of a move and the requests for the line's last positioner are bound to it by marks of their own.
+// One that the worker has begun before the move goes out only on a connection to the address that it began at: the one
+// that was being made as the DTM moved is let go, and it fails unsent too.
 bool CDTMCoreImpl::IsOvertakenByANewLine(const ViewRequest& request) const
 {
-    return request.IsForTheLinesPositioner() && !request.stopsWorkBeforeAMove && !request.forTheLastDevice &&
-           request.line != m_lines && !m_access.KeepsAddress();
+    return IsBoundToItsLine(request) && request.line != m_lines && !m_access.KeepsAddress();
 }
 
 // False when a HART command or a transfer failed. The services tell the views themselves how their work ended; the end

@@ -160,6 +160,29 @@ CHartAccessSynchron::LastDeviceOnly::~LastDeviceOnly()
     m_access.m_onlyDeviceId.reset();
 }
 
+std::uint8_t CHartAccessSynchron::ConnectAddress() const
+{
+    const std::scoped_lock lock(m_mutex);
+    return m_keptAddress.value_or(m_arguments.shortAddress);
+}
+
+CHartAccessSynchron::AddressOnly::AddressOnly(CHartAccessSynchron& access, std::optional<std::uint8_t> address)
+    : m_access(access), m_only(address.has_value())
+{
+    if (!m_only)
+        return;
+    const std::scoped_lock lock(m_access.m_mutex);
+    m_access.m_onlyAddress = address;
+}
+
+CHartAccessSynchron::AddressOnly::~AddressOnly()
+{
+    if (!m_only)
+        return;
+    const std::scoped_lock lock(m_access.m_mutex);
+    m_access.m_onlyAddress.reset();
+}
+
 void CHartAccessSynchron::SetWaitTimes(const WaitTimes& waits)
 {
     const std::scoped_lock lock(m_mutex);
@@ -193,7 +216,8 @@ bool CHartAccessSynchron::HasBeenConnected() const
 }
 
 // The frame may move the DTM to another address while the connection is being made. That connection reaches the old
-// address, where another device may answer, so it is let go and made again to the new one. The device is forgotten
+// address, where another device may answer, so it is let go and made again to the new one, unless the request may go
+// to the old one alone. The device is forgotten
 // only once a connection reaches the new address: until then, the connection to the old one may still answer the check
 // of its device.
 void CHartAccessSynchron::Reconnect()
@@ -203,6 +227,9 @@ void CHartAccessSynchron::Reconnect()
             std::unique_lock lock(m_mutex);
             m_confirmed = false;
             const std::uint8_t address = m_keptAddress.value_or(m_arguments.shortAddress);
+            if (m_onlyAddress && *m_onlyAddress != address)
+                throw CBaseException(ErrorCode::DeviceTypeNotSupported,
+                                     L"The request was meant for the positioner at the address that the DTM has left");
             const std::wstring request = CHartXMLBuilder::ConnectRequest(
                 m_arguments.tag, address, m_arguments.systemTag, m_arguments.schemaVersion);
             lock.unlock();

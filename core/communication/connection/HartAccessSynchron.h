@@ -124,6 +124,24 @@ public:
         const bool m_only;
     };
 
+    // Where a connection that is made now goes: the address kept, or else the one that the connect arguments name.
+    std::uint8_t ConnectAddress() const;
+
+    // While it lives, a connection is made to this address alone: what may change the positioner that the line had as a
+    // request was queued goes to no other one that a move leads to. A connection to another address throws "Device type
+    // not supported", before it is asked for, or once the one that was being made as the DTM moved is let go.
+    class AddressOnly {
+    public:
+        AddressOnly(CHartAccessSynchron& access, std::optional<std::uint8_t> address);
+        ~AddressOnly();
+        AddressOnly(const AddressOnly&) = delete;
+        AddressOnly& operator=(const AddressOnly&) = delete;
+
+    private:
+        CHartAccessSynchron& m_access;
+        const bool m_only;
+    };
+
     // From any thread, for the next request. Another address forgets the device once a connection reaches it.
     void SetWaitTimes(const WaitTimes& waits);
     WaitTimes GetWaitTimes() const;
@@ -212,6 +230,7 @@ private:
     bool m_hasBeenConnected = false;        // on this line
     bool m_configurationChanged = false;    // as the last answer on this line told
     std::optional<std::uint8_t> m_keptAddress;
+    std::optional<std::uint8_t> m_onlyAddress; // while a connection may be made to that address alone
     unsigned m_addressKeeps = 0;
     std::deque<std::wstring> m_references; // of the last connections of this line, the newest last
 };

@@ -137,19 +137,30 @@ TEST_F(Connection, AMoveDuringTheCheckOfTheDeviceLetsAnyPositionerOfTheKindAnswe
 }
 
 // A connection that is being made as the frame moves the DTM reaches the old address, where another positioner may
-// answer: the write that waits for it must go to the new one.
-TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesNothingToTheOldAddress)
+// answer, and is let go. The write that waits for it was meant for the positioner that the line had: it goes out at
+// neither address, as a write that waits in the queue, and one typed after the move goes to the new one.
+TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesAWriteToNeitherAddress)
 {
-    Write(Param::CutOffLow, L"1");
+    const double cutOff = device.Get("CutOffLow");
+    SetValue(Param::CutOffLow, L"1");
+    EXPECT_TRUE(Execute(ViewCommand::Tracked, L"waited;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
+                                                  L";" + std::to_wstring(ToNumber(Param::CutOffLow))));
     ASSERT_TRUE(WaitUntil([&] { return !ConnectedAddresses(*channel).empty(); }));
     ASSERT_FALSE(dtm.Frame().Count(L"OnOnlineStateChanged")) << "the connection was made before the move";
-    const xml::Document parameters = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
-    parameters.Select(L"//SlaveAddress").SetAttribute(L"slaveAddress", L"7");
-    ASSERT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", parameters.Xml()));
+    MoveTo(L"7");
 
     Settle();
-    EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"0", L"7"));
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "disconnect", "connect", "0", StartsWith("186 ")));
+    EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"0"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "disconnect"));
+    EXPECT_EQ(device.Get("CutOffLow"), cutOff);
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"waited")));
+
+    Write(Param::CutOffLow, L"1");
+    Settle();
+    EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"7"));
+    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", StartsWith("186 ")));
+    EXPECT_EQ(device.Get("CutOffLow"), 1);
 }
 
 // While the line was down, the positioner may have been replaced by one of another type or maker, or by another of
