@@ -65,6 +65,8 @@ struct ViewRequest {
     std::vector<std::shared_ptr<const CCoveringRead>> coveredBy = {};
     // The line that it was queued on, in the DTM's count of new lines and moves.
     std::uint64_t line = 0;
+    // Of a HART command: one that only reads, whose answer is the positioner's that answers as it goes out.
+    bool onlyReads = false;
 
     bool IsOnlineCategory() const { return category == 0 || category == 2; }
     // The Apply or the Close of a page's edits: it only touches the project, which loses the edits if it is left out.
@@ -78,7 +80,10 @@ struct ViewRequest {
     }
     // What is meant for the positioner that the line had as it was queued: it may change that positioner, or, as an
     // acknowledgement, what it keeps of its alarms.
-    bool IsForTheLinesPositioner() const { return MayChangeTheDevice() || command == ViewCommand::AcknowledgeAlarm; }
+    bool IsForTheLinesPositioner() const
+    {
+        return (MayChangeTheDevice() && !onlyReads) || command == ViewCommand::AcknowledgeAlarm;
+    }
     // A full queue holds reads back. It takes whatever may change the device, and what is no device work and whose page
     // would not learn of a refusal: the end of the page's edits, and what a page sends as it is left, the drop of the
     // reads or writes it waits for (which only shortens the queue) and the stop of the alarm polls (which would

@@ -111,6 +111,8 @@ bool CDTMCoreImpl::Submit(ViewRequest request)
     case ViewCommand::RunHartCommand:
         Guard([&] {
             const CommandIdentifier command = CommandIdentifier::FromXml(request.text);
+            const CHARTTransaction* transaction = communication.GetCommandAssembler().FindTransaction(command);
+            request.onlyReads = transaction && transaction->onlyReads;
             // What a command that reads sends only says what to read, and changes nothing in the device.
             const auto setAside = [&] {
                 const bool writes = std::ranges::any_of(request.values, [&](const auto& entry) {

@@ -94,6 +94,8 @@ struct CHARTTransaction {
     // The constants of the request select what it is about, and the response gives each back in the same place: an
     // answer is the request's only where it does.
     bool repeatsSelectors = false;
+    // It reads the parameters of its response, and changes nothing in the device.
+    bool onlyReads = false;
 };
 
 // A HART command with its transactions, which go by their index. It starts with the empty transaction 0.

@@ -287,7 +287,8 @@ int AddTransaction(const CommandRow& row, CCommandAssembler& assembler)
     CHARTTransaction transaction{.request = row.request,
                                  .response = row.response,
                                  .selectionItems = SelectionItems(row),
-                                 .repeatsSelectors = row.echo == CommandRow::Echo::Selectors};
+                                 .repeatsSelectors = row.echo == CommandRow::Echo::Selectors,
+                                 .onlyReads = row.maps == Maps::Reads};
     if (CHARTCommand* begun = assembler.GetCommand(row.number))
         return begun->AddTransaction(std::move(transaction));
 

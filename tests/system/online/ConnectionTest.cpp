@@ -1,3 +1,4 @@
+#include "common/CommandNumber.h"
 #include "common/ServiceMode.h"
 #include "common/ToNumber.h"
 #include "platform/window/Timer.h"
@@ -418,6 +419,42 @@ TEST_F(Connection, WhatWaitsAsTheFrameMovesTheDtmAndWouldChangeThePositionerGoes
     Execute(ViewCommand::PollAllAlarms);
     Settle();
     EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::AlarmDescription), HasSubstr(L"status=\"2\""))));
+    channel->RemoveDevice(9);
+}
+
+// A HART command that a view runs only to read, as the positioner page reads its ends of travel, goes on as a read of
+// a parameter does: its answer is the positioner's that answers now. One that writes goes to no other.
+TEST_F(Connection, AHartCommandThatWaitsAsTheFrameMovesTheDtmGoesOnOnlyIfItReads)
+{
+    const struct {
+        CommandNumber command;
+        std::vector<std::string> traffic;
+        UpdateCode end;
+    } cases[] = {
+        {CommandNumber::ReadCutOff, {"0 disconnect", "9 connect", "9 0", "9 187 00"}, UpdateCode::RequestDone},
+        {CommandNumber::WriteCutOff, {"0 disconnect"}, UpdateCode::RequestFailed},
+    };
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, other);
+    for (const auto& [command, traffic, end] : cases) {
+        SCOPED_TRACE(ToNumber(command));
+        MoveTo(L"0");
+        GoOnline();
+        HoldWorker();
+        EXPECT_TRUE(Execute(ViewCommand::Tracked, L"waited;" + std::to_wstring(ToNumber(ViewCommand::RunHartCommand)) +
+                                                      L";<CommandIdentifier commandNumber=\"" +
+                                                      std::to_wstring(ToNumber(command)) +
+                                                      L"\" commandTransaction=\"0\"/>"));
+        MoveTo(L"9");
+        Settle();
+
+        EXPECT_EQ(channel->TrafficByAddress(), traffic);
+        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                    ElementsAre(FieldsAre(ToNumber(end), L"waited")));
+        channel->TakeTraffic();
+    }
     channel->RemoveDevice(9);
 }
 
