@@ -176,6 +176,7 @@ void CRequestTracker::Proceed(Job& job)
         job.heard = {};
         job.deviceChanges = m_page.Device().deviceChanges;
         job.lineEnded = m_page.Device().lineEnded;
+        job.startedAt.reset();
         job.result.responseCode = 0;
         job.result.message.clear();
         if (request.kind == Kind::ReadArray)
@@ -212,8 +213,10 @@ void CRequestTracker::OnNotification(UpdateCode code, std::wstring_view text)
         const auto job = std::ranges::find(m_jobs, text, &Job::ticket);
         if (job == m_jobs.end() || job->phase == Phase::Ended)
             return;
-        if (code == UpdateCode::RequestStarted)
+        if (code == UpdateCode::RequestStarted) {
             job->phase = Phase::Running;
+            job->startedAt = m_page.Device().deviceChanges;
+        }
         else
             OnRequestEnded(*job, code == UpdateCode::RequestDone);
         DeliverResults();
@@ -268,8 +271,10 @@ void CRequestTracker::OnRequestEnded(Job& job, bool done)
 
     // What would change the device and waited while a new line began or the frame moved the DTM is not sent to the
     // positioner that may answer now, and no device has answered it. Not so a stop that a page sends as it hears that
-    // the line ends, which goes out where its work ran.
-    const bool overtaken = !job.lineEnded && job.deviceChanges != m_page.Device().deviceChanges;
+    // the line ends, which goes out where its work ran, nor what the core had begun before: it may have reached the
+    // positioner at the old address, which gave no answer.
+    const bool startedAfter = !job.startedAt || *job.startedAt != job.deviceChanges;
+    const bool overtaken = !job.lineEnded && job.deviceChanges != m_page.Device().deviceChanges && startedAfter;
     const bool unanswered = !job.heard.responseCodeTold && !job.heard.bulkResult;
     if (outcome == RequestOutcome::Failed && overtaken && unanswered && job.Current().ChangesDevice())
         return End(job, outcome, m_page.Translate(L"{REQUEST_FOR_THE_LAST_POSITIONER}"));

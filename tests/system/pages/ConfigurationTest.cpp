@@ -1132,6 +1132,20 @@ TEST_F(Configuration, AnApplyThatWaitsAsTheFrameMovesTheDtmTellsWhyNothingWasWri
     EXPECT_THAT(Text(kHart.status), StartsWith(L"Another positioner may answer now"));
 }
 
+// A write that the old address took as the frame moved the DTM may have been carried out there, though no answer came:
+// the page doesn't say that nothing was sent.
+TEST_F(Configuration, AnApplyUnderWayAsTheFrameMovesTheDtmIsNotToldAsUnsent)
+{
+    Open(kHart);
+    Type(Field(640), L"PV-7");
+    Device().Inject([&](const auto& serve) { return bench->dtm.MoveTo(L"9"), fault::LostAnswer()(serve); },
+                    Command(18), {.times = 1});
+    Push(kHart.apply);
+    bench->Settle();
+    EXPECT_THAT(Device().TakeWrites(), ElementsAre(Command(18)));
+    EXPECT_THAT(Text(kHart.status), Not(HasSubstr(L"nothing was sent")));
+}
+
 // Nor does a page that is left after the move, before it has heard the answer, send the rest of its entries: whether
 // or not it has heard of the move itself yet, they would go out at the new address.
 TEST_F(Configuration, APageLeftAfterAMoveDuringApplyWritesNoMoreOfIt)
