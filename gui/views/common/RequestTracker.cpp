@@ -216,8 +216,7 @@ void CRequestTracker::OnNotification(UpdateCode code, std::wstring_view text)
         if (code == UpdateCode::RequestStarted) {
             job->phase = Phase::Running;
             job->startedAt = m_page.Device().deviceChanges;
-        }
-        else
+        } else
             OnRequestEnded(*job, code == UpdateCode::RequestDone);
         DeliverResults();
     } else if (const auto job = std::ranges::find(m_jobs, Phase::Running, &Job::phase); job != m_jobs.end()) {

@@ -1138,8 +1138,8 @@ TEST_F(Configuration, AnApplyUnderWayAsTheFrameMovesTheDtmIsNotToldAsUnsent)
 {
     Open(kHart);
     Type(Field(640), L"PV-7");
-    Device().Inject([&](const auto& serve) { return bench->dtm.MoveTo(L"9"), fault::LostAnswer()(serve); },
-                    Command(18), {.times = 1});
+    Device().Inject([&](const auto& serve) { return bench->dtm.MoveTo(L"9"), fault::LostAnswer()(serve); }, Command(18),
+                    {.times = 1});
     Push(kHart.apply);
     bench->Settle();
     EXPECT_THAT(Device().TakeWrites(), ElementsAre(Command(18)));
