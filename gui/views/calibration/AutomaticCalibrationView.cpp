@@ -240,17 +240,25 @@ void CAutomaticCalibrationView::ReadSettings()
     });
 }
 
+// A switch into service that fails after a new line or a move failed at the old address, or reached no positioner at
+// all: asked again, YES would put the one that answers now in service.
 void CAutomaticCalibrationView::SwitchService(bool inService)
 {
     Enter(State::SwitchingService);
     Send({Request::Set(Param::ServiceMode, inService ? kInService : kOutOfService), Request::Write(Param::ServiceMode)},
-         [this, inService](const RequestResult& result) {
+         [this, inService, changes = Device().deviceChanges](const RequestResult& result) {
+             const bool overtaken = Device().deviceChanges != changes;
              if (result) {
                  NoteServiceMode();
                  return Enter(State::Idle);
              }
-             Enter(inService ? State::AskingIntoService : State::AskingOutOfService);
-             m_prompt->SetError(inService ? result.message + L" PUT THE DEVICE IN SERVICE?" : result.message);
+             if (inService && overtaken) {
+                 Enter(State::Ended);
+                 m_prompt->SetError(result.message + L" " + kNotPutInService);
+             } else {
+                 Enter(inService ? State::AskingIntoService : State::AskingOutOfService);
+                 m_prompt->SetError(inService ? result.message + L" PUT THE DEVICE IN SERVICE?" : result.message);
+             }
              Send(Request::Read(Param::ServiceMode)); // it may have switched all the same
          });
 }

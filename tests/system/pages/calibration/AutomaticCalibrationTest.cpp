@@ -598,6 +598,26 @@ TEST_P(AutomaticCalibrationAfterAMove, PutsNoOtherPositionerInService)
     EXPECT_THAT(Buttons(), ElementsAre(kSettings, kStart));
 }
 
+// Nor does the question come back when the switch into service fails as the frame moves the DTM: the failure may be
+// the old address's or no positioner's, and YES would go to the one that answers now.
+TEST_F(AutomaticCalibration, AsksNotAgainToPutInServiceWhenTheSwitchFailsAsTheDtmMoves)
+{
+    OpenOutOfService();
+    Click(kStart);
+    ASSERT_TRUE(RunUntil(L"PUT THE DEVICE IN SERVICE?"));
+    device.Inject([&](const auto&) { return dtm.MoveTo(L"9"), fault::ResponseCode(16)([] { return Reply{}; }); },
+                  Command(150), {.times = 1});
+    frame::Click((*this)[kOk]);
+    Settle();
+    ASSERT_EQ(device.Get("ServiceMode"), 241);
+    EXPECT_THAT(Text(kPrompt), HasSubstr(L"NOT PUT IN SERVICE"));
+    EXPECT_NE(Text(kOk), L"YES");
+    if (IsWindowEnabled((*this)[kOk]))
+        frame::Click((*this)[kOk]);
+    Settle();
+    EXPECT_EQ(device.Get("ServiceMode"), 241);
+}
+
 INSTANTIATE_TEST_SUITE_P(NewLineOrMove, AutomaticCalibrationAfterAMove, Bool());
 
 // The page has no Read button: a read of the service mode that fails must not leave it without a calibration.
