@@ -3,6 +3,7 @@
 #include "platform/idl/Dtm.h"
 #include "tests/system/pages/ValveTestBench.h"
 #include "tools/frame/ui/Inspection.h"
+#include "tools/frame/View.h"
 
 #include <functional>
 
@@ -308,6 +309,39 @@ TEST_F(ValveTestsTest, StartsNoTestWhileItShowsOtherSettingsThanApplied)
         Click(page.apply);
         ASSERT_TRUE(IsEnabled(page.start));
         typed ? frame::Type(bench[changed], typed) : Click(changed);
+        EXPECT_FALSE(IsEnabled(page.start));
+        Click(page.apply);
+        EXPECT_TRUE(IsEnabled(page.start));
+        ASSERT_TRUE(bench.CloseView());
+    }
+}
+
+// Nor when another control on the DTM has applied other settings since: the page shows them, and its plan is of those
+// that it applied.
+TEST_F(ValveTestsTest, StartsNoTestAfterAnotherControlHasAppliedOtherSettings)
+{
+    const struct {
+        Page page;
+        int changed;
+        const wchar_t* applied;
+        const wchar_t* appliedByTheOther;
+    } cases[] = {{kMultiStep, 520, L"9.0", L"12.5"}, {kPartialStroke, 572, L"9.0", L"-20.0"}};
+    for (const auto& [tested, changed, applied, appliedByTheOther] : cases) {
+        SCOPED_TRACE(tested.view);
+        Open(tested);
+        frame::Type(bench[changed], applied);
+        Click(page.apply);
+        ASSERT_TRUE(IsEnabled(page.start));
+
+        frame::View other(bench.dtm, GetParent(bench.GetView().Window()));
+        ASSERT_TRUE(bench.AdvanceUntil([&] { return IsWindowVisible(other.Tree()) && !other.TreePages().empty(); }));
+        other.SelectPage(tested.view);
+        bench.Advance(2s, 2s);
+        frame::Type(frame::FindById(other.Page(), changed), appliedByTheOther);
+        frame::Click(frame::FindById(other.Page(), page.apply));
+        bench.Settle();
+
+        ASSERT_EQ(Text(changed), appliedByTheOther);
         EXPECT_FALSE(IsEnabled(page.start));
         Click(page.apply);
         EXPECT_TRUE(IsEnabled(page.start));

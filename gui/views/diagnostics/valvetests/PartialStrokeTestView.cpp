@@ -278,6 +278,14 @@ void CPartialStrokeTestView::OnSettingsChanged()
     Enter(m_state == State::Ready ? State::Editing : m_state);
 }
 
+// Another control on the DTM may have applied other settings since this page did: the page shows them, but its plan is
+// of those that it applied.
+void CPartialStrokeTestView::OnParameter(Param parameter)
+{
+    if (m_state == State::Ready && m_settings.HasChangedSinceShown(parameter))
+        OnSettingsChanged();
+}
+
 void CPartialStrokeTestView::ReadSettings()
 {
     const bool readsServiceMode = !Device().inServiceKnown;

@@ -38,6 +38,7 @@ private:
     void OnDeactivate() override;
     void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
+    void OnParameter(Param parameter) override;
     void OnAccessChanged() override { ShowState(); }
     bool RunsOnWhenLeft() const override { return m_state == State::AutomaticRun || MayRunAfterSwitch(); }
     // A switch on that the positioner may have taken, for no answer told

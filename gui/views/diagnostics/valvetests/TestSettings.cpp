@@ -120,6 +120,16 @@ bool CTestSettings::AreValid() const
     });
 }
 
+bool CTestSettings::HasChangedSinceShown(Param parameter) const
+{
+    const auto field = std::ranges::find(m_fields, parameter, [](const Field& each) { return each.setting.parameter; });
+    if (field == m_fields.end())
+        return false;
+    if (field->control)
+        return field->shownFrom != m_page.TextOf(parameter);
+    return field->list->Selection() != m_page.IntegerOf(parameter) - field->setting.firstCode;
+}
+
 int CTestSettings::Chosen(Param list) const
 {
     const Field& field = Find(list);

@@ -54,6 +54,9 @@ public:
     void Enable(Param parameter, bool enabled);
 
     bool AreValid() const;
+    // Whether the data set holds another value of the setting than the field was last shown from it, as after an
+    // Apply of another control on the DTM. False for a parameter that is no setting of the page.
+    bool HasChangedSinceShown(Param parameter) const;
     // The value of the selected entry; below that of the first when there is none.
     int Chosen(Param list) const;
     // Gives the data set what the fields hold, and leaves out those that are empty or untouched. Answers the core's

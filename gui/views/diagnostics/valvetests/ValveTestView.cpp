@@ -151,6 +151,14 @@ void CValveTestView::OnSettingsChanged()
     Enter(m_state == State::Ready ? State::Editing : m_state);
 }
 
+// Another control on the DTM may have applied other settings since this page did: the page shows them, but its plan is
+// of those that it applied.
+void CValveTestView::OnParameter(Param parameter)
+{
+    if (m_state == State::Ready && m_settings.HasChangedSinceShown(parameter))
+        OnSettingsChanged();
+}
+
 void CValveTestView::Apply()
 {
     m_status.Clear();

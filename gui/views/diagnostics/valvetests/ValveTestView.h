@@ -58,6 +58,7 @@ protected:
     void OnDeactivate() override;
     void OnCommunicationEnding() override;
     void OnDeviceMayHaveChanged() override;
+    void OnParameter(Param parameter) override;
     void OnAccessChanged() override { ShowState(); }
 
     CTestSettings m_settings;
