@@ -772,12 +772,13 @@ TEST_P(OutputAlarm, OutlivesAFailedReadAndAFailedWrite)
     EXPECT_TRUE(bench.CloseView());
 }
 
-// The commands carry each switch as a byte of its own: one that is neither 0 nor 1 shows as neither, and goes back as
-// the positioner gave it until the user clicks the box.
-TEST_P(OutputAlarm, ASwitchThatIsNeitherOnNorOffGoesBackAsItCame)
+// The commands carry each switch as a byte of its own, where the groups carry it as one bit: a switch that is neither 0
+// nor 1 can come only through them. It shows as neither, and goes back as the positioner gave it until the user clicks
+// the box.
+struct OutputAlarmByCommands : OutputAlarm {};
+
+TEST_P(OutputAlarmByCommands, ASwitchThatIsNeitherOnNorOffGoesBackAsItCame)
 {
-    if (IsOptimized())
-        GTEST_SKIP() << "the groups carry each switch as one bit";
     bench.device.Set("TemperatureAlarmOn", 2);
     bench.device.Set("TemperatureAlarmOutput", 2);
     Show();
@@ -801,6 +802,8 @@ TEST_P(OutputAlarm, ASwitchThatIsNeitherOnNorOffGoesBackAsItCame)
 
 INSTANTIATE_TEST_SUITE_P(Transports, OutputAlarm, Values(Profile::Current, Profile::Older),
                          [](const auto& info) { return info.param == Profile::Current ? "Groups" : "Commands"; });
+INSTANTIATE_TEST_SUITE_P(Transports, OutputAlarmByCommands, Values(Profile::Older),
+                         [](const auto&) { return "Commands"; });
 
 struct AlarmObserver : AlarmPage {
     AlarmObserver() : AlarmPage({.userLevel = L"observer"}) {}
