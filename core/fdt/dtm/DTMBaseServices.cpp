@@ -98,20 +98,28 @@ HRESULT CDTMBase::_SetItem(BSTR name, VARIANT value, VARIANT_BOOL* done)
     return GuardCom(set, GetTag());
 }
 
-// The registration stands even when the lock is refused.
+// The registration stands even when the lock is refused. Without a view there is nothing to register: it would count
+// as open, keeping the DTM from being deleted, and hold its lock of the data set for ever.
 HRESULT CDTMBase::_RegisterActiveXControl(BSTR progId, BSTR invokeId, IDtmActiveXControl* control,
                                           VARIANT_BOOL lockDataSet, VARIANT_BOOL* result)
 {
     return EntryPoint(kAnyState, result, [&] {
+        if (!control)
+            throw CBaseException(ErrorCode::InvalidArgument, L"No view to register");
         GetUIManager().RegisterControl(com::Text(progId), com::Text(invokeId), control);
         return lockDataSet != VARIANT_TRUE || GetPersistenceManager().Lock();
     });
 }
 
+// A view that is not registered holds no lock: the lock that it would give back is another view's.
 HRESULT CDTMBase::_UnregisterActiveXControl(BSTR invokeId, VARIANT_BOOL unlockDataSet, VARIANT_BOOL* result)
 {
     return EntryPoint(kAnyState, result, [&] {
-        GetUIManager().UnregisterControl(com::Text(invokeId));
-        return unlockDataSet != VARIANT_TRUE || GetPersistenceManager().Unlock();
+        const bool registered = GetUIManager().UnregisterControl(com::Text(invokeId));
+        if (unlockDataSet != VARIANT_TRUE)
+            return true;
+        if (!registered)
+            throw CBaseException(ErrorCode::InvalidArgument, L"No view is registered as " + com::Text(invokeId));
+        return GetPersistenceManager().Unlock();
     });
 }

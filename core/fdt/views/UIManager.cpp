@@ -123,13 +123,13 @@ void CUIManager::RegisterControl(const std::wstring& applicationId, const std::w
     m_frame.SignalFunctionChanged();
 }
 
-void CUIManager::UnregisterControl(const std::wstring& invokeId)
+bool CUIManager::UnregisterControl(const std::wstring& invokeId)
 {
     std::unique_lock lock(m_mutex);
     const auto found = std::ranges::find_if(
         m_controls, [&](const auto& control) { return CStringUtilities::IsEqual(control->invokeId, invokeId, true); });
     if (found == m_controls.end())
-        return;
+        return false;
     const std::shared_ptr control = *found;
     m_controls.erase(found);
     const bool shutDown = m_shutDown;
@@ -145,6 +145,7 @@ void CUIManager::UnregisterControl(const std::wstring& invokeId)
     lock.lock();
     --m_openCount;
     Log(LogLevel::LibraryTrace, L"ActiveX is released");
+    return true;
 }
 
 CUIManager::Controls::const_iterator CUIManager::FindControl(const std::wstring& applicationId) const

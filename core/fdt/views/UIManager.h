@@ -41,8 +41,9 @@ public:
 
     void RegisterControl(const std::wstring& applicationId, const std::wstring& invokeId, IDtmActiveXControl* view);
 
-    // A notification that is under way at this moment may still reach the view; no later one does.
-    void UnregisterControl(const std::wstring& invokeId);
+    // A notification that is under way at this moment may still reach the view; no later one does. False when no view
+    // is registered under that id.
+    bool UnregisterControl(const std::wstring& invokeId);
 
     bool IsControlRegistered(const std::wstring& applicationId) const;
     bool HasOpenControls() const;

@@ -159,6 +159,23 @@ TEST_F(ViewNotification, AViewIsRegisteredEvenWhenItsLockIsRefused)
     EXPECT_TRUE(WaitUntil([&] { return view->updates == sent; }));
 }
 
+// A registration without a view, or an unregistration of a view that is not registered, would leave the data set
+// locked for no view, or give back the lock of another.
+TEST_F(ViewNotification, NoViewTakesOrGivesBackALock)
+{
+    const auto view = Open(L"1", VARIANT_TRUE);
+    dtm.Frame().calls.clear();
+    EXPECT_FALSE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", L"2",
+                         static_cast<IDtmActiveXControl*>(nullptr), VARIANT_TRUE));
+    EXPECT_FALSE(Close(L"3", VARIANT_TRUE));
+    EXPECT_TRUE(Close(L"3"));
+    EXPECT_THAT(dtm.Frame().calls, IsEmpty());
+
+    EXPECT_TRUE(Close(L"1", VARIANT_TRUE));
+    EXPECT_EQ(dtm.Frame().Count(L"UnlockDataSet"), 1u);
+    EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete));
+}
+
 TEST_F(ViewNotification, TheFunctionNamesItsControlButCannotBeInvoked)
 {
     EXPECT_THAT(dtm.Ask(&IDtm::GetFunctions, frame::OperationPhaseDocument()), HasSubstr(LR"(enabled="0")"))
