@@ -57,6 +57,12 @@ bool CDTMBase::EntryPoint(Condition condition, const std::function<void()>& work
         VerifyInitialized(where);
         if (condition)
             VerifyCondition(*condition);
+        // The state table lets a DTM in Zombie be started again, but the release that PrepareToRelease has set off
+        // ends this object all the same, after the frame has been told that the start succeeded.
+        if (condition && m_releasePrepared)
+            throw CBaseException(ErrorCode::RejectedByStateMachine,
+                                 CDTMStateMachine::GetConditionName(*condition) + L" [The DTM is being released]",
+                                 where);
         work();
         return true;
     };

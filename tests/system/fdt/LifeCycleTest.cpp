@@ -504,6 +504,22 @@ TEST(LifeCycle, CallsAfterTheFinalReleaseGetTheirPresetFailure)
     EXPECT_THAT(dtm.Frame().calls, IsEmpty());
 }
 
+// The release that PrepareToRelease has set off ends the object, whatever the frame calls before it runs: a start
+// from the new data set would be lost under the frame.
+TEST(LifeCycle, ADtmThatIsBeingReleasedIsNotStartedAgain)
+{
+    frame::Dtm dtm;
+    dtm.StartNew();
+    const frame::ProjectData project = dtm.Save();
+    const auto persist = dtm.Object().Query<IPersistStreamInit>();
+    ASSERT_TRUE(dtm.Ask(&IDtm::PrepareToRelease));
+
+    EXPECT_EQ(persist->InitNew(), E_FAIL);
+    EXPECT_EQ(persist->Load(frame::MakeStream(project).Get()), E_FAIL);
+    EXPECT_EQ(StateOf(dtm), L"Zombie");
+    EXPECT_TRUE(WaitUntil([&] { return dtm.Frame().Count(L"OnPreparedToRelease") == 1; }));
+}
+
 TEST(LifeCycle, DtmsOnSeveralThreadsKeepTheirTextsWhileOthersComeAndGo)
 {
     frame::Dtm dtm;
