@@ -52,6 +52,7 @@ HRESULT CDTMCoreImpl::Answer(BSTR* result, const std::function<std::wstring()>& 
 {
     if (!result)
         return E_POINTER;
+    *result = nullptr;
     const auto answer = [&] { *result = com::Bstr(work()).Detach(); };
     return EntryPoint(kAnyState, answer, where) ? S_OK : E_FAIL;
 }

@@ -241,6 +241,18 @@ TEST(DeviceModel, TheLayoutIsInstalledAndTranslated)
                 AllOf(HasSubstr(L"EPackedAscii"), Not(HasSubstr(L"##"))));
 }
 
+// A caller frees what a text's out-parameter holds after the call, failed or not: a failure must leave none there.
+TEST(DeviceModel, ARefusedRequestForATextLeavesNoText)
+{
+    const ModelDtm dtm;
+    const com::Ptr<IDTMParameterAccess> access = dtm.Object().Query<IDTMParameterAccess>();
+    const BSTR stale = SysAllocString(L"stale");
+    BSTR text = stale;
+    EXPECT_EQ(access->GetViewData(3, 102, &text), E_FAIL);
+    EXPECT_EQ(text, nullptr);
+    SysFreeString(stale);
+}
+
 TEST(DeviceModel, DtmsAreInitialisedOnSeveralThreadsAtOnce)
 {
     std::vector<std::future<std::wstring>> stored;
