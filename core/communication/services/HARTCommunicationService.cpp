@@ -179,7 +179,9 @@ void CHARTCommunicationService::Store(const HARTResponse& response, const Comman
 {
     // Uncover before the views hear of anything: a read that they ask for in reply must not count as under way.
     m_optimizer.Invalidate(command);
-    m_parameters.SetRawValue(Param::DeviceStatus, {&response.status.deviceStatus, 1});
+    // A report of a spoilt request carries no device status: the device's stays as its last answer gave it.
+    if (response.status.kind == HARTResponseStatus::Kind::CommandResponse)
+        m_parameters.SetRawValue(Param::DeviceStatus, {&response.status.deviceStatus, 1});
 
     // A device that leaves the echo out has still carried the write out.
     const bool onlyConfirms = response.data.empty() && IsAnsweredWithAnEcho(m_assembler.FindTransaction(command));

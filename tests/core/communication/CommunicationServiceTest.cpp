@@ -77,12 +77,14 @@ TEST_F(CommunicationService, OnlyCodeZeroIsDistributedAndOnlyAnErrorFailsAWrite)
         std::uint8_t status;
         bool written;
         const wchar_t* update;
+        std::uint8_t deviceStatus; // as stored afterwards
     };
+    // A report of a spoilt request carries no device status.
     const Case cases[] = {
-        {Reply::Kind::Answer, 8, true, L"responseCode=\"8\" responseCodeType=\"1\""},
-        {Reply::Kind::Answer, 7, false, L"responseCode=\"7\" responseCodeType=\"4\""},
-        {Reply::Kind::CommunicationStatus, 0x88, false, L"550 136"},
-        {Reply::Kind::Answer, 9, false, kIdle},
+        {Reply::Kind::Answer, 8, true, L"responseCode=\"8\" responseCodeType=\"1\"", 8},
+        {Reply::Kind::Answer, 7, false, L"responseCode=\"7\" responseCodeType=\"4\"", 7},
+        {Reply::Kind::CommunicationStatus, 0x88, false, L"550 136", 7},
+        {Reply::Kind::Answer, 9, false, kIdle, 9},
     };
     for (const Case& each : cases) {
         reply = {each.kind, each.status, each.status, Hex(L"07 1234")};
@@ -91,7 +93,7 @@ TEST_F(CommunicationService, OnlyCodeZeroIsDistributedAndOnlyAnErrorFailsAWrite)
             EXPECT_EQ(service.WriteCommand(kByte), each.written);
         }));
         EXPECT_EQ(Get(kByte), L"00");
-        EXPECT_EQ(Hex(Get(Param::DeviceStatus)), Bytes{each.status});
+        EXPECT_EQ(Hex(Get(Param::DeviceStatus)), Bytes{each.deviceStatus});
         EXPECT_THAT(TakeUpdates().back(), HasSubstr(each.update));
     }
     EXPECT_THAT(log.Take(), HasSubstr("Command 131 Transaction 0"));

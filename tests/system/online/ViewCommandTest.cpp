@@ -397,6 +397,20 @@ TEST_F(ViewCommands, AnAnswerAboutAnotherCommandIsNotTakenForTheRequestsOwn)
     EXPECT_THAT(Value(Param::DeviationAlarmDistance), StartsWith(L"10"));
 }
 
+// Its first status byte tells what went wrong with the request on the line; the second one is then no device status.
+TEST_F(ViewCommands, AnAnswerThatReportsACommunicationErrorLeavesTheDeviceStatusAsItWas)
+{
+    device.Inject(fault::DeviceStatus(0x90), positioner::Command(221), {.times = 1});
+    Read(Param::DeviationAlarmDistance);
+    Settle();
+    ASSERT_EQ(Value(Param::DeviceStatus), L"144");
+
+    device.Inject(fault::CommunicationStatus(0x88), positioner::Command(221), {.times = 1});
+    Read(Param::DeviationAlarmDistance);
+    Settle();
+    EXPECT_EQ(Value(Param::DeviceStatus), L"144");
+}
+
 TEST(ViewCommandsWithoutChannel, AReadIsSkippedAndHoldsNoLaterOneBack)
 {
     positioner::Positioner device;
