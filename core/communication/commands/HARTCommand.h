@@ -75,13 +75,6 @@ struct CHARTResponseCode {
     constexpr bool IsError() const { return type > ResponseCodeType::DataEntryWarning; }
 };
 
-// HART keeps this response code for warnings, whatever else it means to a command.
-constexpr bool IsWarningOfEveryCommand(std::uint8_t code)
-{
-    constexpr std::uint8_t kWarning = 8;
-    return code == kWarning;
-}
-
 // One form of a command: its items in wire order, and the response codes that hold for this form only.
 struct CHARTTransaction {
     std::vector<CTransactionItem> request = {};

@@ -20,17 +20,22 @@ struct HARTResponseStatus {
     std::uint8_t value = 0; // the communication error flags, or the response code
 
     bool IsSuccess() const { return kind == Kind::CommandResponse && value == 0; }
+    // HART keeps 8, 14, 24 to 27, 30, 31 and 96 to 127 for warnings, whatever else each means to a command: beside one,
+    // the request has been carried out.
+    bool IsWarning() const
+    {
+        return kind == Kind::CommandResponse && (value == 8 || value == 14 || (value >= 24 && value <= 27) ||
+                                                 value == 30 || value == 31 || (value >= 96 && value <= 127));
+    }
     // Whether the device has refused the request, and so carried none of it out, whether its answer has data or not:
-    // a report of a spoilt request, or an error. HART keeps 8, 14, 24 to 27, 30, 31 and 96 to 127 for warnings, beside
-    // which the request has been carried out, and 33 to 35 for a delayed response, with which it is carried out later.
+    // a report of a spoilt request, or an error. HART keeps 33 to 35 for a delayed response, with which the request is
+    // carried out later.
     bool IsRefusal() const
     {
         if (kind != Kind::CommandResponse)
             return true;
-        const bool warns = value == 8 || value == 14 || (value >= 24 && value <= 27) || value == 30 || value == 31 ||
-                           (value >= 96 && value <= 127);
         const bool delays = value >= 33 && value <= 35;
-        return value != 0 && !warns && !delays;
+        return value != 0 && !IsWarning() && !delays;
     }
     // The device is there, but has not carried the request out now: it is busy, or has begun or is running a delayed
     // response, whose result it gives when asked again.

@@ -102,12 +102,12 @@ bool CHARTCommunicationService::IsWritten(const CommandIdentifier& command, cons
     if (response.status.kind != HARTResponseStatus::Kind::CommandResponse)
         return false;
 
-    // A code that the command's table does not know may still be one that warns beside every command: the device has
-    // then carried the write out, and to call it failed would have it sent again. A device that refuses a write answers
+    // A code that the command's table does not know may still be one that HART keeps for warnings: the device has then
+    // carried the write out, and to call it failed would have it sent again. A device that refuses a write answers
     // without data.
     if (const CHARTResponseCode* code = FindResponseCode(command, response.status))
         return !code->IsError();
-    return IsWarningOfEveryCommand(response.status.value) && !response.data.empty();
+    return response.status.IsWarning() && !response.data.empty();
 }
 
 HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifier& command,

@@ -411,6 +411,28 @@ TEST_F(ViewCommands, AnAnswerThatReportsACommunicationErrorLeavesTheDeviceStatus
     EXPECT_EQ(Value(Param::DeviceStatus), L"144");
 }
 
+// Beside a code that HART keeps for warnings the device has carried the write out, whether the command's table knows
+// the code or not. A code that HART keeps for errors refuses it, though the device echoes the request.
+TEST_F(ViewCommands, AWriteAnsweredWithAWarningThatTheTableDoesNotKnowIsDone)
+{
+    const auto answering = [](std::uint8_t code) -> positioner::Fault {
+        return [code](const auto&) { return positioner::Reply{.status = code, .data = {0x00, 0x40, 0, 0, 0}}; };
+    };
+    const std::pair<std::uint8_t, UpdateCode> cases[] = {
+        {24, UpdateCode::RequestDone},  {30, UpdateCode::RequestDone},   {96, UpdateCode::RequestDone},
+        {127, UpdateCode::RequestDone}, {28, UpdateCode::RequestFailed},
+    };
+    GoOnline();
+    for (const auto& [code, end] : cases) {
+        device.Inject(answering(code), positioner::Command(186), {.times = 1});
+        SetValue(Param::CutOffLow, L"2");
+        EXPECT_TRUE(Track(L"write", ViewCommand::WriteParameter, Param::CutOffLow));
+        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                    ElementsAre(FieldsAre(ToNumber(end), L"write")))
+            << int{code};
+    }
+}
+
 TEST(ViewCommandsWithoutChannel, AReadIsSkippedAndHoldsNoLaterOneBack)
 {
     positioner::Positioner device;
