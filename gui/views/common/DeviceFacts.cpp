@@ -81,7 +81,9 @@ void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, 
         device.inServiceKnown = true;
         device.pressureBoardPresent = Bits(bits, 3) != 0;
         device.pressureBoardKnown = true;
-        device.controlMode = ControlMode{Bits(bits, 4, 2)};
+        // The fourth value of the two bits names no mode: the one that was known stays.
+        if (const int mode = Bits(bits, 4, 2); NamesDeviceMode(Param::SetpointMode, mode))
+            device.controlMode = ControlMode{static_cast<std::uint8_t>(mode)};
         break;
     }
     case Param::UnitBits: {

@@ -685,6 +685,21 @@ TEST_F(DashboardTest, TellsOfAModeThatAMoveKeptFromBeingSent)
     }
 }
 
+// Bits 4 and 5 of the status byte give the setpoint mode. Their fourth value names none: the page keeps the one that it
+// showed, as it does for such a value of the mode itself.
+TEST_F(DashboardTest, ASetpointModeThatTheStatusDoesNotNameLeavesTheLastOne)
+{
+    for (const int page : {kFullPlain, kFullOptimized, kBasicPlain, kBasicOptimized}) {
+        SCOPED_TRACE(page);
+        OpenAndFill(page, {{"SetpointMode", kDtm}});
+        ASSERT_TRUE(IsChecked(kDtmMode));
+        Set({{"SetpointMode", 3}});
+        Fill();
+        EXPECT_TRUE(IsChecked(kDtmMode));
+        EXPECT_EQ(Text(header_id::kControlMode), L"DTM");
+    }
+}
+
 TEST_F(DashboardTest, NoSetpointIsTakenUntilItsUnitHasBeenRead)
 {
     Open(kFullPlain, {{"SetpointMode", kDtm}, {"SetpointUnit", 0}});
