@@ -53,7 +53,8 @@ void CDashboard::ConnectWindows()
         (confirming ? m_face->NoButton() : m_face->ServiceButton()).Focus();
     };
     m_face->ServiceButton().onClick = [=, this] {
-        Device().inService ? confirm(true) : WriteMode(m_serviceMode, kInService);
+        if (Device().inServiceKnown)
+            Device().inService ? confirm(true) : WriteMode(m_serviceMode, kInService);
     };
     m_face->NoButton().onClick = [=] { confirm(false); };
     m_face->YesButton().onClick = [this] {
@@ -319,22 +320,25 @@ void CDashboard::ShowSetpointMode()
 void CDashboard::ShowServiceMode()
 {
     const bool inService = Device().inService;
+    // Until the positioner that answers has given a mode that tells, the one shown would be the last one's.
+    const bool known = Device().inServiceKnown;
     const bool writing = m_serviceMode.IsPending();
-    m_confirming &= CanOperate();
+    m_confirming &= CanOperate() && known;
 
     win::Edit& status = m_face->ServiceStatus();
     status.SetText(m_connectionLost ? m_connectionLost->c_str()
                    : m_confirming   ? L"Put the device Out of Service ?"
                    : writing        ? L"Request in Progress..."
+                   : !known         ? L"---"
                    : inService      ? L"IN SERVICE"
                                     : L"OUT OF SERVICE");
-    status.Enable(m_readings.modesKnown || m_connectionLost);
-    const bool warns = m_connectionLost || (!inService && !writing);
+    status.Enable((m_readings.modesKnown && known) || m_connectionLost);
+    const bool warns = m_connectionLost || (known && !inService && !writing);
     status.SetTextColor(warns ? std::optional(layout::kErrorColor) : std::nullopt);
 
     win::Button& button = m_face->ServiceButton();
-    button.SetText(writing ? L"In Progress..." : inService ? L"Out of Service" : L"In Service");
-    button.Enable(CanOperate() && !writing && !m_confirming);
+    button.SetText(writing ? L"In Progress..." : !known ? L"---" : inService ? L"Out of Service" : L"In Service");
+    button.Enable(CanOperate() && known && !writing && !m_confirming);
     button.Show(!m_confirming);
     for (win::Button* answer : {&m_face->YesButton(), &m_face->NoButton()}) {
         answer->Enable(m_confirming);

@@ -681,7 +681,30 @@ TEST_F(DashboardTest, TellsOfAModeThatAMoveKeptFromBeingSent)
         EXPECT_THAT(Sent(), Not(Contains(write)));
         EXPECT_EQ(Text(kStatusLine), L"The change was not confirmed.");
         EXPECT_FALSE(IsChecked(kLocalMode));
-        EXPECT_EQ(Text(kServiceStatus), L"IN SERVICE");
+        EXPECT_EQ(Text(kServiceStatus), L"---") << "neither the request nor the last positioner's mode";
+    }
+}
+
+// Only 240 and 241 tell whether the positioner is in service. A plain dashboard that reads another mode on a new line
+// knows none: it shows neither the last positioner's nor a way to change it.
+TEST_F(DashboardTest, AServiceModeThatIsNeitherShowsNoneOnANewLine)
+{
+    for (const int page : {kFullPlain, kBasicPlain}) {
+        SCOPED_TRACE(page);
+        OpenAndFill(page);
+        ASSERT_EQ(Text(kServiceStatus), L"IN SERVICE");
+        Set({{"ServiceMode", 7}});
+        bench->dtm.Disconnect();
+        bench->dtm.Connect(bench->channel.Get());
+        Fill();
+        EXPECT_EQ(Text(kServiceStatus), L"---");
+        EXPECT_FALSE(IsWindowEnabled(At(kServiceButton)));
+        EXPECT_TRUE(IsWindowEnabled(At(kDtmMode))) << "the setpoint mode is known";
+
+        Set({{"ServiceMode", 241}});
+        Fill();
+        EXPECT_EQ(Text(kServiceStatus), L"OUT OF SERVICE");
+        EXPECT_TRUE(IsWindowEnabled(At(kServiceButton)));
     }
 }
 
