@@ -203,7 +203,8 @@ void CDTMCoreImpl::Callback_GetParameters(CDTMParameterDocumentImpl& document)
 
 bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
 {
-    const std::wstring tag = document.GetTag();
+    // A document that names no tag leaves the DTM's, as one without an address leaves the address.
+    const std::wstring tag = document.HasTag() ? document.GetTag() : m_tag.GetString();
     CSlaveAddressInfo address = m_slaveAddress;
     document.GetBusInformation(address);
     const bool moved = !IsSameAddress(address, m_slaveAddress);

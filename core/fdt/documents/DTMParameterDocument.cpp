@@ -157,6 +157,11 @@ std::wstring CDTMParameterDocumentImpl::GetTag() const
     return CXMLUtilities::GetNodeValue(m_document, kTagPath);
 }
 
+bool CDTMParameterDocumentImpl::HasTag() const
+{
+    return CXMLUtilities::NodeExists(m_document, kTagPath);
+}
+
 void CDTMParameterDocumentImpl::SetTag(const std::wstring& tag)
 {
     CXMLUtilities::SetNodeValue(m_document, kTagPath, tag);

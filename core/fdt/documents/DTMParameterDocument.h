@@ -39,7 +39,8 @@ public:
     const xml::Document& GetDocument() const { return m_document; }
     std::wstring GetXML() const { return m_document.Xml(); }
 
-    std::wstring GetTag() const;
+    std::wstring GetTag() const; // empty also when the document names no tag
+    bool HasTag() const;
     void SetTag(const std::wstring& tag);
     DataSetState GetDataSetState() const;
     void SetDataSetState(DataSetState state);

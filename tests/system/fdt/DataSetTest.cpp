@@ -7,6 +7,7 @@
 #include "tools/positioner/Positioner.h"
 
 #include <algorithm>
+#include <functional>
 #include <gmock/gmock.h>
 #include <ocidl.h>
 
@@ -403,16 +404,26 @@ TEST_F(DataSet, ARefusedParameterDocumentChangesNothing)
                                                   L"machine")));
 }
 
-TEST_F(DataSet, ADocumentWithoutAnAddressKeepsTheOldOne)
+// What a document does not name stays as it was: a tag is left out by no more than an address is.
+TEST_F(DataSet, ADocumentKeepsTheTagAndTheAddressThatItDoesNotName)
 {
-    ASSERT_TRUE(Set(dtm, WithTagAndAddress(dtm, L"FV-1", L"3")));
-    const xml::Document parameters = WithTagAndAddress(dtm, L"FV-2", L"4");
-    parameters.Select(L"//BusInformation").Remove();
-    ASSERT_TRUE(Set(dtm, parameters));
+    const std::pair<std::function<void(const xml::Document&)>, const wchar_t*> cases[] = {
+        {[](const xml::Document& parameters) { parameters.Select(L"//BusInformation").Remove(); }, L"FV-2@3"},
+        {[](const xml::Document& parameters) { parameters.Select(L"//DtmDevice").RemoveAttribute(L"fdt:tag"); },
+         L"FV-1@4"},
+        {[](const xml::Document& parameters) { parameters.Select(L"//DtmDevice").Remove(); }, L"FV-1@3"},
+    };
+    for (const auto& [leaveOut, expected] : cases) {
+        ASSERT_TRUE(Set(dtm, WithTagAndAddress(dtm, L"FV-1", L"3")));
+        const xml::Document parameters = WithTagAndAddress(dtm, L"FV-2", L"4");
+        leaveOut(parameters);
+        ASSERT_TRUE(Set(dtm, parameters));
+        EXPECT_EQ(TagAndAddress(dtm), expected);
 
-    frame::Dtm restored;
-    restored.StartFrom(project);
-    EXPECT_EQ(TagAndAddress(restored), L"FV-2@3");
+        frame::Dtm restored;
+        restored.StartFrom(project);
+        EXPECT_EQ(TagAndAddress(restored), expected);
+    }
 }
 
 // Another make's stream may hold a polling address beyond a byte. It loads, and the DTM stays off the line until the
