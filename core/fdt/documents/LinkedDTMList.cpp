@@ -27,8 +27,18 @@ bool CLinkedDTMImpl::Load()
 
 void CLinkedDTMImpl::SetBusInformation(const std::wstring& text)
 {
+    // The text is read under our own prefixes, and must give an address of the child's protocol: a bus information
+    // without one would leave the child where it is, or take its address away.
+    CDTMParameterDocumentImpl given;
+    given.LoadFromXML(text);
     const std::unique_ptr<CBusInformation> bus = m_bus->Clone();
-    bus->Parse(text);
+    bus->Clear();
+    given.GetBusInformation(*bus);
+    const std::unique_ptr<CBusInformation> none = m_bus->Clone();
+    none->Clear();
+    if (bus->IsEqual(*none))
+        throw CBaseException(ErrorCode::XmlElementNotFound, text);
+
     CDTMProxy(m_container, m_systemTag).SetBusInformation(*bus);
     Load();
 }

@@ -19,7 +19,7 @@ public:
     const std::wstring& GetTag() const { return m_tag; }
     const std::wstring& GetDeviceTypeName() const { return m_deviceTypeName; }
     std::wstring GetBusInformation() const { return m_bus->ToXML(); }
-    // Writes into the child; throws when it does not take the address.
+    // Writes into the child; throws when the text gives no address, or the child does not take it.
     void SetBusInformation(const std::wstring& text);
 
 private:

@@ -202,6 +202,15 @@ TEST_F(LinkedDtms, ListsTheChildrenThatCanBeReadAndSetsTheirAddress)
     EXPECT_EQ(linked.GetBusInformation(), Address(7).ToXML());
     EXPECT_EQ(Outline(child->document, L"//DtmDevice"),
               L"DtmDevice[fdt:tag={T-1}](BusInformation(SlaveAddress[slaveAddress=7]))");
+
+    // The prefixes are the sender's choice; a text without an address of the child's protocol is refused unsent.
+    linked.SetBusInformation(L"<p:BusInformation xmlns:p='x-schema:DTMParameterSchema.xml'>"
+                             L"<p:SlaveAddress slaveAddress='9'/></p:BusInformation>");
+    EXPECT_EQ(linked.GetBusInformation(), Address(9).ToXML());
+    for (const wchar_t* none :
+         {L"<BusInformation/>", L"<BusInformation><MasterSlaveBus busAddress='4'/></BusInformation>"})
+        EXPECT_THAT([&] { linked.SetBusInformation(none); }, Raises(ErrorCode::XmlElementNotFound)) << none;
+    EXPECT_EQ(Outline(child->document, L"//SlaveAddress"), L"SlaveAddress[slaveAddress=9]");
 }
 
 TEST_F(LinkedDtms, AnAddressThatWasNotTakenIsAFailure)
