@@ -2,38 +2,55 @@
 
 #include "platform/com/Error.h"
 
-#include <set>
+#include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 namespace {
 
-// Each attribute as its path and its value.
-using Entries = std::multiset<std::pair<std::wstring, std::wstring>>;
-
-void Collect(const xml::Node& node, const std::wstring& path, Entries& entries)
+// An element as a text in which its attributes, and its child elements, stand in one order: so an attribute counts
+// with the element that carries it, and that element with its parent. An element without attributes in all its tree
+// says nothing, and has none.
+std::optional<std::wstring> Canonical(const xml::Node& node, const std::wstring& name)
 {
+    std::vector<std::pair<std::wstring, std::wstring>> attributes;
     for (const xml::Node& attribute : node.Attributes()) {
-        const std::wstring name = attribute.Name();
-        if (name.find(L"xmlns") == name.npos)
-            entries.emplace(path + L"/@" + name, attribute.Text());
+        std::wstring attributeName = attribute.Name();
+        if (attributeName.find(L"xmlns") == attributeName.npos)
+            attributes.emplace_back(std::move(attributeName), attribute.Text());
     }
-    for (const xml::Node& child : node.Children())
-        Collect(child, path + L'/' + child.Name(), entries);
+    std::vector<std::wstring> children;
+    for (const xml::Node& child : node.Children()) {
+        if (std::optional<std::wstring> text = Canonical(child, child.Name()))
+            children.push_back(std::move(*text));
+    }
+    if (attributes.empty() && children.empty())
+        return std::nullopt;
+
+    std::ranges::sort(attributes);
+    std::ranges::sort(children);
+    std::wstring text = L'<' + name;
+    for (const auto& [attributeName, value] : attributes)
+        text += L' ' + attributeName + L"=\"" + xml::Escape(value) + L'"';
+    text += L'>';
+    for (const std::wstring& child : children)
+        text += child;
+    return text + L"</" + name + L'>';
 }
 
-Entries EntriesOf(const xml::Node& node)
+// The node's own name counts for nothing: two elements of different names may say the same.
+std::wstring CanonicalOf(const xml::Node& node)
 {
     if (!node)
         throw com::Error(E_POINTER);
-    Entries entries;
-    Collect(node, {}, entries);
-    return entries;
+    return Canonical(node, {}).value_or(std::wstring());
 }
 
 } // namespace
 
 bool CXMLComparer::Compare(const xml::Node& a, const xml::Node& b)
 {
-    return EntriesOf(a) == EntriesOf(b);
+    return CanonicalOf(a) == CanonicalOf(b);
 }
