@@ -207,6 +207,9 @@ bool CDTMCoreImpl::Callback_SetParameters(CDTMParameterDocumentImpl& document)
     const std::wstring tag = document.HasTag() ? document.GetTag() : m_tag.GetString();
     CSlaveAddressInfo address = m_slaveAddress;
     document.GetBusInformation(address);
+    // The text of an address is kept and handed back as it was written: a blank or a sign would stay in it.
+    if (!address.IsEqual(m_slaveAddress))
+        address.RequireDigits();
     const bool moved = !IsSameAddress(address, m_slaveAddress);
     // The next connection goes to a new address, at once with a line set: it must be one. Taken without a line, it
     // would be stored, and every line that the frame set later would be refused.

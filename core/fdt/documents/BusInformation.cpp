@@ -7,6 +7,7 @@
 #include "core/infrastructure/XMLLoader.h"
 #include "core/infrastructure/XMLUtilities.h"
 
+#include <stdexcept>
 #include <utility>
 
 namespace {
@@ -91,6 +92,14 @@ void CSlaveAddressInfo::Clear()
 std::uint8_t CSlaveAddressInfo::GetSlaveAddress() const
 {
     return Traced([&] { return CConversions::to_byte(m_address); });
+}
+
+void CSlaveAddressInfo::RequireDigits() const
+{
+    Traced([&] {
+        if (m_address.empty() || m_address.find_first_not_of(L"0123456789") != m_address.npos)
+            throw std::runtime_error("Input format is not valid");
+    });
 }
 
 void CSlaveAddressInfo::SetSlaveAddress(int address)

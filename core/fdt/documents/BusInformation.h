@@ -52,6 +52,8 @@ public:
 
     // Throws when there is no address, or it is above 255.
     std::uint8_t GetSlaveAddress() const;
+    // Throws unless the address is written in decimal digits alone. A stored one may have a blank or a sign before it.
+    void RequireDigits() const;
     void SetSlaveAddress(int address);
 
 private:

@@ -369,11 +369,15 @@ TEST_F(DataSet, ARefusedParameterDocumentChangesNothing)
     const ProjectData before = project;
     TakeDataSetCalls(dtm);
 
-    EXPECT_FALSE(Set(dtm, WithTagAndAddress(dtm, L"FV-2", L"three")));
-    EXPECT_THAT(
-        dtm.Frame().CallsTo(L"OnErrorMessage"),
-        ElementsAre(ElementsAre(L"DTM-1", StartsWith(L"New parameter document is not accepted by user: \r\n"))));
-    EXPECT_THAT(TakeDataSetCalls(dtm), ElementsAre(L"LockDataSet", L"UnlockDataSet"));
+    // A polling address is written in decimal digits alone, without blanks or a sign.
+    for (const wchar_t* address : {L"three", L"4 ", L" 4", L"+4", L"-4"}) {
+        EXPECT_FALSE(Set(dtm, WithTagAndAddress(dtm, L"FV-2", address))) << address;
+        EXPECT_THAT(
+            dtm.Frame().CallsTo(L"OnErrorMessage"),
+            ElementsAre(ElementsAre(L"DTM-1", StartsWith(L"New parameter document is not accepted by user: \r\n"))))
+            << address;
+        EXPECT_THAT(TakeDataSetCalls(dtm), ElementsAre(L"LockDataSet", L"UnlockDataSet"));
+    }
 
     const std::wstring namespaces =
         L" xmlns='x-schema:DTMParameterSchema.xml' xmlns:fdt='x-schema:FDTDataTypesSchema.xml'";
