@@ -7,6 +7,7 @@
 #include "core/infrastructure/Guard.h"
 #include "core/infrastructure/XMLLoader.h"
 #include "core/infrastructure/XMLUtilities.h"
+#include "platform/com/Error.h"
 #include "platform/com/Guid.h"
 #include "platform/com/Variant.h"
 
@@ -26,6 +27,16 @@ std::wstring FunctionPath(long id)
     return L"//*[@functionId='" + std::to_wstring(id) + L"']";
 }
 
+// An id is a whole number. The platform's conversion, which also checks its range, would round a fraction to the next
+// function's id.
+long ToFunctionId(const std::wstring& text)
+{
+    const std::wstring_view digits = std::wstring_view(text).substr(text.starts_with(L'-') ? 1 : 0);
+    if (digits.empty() || digits.find_first_not_of(L"0123456789") != digits.npos)
+        throw com::Error(DISP_E_TYPEMISMATCH);
+    return com::Variant(text).ToLong();
+}
+
 // 0 when the call names no function. The attribute's prefix is the frame's choice.
 long GetFunctionId(const std::wstring& functionCall)
 {
@@ -34,7 +45,7 @@ long GetFunctionId(const std::wstring& functionCall)
         CXMLLoader::CheckNamespace(document, L"x-schema:DTMFunctionCallSchema.xml");
         for (const xml::Node& attribute : document.SelectAll(L"//@*")) {
             if (attribute.BaseName() == L"functionId")
-                return com::Variant(attribute.Text()).ToLong();
+                return ToFunctionId(attribute.Text());
         }
         return 0L;
     });

@@ -98,7 +98,9 @@ TEST_F(FunctionManager, FindsTheControlOfACall)
     EXPECT_EQ(manager.FindActiveXProgId(callWithOtherPrefix(L"5")), L"No.Such");
     EXPECT_THAT([&] { manager.FindActiveXClassId(Call(5)); }, Raises(ErrorCode::InvalidProgId, L"No.Such"));
     EXPECT_THAT([&] { manager.FindActiveXProgId(Call(4)); }, Raises(ErrorCode::FunctionNotFound, Call(4)));
-    EXPECT_THAT([&] { manager.FindActiveXProgId(callWithOtherPrefix(L"x")); }, Raises(ErrorCode::ComException));
+    // Only a whole number names a function: the platform's conversion would take 2.6 for 3.
+    for (const wchar_t* id : {L"x", L"2.6", L"3.4", L"", L"99999999999"})
+        EXPECT_THAT([&] { manager.FindActiveXProgId(callWithOtherPrefix(id)); }, Raises(ErrorCode::ComException)) << id;
 }
 
 TEST_F(FunctionManager, TheFrameHearsOfTheEndOfADeviceFunctionUnlessItIsPending)
