@@ -32,8 +32,8 @@ std::optional<std::wstring> Canonical(const xml::Node& node, const std::wstring&
     std::ranges::sort(attributes);
     std::ranges::sort(children);
     std::wstring text = L'<' + name;
-    for (const auto& [attributeName, value] : attributes)
-        text += L' ' + attributeName + L"=\"" + xml::Escape(value) + L'"';
+    for (const auto& [attributeName, value] : attributes) // a value stands behind its length, for it holds any text
+        text += L' ' + attributeName + L'=' + std::to_wstring(value.size()) + L':' + value;
     text += L'>';
     for (const std::wstring& child : children)
         text += child;
