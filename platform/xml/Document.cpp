@@ -84,6 +84,16 @@ ParseError DoctypeRefusal()
     return error;
 }
 
+// Where the text has a NUL, which XML does not allow: MSXML would read it only so far.
+ParseError NulRefusal(std::size_t position)
+{
+    ParseError error;
+    error.code = E_FAIL;
+    error.filePosition = static_cast<long>(position);
+    error.reason = L"A NUL character is not allowed.";
+    return error;
+}
+
 // Every detail is optional: what the parser cannot tell stays empty.
 ParseError LastError(IXMLDOMDocument2& document)
 {
@@ -327,6 +337,12 @@ Document Document::ParseFile(const std::filesystem::path& file, const SchemaCach
 
 void Document::Load(std::wstring_view text)
 {
+    // A sender may have counted a terminator in with the text; anything behind one is refused.
+    if (const std::size_t nul = text.find(L'\0'); nul != text.npos) {
+        if (text.find_first_not_of(L'\0', nul) != text.npos)
+            throw NulRefusal(nul);
+        text = text.substr(0, nul);
+    }
     if (HasDoctype(text))
         throw DoctypeRefusal();
     if (!*this)

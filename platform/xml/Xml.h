@@ -35,7 +35,8 @@ std::wstring Literal(std::wstring_view text);
 // exists: reuse them where texts come often.
 std::size_t DocumentsMade();
 
-// A text or file that is not well-formed, is not valid, or has a DOCTYPE. Positions are 0 when unknown.
+// A text or file that is not well-formed, is not valid, or has a DOCTYPE; also a text with a NUL that anything but
+// NULs follows. Positions are 0 when unknown.
 struct ParseError : std::runtime_error {
     ParseError() : std::runtime_error("Invalid XML format") {}
 

@@ -188,6 +188,15 @@ TEST(Xml, MalformedTextsAndDoctypesAreRefused)
     EXPECT_THROW(Document::ParseFile(file), xml::ParseError);
 }
 
+// MSXML would read a text only up to its first NUL.
+TEST(Xml, ATextWithANulIsRefusedUnlessOnlyTerminatorsFollowIt)
+{
+    using namespace std::string_view_literals;
+    for (const std::wstring_view text : {L"<a/>\0<b>"sv, L"<a/>\0\0 "sv, L"<a>x\0</a>"sv})
+        EXPECT_THROW(Document::Parse(text), xml::ParseError) << testing::PrintToString(std::wstring(text));
+    EXPECT_EQ(Document::Parse(L"<a/>\0\0"sv).Root().Name(), L"a");
+}
+
 TEST(Xml, AReusedDocumentForgetsItsPrefixes)
 {
     Document document;

@@ -386,6 +386,7 @@ TEST_F(DataSet, ARefusedParameterDocumentChangesNothing)
              L"<FDT" + namespaces +
                  L"><DtmDevice fdt:tag='FV-2'><ExportedVariables><fdt:DtmVariables><fdt:DtmVariable name=\"it's\"/>"
                  L"</fdt:DtmVariables></ExportedVariables></DtmDevice></FDT>",
+             WithTagAndAddress(dtm, L"FV-2", L"4").Xml() + L'\0' + L"<junk>",
              L"<FDT xmlns='x-schema:DTMParameterSchema.xml' xmlns:dt='x-schema:FDTDataTypesSchema.xml'>"
              L"<DtmDevice dt:tag='FV-2'><ExportedVariables><dt:DtmVariables><dt:DtmVariable name='reset_ps'/>"
              L"</dt:DtmVariables></ExportedVariables></DtmDevice></FDT>"})
@@ -394,7 +395,7 @@ TEST_F(DataSet, ARefusedParameterDocumentChangesNothing)
     const auto unreadable = ElementsAre(L"DTM-1", L"SetParameters not accepted: Invalid XML format");
     const auto unknown = ElementsAre(L"DTM-1", HasSubstr(L"Unknown exported variable"));
     EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
-                ElementsAre(unreadable, unreadable, unreadable, unknown, unknown));
+                ElementsAre(unreadable, unreadable, unreadable, unknown, unreadable, unknown));
 
     EXPECT_FALSE(IsDirty(dtm));
     EXPECT_EQ(dtm.Save(), before);
