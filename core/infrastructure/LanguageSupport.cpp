@@ -63,8 +63,9 @@ CLanguageSupport::Texts CLanguageSupport::ReadTexts(const xml::Node& document, c
     for (const xml::Node& locale : document.SelectAll(L"//locale")) {
         if (locale.Attribute(L"code") != code)
             continue;
+        // A text may end in a blank before what its callers append.
         if (const auto key = locale.Parent().Attribute(L"key"))
-            texts[*key] = locale.Text();
+            texts[*key] = locale.WrittenText();
     }
     return texts;
 }

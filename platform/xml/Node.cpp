@@ -303,6 +303,25 @@ std::wstring Node::Text() const
     return Dom::ValueOf(*this);
 }
 
+std::wstring Node::WrittenText() const
+{
+    switch (Dom::TypeOf(*this)) {
+    case NODE_ELEMENT:
+    case NODE_ENTITY_REFERENCE: {
+        std::wstring text;
+        for (const Node& child : ChildNodes())
+            text += child.WrittenText();
+        return text;
+    }
+    case NODE_ATTRIBUTE:
+    case NODE_TEXT:
+    case NODE_CDATA_SECTION:
+        return Dom::ValueOf(*this);
+    default: // comments and instructions
+        return {};
+    }
+}
+
 std::wstring Node::Xml() const
 {
     return ReadText(IsElement() ? SelfContained(*this) : *this, &IXMLDOMNode::get_xml);

@@ -66,8 +66,9 @@ public:
     std::wstring Name() const;     // with its prefix
     std::wstring BaseName() const; // without
     std::wstring NamespaceUri() const;
-    std::wstring Text() const; // an attribute's value, or all the text inside an element
-    std::wstring Xml() const;  // well-formed on its own: inherited prefixes are declared
+    std::wstring Text() const;        // an attribute's value, or all the text inside an element but its end blanks
+    std::wstring WrittenText() const; // the same with those blanks
+    std::wstring Xml() const;         // well-formed on its own: inherited prefixes are declared
 
     Document Owner() const;
     Node Parent() const;

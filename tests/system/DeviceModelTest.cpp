@@ -233,6 +233,19 @@ TEST(DeviceModel, AnUnknownVariableChangesNothingAndAKnownOneGoesOnline)
     EXPECT_EQ(event.Select(L"//ChangedTo/AuditTrailVariable/@fdt:display").Text(), L"42.0");
 }
 
+TEST(DeviceModel, AVariableThatCannotBeReadIsRefusedInASentence)
+{
+    const ModelDtm dtm;
+    const xml::Document document = dtm.Parameters();
+    const xml::Node variable = document.SelectWhere(L"//fdt:DtmVariable", L"name", L"temp_units");
+    variable.Select(L"fdt:StatusInformation").SetAttribute(L"writeAccess", L"1");
+    variable.Select(L".//fdt:Value").Remove();
+
+    dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml());
+    EXPECT_THAT(dtm.Frame().CallsTo(L"OnErrorMessage"),
+                ElementsAre(Contains(StartsWith(L"A variable could not be imported: .//fdt:Value"))));
+}
+
 TEST(DeviceModel, TheLayoutIsInstalledAndTranslated)
 {
     const ModelDtm dtm;

@@ -20,6 +20,7 @@ const std::wstring kTexts = LR"(<r>
   <t key="OPEN"><locale code="en">Shadowed</locale><locale code="de'">Auf</locale></t>
   <t key="OPEN"><locale code="en">Open &amp; &lt;go&gt;</locale></t>
   <t key="SHUT"><locale code="en">Shut</locale></t>
+  <t key="NOT_IMPORTED"><locale code="en">Not imported: </locale></t>
   <t><locale code="en">No key</locale></t>
 </r>)";
 
@@ -37,6 +38,7 @@ TEST(LanguageSupport, LooksUpTheTextsOfOneLanguage)
     EXPECT_EQ(language.GetText(L"OPEN"), L"Open & <go>");
     EXPECT_EQ(language.GetText(L"open"), L"##open");
     EXPECT_FALSE(language.HasText(L""));
+    EXPECT_EQ(language.GetText(L"NOT_IMPORTED") + L"x", L"Not imported: x"); // callers append to such a text
 
     language.SetLanguageFromString(kTexts, L"1031", true);
     EXPECT_EQ(language.GetText(L"OPEN"), L"Auf");
