@@ -40,6 +40,9 @@ enum class UpdateCode : std::int32_t {
     RequestStarted = 560,
     RequestDone = 561,
     RequestFailed = 562,
+    // It was meant for the positioner that the line had as it was queued, and another one may answer now: nothing of
+    // it went out to that one.
+    RequestNotSent = 563,
     // The line is about to be let go, or the frame moves the DTM to another address. A page stops at once what it has
     // started in the positioner; no text, or kEndsByAMove.
     CommunicationEnding = 570,

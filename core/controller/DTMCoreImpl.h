@@ -134,7 +134,7 @@ private:
     void DropRequests(const std::function<bool(const CommandRequest&)>& matches);
     // Those that wait and that a stop before a move overtakes, which would change what it changes after it.
     void DropUndoingRequests(const ViewRequest& stop);
-    void Abandon(const CommandRequest& request);
+    void Abandon(const CommandRequest& request, UpdateCode end = UpdateCode::RequestFailed);
     bool KeepForTheNewAddress(const ViewRequest& request, const CHartAccessSynchron::Hearing& before,
                               std::vector<CAuditService::CachedEvent>& changes);
     bool FlushQueue(); // true when it took a poll of the alarms
@@ -182,6 +182,8 @@ private:
     // The worker's own: where the line's count of requests that the device may have carried out stood when the write
     // under way went out, once all that it leaves to the device was read.
     std::optional<std::uint64_t> m_writeSentAt;
+    // The worker's own: the request under way was refused unsent, for the positioner that may answer now.
+    bool m_overtaken = false;
     // The worker's own: the stops that no device answered at the address that the DTM leaves, for the new one.
     std::vector<ViewRequest> m_stopsForTheNewAddress;
 

@@ -572,7 +572,7 @@ void CDTMCoreImpl::DropUndoingRequests(const ViewRequest& stop)
                std::ranges::any_of(std::views::keys(view->values), [&](Param id) { return stop.values.contains(id); });
     };
     for (const CommandRequest& request : m_queue.TakeIf(undoes)) {
-        Abandon(request);
+        Abandon(request, UpdateCode::RequestNotSent);
         ReportUnheardFailure(std::get<ViewRequest>(request));
     }
 }
@@ -584,14 +584,14 @@ void CDTMCoreImpl::DropRequests(const std::function<bool(const CommandRequest&)>
         Abandon(request);
 }
 
-void CDTMCoreImpl::Abandon(const CommandRequest& request)
+void CDTMCoreImpl::Abandon(const CommandRequest& request, UpdateCode end)
 {
     if (const auto* view = std::get_if<ViewRequest>(&request)) {
         if (!view->auditEvents.empty())
             m_device->model.GetAudit().ReturnCachedChanges(view->auditEvents, false);
         if (IsCoveringRead(*view))
             m_device->model.GetCommunication().GetOptimizer().InvalidateCommand(ParameterOf(*view));
-        Report(*view, UpdateCode::RequestFailed);
+        Report(*view, end);
     } else if (const auto* transfer = std::get_if<TransferRequest>(&request)) {
         AbandonTransfer(*transfer);
     }
@@ -669,7 +669,14 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         m_device->model.GetAudit().JoinReturnedChanges(changes);
     bool done = false;
     m_writeSentAt.reset();
+    m_overtaken = false;
     const auto wentOut = [&] { return m_writeSentAt && m_access.RequestsPerhapsCarriedOut() != *m_writeSentAt; };
+    // What was meant for the positioner that the line had as it was queued and reached none: the view says so rather
+    // than of a failure, for another positioner may answer now.
+    bool refusedElsewhere = false;
+    const auto failure = [&] {
+        return (m_overtaken || refusedElsewhere) && !wentOut() ? UpdateCode::RequestNotSent : UpdateCode::RequestFailed;
+    };
     CParameters& parameters = m_device->model.GetParameters();
     const auto answerAsAskedAt = [&](std::optional<std::uint64_t> choices) {
         const std::scoped_lock lock(parameters.GetLock());
@@ -685,6 +692,11 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         // Taken before the request is held against the line: a move that comes later leads it nowhere else.
         const CHartAccessSynchron::AddressOnly address(
             m_access, IsBoundToItsLine(request) ? std::optional(m_access.ConnectAddress()) : std::nullopt);
+        const struct Refusal {
+            const CHartAccessSynchron::AddressOnly& address;
+            bool& refused;
+            ~Refusal() { refused = address.HasRefusedAnother(); }
+        } refusal{address, refusedElsewhere};
         done = HandleViewRequest(request);
         if (done && request.covering)
             request.covering->Succeed();
@@ -697,7 +709,7 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         if (!changes.empty())
             m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), wentOut());
         WithdrawUnitsNotTaken(request);
-        Report(request, UpdateCode::RequestFailed);
+        Report(request, failure());
         ReportUnheardFailure(request);
         throw;
     }
@@ -717,7 +729,7 @@ void CDTMCoreImpl::RunViewRequest(const ViewRequest& request)
         else
             m_device->model.GetAudit().ReturnCachedChanges(std::move(changes), wentOut());
     }
-    Report(request, done ? UpdateCode::RequestDone : UpdateCode::RequestFailed);
+    Report(request, done ? UpdateCode::RequestDone : failure());
     if (!done)
         ReportUnheardFailure(request);
 }
@@ -824,6 +836,7 @@ bool CDTMCoreImpl::HandleDeviceRequest(const ViewRequest& request)
     if (IsOvertakenByANewLine(request)) {
         LogTagged(LogLevel::Error, L"A request was not sent: another positioner may answer now",
                   L"It waited while the frame set a new line or moved the DTM");
+        m_overtaken = true;
         return false;
     }
     using Kind = CommunicationRequest::Kind;

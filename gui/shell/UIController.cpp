@@ -57,7 +57,7 @@ void CUIController::ShowHelp()
 
 void CUIController::OnUpdate(UpdateCode code, std::wstring_view text)
 {
-    if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
+    if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed || code == UpdateCode::RequestNotSent)
         OnLeftWriteEnded(code, text);
     if (code == UpdateCode::DtmInfo)
         OnDtmInfo(text);
@@ -122,6 +122,8 @@ void CUIController::OnLeftWriteEnded(UpdateCode code, std::wstring_view ticket)
     m_leftWrites.erase(left);
     if (code == UpdateCode::RequestFailed)
         m_areas.status.SetText(m_texts.GetText(L"LEFT_WRITE_FAILED"));
+    else if (code == UpdateCode::RequestNotSent)
+        m_areas.status.SetText(m_texts.GetText(L"LEFT_WRITE_NOT_SENT"));
     else if (parameter && m_editModel)
         com::Guard([&] { m_editModel->OnWritten(*parameter); });
 }

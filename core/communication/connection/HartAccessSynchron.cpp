@@ -173,6 +173,13 @@ CHartAccessSynchron::AddressOnly::AddressOnly(CHartAccessSynchron& access, std::
         return;
     const std::scoped_lock lock(m_access.m_mutex);
     m_access.m_onlyAddress = address;
+    m_access.m_anotherAddressRefused = false;
+}
+
+bool CHartAccessSynchron::AddressOnly::HasRefusedAnother() const
+{
+    const std::scoped_lock lock(m_access.m_mutex);
+    return m_only && m_access.m_anotherAddressRefused;
 }
 
 CHartAccessSynchron::AddressOnly::~AddressOnly()
@@ -227,9 +234,11 @@ void CHartAccessSynchron::Reconnect()
             std::unique_lock lock(m_mutex);
             m_confirmed = false;
             const std::uint8_t address = m_keptAddress.value_or(m_arguments.shortAddress);
-            if (m_onlyAddress && *m_onlyAddress != address)
+            if (m_onlyAddress && *m_onlyAddress != address) {
+                m_anotherAddressRefused = true;
                 throw CBaseException(ErrorCode::DeviceTypeNotSupported,
                                      L"The request was meant for the positioner at the address that the DTM has left");
+            }
             const std::wstring request = CHartXMLBuilder::ConnectRequest(
                 m_arguments.tag, address, m_arguments.systemTag, m_arguments.schemaVersion);
             lock.unlock();

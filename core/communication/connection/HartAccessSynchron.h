@@ -137,6 +137,9 @@ public:
         AddressOnly(const AddressOnly&) = delete;
         AddressOnly& operator=(const AddressOnly&) = delete;
 
+        // Whether a connection to another address has been refused meanwhile.
+        bool HasRefusedAnother() const;
+
     private:
         CHartAccessSynchron& m_access;
         const bool m_only;
@@ -231,6 +234,7 @@ private:
     bool m_configurationChanged = false;    // as the last answer on this line told
     std::optional<std::uint8_t> m_keptAddress;
     std::optional<std::uint8_t> m_onlyAddress; // while a connection may be made to that address alone
+    bool m_anotherAddressRefused = false;      // since m_onlyAddress was set
     unsigned m_addressKeeps = 0;
     std::deque<std::wstring> m_references; // of the last connections of this line, the newest last
 };

@@ -25,6 +25,6 @@ void CDevicePage::OnNotification(UpdateCode code, std::wstring_view text)
     }
     CPage::OnNotification(code, text);
     // The header shows the state that a request has left, whether it succeeded or not.
-    if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
+    if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed || code == UpdateCode::RequestNotSent)
         m_header.Refresh();
 }

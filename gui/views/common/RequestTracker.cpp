@@ -174,9 +174,6 @@ void CRequestTracker::Proceed(Job& job)
         job.phase = Phase::Queued;
         job.ticket = m_ticketPrefix + std::to_wstring(++m_tickets);
         job.heard = {};
-        job.deviceChanges = m_page.Device().deviceChanges;
-        job.lineEnded = m_page.Device().lineEnded;
-        job.startedAt.reset();
         job.result.responseCode = 0;
         job.result.message.clear();
         if (request.kind == Kind::ReadArray)
@@ -209,14 +206,15 @@ void CRequestTracker::OnNotification(UpdateCode code, std::wstring_view text)
             if (job.phase != Phase::Ended && job.phase != Phase::Waiting && text == std::to_wstring(job.Current().id))
                 job.heard.valueAnnounced = true;
         }
-    } else if (code >= UpdateCode::RequestStarted && code <= UpdateCode::RequestFailed) {
+    } else if (code >= UpdateCode::RequestStarted && code <= UpdateCode::RequestNotSent) {
         const auto job = std::ranges::find(m_jobs, text, &Job::ticket);
         if (job == m_jobs.end() || job->phase == Phase::Ended)
             return;
-        if (code == UpdateCode::RequestStarted) {
+        if (code == UpdateCode::RequestStarted)
             job->phase = Phase::Running;
-            job->startedAt = m_page.Device().deviceChanges;
-        } else
+        else if (code == UpdateCode::RequestNotSent)
+            End(*job, RequestOutcome::Failed, m_page.Translate(L"{REQUEST_FOR_THE_LAST_POSITIONER}"));
+        else
             OnRequestEnded(*job, code == UpdateCode::RequestDone);
         DeliverResults();
     } else if (const auto job = std::ranges::find(m_jobs, Phase::Running, &Job::phase); job != m_jobs.end()) {
@@ -267,16 +265,6 @@ void CRequestTracker::OnRequestEnded(Job& job, bool done)
             outcome = RequestOutcome::Failed;
     } else if (!done || (kind == Kind::Read && !job.heard.valueAnnounced)) // a read may have relied on another
         outcome = job.result.responseCode != 0 ? RequestOutcome::Refused : RequestOutcome::Failed;
-
-    // What would change the device and waited while a new line began or the frame moved the DTM is not sent to the
-    // positioner that may answer now, and no device has answered it. Not so a stop that a page sends as it hears that
-    // the line ends, which goes out where its work ran, nor what the core had begun before: it may have reached the
-    // positioner at the old address, which gave no answer.
-    const bool startedAfter = !job.startedAt || *job.startedAt != job.deviceChanges;
-    const bool overtaken = !job.lineEnded && job.deviceChanges != m_page.Device().deviceChanges && startedAfter;
-    const bool unanswered = !job.heard.responseCodeTold && !job.heard.bulkResult;
-    if (outcome == RequestOutcome::Failed && overtaken && unanswered && job.Current().ChangesDevice())
-        return End(job, outcome, m_page.Translate(L"{REQUEST_FOR_THE_LAST_POSITIONER}"));
     if (outcome != RequestOutcome::Success)
         return End(job, outcome, job.result.message);
     ++job.result.step;

@@ -59,11 +59,6 @@ private:
         std::wstring ticket;
         Evidence heard;
         RequestResult result;
-        // As the current request was given to the core: the new lines and moves, and whether the line had ended. And
-        // the new lines and moves as the core was heard to begin it.
-        unsigned deviceChanges = 0;
-        bool lineEnded = false;
-        std::optional<unsigned> startedAt;
 
         const Request& Current() const { return requests[result.step]; }
     };

@@ -139,29 +139,54 @@ TEST_F(Connection, AMoveDuringTheCheckOfTheDeviceLetsAnyPositionerOfTheKindAnswe
 
 // A connection that is being made as the frame moves the DTM reaches the old address, where another positioner may
 // answer, and is let go. The write that waits for it was meant for the positioner that the line had: it goes out at
-// neither address, as a write that waits in the queue, and one typed after the move goes to the new one.
+// neither address, as a write that waits in the queue, and its ticket says so. One typed after the move goes to the new
+// address.
 TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesAWriteToNeitherAddress)
 {
-    const double cutOff = device.Get("CutOffLow");
-    SetValue(Param::CutOffLow, L"1");
-    EXPECT_TRUE(Execute(ViewCommand::Tracked, L"waited;" + std::to_wstring(ToNumber(ViewCommand::WriteParameter)) +
-                                                  L";" + std::to_wstring(ToNumber(Param::CutOffLow))));
-    ASSERT_TRUE(WaitUntil([&] { return !ConnectedAddresses(*channel).empty(); }));
-    ASSERT_FALSE(dtm.Frame().Count(L"OnOnlineStateChanged")) << "the connection was made before the move";
-    MoveTo(L"7");
+    const auto tracked = [](ViewCommand command, const std::wstring& text) {
+        return L"waited;" + std::to_wstring(ToNumber(command)) + L";" + text;
+    };
+    const auto bulk = [&](BulkFrame frame, int dataId, const std::wstring& data) {
+        return tracked(ViewCommand::BulkRequest, L"<BulkUpDownLoadRequest frameId='" +
+                                                     std::to_wstring(ToNumber(frame)) + L"' dataId='" +
+                                                     std::to_wstring(dataId) + L"' data='" + data + L"'/>");
+    };
+    const struct {
+        const char* name;
+        std::wstring request;
+        std::function<double(positioner::Positioner&)> written;
+    } cases[] = {
+        {"parameter", tracked(ViewCommand::WriteParameter, std::to_wstring(ToNumber(Param::CutOffLow))),
+         [](positioner::Positioner& device) { return device.Get("CutOffLow"); }},
+        {"group", bulk(BulkFrame::WriteGroup, 27, L""),
+         [](positioner::Positioner& device) { return device.Get("MaxLinkagePlay"); }},
+        {"array", bulk(BulkFrame::DownloadArray, 225, L"0102"),
+         [](positioner::Positioner& device) { return static_cast<double>(device.ArrayData(225).size()); }},
+    };
+    for (const auto& [name, request, written] : cases) {
+        SCOPED_TRACE(name);
+        OtherDtm line; // not yet connected
+        const double before = written(line.device);
+        line.SetValue(Param::CutOffLow, L"1");
+        line.SetValue(Param::MaxLinkagePlay, L"7");
+        EXPECT_TRUE(line.Execute(ViewCommand::Tracked, request));
+        ASSERT_TRUE(WaitUntil([&] { return !ConnectedAddresses(*line.channel).empty(); }));
+        ASSERT_FALSE(line.dtm.Frame().Count(L"OnOnlineStateChanged")) << "the connection was made before the move";
+        line.MoveTo(L"7");
 
-    Settle();
-    EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"0"));
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "disconnect"));
-    EXPECT_EQ(device.Get("CutOffLow"), cutOff);
-    EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
-                ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"waited")));
+        line.Settle();
+        EXPECT_THAT(ConnectedAddresses(*line.channel), ElementsAre(L"0"));
+        EXPECT_THAT(line.TakeTraffic(), ElementsAre("connect", "disconnect"));
+        EXPECT_EQ(written(line.device), before);
+        EXPECT_THAT(line.TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestNotSent),
+                    ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestNotSent), L"waited")));
 
-    Write(Param::CutOffLow, L"1");
-    Settle();
-    EXPECT_THAT(ConnectedAddresses(*channel), ElementsAre(L"7"));
-    EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", StartsWith("186 ")));
-    EXPECT_EQ(device.Get("CutOffLow"), 1);
+        line.Write(Param::CutOffLow, L"1");
+        line.Settle();
+        EXPECT_THAT(ConnectedAddresses(*line.channel), ElementsAre(L"7"));
+        EXPECT_THAT(line.TakeTraffic(), ElementsAre("connect", "0", StartsWith("186 ")));
+        EXPECT_EQ(line.device.Get("CutOffLow"), 1);
+    }
 }
 
 // While the line was down, the positioner may have been replaced by one of another type or maker, or by another of
@@ -412,8 +437,8 @@ TEST_F(Connection, WhatWaitsAsTheFrameMovesTheDtmAndWouldChangeThePositionerGoes
 
         EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 disconnect"));
         EXPECT_EQ(other.Get("ServiceMode"), kInService);
-        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
-                    ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestFailed), L"waited")));
+        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestNotSent),
+                    ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestNotSent), L"waited")));
         channel->TakeTraffic();
     }
     Execute(ViewCommand::PollAllAlarms);
@@ -432,7 +457,7 @@ TEST_F(Connection, AHartCommandThatWaitsAsTheFrameMovesTheDtmGoesOnOnlyIfItReads
         UpdateCode end;
     } cases[] = {
         {CommandNumber::ReadCutOff, {"0 disconnect", "9 connect", "9 0", "9 187 00"}, UpdateCode::RequestDone},
-        {CommandNumber::WriteCutOff, {"0 disconnect"}, UpdateCode::RequestFailed},
+        {CommandNumber::WriteCutOff, {"0 disconnect"}, UpdateCode::RequestNotSent},
     };
     positioner::Positioner other;
     other.Set("DeviceId", 0x054321);
@@ -451,7 +476,7 @@ TEST_F(Connection, AHartCommandThatWaitsAsTheFrameMovesTheDtmGoesOnOnlyIfItReads
         Settle();
 
         EXPECT_EQ(channel->TrafficByAddress(), traffic);
-        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestNotSent),
                     ElementsAre(FieldsAre(ToNumber(end), L"waited")));
         channel->TakeTraffic();
     }

@@ -1132,6 +1132,31 @@ TEST_F(Configuration, AnApplyThatWaitsAsTheFrameMovesTheDtmTellsWhyNothingWasWri
     EXPECT_THAT(Text(kHart.status), StartsWith(L"Another positioner may answer now"));
 }
 
+// So does the status bar for a page that was left while its write waited.
+TEST_F(Configuration, AWriteLeftWaitingAsTheFrameMovesTheDtmIsToldAsUnsent)
+{
+    Open(kHart);
+    const std::string message = Device().Text("Message");
+    Type(Field(638), L"HELLO");
+    Device().Inject(
+        [&](const auto& serve) {
+            Click(Field(kHart.apply));
+            bench->GetView().SelectPage(kUnits.view);
+            bench->dtm.MoveTo(L"9");
+            return serve();
+        },
+        Command(12), {.times = 1});
+    const auto access = bench->dtm.Object().Query<IDTMParameterAccess>();
+    VARIANT_BOOL taken = VARIANT_FALSE;
+    com::Check(access->ExecuteCommand(2, ToNumber(ViewCommand::ReadParameter),
+                                      com::Bstr(std::to_wstring(ToNumber(Param::Message))), &taken));
+    bench->Settle();
+
+    EXPECT_THAT(Device().TakeWrites(), IsEmpty());
+    EXPECT_EQ(Device().Text("Message"), message);
+    EXPECT_THAT(bench->GetView().StatusText(), HasSubstr(L"another positioner may answer now"));
+}
+
 // A write that the old address took as the frame moved the DTM may have been carried out there, though no answer came:
 // the page doesn't say that nothing was sent.
 TEST_F(Configuration, AnApplyUnderWayAsTheFrameMovesTheDtmIsNotToldAsUnsent)
