@@ -1,3 +1,6 @@
+#include "common/Param.h"
+#include "common/ToNumber.h"
+#include "common/ViewCommand.h"
 #include "gui/views/common/HeaderIds.h"
 #include "platform/com/Variant.h"
 #include "platform/idl/Dtm.h"
@@ -344,6 +347,40 @@ TEST_F(ValveTestsTest, StartsNoTestAfterAnotherControlHasAppliedOtherSettings)
         ASSERT_EQ(Text(changed), appliedByTheOther);
         EXPECT_FALSE(IsEnabled(page.start));
         Click(page.apply);
+        EXPECT_TRUE(IsEnabled(page.start));
+        ASSERT_TRUE(bench.CloseView());
+    }
+}
+
+// A value that another control has applied may have more digits than the page shows. The page has not touched it: its
+// Apply leaves it as the positioner has it, and its plan is of that.
+TEST_F(ValveTestsTest, ApplyLeavesWhatAnotherControlHasAppliedAsThePositionerHasIt)
+{
+    const struct {
+        Page page;
+        int field;
+        Param parameter;
+        int group;
+        const char* variable;
+        const wchar_t* shown;
+    } cases[] = {{kMultiStep, 212, Param::MultiStepLength, 10, "MultiStepLength", L"2.3"},
+                 {kPartialStroke, 573, Param::PstMaxWaitingTime, 12, "PstMaxWaitingTime", L"2.3"}};
+    for (const auto& [tested, field, parameter, group, variable, shown] : cases) {
+        SCOPED_TRACE(tested.view);
+        Open(tested);
+        // As another control applies it
+        const long online = 2;
+        EXPECT_EQ(bench.dtm.Ask(&IDTMParameterAccess::SetParameterValue, online, ToNumber(parameter), L"2345"), L"");
+        EXPECT_TRUE(
+            bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, online, ToNumber(ViewCommand::BulkRequest),
+                          L"<BulkUpDownLoadRequest frameId='3' dataId='" + std::to_wstring(group) + L"' data=''/>"));
+        bench.Settle();
+        ASSERT_EQ(bench.device.Get(variable), 2345);
+        ASSERT_EQ(Text(field), shown);
+
+        Click(page.apply);
+        EXPECT_EQ(Text(page.status), L"");
+        EXPECT_EQ(bench.device.Get(variable), 2345);
         EXPECT_TRUE(IsEnabled(page.start));
         ASSERT_TRUE(bench.CloseView());
     }

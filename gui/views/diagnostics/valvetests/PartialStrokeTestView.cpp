@@ -284,6 +284,7 @@ void CPartialStrokeTestView::OnParameter(Param parameter)
 {
     if (m_state == State::Ready && m_settings.HasChangedSinceShown(parameter))
         OnSettingsChanged();
+    m_settings.TakeAsShown(parameter);
 }
 
 void CPartialStrokeTestView::ReadSettings()

@@ -130,6 +130,17 @@ bool CTestSettings::HasChangedSinceShown(Param parameter) const
     return field->list->Selection() != m_page.IntegerOf(parameter) - field->setting.firstCode;
 }
 
+void CTestSettings::TakeAsShown(Param parameter)
+{
+    const auto field = std::ranges::find(m_fields, parameter, [](const Field& each) { return each.setting.parameter; });
+    if (field == m_fields.end() || !field->control)
+        return;
+    const CParameterDescriptor& description = m_page.Describe(parameter);
+    if (description.IsAvailable() && !description.IsModified() && !field->control->IsModified() &&
+        !field->control->GetEdit().IsModified())
+        field->shownFrom = description.GetValue();
+}
+
 int CTestSettings::Chosen(Param list) const
 {
     const Field& field = Find(list);

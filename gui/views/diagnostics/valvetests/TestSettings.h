@@ -57,6 +57,10 @@ public:
     // Whether the data set holds another value of the setting than the field was last shown from it, as after an
     // Apply of another control on the DTM. False for a parameter that is no setting of the page.
     bool HasChangedSinceShown(Param parameter) const;
+    // The core has announced a value, and the field that the user has not touched since shows it now, as after an Apply
+    // of another control: the field is shown from that value, which Apply leaves as the device gives it though it has
+    // more digits than are shown. Not so a value that a view has chosen and the device has not confirmed.
+    void TakeAsShown(Param parameter);
     // The value of the selected entry; below that of the first when there is none.
     int Chosen(Param list) const;
     // Gives the data set what the fields hold, and leaves out those that are empty or untouched. Answers the core's

@@ -157,6 +157,7 @@ void CValveTestView::OnParameter(Param parameter)
 {
     if (m_state == State::Ready && m_settings.HasChangedSinceShown(parameter))
         OnSettingsChanged();
+    m_settings.TakeAsShown(parameter);
 }
 
 void CValveTestView::Apply()
