@@ -179,8 +179,9 @@ TEST_F(ValveTestsTest, DrawsEveryPlannedPositionThatThePositionerSent)
     }
 }
 
-// The chart shows what the positioner has made of the settings, even a test of more milliseconds than an int holds.
-TEST_F(ValveTestsTest, ASmallStepTestThatThePositionerMakesLongerThanMonthsIsPlannedSo)
+// The chart shows what the positioner has made of the settings, even a test of more milliseconds than an int holds. The
+// positioner records no more than about 270 s of it: such a test is refused as the settings typed for it would be.
+TEST_F(ValveTestsTest, ATestThatThePositionerMakesLongerThanItRecordsIsPlannedSoAndNotStarted)
 {
     Open(kSmallStep);
     bench.device.With([](positioner::Device& device) {
@@ -194,6 +195,23 @@ TEST_F(ValveTestsTest, ASmallStepTestThatThePositionerMakesLongerThanMonthsIsPla
     EXPECT_EQ(Text(page.status), L"");
     // 2 × 256 × 255 steps of 65.535 s after the pre-test time of 4 s, and a step's room at either end
     EXPECT_THAT(Text(page.chart), HasSubstr(L"Time [s]: -65.535 to 8.55632e+06\n"));
+    EXPECT_TRUE(FrameShowed(L"greater than 270 seconds"));
+    EXPECT_FALSE(IsEnabled(page.start));
+    ASSERT_TRUE(bench.CloseView());
+
+    // 2 × 15 s × 10 cycles where 9 were applied: 300 s
+    constexpr int kStepLength = 212;
+    Open(kMultiStep);
+    bench.device.With([](positioner::Device& device) {
+        device.OnWrite(positioner::Group(10), [&device] { device.Set("MultiStepCycles", 10); });
+    });
+    frame::Type(bench[kStepLength], L"15");
+    frame::Type(bench[215], L"9");
+    const std::size_t told = bench.dtm.Frame().Count(L"UserDialog");
+    Click(page.apply);
+    EXPECT_EQ(bench.device.Get("MultiStepCycles"), 10);
+    EXPECT_EQ(bench.dtm.Frame().Count(L"UserDialog"), told + 1);
+    EXPECT_FALSE(IsEnabled(page.start));
 }
 
 TEST_F(ValveTestsTest, TheRampTestRunsAndItsCurvesSurviveSaveClearAndLoad)

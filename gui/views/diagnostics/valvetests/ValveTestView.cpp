@@ -178,9 +178,13 @@ void CValveTestView::Apply()
         Enter(State::Editing);
         if (!result)
             return m_status.SetError(result.message);
-        // The test will run with what the positioner has made of the settings.
+        // The test will run with what the positioner has made of the settings, which may be longer than it records.
         m_settings.ShowValues();
         TakePlan();
+        if (m_plan.IsTooLong()) {
+            SetItem(L"TestTooLong", kTooLong);
+            return;
+        }
         Enter(State::Ready);
     });
 }
