@@ -52,6 +52,9 @@ enum class UpdateCode : std::int32_t {
     // The positioner has reported a cold start: it has lost what it was doing, such as a calibration or a test; no
     // text.
     DeviceRestarted = 572,
+    // After a move: the connection to the address that the DTM left has closed. What came on it since the move was the
+    // last positioner's, and from now on only the one at the new address answers; no text.
+    LeftAddressClosed = 573,
 
     MethodPage = 5000,
     MethodFinished = 5001,

@@ -193,6 +193,8 @@ void CDTMCoreImpl::CloseConnection(const CloseConnectionRequest& request)
     const bool keptForALaterMove = !m_access.LetAddressGo(keeps);
     if (request.moved)
         EndEarlierLine();
+    if (request.moved && !keptForALaterMove)
+        Guard([this] { GetUIManager().BroadcastNotification(UpdateCode::LeftAddressClosed); });
     // The stops that no device answered at the old address go first to the new one, as they would have gone to the old:
     // the same bytes, though the close has forgotten what the old address brought. Where a later move keeps the address
     // for its own stops, they wait for its close, and go to the address that it names. The end of the line takes them,

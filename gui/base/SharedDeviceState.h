@@ -36,8 +36,10 @@ struct CSharedDeviceState {
     unsigned deviceChanges = 0; // the new lines and moves since the control opened, each of which may lead elsewhere
     // The count of those as the start-up page last read the set-up; none until it has.
     std::optional<unsigned> startUpReadAt;
-    bool lineEnded = false;             // and no new line or address has begun since: the core takes no request
-    bool endsByAMove = false;           // the line that ended last: what waits in the core goes out at the new address
+    bool lineEnded = false;   // and no new line or address has begun since: the core takes no request
+    bool endsByAMove = false; // the line that ended last: what waits in the core goes out at the new address
+    // After a move, until the connection to the old address has closed: what it brings is the last positioner's.
+    bool leftAddressAnswers = false;
     bool optimizedDataExchange = false; // the firmware reports its version (20050) and so has the faster commands
     bool clockSynchronised = false;     // the device clock was set since the line or address changed
     bool pollingEnabled = true;

@@ -114,8 +114,11 @@ void CEditModel::OnUpdate(UpdateCode code, std::wstring_view text)
     else if (code == UpdateCode::CommunicationEnding) {
         m_deviceState.lineEnded = true;
         m_deviceState.endsByAMove = text == kEndsByAMove;
+    } else if (code == UpdateCode::LeftAddressClosed) {
+        m_deviceState.leftAddressAnswers = false;
     } else if (code == UpdateCode::DeviceMayHaveChanged) { // before the view hears of it
         ++m_deviceState.deviceChanges;
+        m_deviceState.leftAddressAnswers = m_deviceState.lineEnded && m_deviceState.endsByAMove;
         m_deviceState.lineEnded = false;
         m_deviceState.inServiceKnown = false;
         m_deviceState.clockSynchronised = false; // that clock was the last positioner's
@@ -149,8 +152,10 @@ void CEditModel::OnDtmState(std::wstring_view state)
 {
     const bool released = state == L"Configured";
     // The pages hear of the end of a line on which the DTM exchanged something; without that, this tells them.
-    if (released)
+    if (released) {
         m_deviceState.lineEnded = true;
+        m_deviceState.leftAddressAnswers = false;
+    }
     if (std::exchange(m_lineReleased, released) && !released && CAlarmWatch::IsWatched(Core()))
         Execute(ViewCommand::StartAlarmPolling);
 }
@@ -165,7 +170,7 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
     com::Check(Core().GetParameterControlData(ToNumber(m_category), ToNumber(parameter), &kind, controlData.Put()));
     // The online answer just read also tells whether the mode is the device's: the core is not asked again. A mode
     // that the device has given or confirmed is noted whichever page, or other control, asked for it, for every header
-    // to show it; one that a page has only chosen is not.
+    // to show it; one that a page has only chosen is not, nor one that the address that a move left still brings.
     if (m_descriptions && TellsDeviceMode(parameter)) {
         CParameterDescriptor* taken =
             m_category == DataSet::Online ? m_descriptions->Take(parameter, kind, controlData.Text()) : nullptr;
@@ -174,7 +179,7 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
         const std::optional<double> given = taken && taken->IsAvailable() && !taken->IsModified()
                                                 ? CConversions::try_double(taken->GetValue())
                                                 : std::nullopt;
-        if (given && NamesDeviceMode(parameter, ClampedToInt(*given))) {
+        if (given && !m_deviceState.leftAddressAnswers && NamesDeviceMode(parameter, ClampedToInt(*given))) {
             const NumberReader online = OnlineNumbers();
             NoteDeviceFact(m_deviceState, m_units, parameter,
                            [&](Param read) { return read == parameter ? *given : online(read); });

@@ -1,3 +1,6 @@
+#include "common/BulkData.h"
+#include "common/ToNumber.h"
+#include "common/ViewCommand.h"
 #include "gui/views/common/HeaderIds.h"
 #include "gui/views/dashboard/DashboardIds.h"
 #include "platform/idl/Dtm.h"
@@ -307,6 +310,52 @@ TEST_F(TwoControls, TheOtherControlShowsTheServiceModeThatACalibrationHasSet)
     ASSERT_EQ(bench.device.Get("ServiceMode"), kOutOfService);
     Pass(2s);
     EXPECT_EQ(frame::TextOf(InOther(header_id::kService)), L"OOS");
+}
+
+// The headers show the modes of the positioner that answers. What the old address brings after a move is the last
+// positioner's, whichever control asked for it: no header shows it, and once the connection there has closed, none
+// shows a mode until one is read at the new address.
+TEST_F(TwoControls, NoHeaderShowsTheModesThatTheOldAddressBringsAfterAMove)
+{
+    const auto read = [&] {
+        EXPECT_TRUE(bench.dtm.Ask(&IDTMParameterAccess::ExecuteCommand, kOnline, ToNumber(ViewCommand::BulkRequest),
+                                  L"<BulkUpDownLoadRequest frameId='5' dataId='" +
+                                      std::to_wstring(ToNumber(Group::Dashboard)) + L"' data=''/>"));
+    };
+    // Each header as limp-home, setpoint mode and service mode
+    const auto headers = [&] {
+        std::vector<std::wstring> shown;
+        for (const auto& find : {std::function<HWND(int)>([&](int id) { return bench[id]; }),
+                                 std::function<HWND(int)>([&](int id) { return InOther(id); })}) {
+            shown.push_back((IsWindowVisible(find(header_id::kLimpHome)) ? L"F M " : L"") +
+                            frame::TextOf(find(header_id::kControlMode)) + L" " +
+                            frame::TextOf(find(header_id::kService)));
+        }
+        return shown;
+    };
+    positioner::Positioner newcomer;
+    newcomer.Set("DeviceId", 0x054321);
+    newcomer.Set("StatusBits", 0x22); // in service, by the DTM
+    bench.channel->PlaceDevice(0);
+    bench.channel->AddDevice(9, newcomer);
+    bench.device.Set("StatusBits", 0x11); // limp-home, out of service, local
+    bench.ShowPage(kValve);
+    OpenOther();
+    ShowInOther(kValve);
+    read();
+    Pass(2s);
+    ASSERT_THAT(headers(), Each(Eq(L"F M LO OOS")));
+
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); },
+                        positioner::Group(ToNumber(Group::Dashboard)), {.times = 1});
+    read();
+    Pass(2s);
+    EXPECT_THAT(headers(), Each(Eq(L" ")));
+
+    read();
+    Pass(2s);
+    EXPECT_THAT(headers(), Each(Eq(L"DTM SRV")));
+    bench.channel->RemoveDevice(9);
 }
 
 // Leaving the page of a test aborts it, and the other control may act again at once.
