@@ -122,8 +122,10 @@ bool CAuditService::SignalTransaction(bool start, std::wstring_view failure)
     bool accepted = false;
     if (m_started)
         Attempt(failure, [&] { accepted = m_frame.SignalAuditTrailTransaction(start); });
-    if (accepted)
-        m_transactionOpen = start;
+    if (accepted) {
+        const std::scoped_lock lock(m_mutex);
+        m_openTransactions = start ? m_openTransactions + 1 : std::max(m_openTransactions - 1, 0);
+    }
     return accepted;
 }
 
@@ -137,9 +139,10 @@ void CAuditService::Send(const std::wstring& event, std::wstring_view failure)
     });
 }
 
-void CAuditService::EnsureAuditTransactionStarted() const
+void CAuditService::EnsureAuditTransactionStarted()
 {
-    if (!m_transactionOpen)
+    const std::scoped_lock lock(m_mutex);
+    if (m_openTransactions == 0)
         throw CBaseException(ErrorCode::NotSpecified, LanguageText(L"AUDIT_TRAIL_NOT_STARTED"));
 }
 

@@ -80,13 +80,15 @@ private:
     static std::wstring ChangeEvent(const CParameterBase& parameter, const std::wstring& from, const std::wstring& to);
     bool SignalTransaction(bool start, std::wstring_view failure);
     void Send(const std::wstring& event, std::wstring_view failure);
-    void EnsureAuditTransactionStarted() const;
+    void EnsureAuditTransactionStarted();
     void Cache(DataSet dataSet, Param parameter, const std::wstring& event);
 
     IDTMNotification& m_frame;
     std::atomic<bool> m_started = false;
-    std::atomic<bool> m_transactionOpen = false;
     std::mutex m_mutex;
+    // The frame's thread and the worker open transactions of their own: one may open and close its own while the
+    // other's is open, which stays open until its own end.
+    int m_openTransactions = 0;
     std::vector<CachedEvent> m_cachedEvents;
     std::uint64_t m_edits = 0;
     std::map<Param, std::uint64_t> m_replaced; // by the device: when, in the order of the edits

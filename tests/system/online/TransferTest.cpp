@@ -443,6 +443,25 @@ TEST_F(Transfer, ACancelThatComesDuringTheLastWriteIsTooLate)
     EXPECT_THAT(DtmInfo(L"tag"), StartsWith(L"PV-7"));
 }
 
+// The frame takes a value back into the DTM while a download is on the line: the import's audit transaction opens and
+// closes inside the download's, which must still record how the download ended.
+TEST_F(Transfer, AValueImportedDuringADownloadLeavesTheDownloadInTheAuditTrail)
+{
+    const xml::Document document = xml::Document::Parse(dtm.Ask(&IDtmParameter::GetParameters, L"FDT"));
+    const xml::Node variable = document.SelectWhere(L"//fdt:DtmVariable", L"name", L"aux_value");
+    variable.Select(L"fdt:StatusInformation").SetAttribute(L"writeAccess", L"1");
+    variable.Select(L".//fdt:NumberData").SetAttribute(L"number", L"42");
+    device.Inject(
+        [&](const auto& serve) {
+            EXPECT_TRUE(dtm.Ask(&IDtmParameter::SetParameters, L"FDT", document.Xml()));
+            return serve();
+        },
+        positioner::Command(18), {.times = 1});
+    Download();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Success"));
+    EXPECT_THAT(Trail(), ElementsAre(L"Download started.", L"12.0", L"Download finished."));
+}
+
 TEST_F(Transfer, EachWaitingJobKeepsItsOwnIdAndFate)
 {
     HoldWorker();
