@@ -205,9 +205,28 @@ CDownloadService::CDownloadService(const CUpDownLoadEnvironment& environment)
     : CUpDownLoadService(environment, kDownloadTexts)
 {}
 
+// The device's answers go to both buffers of the project, and carry what it had applied: what was typed into it and not
+// yet applied is put back.
 TransferResult CDownloadService::Transfer(const std::stop_token& abort)
 {
-    return TransferList(abort);
+    CParameters& parameters = m_environment.parameters;
+    CVirtualMemory& dataSet = parameters.GetActiveDataSet();
+    std::unique_lock lock(parameters.GetLock());
+    const CVirtualMemory::Snapshot before = dataSet.TakeSnapshot();
+    lock.unlock();
+    const auto putBackEdits = [&] {
+        const std::scoped_lock restoring(parameters.GetLock());
+        dataSet.PutBackEdits(before);
+    };
+
+    try {
+        const TransferResult result = TransferList(abort);
+        putBackEdits();
+        return result;
+    } catch (...) {
+        putBackEdits();
+        throw;
+    }
 }
 
 // The online data set holds what the device gave before the download. Unless the device refuses the write, it may

@@ -42,7 +42,17 @@ bool CValueWrapper::IsUnchanged() const
 
 bool CValueWrapper::EqualsBuffer(const CBinaryBuffer& buffer) const
 {
-    return std::ranges::equal(GetBytes(), buffer.Read(m_offset, m_size));
+    return std::ranges::equal(GetBytes(), BytesIn(buffer));
+}
+
+std::span<const std::uint8_t> CValueWrapper::BytesIn(const CBinaryBuffer& buffer) const
+{
+    return buffer.Read(m_offset, m_size);
+}
+
+void CValueWrapper::Copy(const CBinaryBuffer& from, CBinaryBuffer& to) const
+{
+    to.Write(m_offset, BytesIn(from));
 }
 
 void CValueWrapper::SetBytes(std::span<const std::uint8_t> bytes)

@@ -266,6 +266,29 @@ void CVirtualMemory::Restore(Snapshot snapshot)
     }
 }
 
+void CVirtualMemory::PutBackEdits(const Snapshot& before)
+{
+    if (!m_workingCopy || !before.workingCopy)
+        return;
+    CBinaryBuffer edits = *m_workingCopy;
+    std::vector<Param> putBack;
+    for (const auto& [id, parameter] : m_parameters) {
+        const auto* primitive = dynamic_cast<const CPrimitiveParameter*>(parameter.get());
+        if (!primitive)
+            continue;
+        const CValueWrapper& value = primitive->GetValueWrapper();
+        const auto typed = value.BytesIn(*before.workingCopy);
+        if (std::ranges::equal(typed, value.BytesIn(before.main)) || !value.IsUnchanged() ||
+            std::ranges::equal(typed, value.GetBytes()))
+            continue;
+        value.Copy(*before.workingCopy, edits);
+        putBack.push_back(id);
+    }
+    Restore({m_buffer, std::move(edits)});
+    for (const Param id : putBack)
+        NotifyViews(UpdateCode::ParameterChanged, id);
+}
+
 void CVirtualMemory::Load(const CBinaryBuffer& values)
 {
     if (values.GetSize() != m_buffer.GetSize())

@@ -462,6 +462,20 @@ TEST_F(Transfer, AValueImportedDuringADownloadLeavesTheDownloadInTheAuditTrail)
     EXPECT_THAT(Trail(), ElementsAre(L"Download started.", L"12.0", L"Download finished."));
 }
 
+// A download writes what the project has applied. What was typed into it and not yet applied stays, to be applied or
+// closed as the engineer chooses, though the device's answers bring the values that were written.
+TEST_F(Transfer, ADownloadLeavesWhatWasTypedAndNotApplied)
+{
+    SetValue(Param::Descriptor, L"TYPED", DataSet::Offline);
+    Download();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Success"));
+    EXPECT_THAT(device.Text("Descriptor"), Not(StartsWith("TYPED")));
+    EXPECT_THAT(Value(Param::Descriptor, DataSet::Offline), StartsWith(L"TYPED"));
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    EXPECT_THAT(Trail(), ElementsAre(L"Download started.", L"Download finished.", L"????????????????"));
+}
+
 TEST_F(Transfer, EachWaitingJobKeepsItsOwnIdAndFate)
 {
     HoldWorker();
