@@ -195,6 +195,7 @@ bool CUploadService::TransferParameter(Param parameter)
 // Only an upload that has carried out its whole list has changed the project.
 void CUploadService::Finish(TransferResult result)
 {
+    m_environment.audit.EndTransfer(result == TransferResult::Succeeded);
     if (result != TransferResult::Succeeded)
         return;
     m_environment.persistence.SetModified();
@@ -261,5 +262,6 @@ bool CDownloadService::TransferParameter(Param parameter)
 
 void CDownloadService::Finish(TransferResult)
 {
+    m_environment.audit.EndTransfer(false);
     m_environment.persistence.SignalSaveRequest();
 }

@@ -52,6 +52,9 @@ public:
     virtual bool EndTransaction() = 0;
     // Sends an audit-trail document, which needs an open transaction, or keeps it until the edits are applied.
     virtual void LogEvent(const std::wstring& event, bool cached) = 0;
+    // An upload or a download has ended, whose answers put the device's values over edits of the project: the events of
+    // those edits go when the edits have been replaced, and stay when the edits have been put back.
+    virtual void EndTransfer(bool editsReplaced) = 0;
 
 protected:
     ~IDMAudit() = default;

@@ -194,6 +194,26 @@ void CAuditService::ForgetReplacement(Param parameter)
     m_replaced.erase(parameter);
 }
 
+void CAuditService::NoteTransferredOverEdit(Param parameter)
+{
+    const std::scoped_lock lock(m_mutex);
+    m_transferredOverEdits[parameter] = m_edits;
+}
+
+// What was typed while the transfer was under way, after the device's value had come, stands.
+void CAuditService::EndTransfer(bool editsReplaced)
+{
+    const std::scoped_lock lock(m_mutex);
+    const std::map<Param, std::uint64_t> transferred = std::exchange(m_transferredOverEdits, {});
+    if (!editsReplaced)
+        return;
+    std::erase_if(m_cachedEvents, [&](const CachedEvent& cached) {
+        const auto found = transferred.find(cached.parameter);
+        return cached.dataSet == DataSet::Offline && cached.changed && found != transferred.end() &&
+               cached.since <= found->second;
+    });
+}
+
 // A change is taken by its write with no answer between its edits and the write: one that came since has replaced it.
 void CAuditService::ReturnCachedChanges(std::vector<CachedEvent> changes, bool mayHaveReached)
 {

@@ -61,6 +61,10 @@ public:
     void DiscardCachedEvents(DataSet dataSet, Param parameter);
     // The value that the device's answer replaced has been put back for a write that carries it.
     void ForgetReplacement(Param parameter);
+    // A transfer has put the device's value over an edit of the project. The events of the edits before stay until the
+    // transfer ends.
+    void NoteTransferredOverEdit(Param parameter);
+    void EndTransfer(bool editsReplaced) override;
     // Those of the edits of a data set so far, to go with them when they are applied; or those of some parameters
     // only, to go with the write that carries their values.
     std::vector<std::wstring> TakeCachedEvents(DataSet dataSet, const std::function<bool(Param)>& of = {});
@@ -92,4 +96,5 @@ private:
     std::vector<CachedEvent> m_cachedEvents;
     std::uint64_t m_edits = 0;
     std::map<Param, std::uint64_t> m_replaced; // by the device: when, in the order of the edits
+    std::map<Param, std::uint64_t> m_transferredOverEdits; // likewise, by the transfer under way
 };

@@ -23,10 +23,13 @@ CHARTDeviceModel::CHARTDeviceModel(CDTMBase& dtm, CHartAccessSynchron& access,
     FillDataSet(DataSet::Offline, dtm.GetUIManager());
     m_parameters.GetDataSet(DataSet::Offline).BeginEdit();
     // A value typed into the online set that the device's answer has replaced will not be written: a later write
-    // carries what the device sent, and the change must not be recorded with it.
+    // carries what the device sent, and the change must not be recorded with it. Nor is an edit of the project that an
+    // upload has replaced applied, unless the upload takes its values back.
     m_parameters.SetDeviceValueListener([this](DataSet dataSet, Param id) {
         if (dataSet == DataSet::Online)
             m_audit.DiscardCachedEvents(dataSet, id);
+        else
+            m_audit.NoteTransferredOverEdit(id);
     });
     m_logger.LogInfo(L"Configuration Parameters are up and running!");
 

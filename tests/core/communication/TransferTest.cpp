@@ -33,6 +33,7 @@ protected:
     {
         dtm.Record(xml::Document::Parse(event).Select(L"//@fdt:display").Text());
     }
+    void EndTransfer(bool) override {}
 
     TransferResult Run(const std::function<TransferResult()>& transfer)
     {

@@ -462,6 +462,29 @@ TEST_F(Transfer, AValueImportedDuringADownloadLeavesTheDownloadInTheAuditTrail)
     EXPECT_THAT(Trail(), ElementsAre(L"Download started.", L"12.0", L"Download finished."));
 }
 
+// An upload replaces what was typed into the project and not yet applied. An Apply after it must not record those edits:
+// the project never took them. One that fails takes its values back, and the edits with their events stand.
+TEST_F(Transfer, AnUploadTakesTheAuditEventsOfTheEditsThatItReplaces)
+{
+    const auto typeUploadAndApply = [&](bool fails) {
+        SetValue(Param::Tag, L"TYPED", DataSet::Offline);
+        if (fails)
+            device.Inject(fault::ResponseCode(6), positioner::Command(13), {.times = 1});
+        Upload();
+        EXPECT_THAT(TakeNews(), ElementsAre(L"501", fails ? L"503 Error" : L"503 Success"));
+        SetValue(Param::Descriptor, L"TYPED LATER", DataSet::Offline);
+        Execute(ViewCommand::Apply, {}, DataSet::Offline);
+        Settle();
+    };
+    typeUploadAndApply(true);
+    EXPECT_THAT(Trail(), ElementsAre(L"Upload started.", L"Upload failed.", L"????????", L"????????????????"));
+    dtm.Frame().calls.clear();
+
+    typeUploadAndApply(false);
+    EXPECT_THAT(Value(Param::Tag, DataSet::Offline), StartsWith(L"FV-101"));
+    EXPECT_THAT(Trail(), ElementsAre(L"Upload started.", L"Upload finished.", L"FEED WATER      "));
+}
+
 // A download writes what the project has applied. What was typed into it and not yet applied stays, to be applied or
 // closed as the engineer chooses, though the device's answers bring the values that were written.
 TEST_F(Transfer, ADownloadLeavesWhatWasTypedAndNotApplied)
