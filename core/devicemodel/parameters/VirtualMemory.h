@@ -185,8 +185,8 @@ public:
     // To roll a transfer back. Neither observers nor views hear of values that are restored or loaded.
     Snapshot TakeSnapshot() const { return {m_buffer, m_workingCopy}; }
     void Restore(Snapshot snapshot);
-    // Puts the edits that were under way at the snapshot back over the device's bytes, which went to both buffers since,
-    // as the answers to a download do. An edit typed meanwhile stands. The views hear of the values put back.
+    // Puts the edits that were under way at the snapshot back over the device's bytes, which went to both buffers
+    // since, as the answers to a download do. An edit typed meanwhile stands. The views hear of the values put back.
     void PutBackEdits(const Snapshot& before);
     // Stored values become the committed ones. Throws, and changes nothing, unless they have the buffer's size. They
     // are unknown to the line: whichever device the project was saved with gave them.

@@ -95,6 +95,6 @@ private:
     int m_openTransactions = 0;
     std::vector<CachedEvent> m_cachedEvents;
     std::uint64_t m_edits = 0;
-    std::map<Param, std::uint64_t> m_replaced; // by the device: when, in the order of the edits
+    std::map<Param, std::uint64_t> m_replaced;             // by the device: when, in the order of the edits
     std::map<Param, std::uint64_t> m_transferredOverEdits; // likewise, by the transfer under way
 };

@@ -58,6 +58,26 @@ TEST_F(DataSets, OfflineEditsReachTheDeviceBytesOnlyWhenCommitted)
     EXPECT_EQ(Shown(online, Param::PollingAddress), L"1");
 }
 
+// The device's answers to a download reach both buffers: what was typed before them goes back over them, with the
+// scaling of its unit, and what was typed after them stands.
+TEST_F(DataSets, EditsGoBackOverTheBytesThatADownloadBrought)
+{
+    Enter(offline, Param::PollingAddress, L"9");
+    Enter(offline, Param::PressureUnit, L"1");
+    Enter(offline, Param::CutOffLow, L"1");
+    const CVirtualMemory::Snapshot before = offline.TakeSnapshot();
+    for (const Param id : {Param::PollingAddress, Param::PressureUnit, Param::Descriptor, Param::CutOffLow})
+        Receive(offline, id, std::wstring(2 * offline.GetPrimitiveParameter(id).GetRawSize(), L'0'));
+    Enter(offline, Param::CutOffLow, L"2");
+    offline.PutBackEdits(before);
+
+    EXPECT_TRUE(offline.GetPrimitiveParameter(Param::Descriptor).GetValueWrapper().IsUnchanged());
+    EXPECT_EQ(Shown(offline, Param::PollingAddress), L"9");
+    EXPECT_EQ(Shown(offline, Param::SupplyCalibrationUpper), L"101.5");
+    EXPECT_EQ(Shown(offline, Param::CutOffLow), L"2.0");
+    EXPECT_THAT(offline.GetPrimitiveParameter(Param::PollingAddress).GetRawData(), ElementsAre(0));
+}
+
 TEST_F(DataSets, ObserversHearOfRealChangesAndViewsOfDeviceValues)
 {
     testing::StrictMock<Observer> observer;

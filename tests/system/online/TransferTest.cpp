@@ -462,8 +462,8 @@ TEST_F(Transfer, AValueImportedDuringADownloadLeavesTheDownloadInTheAuditTrail)
     EXPECT_THAT(Trail(), ElementsAre(L"Download started.", L"12.0", L"Download finished."));
 }
 
-// An upload replaces what was typed into the project and not yet applied. An Apply after it must not record those edits:
-// the project never took them. One that fails takes its values back, and the edits with their events stand.
+// An upload replaces what was typed into the project and not yet applied. An Apply after it must not record those
+// edits: the project never took them. One that fails takes its values back, and the edits with their events stand.
 TEST_F(Transfer, AnUploadTakesTheAuditEventsOfTheEditsThatItReplaces)
 {
     const auto typeUploadAndApply = [&](bool fails) {
