@@ -120,8 +120,15 @@ void ApplyOptions(const UnitRule& rule, CNumericParameter& parameter)
 } // namespace
 
 CUnitUpdater::CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::span<const UnitRule> rules,
-                           std::span<const Param> announced, CodeIn codeIn)
-    : m_memory(memory), m_unitParameter(unitParameter), m_rules(rules), m_announced(announced), m_codeIn(codeIn)
+                           std::span<const Param> announced)
+    : m_memory(memory), m_unitParameter(unitParameter), m_rules(rules), m_announced(announced),
+      m_codeIn(CodeIn::WholeByte)
+{}
+
+CUnitUpdater::CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::span<const UnitRule> rules,
+                           std::span<const Param> announced, Param selector)
+    : m_memory(memory), m_unitParameter(unitParameter), m_rules(rules), m_announced(announced),
+      m_codeIn(CodeIn::TopTwoBits), m_selector(selector)
 {}
 
 std::uint64_t CUnitUpdater::CodeOf(std::uint64_t value) const
@@ -180,7 +187,8 @@ void CUnitUpdater::OnValueChanged()
 // go back to it with the next write of their group.
 void CUnitUpdater::OnValueReceived()
 {
-    ForEachRuleInForce(ApplyOptions);
+    if (!IsOverriddenByAChoice())
+        ForEachRuleInForce(ApplyOptions);
     Announce();
 }
 
@@ -200,6 +208,13 @@ bool CUnitUpdater::ChangesTheValueOf(Param id) const
         m_rules, [id](const UnitRule& rule) { return rule.dependent == id && (rule.conversion || rule.defaultValue); });
 }
 
+// The device sums up a chosen unit only once it has taken it: until then the values beside the choice are in the chosen
+// unit, and a number typed there must be taken in it.
+bool CUnitUpdater::IsOverriddenByAChoice() const
+{
+    return m_selector && m_memory.IsChosen(*m_selector);
+}
+
 void CUnitUpdater::Announce() const
 {
     for (const Param id : m_announced)
@@ -211,7 +226,7 @@ CUpdaterPresUnit::CUpdaterPresUnit(CVirtualMemory& memory)
 {}
 
 CUpdaterPresUnitForOptimized::CUpdaterPresUnitForOptimized(CVirtualMemory& memory)
-    : CUnitUpdater(memory, Param::UnitBits, kPressure, kPressureAnnounced, CodeIn::TopTwoBits)
+    : CUnitUpdater(memory, Param::UnitBits, kPressure, kPressureAnnounced, Param::PressureUnit)
 {}
 
 CUpdaterTempUnit::CUpdaterTempUnit(CVirtualMemory& memory)
@@ -219,7 +234,7 @@ CUpdaterTempUnit::CUpdaterTempUnit(CVirtualMemory& memory)
 {}
 
 CUpdaterTempUnitForOptimized::CUpdaterTempUnitForOptimized(CVirtualMemory& memory)
-    : CUnitUpdater(memory, Param::OptionBits, kTemperature, kTemperatureAnnounced, CodeIn::TopTwoBits)
+    : CUnitUpdater(memory, Param::OptionBits, kTemperature, kTemperatureAnnounced, Param::TemperatureUnit)
 {}
 
 CUpdaterSpringRangeUnit::CUpdaterSpringRangeUnit(CVirtualMemory& memory)

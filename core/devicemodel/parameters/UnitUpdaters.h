@@ -2,6 +2,8 @@
 
 #include "core/devicemodel/parameters/PrimitiveParameter.h"
 
+#include <optional>
+
 struct UnitRule;
 
 // Attached to a parameter that selects a unit: gives the parameters that are shown in this unit their scaling, range
@@ -28,7 +30,10 @@ protected:
     };
 
     CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::span<const UnitRule> rules,
-                 std::span<const Param> announced, CodeIn codeIn = CodeIn::WholeByte);
+                 std::span<const Param> announced);
+    // The code in the top two bits sums up the unit that `selector` selects, as the device last took it.
+    CUnitUpdater(CVirtualMemory& memory, Param unitParameter, std::span<const UnitRule> rules,
+                 std::span<const Param> announced, Param selector);
 
 private:
     std::uint64_t CodeOf(std::uint64_t value) const;
@@ -38,12 +43,15 @@ private:
     void ForEachRuleInForce(Action action) const;
     // Has the views fetch the descriptions of the parameters shown in the unit again.
     void Announce() const;
+    // Whether a view has chosen another unit on the parameter that selects it, which the device has yet to take.
+    bool IsOverriddenByAChoice() const;
 
     CVirtualMemory& m_memory;
     const Param m_unitParameter;
     const std::span<const UnitRule> m_rules;
     const std::span<const Param> m_announced;
     const CodeIn m_codeIn;
+    const std::optional<Param> m_selector;
 };
 
 struct CUpdaterPresUnit final : CUnitUpdater {

@@ -234,6 +234,36 @@ TEST_F(DataSets, AUnitThatTheDeviceDidNotTakeGoesBackToTheOneThatItGave)
     EXPECT_TRUE(online.IsUnknownToTheLine(Param::PressureUnit));
 }
 
+// The bits that sum up the positioner's units change only once it has taken a unit that a view chose: until then, a
+// read that brings them would scale the values beside the chosen unit by the old one, and 100 typed as kilopascals
+// would go to the device as 100 psi.
+TEST_F(DataSets, TheSummaryOfTheUnitsLeavesAChosenUnitInForce)
+{
+    const auto choose = [&](Param id, const wchar_t* text) {
+        online.KeepGivenBeforeChoice(id);
+        Enter(online, id, text);
+        online.MarkChosen(id);
+    };
+    Receive(online, Param::PressureUnit, L"01");
+    Receive(online, Param::UnitBits, L"40"); // psi
+    choose(Param::PressureUnit, L"2");
+    Receive(online, Param::UnitBits, L"40");
+    EXPECT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"700.0");
+    Enter(online, Param::SupplyCalibrationUpper, L"100");
+    EXPECT_NEAR(Raw(Param::SupplyCalibrationUpper), 100, 1e-3);
+
+    Receive(online, Param::TemperatureUnit, L"00");
+    Receive(online, Param::OptionBits, L"00"); // degrees Celsius
+    choose(Param::TemperatureUnit, L"2");
+    Receive(online, Param::OptionBits, L"00");
+    Enter(online, Param::TemperatureAlarmMax, L"373.15");
+
+    // The device's own unit, once it has given it, is summed up by the bits again.
+    Receive(online, Param::PressureUnit, L"02");
+    Receive(online, Param::UnitBits, L"40");
+    EXPECT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"14.5");
+}
+
 TEST_F(DataSets, ScalingFollowsAUnitThatIsLoadedOrRolledBack)
 {
     Enter(offline, Param::PressureUnit, L"1");
