@@ -672,6 +672,21 @@ TEST_F(ViewCommands, AValueTypedForTheNextWriteOutlivesTheReadsOfTheOneBefore)
     EXPECT_EQ(Available(Param::MaxLinkagePlay), L"1");
 }
 
+// The positioner sums up its units in bits that a read of the start-up settings brings, and changes them only once it
+// has taken another unit: until then a pressure typed beside the unit that a view chose is taken in that unit.
+TEST_F(ViewCommands, APressureIsTakenInTheUnitThatAViewChoseBeforeThePositionerHasTakenIt)
+{
+    device.Set("PressureUnit", 1); // psi
+    Bulk(BulkFrame::ReadGroup, ToNumber(Group::Units));
+    SetValue(Param::PressureUnit, L"2"); // kilopascals
+    Bulk(BulkFrame::ReadGroup, ToNumber(Group::StartUp));
+    Settle();
+    EXPECT_EQ(Value(Param::SupplyCalibrationUpper), L"700.0");
+    Write(Param::SupplyCalibrationUpper, L"400");
+    Settle();
+    EXPECT_NEAR(device.Get("SupplyCalibrationUpper"), 400, 0.01);
+}
+
 // An online value that a view has typed is shown as changed, not as the device's, until the device has taken it,
 // whichever way its write ended: refused, unanswered or dropped. Once it is written, or the device's value is read over
 // it, it is the device's again.
