@@ -164,7 +164,10 @@ std::wstring CUnitUpdater::RefusalOf(double raw) const
         return {}; // nothing is converted
     bool fits = true;
     ForEachRuleOf(code, [&](const UnitRule& rule, const CNumericParameter& parameter) {
-        if (rule.conversion && !parameter.IsWithinTypeLimits(Converted(rule, parameter)))
+        if (!rule.conversion)
+            return;
+        const double converted = Converted(rule, parameter);
+        if (!rule.range.Contains(converted) || !parameter.IsWithinTypeLimits(converted))
             fits = false;
     });
     return fits ? std::wstring() : LanguageText(L"UNITUPDATER_CONVERTED_VALUE_TOO_LARGE");

@@ -18,8 +18,8 @@ public:
     void OnValueRestored() override;
     bool SelectsTheUnitOf(Param id) const override;
     bool ChangesTheValueOf(Param id) const override;
-    // A unit in which a converted value would not fit its type: it would be stored, shown and written as another
-    // number.
+    // A unit in which a converted value would not fit its type, where it would be stored, shown and written as another
+    // number, or would lie beyond the range of that unit.
     std::wstring RefusalOf(double raw) const override;
 
 protected:

@@ -172,15 +172,17 @@ TEST_F(DataSets, StoredSizesAreConvertedOnlyWhenTheUserChangesTheUnit)
 }
 
 // A size that the device holds beyond its range, as another tool may have left it, would wrap around in 16 bits once
-// converted: 1200 square inches would become 1188 square centimetres, and be written so.
+// converted: 12000 square inches would become 11883 square centimetres, and be written so. Nor may a size go beyond
+// the range of its new unit: the largest stem in inches, 40 of them, is 1016 millimetres, and 1000 are the most.
 TEST_F(DataSets, AUnitInWhichASizeWouldNotFitIsRefused)
 {
     const struct {
         Param unit, size;
         const wchar_t* imperial;
-    } cases[] = {{Param::AreaUnit, Param::ActuatorArea, L"2EE0"},          // 12000 x 6.4516
-                 {Param::VolumeUnit, Param::DeadVolume, L"0960"},          // 2400 x 28.3
-                 {Param::StemDiameterUnit, Param::StemDiameter, L"0A28"}}; // 2600 x 25.4
+    } cases[] = {{Param::AreaUnit, Param::ActuatorArea, L"E02E"},          // 12000 x 6.4516
+                 {Param::VolumeUnit, Param::DeadVolume, L"6009"},          // 2400 x 28.3
+                 {Param::StemDiameterUnit, Param::StemDiameter, L"280A"},  // 2600 x 25.4
+                 {Param::StemDiameterUnit, Param::StemDiameter, L"2800"}}; // 40 x 25.4
     for (const auto& [unit, size, imperial] : cases) {
         Receive(online, unit, L"01");
         Receive(online, size, imperial);
