@@ -195,9 +195,14 @@ void CUnitUpdater::OnValueReceived()
     Announce();
 }
 
+// Restored beside the parameter that selects the unit, the summary may hold another one, as an upload brought it before
+// the user chose the unit: the choice counts.
 void CUnitUpdater::OnValueRestored()
 {
-    ForEachRuleInForce(ApplyOptions);
+    if (m_selector)
+        ForEachRuleOf(m_memory.GetPrimitiveParameter(*m_selector).GetValueWrapper().GetUnsigned(), ApplyOptions);
+    else
+        ForEachRuleInForce(ApplyOptions);
 }
 
 bool CUnitUpdater::SelectsTheUnitOf(Param id) const

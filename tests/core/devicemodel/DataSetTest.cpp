@@ -273,6 +273,16 @@ TEST_F(DataSets, ScalingFollowsAUnitThatIsLoadedOrRolledBack)
     online.Load(offline.GetEditBuffer());
     EXPECT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"58.0");
 
+    // A project in which the bits that sum up the units still hold the one that the user changed: the choice counts.
+    Receive(online, Param::UnitBits, L"80"); // kilopascals
+    Receive(online, Param::PressureUnit, L"02");
+    Enter(online, Param::PressureUnit, L"1");
+    Enter(online, Param::SupplyCalibrationUpper, L"58");
+    CVirtualMemory loaded(online.GetName(), true);
+    CParameterInitializerCustom::Initialize(loaded);
+    loaded.Load(online.GetMainBuffer());
+    EXPECT_EQ(Shown(loaded, Param::SupplyCalibrationUpper), L"58.0");
+
     offline.DiscardEdit();
     EXPECT_EQ(Shown(offline, Param::SupplyCalibrationUpper), L"7.0");
 }
