@@ -687,6 +687,25 @@ TEST_F(ViewCommands, APressureIsTakenInTheUnitThatAViewChoseBeforeThePositionerH
     EXPECT_NEAR(device.Get("SupplyCalibrationUpper"), 400, 0.01);
 }
 
+// A project saved before those bits were read again holds the unit that the positioner had before.
+TEST_F(ViewCommands, APressureOfALoadedProjectIsShownInTheUnitThatWasChosen)
+{
+    device.Set("PressureUnit", 2); // kilopascals
+    Bulk(BulkFrame::ReadGroup, ToNumber(Group::StartUp));
+    SetValue(Param::PressureUnit, L"1"); // psi
+    Bulk(BulkFrame::WriteGroup, ToNumber(Group::Units));
+    Settle();
+    ASSERT_EQ(device.Get("PressureUnit"), 1);
+    SetValue(Param::SupplyCalibrationUpper, L"58");
+
+    frame::Dtm restored;
+    restored.StartFrom(dtm.Save());
+    long kind = 0;
+    const std::wstring point = restored.Ask(&IDTMParameterAccess::GetParameterControlData, ToNumber(DataSet::Online),
+                                            ToNumber(Param::SupplyCalibrationUpper), &kind);
+    EXPECT_EQ(xml::Document::Parse(point).Select(L"//@value").Text(), L"58.0");
+}
+
 // An online value that a view has typed is shown as changed, not as the device's, until the device has taken it,
 // whichever way its write ended: refused, unanswered or dropped. Once it is written, or the device's value is read over
 // it, it is the device's again.
