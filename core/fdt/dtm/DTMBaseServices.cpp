@@ -98,14 +98,12 @@ HRESULT CDTMBase::_SetItem(BSTR name, VARIANT value, VARIANT_BOOL* done)
     return GuardCom(set, GetTag());
 }
 
-// The registration stands even when the lock is refused. Without a view there is nothing to register: it would count
-// as open, keeping the DTM from being deleted, and hold its lock of the data set for ever.
+// The registration stands even when the lock is refused. One without a control is listed and counted like any other,
+// and hears nothing: it lets go of its lock, and lets the DTM be deleted, as it unregisters under its id.
 HRESULT CDTMBase::_RegisterActiveXControl(BSTR progId, BSTR invokeId, IDtmActiveXControl* control,
                                           VARIANT_BOOL lockDataSet, VARIANT_BOOL* result)
 {
     return EntryPoint(kAnyState, result, [&] {
-        if (!control)
-            throw CBaseException(ErrorCode::InvalidArgument, L"No view to register");
         GetUIManager().RegisterControl(com::Text(progId), com::Text(invokeId), control);
         return lockDataSet != VARIANT_TRUE || GetPersistenceManager().Lock();
     });

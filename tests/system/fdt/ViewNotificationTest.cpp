@@ -159,19 +159,22 @@ TEST_F(ViewNotification, AViewIsRegisteredEvenWhenItsLockIsRefused)
     EXPECT_TRUE(WaitUntil([&] { return view->updates == sent; }));
 }
 
-// A registration without a view, or an unregistration of a view that is not registered, would leave the data set
-// locked for no view, or give back the lock of another.
-TEST_F(ViewNotification, NoViewTakesOrGivesBackALock)
+// A registration without a control is listed and counted like any other, until it unregisters and gives its lock
+// back. An unregistration under an id that no view has gives back none: it would be another view's.
+TEST_F(ViewNotification, OnlyARegisteredViewGivesBackALock)
 {
     const auto view = Open(L"1", VARIANT_TRUE);
+    EXPECT_TRUE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", L"2",
+                        static_cast<IDtmActiveXControl*>(nullptr), VARIANT_TRUE));
     dtm.Frame().calls.clear();
-    EXPECT_FALSE(dtm.Ask(&IDTMBaseServices::RegisterActiveXControl, L"Test.View", L"2",
-                         static_cast<IDtmActiveXControl*>(nullptr), VARIANT_TRUE));
     EXPECT_FALSE(Close(L"3", VARIANT_TRUE));
     EXPECT_TRUE(Close(L"3"));
     EXPECT_THAT(dtm.Frame().calls, IsEmpty());
 
     EXPECT_TRUE(Close(L"1", VARIANT_TRUE));
+    EXPECT_EQ(dtm.Frame().Count(L"UnlockDataSet"), 0u);
+    EXPECT_FALSE(dtm.Ask(&IDtm::PrepareToDelete));
+    EXPECT_TRUE(Close(L"2", VARIANT_TRUE));
     EXPECT_EQ(dtm.Frame().Count(L"UnlockDataSet"), 1u);
     EXPECT_TRUE(dtm.Ask(&IDtm::PrepareToDelete));
 }
