@@ -273,8 +273,6 @@ void CDTMCoreImpl::FollowNewAddress(bool moved, std::uint8_t shortAddress)
 
 HRESULT CDTMCoreImpl::GetDocumentation(BSTR functionCall, BSTR* documentation)
 {
-    if (documentation)
-        *documentation = nullptr;
     return Answer(documentation,
                   [&] { return Device().model.GetDocumentation().GetFunctionDocumentation(com::Text(functionCall)); });
 }

@@ -85,8 +85,11 @@ HRESULT CDTMCoreImpl::GetControlData(long category, BSTR controls, BSTR* viewDat
 
 HRESULT CDTMCoreImpl::GetParameterControlData(long category, long parameterId, long* controlKind, BSTR* controlData)
 {
-    if (!controlKind)
+    if (!controlKind) {
+        if (controlData)
+            *controlData = nullptr;
         return E_POINTER;
+    }
     return Answer(controlData, [&] {
         auto description =
             Device().model.GetUIService().GetCustomParameterDescription(DataSet{category}, Param{parameterId});

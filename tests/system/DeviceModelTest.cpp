@@ -263,6 +263,9 @@ TEST(DeviceModel, ARefusedRequestForATextLeavesNoText)
     BSTR text = stale;
     EXPECT_EQ(access->GetViewData(3, 102, &text), E_FAIL);
     EXPECT_EQ(text, nullptr);
+    text = stale;
+    EXPECT_EQ(access->GetParameterControlData(3, ToNumber(Param::CutOffLow), nullptr, &text), E_POINTER);
+    EXPECT_EQ(text, nullptr);
     SysFreeString(stale);
 }
 
