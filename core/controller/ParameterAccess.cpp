@@ -40,6 +40,9 @@ ViewRequest ReadViewRequest(long category, ViewCommand command, const std::wstri
             throw std::invalid_argument("A tracked command needs a ticket, a command and a text");
         request = {category, ViewCommand{CConversions::to_long(text.substr(first + 1, second - first - 1))},
                    text.substr(second + 1), text.substr(0, first)};
+        // Inside, it would stand for a read that others bring, and be told done with nothing done.
+        if (request.command == ViewCommand::Tracked || request.command == ViewCommand::TrackedForTheLastDevice)
+            throw std::invalid_argument("A tracked command can't track another one");
     }
     if (request.command == ViewCommand::BulkRequest)
         request.bulk = IRSFrameRequest::FromXml(request.text);

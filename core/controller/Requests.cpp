@@ -93,6 +93,9 @@ bool CDTMCoreImpl::Submit(ViewRequest request)
             if (!request.covering) {
                 if (request.ticket.empty())
                     return true;
+                // No read brings a value that no command reads: this one goes to its turn, and fails there.
+                if (cover.coveredBy.empty())
+                    break;
                 request.command = ViewCommand::Tracked; // only its ticket waits, behind the reads that cover it
                 request.coveredBy = std::move(cover.coveredBy);
             }

@@ -530,6 +530,25 @@ TEST_F(ViewCommands, NonsenseFailsOrIsDroppedAndTheWorkerGoesOn)
     EXPECT_THAT(TakeTraffic(), ElementsAre("connect", "0", "13"));
 }
 
+// No read brings a value that no command reads, and a tracked command inside another one is none that the worker
+// knows: a view that follows either must not hear that it was done.
+TEST_F(ViewCommands, WhatNothingCarriesOutIsNotToldDone)
+{
+    GoOnline();
+    EXPECT_TRUE(Track(L"unknown", ViewCommand::ReadParameter, Param{65000}));
+    EXPECT_TRUE(Track(L"write-only", ViewCommand::ReadParameter, Param::WriteProtectPassword));
+    for (const ViewCommand inner : {ViewCommand::Tracked, ViewCommand::TrackedForTheLastDevice}) {
+        EXPECT_THROW(Execute(ViewCommand::Tracked, L"outer;" + std::to_wstring(ToNumber(inner)) + L";inner;4;117"),
+                     com::Error);
+    }
+    const auto started = ToNumber(UpdateCode::RequestStarted);
+    const auto failed = ToNumber(UpdateCode::RequestFailed);
+    EXPECT_THAT(TakeUpdates(UpdateCode::RequestStarted, UpdateCode::RequestFailed),
+                ElementsAre(FieldsAre(started, L"unknown"), FieldsAre(failed, L"unknown"),
+                            FieldsAre(started, L"write-only"), FieldsAre(failed, L"write-only")));
+    EXPECT_THAT(TakeTraffic(), IsEmpty());
+}
+
 TEST_F(ViewCommands, ATagFromTheDeviceBecomesTheDtmsAndIsSaved)
 {
     GoOnline();
