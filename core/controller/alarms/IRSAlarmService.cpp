@@ -102,12 +102,16 @@ void CIRSAlarmService::OnTimer()
 // yet reported, or stand on for good beside its alarms when the rest of its cycle goes to another master.
 void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
 {
+    // An acknowledgement or a confirmation that waited meanwhile names an alarm of the last positioner: the one that
+    // answers now may have one of that code that no one has seen. One that a move overtakes while its connection is
+    // being made goes to no other address either. The address comes before the line: a move changes them the other
+    // way round.
+    const bool isPoll = request.kind == AlarmRequest::Kind::Poll || request.kind == AlarmRequest::Kind::PollAll;
+    const CHartAccessSynchron::AddressOnly address(m_access,
+                                                   isPoll ? std::nullopt : std::optional(m_access.ConnectAddress()));
     const unsigned line = m_lines;
     if (std::exchange(m_linesOfTable, line) != line)
         m_alarms = {};
-    // An acknowledgement or a confirmation that waited meanwhile names an alarm of the last positioner: the one that
-    // answers now may have one of that code that no one has seen.
-    const bool isPoll = request.kind == AlarmRequest::Kind::Poll || request.kind == AlarmRequest::Kind::PollAll;
     if (!isPoll && request.line != line)
         return;
 

@@ -189,6 +189,28 @@ TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesAWriteToNeitherAddress)
     }
 }
 
+// So does an acknowledgement of an alarm, which the alarm service sends on its own turn: the alarm that it names is the
+// positioner's at the old address, and the one at the new address may have one of that code that no one has seen.
+TEST_F(Connection, MadeWhileTheFrameMovesTheDtmCarriesAnAcknowledgementToNeitherAddress)
+{
+    positioner::Positioner other;
+    other.Set("DeviceId", 0x054321);
+    other.RaiseAlarm(12, 1, 2);
+    channel->PlaceDevice(0);
+    channel->AddDevice(9, other);
+    EXPECT_TRUE(Execute(ViewCommand::AcknowledgeAlarm, L"12"));
+    ASSERT_TRUE(WaitUntil([&] { return !ConnectedAddresses(*channel).empty(); }));
+    ASSERT_FALSE(dtm.Frame().Count(L"OnOnlineStateChanged")) << "the connection was made before the move";
+    MoveTo(L"9");
+
+    Settle();
+    EXPECT_THAT(channel->TrafficByAddress(), ElementsAre("0 connect", "0 disconnect"));
+    Execute(ViewCommand::PollAllAlarms);
+    Settle();
+    EXPECT_THAT(view->updates, Contains(FieldsAre(ToNumber(UpdateCode::AlarmDescription), HasSubstr(L"status=\"2\""))));
+    channel->RemoveDevice(9);
+}
+
 // While the line was down, the positioner may have been replaced by one of another type or maker, or by another of
 // its kind: the writes that wait were meant for the one that has gone.
 TEST_F(Connection, MadeAgainCarriesNothingToAnotherDevice)
