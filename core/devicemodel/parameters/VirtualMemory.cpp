@@ -187,26 +187,28 @@ void CVirtualMemory::WithdrawChosenUnit(Param unit)
     if (!IsChosen(unit) || !(parameter.HasUpdaters() || IsUnit(unit)))
         return;
     const auto given = m_givenBeforeChoice.find(unit);
-    if (given != m_givenBeforeChoice.end() && std::ranges::equal(parameter.GetRawData(), given->second)) {
-        m_givenBeforeChoice.erase(given);
-        m_chosen.erase(unit);
-        NotifyViews(UpdateCode::ParameterChanged, unit);
-        return;
-    }
-    const bool restored = given != m_givenBeforeChoice.end();
+    // Chosen away and back, the unit is the device's again, and so is the scaling of the values shown in it. Each
+    // choice has reset or converted what depends on it all the same.
+    const bool chosenBack =
+        given != m_givenBeforeChoice.end() && std::ranges::equal(parameter.GetRawData(), given->second);
+    const bool restored = given != m_givenBeforeChoice.end() && !chosenBack;
     if (restored) {
         parameter.GetValueWrapper().SetRawData(given->second);
         parameter.NotifyValueReceived(); // the scaling and ranges of the device's unit, and the views hear of them
     }
     for (const auto& [id, value] : m_parameters) {
-        if (id == unit || !(parameter.ChangesTheValueOf(id) || IsExpressedIn(id, unit)))
+        if (id == unit || !(parameter.ChangesTheValueOf(id) || (IsExpressedIn(id, unit) && !chosenBack)))
             continue;
         if (!IsChosen(id))
             MarkUnconfirmed(id);
         else if (restored)
             MarkTypedBesideAnotherUnit(id);
     }
-    MarkUnconfirmed(unit);
+    if (!chosenBack)
+        return MarkUnconfirmed(unit);
+    m_givenBeforeChoice.erase(unit);
+    m_chosen.erase(unit);
+    NotifyViews(UpdateCode::ParameterChanged, unit);
 }
 
 void CVirtualMemory::PutBackChosen(Param id, std::span<const std::uint8_t> bytes)

@@ -94,8 +94,8 @@ public:
     // values shown in it with it. What the choice converted or reset, and what the device gives in the unit, is no
     // longer the device's: it is unknown to the line until the device gives it, and a number that a view typed beside
     // the chosen unit stands beside the device's. Without a unit that the line has given, the choice stays, unknown to
-    // the line, and so do the values beside it. A unit chosen as the device gave it changes nothing: it is the device's
-    // again.
+    // the line, and so do the values beside it. A unit chosen as the device gave it is the device's again, but what the
+    // choices on the way reset or converted is unknown to the line all the same.
     void WithdrawChosenUnit(Param unit);
     // The device has confirmed a write that carried these bytes: a value that a view chose is the device's now, unless
     // it has been typed anew since. The answer brought nothing of it: the views hear that it is no longer changed, and

@@ -229,6 +229,15 @@ TEST_F(DataSets, AUnitThatTheDeviceDidNotTakeGoesBackToTheOneThatItGave)
     EXPECT_FALSE(online.IsChosen(Param::TemperatureUnit));
     EXPECT_FALSE(online.IsUnknownToTheLine(Param::TemperatureUnit));
 
+    // Chosen away and back before the write, the unit is the device's again, but each choice reset what depends on it.
+    Receive(online, Param::PressureUnit, L"00");
+    Receive(online, Param::SupplyCalibrationUpper, L"00802244");
+    choose(Param::PressureUnit, L"1");
+    choose(Param::PressureUnit, L"0");
+    online.WithdrawChosenUnit(Param::PressureUnit);
+    EXPECT_FALSE(online.IsUnknownToTheLine(Param::PressureUnit));
+    EXPECT_TRUE(online.IsUnknownToTheLine(Param::SupplyCalibrationUpper));
+
     online.BeginNewLine();
     choose(Param::PressureUnit, L"1");
     online.WithdrawChosenUnit(Param::PressureUnit);

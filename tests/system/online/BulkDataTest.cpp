@@ -330,6 +330,31 @@ TEST_F(BulkData, AUnitReadFromTheDeviceKeepsTheValuesThatItScales)
     EXPECT_EQ(device.Get("TemperatureAlarmMax"), 200);
 }
 
+// A unit chosen away and back resets the limits twice, to the defaults of the unit that the positioner has. When the
+// positioner does not take the units, the limits that it holds are still its own, and a write of the alarm carries
+// those, not the defaults.
+TEST_F(BulkData, AUnitChosenBackThatThePositionerDidNotTakeLeavesItsLimits)
+{
+    constexpr int kUnits = 3;
+    constexpr int kTemperatureAlarm = 55;
+    device.Set("TemperatureAlarmMin", 5);
+    device.Set("TemperatureAlarmMax", 70);
+    for (const int group : {kUnits, kTemperatureAlarm})
+        Bulk(BulkFrame::ReadGroup, group);
+    Settle();
+    SetValue(Param::TemperatureUnit, L"1");
+    SetValue(Param::TemperatureUnit, L"0");
+    ASSERT_EQ(Value(Param::TemperatureAlarmMax), L"80.0");
+    device.Inject(fault::ResponseCode(positioner::kAccessRestricted), positioner::Group(kUnits), {.times = 1});
+    Bulk(BulkFrame::WriteGroup, kUnits, L"ignored");
+    Settle();
+    Bulk(BulkFrame::WriteGroup, kTemperatureAlarm, L"ignored");
+    Settle();
+    EXPECT_EQ(device.Get("TemperatureUnit"), 0);
+    EXPECT_EQ(device.Get("TemperatureAlarmMin"), 5);
+    EXPECT_EQ(device.Get("TemperatureAlarmMax"), 70);
+}
+
 // A value that the positioner holds beyond what a unit allows may convert to more than its two bytes hold: 10200 square
 // inches are 65806 square centimetres, whose low bits, 270, would pass for a small actuator in range. The unit is
 // refused, and the group written back leaves the positioner as it was.

@@ -181,7 +181,6 @@ TEST_F(PressureCalibration, FindsABoardThatStartUpDidNotKnowOfDespiteAFailedRead
     EXPECT_NEAR(device.Get("SupplyCalibrationUpper"), 700, 0.1);
 }
 
-// The frame may hand the page a new line to another positioner of the kind, which may have no pressure board.
 // The positioner refuses another pressure unit, and tells nothing of its own afterwards: the page offers the upper
 // point in the unit that the positioner still has, and the point goes out in it.
 TEST_F(PressureCalibration, APressureUnitThatThePositionerRefusedLeavesThePointsInItsOwn)
@@ -215,6 +214,7 @@ TEST_F(PressureCalibration, APressureUnitThatThePositionerRefusedLeavesThePoints
     EXPECT_NEAR(device.Get("SupplyCalibrationUpper"), 700, 0.1);
 }
 
+// The frame may hand the page a new line to another positioner of the kind, which may have no pressure board.
 TEST_F(PressureCalibration, OffersNothingOnANewLineToAPositionerWithoutABoard)
 {
     ShowPage(kPage);
