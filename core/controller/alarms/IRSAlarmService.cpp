@@ -104,8 +104,7 @@ void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
 {
     // An acknowledgement or a confirmation that waited meanwhile names an alarm of the last positioner: the one that
     // answers now may have one of that code that no one has seen. One that a move overtakes while its connection is
-    // being made goes to no other address either. The address comes before the line: a move changes them the other
-    // way round.
+    // being made goes to no other address either.
     const bool isPoll = request.kind == AlarmRequest::Kind::Poll || request.kind == AlarmRequest::Kind::PollAll;
     const CHartAccessSynchron::AddressOnly address(m_access,
                                                    isPoll ? std::nullopt : std::optional(m_access.ConnectAddress()));
@@ -127,10 +126,15 @@ void CIRSAlarmService::HandleCommand(const AlarmRequest& request)
 // Whatever the device answers counts, but a communication error means that it has not heard the request, and the
 // exchange has failed as if no answer had come. A line that the channel has lost is sought again, as any exchange
 // does: else the alarms would stay as they were until some page read the device.
-Bytes CIRSAlarmService::Exchange(const AlarmRequest& request) const
+Bytes CIRSAlarmService::Exchange(const AlarmRequest& request, std::optional<unsigned> alarmsLine) const
 {
     const Communicating communicating(&m_views);
     m_access.EnsureConnected();
+    // A move names the new address a little before this service counts it as a new line: a connection made meanwhile
+    // may lead there, where the alarm named is none of the positioner's.
+    if (alarmsLine && m_lines != *alarmsLine)
+        throw CBaseException(ErrorCode::DeviceTypeNotSupported,
+                             L"The alarm was the positioner's at the address that the DTM has left");
     HARTResponse response = m_access.DataExchange(CommandNumber::Alarms, MakeAlarmRequest(request));
     if (response.status.kind == HARTResponseStatus::Kind::CommunicationStatus && response.status.value != 0)
         throw CBaseException(ErrorCode::InvalidCommunicationData,
@@ -141,7 +145,7 @@ Bytes CIRSAlarmService::Exchange(const AlarmRequest& request) const
 void CIRSAlarmService::Acknowledge(const AlarmRequest& request, unsigned line)
 {
     try {
-        const CAlarmAckFrame answer = CAlarmAckFrame::Parse(Exchange(request));
+        const CAlarmAckFrame answer = CAlarmAckFrame::Parse(Exchange(request, line));
         // The last positioner's alarm, or an earlier answer about another alarm that a channel has taken for this one's
         if (m_lines != line || answer.code != request.code)
             return;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 class CHartAccessSynchron;
 class CUIManager;
@@ -50,7 +51,8 @@ private:
     void Queue(AlarmRequest::Kind kind, std::uint8_t code = 0);
     void OnTimer();
 
-    Bytes Exchange(const AlarmRequest& request) const;
+    // An exchange about an alarm names the line that it belongs to: it goes out on no later one.
+    Bytes Exchange(const AlarmRequest& request, std::optional<unsigned> alarmsLine = std::nullopt) const;
     void Acknowledge(const AlarmRequest& request, unsigned line);
     void Poll(const AlarmRequest& request, unsigned line);
     bool ProcessPollAnswer(ByteSpan answer, bool beginsCycle);
