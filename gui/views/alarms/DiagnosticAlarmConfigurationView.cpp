@@ -100,8 +100,12 @@ CDiagnosticAlarmConfigurationView::CDiagnosticAlarmConfigurationView(const ViewC
     m_selector.onSelect = [this] { OnAlarmSelected(); };
 }
 
+// What an earlier visit read may have changed since, as the enabling page switches these alarms too: an Apply would
+// write it back. A new Read shows the alarm again.
 void CDiagnosticAlarmConfigurationView::OnActivate()
 {
+    if (m_state == State::Editing)
+        m_state = State::Selecting;
     m_status.SetText({});
     if (std::exchange(m_unit, Units().pressure) != m_unit) {
         for (std::size_t row = 0; row < m_limits.size(); ++row) {

@@ -396,6 +396,27 @@ TEST_F(DiagnosticAlarm, AnEnabledSwitchThatIsNeitherOnNorOffGoesBackAsItCame)
     EXPECT_THAT(enabledWritten(), ElementsAre(1));
 }
 
+// The enabling page switches the diagnostic alarms too. What this page read on an earlier visit may no longer be the
+// positioner's, and an Apply would write the switch back as it was then.
+TEST_F(DiagnosticAlarm, OnALaterVisitWritesNothingThatItReadOnAnEarlierOne)
+{
+    Read(L"High friction");
+    ASSERT_TRUE(IsChecked(kEnabled));
+    Show(6666);
+    Click(bench[1025], PointOf(bench[1025], 21, 1)); // the row of High friction
+    Push(974);
+    ASSERT_EQ(bench.device.ArrayData(225)[2], 0xBF);
+
+    bench.ShowPage(kPage);
+    EXPECT_FALSE(IsEnabled(kApply)); // which would switch it on again
+    Push(kRead);
+    EXPECT_FALSE(IsChecked(kEnabled));
+    Choose(bench[kPriority], L"Urgent");
+    Push(kApply);
+    EXPECT_EQ(bench.device.ArrayData(225)[2], 0xBF);
+    EXPECT_EQ(bench.device.Get("Alarm22Priority"), 3);
+}
+
 TEST_F(DiagnosticAlarm, RefusesACountWholeAndKeepsDigitsThatItDoesNotShow)
 {
     bench.device.Set("PackingLifetimeLowWord", 65500);
