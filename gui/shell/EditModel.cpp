@@ -179,7 +179,7 @@ void CEditModel::OnParameterChanged(std::wstring_view id)
         const std::optional<double> given = taken && taken->IsAvailable() && !taken->IsModified()
                                                 ? CConversions::try_double(taken->GetValue())
                                                 : std::nullopt;
-        if (given && !m_deviceState.leftAddressAnswers && NamesDeviceMode(parameter, ClampedToInt(*given))) {
+        if (given && NamesDeviceMode(parameter, ClampedToInt(*given))) {
             const NumberReader online = OnlineNumbers();
             NoteDeviceFact(m_deviceState, m_units, parameter,
                            [&](Param read) { return read == parameter ? *given : online(read); });

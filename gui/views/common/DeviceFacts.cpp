@@ -61,6 +61,8 @@ void ForgetUnavailableServiceMode(CSharedDeviceState& device, const CParameterDe
 
 void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, const NumberReader& numberOf)
 {
+    if (device.leftAddressAnswers && TellsDeviceMode(parameter)) // the last positioner's, whoever asked for it
+        return;
     const auto integerOf = [&numberOf](Param read) { return ClampedToInt(numberOf(read)); };
     switch (parameter) {
     case Param::SetpointMode:

@@ -12,7 +12,8 @@ class CPage;
 // A value of the online data set as a number. Throws when it has none.
 using NumberReader = std::function<double(Param)>;
 
-// Copies an announced value into the shared device state and units, if it is one of those that they hold.
+// Copies an announced value into the shared device state and units, if it is one of those that they hold. A mode that
+// the address that a move left still brings is the last positioner's, and is not copied.
 void NoteDeviceFact(CSharedDeviceState& device, CUnits& units, Param parameter, const NumberReader& numberOf);
 void NoteDeviceFact(const CPage& page, Param parameter);
 // Whether an announced value tells the service mode: the service mode itself, or the status bits.

@@ -83,7 +83,8 @@ void TakeSetting(const CPage& page, Param parameter)
     };
     switch (parameter) {
     case Param::LimpHomeStatus:
-        takeFlag(device.limpHomeMode);
+        if (!device.leftAddressAnswers) // or it is the last positioner's
+            takeFlag(device.limpHomeMode);
         return;
     case Param::PressureBoardAvailable:
         if (takeFlag(device.pressureBoardPresent))

@@ -38,6 +38,13 @@ protected:
 
     HWND InOther(int id) { return frame::FindById(other->Page(), id); }
 
+    // A header's limp-home state, setpoint mode and service mode
+    static std::wstring ModesIn(const std::function<HWND(int)>& find)
+    {
+        return (IsWindowVisible(find(header_id::kLimpHome)) ? L"F M " : L"") +
+               frame::TextOf(find(header_id::kControlMode)) + L" " + frame::TextOf(find(header_id::kService));
+    }
+
     // Unless it is disabled, as the Start of a test whose settings could not be applied
     void ClickInOther(int id)
     {
@@ -322,16 +329,8 @@ TEST_F(TwoControls, NoHeaderShowsTheModesThatTheOldAddressBringsAfterAMove)
                                   L"<BulkUpDownLoadRequest frameId='5' dataId='" +
                                       std::to_wstring(ToNumber(Group::Dashboard)) + L"' data=''/>"));
     };
-    // Each header as limp-home, setpoint mode and service mode
     const auto headers = [&] {
-        std::vector<std::wstring> shown;
-        for (const auto& find : {std::function<HWND(int)>([&](int id) { return bench[id]; }),
-                                 std::function<HWND(int)>([&](int id) { return InOther(id); })}) {
-            shown.push_back((IsWindowVisible(find(header_id::kLimpHome)) ? L"F M " : L"") +
-                            frame::TextOf(find(header_id::kControlMode)) + L" " +
-                            frame::TextOf(find(header_id::kService)));
-        }
-        return shown;
+        return std::vector{ModesIn([&](int id) { return bench[id]; }), ModesIn([&](int id) { return InOther(id); })};
     };
     positioner::Positioner newcomer;
     newcomer.Set("DeviceId", 0x054321);
@@ -355,6 +354,31 @@ TEST_F(TwoControls, NoHeaderShowsTheModesThatTheOldAddressBringsAfterAMove)
     read();
     Pass(2s);
     EXPECT_THAT(headers(), Each(Eq(L"DTM SRV")));
+    bench.channel->RemoveDevice(9);
+}
+
+// Nor does a page that reads the modes itself note them from the old address: the dashboard whose poll the old address
+// answers as the frame moves the DTM shows none while the new address gives none.
+TEST_F(TwoControls, APageNotesNoModeThatTheOldAddressBringsAfterAMove)
+{
+    const auto header = [&] { return ModesIn([&](int id) { return bench[id]; }); };
+    positioner::Positioner other; // of another type, which the DTM does not speak with
+    other.Set("DeviceType", 210);
+    bench.channel->PlaceDevice(0);
+    bench.channel->AddDevice(9, other);
+    bench.device.Set("StatusBits", 0x11); // limp-home, out of service, local
+    bench.ShowPage(kDashboard);
+    Pass(2s);
+    ASSERT_EQ(header(), L"F M LO OOS");
+
+    bench.channel->TakeTraffic();
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); },
+                        positioner::Group(ToNumber(Group::Dashboard)), {.times = 1});
+    ASSERT_TRUE(bench.AdvanceUntil([&] {
+        return std::ranges::count(bench.channel->TrafficByAddress(), std::string("0 disconnect")) != 0;
+    }));
+    Pass(2s);
+    EXPECT_EQ(header(), L" ");
     bench.channel->RemoveDevice(9);
 }
 
