@@ -222,17 +222,23 @@ TEST_F(Configuration, AMoveDuringTheReadShowsThePositionerAtTheNewAddress)
 {
     {
         SCOPED_TRACE("a form");
+        // The last positioner stays at the old address: the page's next read may go out there before the move, once
+        // the device there has shown again that it is the line's.
+        positioner::Positioner newcomer;
+        newcomer.Set("DeviceId", 0x054321);
+        newcomer.Set("ValveBodySize", 3);
+        bench->channel->PlaceDevice(0);
+        bench->channel->AddDevice(9, newcomer);
         Open(kValve);
         Device().Inject(fault::Delay(300ms), kValve.firstRead, {.times = 1});
         bench->channel->TakeTraffic();
         Click(Field(kValve.read));
         ASSERT_TRUE(WaitUntil([&] { return !bench->channel->Requests().empty(); }));
-        Device().Set("DeviceId", 0x054321);
-        Device().Set("ValveBodySize", 3);
         bench->dtm.MoveTo(L"9");
         bench->Settle();
         EXPECT_EQ(Text(527), L"1.0 INCH");
         EXPECT_TRUE(IsOn(kValve.apply));
+        bench->channel->RemoveDevice(9);
     }
     {
         SCOPED_TRACE("the failure mode");
