@@ -22,7 +22,8 @@ enum class ViewCommand : std::int32_t {
     PollAllAlarms = 16,
     BulkRequest = 19,    // a BulkUpDownLoadRequest document
     RunHartCommand = 20, // a CommandIdentifier document
-    Tracked = 21,        // "ticket;command;text": that command, between RequestStarted and RequestDone or RequestFailed
+    // "ticket;command;text": that command, between RequestStarted and RequestDone, RequestFailed or RequestNotSent
+    Tracked = 21,
     // As Tracked, for the positioner that the line had before the last move: at another address, no other takes it.
     TrackedForTheLastDevice = 22,
 };

@@ -27,7 +27,7 @@ public:
     STDMETHODIMP UpdateUI(long number, VARIANT value) override
     {
         const UpdateCode code{number};
-        if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed)
+        if (code == UpdateCode::RequestDone || code == UpdateCode::RequestFailed || code == UpdateCode::RequestNotSent)
             succeeded = code == UpdateCode::RequestDone;
         else if (code == UpdateCode::ParameterChanged)
             changed.insert(_wtol(com::Variant(value).ToText().c_str()));

@@ -222,8 +222,8 @@ TEST_F(Configuration, AMoveDuringTheReadShowsThePositionerAtTheNewAddress)
 {
     {
         SCOPED_TRACE("a form");
-        // The last positioner stays at the old address: the page's next read may go out there before the move, once
-        // the device there has shown again that it is the line's.
+        // The last positioner stays at the old address: the page's next read may have begun as the frame moves the
+        // DTM, and goes out there once the device there has shown again that it is the line's.
         positioner::Positioner newcomer;
         newcomer.Set("DeviceId", 0x054321);
         newcomer.Set("ValveBodySize", 3);

@@ -374,9 +374,8 @@ TEST_F(TwoControls, APageNotesNoModeThatTheOldAddressBringsAfterAMove)
     bench.channel->TakeTraffic();
     bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), serve(); },
                         positioner::Group(ToNumber(Group::Dashboard)), {.times = 1});
-    ASSERT_TRUE(bench.AdvanceUntil([&] {
-        return std::ranges::count(bench.channel->TrafficByAddress(), std::string("0 disconnect")) != 0;
-    }));
+    ASSERT_TRUE(bench.AdvanceUntil(
+        [&] { return std::ranges::count(bench.channel->TrafficByAddress(), std::string("0 disconnect")) != 0; }));
     Pass(2s);
     EXPECT_EQ(header(), L" ");
     bench.channel->RemoveDevice(9);
