@@ -241,20 +241,18 @@ void CCommandAssembler::DistributeResponse(ByteSpan response, const CommandIdent
     TakeResponse(response, identifier, sent, Taking::Store);
 }
 
-void CCommandAssembler::CheckSelection(ByteSpan response, const CommandIdentifier& identifier,
+bool CCommandAssembler::CheckSelection(ByteSpan response, const CommandIdentifier& identifier,
                                        const ParameterValues& sent)
 {
-    const CHARTTransaction* transaction = FindTransaction(identifier);
-    if (transaction && (transaction->repeatsSelectors || transaction->selectionItems > 0))
-        TakeResponse(response, identifier, sent, Taking::CheckOnly);
+    return TakeResponse(response, identifier, sent, Taking::CheckOnly);
 }
 
-void CCommandAssembler::TakeResponse(ByteSpan response, const CommandIdentifier& identifier,
+bool CCommandAssembler::TakeResponse(ByteSpan response, const CommandIdentifier& identifier,
                                      const ParameterValues& sent, Taking taking)
 {
     CHARTCommand* command = GetCommand(identifier.command);
     if (!command)
-        return;
+        return false;
     std::vector<CTransactionItem>& items = command->GetTransaction(identifier.transaction).response;
 
     const std::scoped_lock lock(m_parameters.GetLock());
@@ -267,7 +265,11 @@ void CCommandAssembler::TakeResponse(ByteSpan response, const CommandIdentifier&
     std::vector<Bytes> taken; // by each item, as stored
     ResponseReader reader(response);
     // A response that is only checked may end early: what it leaves out shows nothing.
-    const auto endsBefore = [&](std::size_t size) { return taking == Taking::CheckOnly && !reader.Holds(size); };
+    bool whole = true;
+    const auto endsBefore = [&](std::size_t size) {
+        whole = whole && reader.Holds(size);
+        return taking == Taking::CheckOnly && !whole;
+    };
     for (CTransactionItem& item : items) {
         if (item.kind == Kind::Constant) {
             if (endsBefore(1))
@@ -309,12 +311,13 @@ void CCommandAssembler::TakeResponse(ByteSpan response, const CommandIdentifier&
         }
     }
     if (taking == Taking::CheckOnly)
-        return;
+        return whole;
 
     for (const auto& [item, byte] : constants)
         item->constant = byte;
     for (const Param id : filled)
         m_parameters.SetRawValue(id, received.at(id));
+    return true;
 }
 
 std::size_t CCommandAssembler::GetResponseSize(const CommandIdentifier& identifier) const

@@ -51,8 +51,8 @@ public:
                             const ParameterValues& sent = {});
 
     // Stores nothing, but throws as DistributeResponse does when the response gives back another selection than the
-    // request. A response that ends early is checked as far as it goes.
-    void CheckSelection(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
+    // request. A response that ends early is checked as far as it goes. Whether it holds every item.
+    bool CheckSelection(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
                         const ParameterValues& sent);
 
     // In bytes; every bit field counts in full and an address item not at all.
@@ -60,7 +60,8 @@ public:
 
 private:
     enum class Taking { Store, CheckOnly };
-    void TakeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
+    // Whether the response holds every item.
+    bool TakeResponse(std::span<const std::uint8_t> response, const CommandIdentifier& identifier,
                       const ParameterValues& sent, Taking taking);
 
     CParameters& m_parameters;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <ranges>
 
 namespace {
 
@@ -48,6 +49,23 @@ bool IsAnsweredWithAnEcho(const CHARTTransaction* transaction)
     });
 }
 
+// The values that a write carries to the device to keep: not what selects where they go, which it only gives back.
+std::vector<Param> DevicesValues(const CHARTTransaction* transaction, const ParameterValues& sent)
+{
+    const std::span<const CTransactionItem> selection =
+        transaction
+            ? std::span(transaction->request).first(std::min(transaction->selectionItems, transaction->request.size()))
+            : std::span<const CTransactionItem>();
+    std::vector<Param> values;
+    for (const Param id : std::views::keys(sent)) {
+        if (std::ranges::none_of(selection, [&](const CTransactionItem& item) {
+                return item.kind == CTransactionItem::Kind::Parameter && item.parameter == id;
+            }))
+            values.push_back(id);
+    }
+    return values;
+}
+
 } // namespace
 
 CHARTCommunicationService::CHARTCommunicationService(CParameters& parameters, const CLookupService& names,
@@ -79,20 +97,63 @@ bool CHARTCommunicationService::WriteCommand(Param parameter, ParameterValues va
         return false;
     }
 
+    std::vector<Param> written = DevicesValues(m_assembler.FindTransaction(*command), values);
+    if (std::ranges::count(written, parameter) == 0)
+        written.push_back(parameter);
     ApplyPresets(command->writePresets, values);
-    const HARTResponse response = Transact(*command, values);
-    HandleResponseStatus(response.status, *command);
-    return IsWritten(*command, response);
+    const Answer answer = Transact(*command, values);
+    HandleResponseStatus(answer.response.status, *command);
+    if (!IsWritten(*command, answer.response))
+        return false;
+    if (!answer.stored)
+        ReadAgainIfWarned(*command, answer.response.status, written);
+    return true;
 }
 
 // A command that a view runs may write as well as read: a write that only warns has been carried out, as one of a
 // parameter, whereas a read that warns leaves the values as they were.
 bool CHARTCommunicationService::RunCommand(const CommandIdentifier& command, const ParameterValues& values)
 {
-    const HARTResponse response = Transact(command, values);
-    if (IsAnsweredWithAnEcho(m_assembler.FindTransaction(command)))
-        return IsWritten(command, response);
-    return response.status.value == 0;
+    const Answer answer = Transact(command, values);
+    const CHARTTransaction* transaction = m_assembler.FindTransaction(command);
+    if (!IsAnsweredWithAnEcho(transaction))
+        return answer.response.status.value == 0;
+    if (!IsWritten(command, answer.response))
+        return false;
+    if (!answer.stored)
+        ReadAgainIfWarned(command, answer.response.status, DevicesValues(transaction, values));
+    return true;
+}
+
+// Beside a warning the device may hold another value than the one sent, as the nearest that it can hold, and its answer
+// did not tell which: the value is no longer taken for the device's, and is read anew. A read that fails leaves it so.
+void CHARTCommunicationService::ReadAgainIfWarned(const CommandIdentifier& command, const HARTResponseStatus& status,
+                                                  const std::vector<Param>& written)
+{
+    if (status.value == 0)
+        return;
+    {
+        const std::scoped_lock lock(m_parameters.GetLock());
+        CVirtualMemory& dataSet = m_parameters.GetActiveDataSet();
+        for (const Param id : written)
+            dataSet.MarkUnconfirmed(id);
+    }
+    for (const Param id : written) {
+        const CommandIdentifier* read = m_selector.Find(id, Direction::Read);
+        const auto isUnknown = [&] {
+            const std::scoped_lock lock(m_parameters.GetLock());
+            return m_parameters.GetActiveDataSet().IsUnknownToTheLine(id);
+        };
+        if (!read || !isUnknown())
+            continue;
+        try {
+            ReadCommand(id);
+        } catch (...) {
+            CDeviceModelLogger::LogError(L"A value that the device took with a warning could not be read anew",
+                                         CBaseException::FromCurrent().Format() + L" Command " +
+                                             std::to_wstring(ToNumber(command.command)));
+        }
+    }
 }
 
 bool CHARTCommunicationService::IsWritten(const CommandIdentifier& command, const HARTResponse& response) const
@@ -113,20 +174,21 @@ bool CHARTCommunicationService::IsWritten(const CommandIdentifier& command, cons
 HARTResponseStatus CHARTCommunicationService::DataExchange(const CommandIdentifier& command,
                                                            const ParameterValues& values)
 {
-    return Transact(command, values).status;
+    return Transact(command, values).response.status;
 }
 
-HARTResponse CHARTCommunicationService::Transact(const CommandIdentifier& command, const ParameterValues& values)
+CHARTCommunicationService::Answer CHARTCommunicationService::Transact(const CommandIdentifier& command,
+                                                                      const ParameterValues& values)
 {
     const Communicating communicating(m_views);
     const Bytes request = m_assembler.BuildRequest(command, values);
     ExchangeStatistics& statistics = m_access.Statistics();
     try {
         Clock::time_point start;
-        const HARTResponse response = Exchange(command.command, request, kHartAccessTimeout, start);
-        Store(response, command, values);
+        Answer answer{Exchange(command.command, request, kHartAccessTimeout, start)};
+        answer.stored = Store(answer.response, command, values);
         statistics.AddTransactionTime(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start));
-        return response;
+        return answer;
     } catch (...) {
         m_access.SetWaitTimes({.dataExchange = statistics.CountFailure()});
         ReportFailure();
@@ -174,7 +236,7 @@ HARTResponse CHARTCommunicationService::Exchange(CommandNumber command, ByteSpan
     return m_access.DataExchange(command, request);
 }
 
-void CHARTCommunicationService::Store(const HARTResponse& response, const CommandIdentifier& command,
+bool CHARTCommunicationService::Store(const HARTResponse& response, const CommandIdentifier& command,
                                       const ParameterValues& sent)
 {
     // Uncover before the views hear of anything: a read that they ask for in reply must not count as under way.
@@ -184,13 +246,22 @@ void CHARTCommunicationService::Store(const HARTResponse& response, const Comman
         m_parameters.SetRawValue(Param::DeviceStatus, {&response.status.deviceStatus, 1});
 
     // A device that leaves the echo out has still carried the write out.
-    const bool onlyConfirms = response.data.empty() && IsAnsweredWithAnEcho(m_assembler.FindTransaction(command));
-    if (response.status.value == 0 && !onlyConfirms)
+    const bool echoes = IsAnsweredWithAnEcho(m_assembler.FindTransaction(command));
+    const bool onlyConfirms = response.data.empty() && echoes;
+    if (response.status.value == 0 && !onlyConfirms) {
         m_assembler.DistributeResponse(response.data, command, sent);
-    // An answer that only warns, as of a value set to the nearest that the device holds, stores nothing; but one that
-    // gives back another selection is no more this request's, and must confirm no write.
-    else if (response.status.kind == HARTResponseStatus::Kind::CommandResponse && response.status.value != 0)
-        m_assembler.CheckSelection(response.data, command, sent);
+        return true;
+    }
+    if (response.status.kind != HARTResponseStatus::Kind::CommandResponse || response.status.value == 0)
+        return false;
+    // An answer that gives back another selection is no more this request's, and must confirm no write. Beside a
+    // warning that leaves a write carried out, the echo tells what the device took, which may not be what was sent: a
+    // value set to the nearest that it can hold. A read that only warns leaves the values as they were.
+    const bool whole = m_assembler.CheckSelection(response.data, command, sent);
+    if (!whole || !echoes || !IsWritten(command, response))
+        return false;
+    m_assembler.DistributeResponse(response.data, command, sent);
+    return true;
 }
 
 // Inside a catch block.

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 class CHartAccessSynchron;
 
@@ -33,14 +34,22 @@ public:
 private:
     bool RunCommand(const CommandIdentifier& command, const ParameterValues& values) override;
 
+    struct Answer {
+        HARTResponse response;
+        bool stored = false; // the answer's data has gone into the parameters
+    };
+
     void ApplyPresets(std::span<const CommandIdentifier::Preset> presets, ParameterValues& values);
     // DataExchange, with the answer's data.
-    HARTResponse Transact(const CommandIdentifier& command, const ParameterValues& values);
+    Answer Transact(const CommandIdentifier& command, const ParameterValues& values);
     HARTResponse Exchange(CommandNumber command, std::span<const std::uint8_t> request,
                           std::chrono::milliseconds accessTimeout, std::chrono::steady_clock::time_point& start);
-    void Store(const HARTResponse& response, const CommandIdentifier& command, const ParameterValues& sent);
+    // Whether it has stored the answer's data.
+    bool Store(const HARTResponse& response, const CommandIdentifier& command, const ParameterValues& sent);
     // Whether the device has carried out the write that it has answered so.
     bool IsWritten(const CommandIdentifier& command, const HARTResponse& response) const;
+    void ReadAgainIfWarned(const CommandIdentifier& command, const HARTResponseStatus& status,
+                           const std::vector<Param>& written);
     void ReportFailure();
     const CHARTResponseCode* FindResponseCode(const CommandIdentifier& command, const HARTResponseStatus& status) const;
     void HandleResponseStatus(const HARTResponseStatus& status, const CommandIdentifier& command);

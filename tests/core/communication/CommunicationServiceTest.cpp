@@ -70,7 +70,9 @@ TEST_F(CommunicationService, AReadConnectsStoresAndTellsTheViews)
                             L"responseCodeType=\"0\" responseCodeDescription=\"##fine\" responseCodeHelp=\"##\"/>"));
 }
 
-TEST_F(CommunicationService, OnlyCodeZeroIsDistributedAndOnlyAnErrorFailsAWrite)
+// Beside a warning a write has been carried out, and its echo tells what the device took, which need not be what was
+// sent; a read that warns leaves the values as they were. Only code 0 distributes a read's answer.
+TEST_F(CommunicationService, OnlyAnErrorFailsAWriteAndOnlyCodeZeroOrAWritesWarningIsDistributed)
 {
     struct Case {
         Reply::Kind kind;
@@ -78,25 +80,37 @@ TEST_F(CommunicationService, OnlyCodeZeroIsDistributedAndOnlyAnErrorFailsAWrite)
         bool written;
         const wchar_t* update;
         std::uint8_t deviceStatus; // as stored afterwards
+        const wchar_t* stored;
     };
     // A report of a spoilt request carries no device status.
     const Case cases[] = {
-        {Reply::Kind::Answer, 8, true, L"responseCode=\"8\" responseCodeType=\"1\"", 8},
-        {Reply::Kind::Answer, 7, false, L"responseCode=\"7\" responseCodeType=\"4\"", 7},
-        {Reply::Kind::CommunicationStatus, 0x88, false, L"550 136", 7},
-        {Reply::Kind::Answer, 9, false, kIdle, 9},
+        {Reply::Kind::Answer, 8, true, L"responseCode=\"8\" responseCodeType=\"1\"", 8, L"07"},
+        {Reply::Kind::Answer, 7, false, L"responseCode=\"7\" responseCodeType=\"4\"", 7, L"00"},
+        {Reply::Kind::CommunicationStatus, 0x88, false, L"550 136", 7, L"00"},
+        {Reply::Kind::Answer, 9, false, kIdle, 9, L"00"},
     };
     for (const Case& each : cases) {
+        Set(kByte, L"00");
         reply = {each.kind, each.status, each.status, Hex(L"07 1234")};
         EXPECT_FALSE(OnWorker([&] {
             EXPECT_FALSE(service.ReadCommand(kByte));
+            EXPECT_EQ(Get(kByte), L"00");
             EXPECT_EQ(service.WriteCommand(kByte), each.written);
         }));
-        EXPECT_EQ(Get(kByte), L"00");
+        EXPECT_EQ(Get(kByte), each.stored);
         EXPECT_EQ(Hex(Get(Param::DeviceStatus)), Bytes{each.deviceStatus});
         EXPECT_THAT(TakeUpdates().back(), HasSubstr(each.update));
     }
     EXPECT_THAT(log.Take(), HasSubstr("Command 131 Transaction 0"));
+
+    // A warning without the echo leaves open what the device took: the value is read anew, and stays unknown when
+    // the read brings nothing.
+    reply = {.status = 8};
+    channel->TakeTraffic();
+    EXPECT_FALSE(OnWorker([&] { EXPECT_TRUE(service.WriteCommand(kByte)); }));
+    EXPECT_THAT(channel->TakeTraffic(), ElementsAre(testing::StartsWith("131 "), "130"));
+    EXPECT_TRUE(parameters.GetDataSet(DataSet::Online).IsUnknownToTheLine(kByte));
+    TakeUpdates();
 
     reply = {.status = 7};
     Handle({.kind = Kind::Command, .command = {kRead}});

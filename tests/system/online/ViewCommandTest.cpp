@@ -433,6 +433,50 @@ TEST_F(ViewCommands, AWriteAnsweredWithAWarningThatTheTableDoesNotKnowIsDone)
     }
 }
 
+// The device has carried out a write that it answers with a warning, but perhaps with another value than the one sent,
+// as one set to the nearest that it can hold: what the DTM shows is what it holds. The echo beside the warning tells
+// it; without one, it is read anew.
+TEST_F(ViewCommands, AWriteAnsweredWithAWarningShowsWhatTheDeviceTook)
+{
+    struct Case {
+        int command;
+        positioner::Reply reply;
+        Param parameter;
+        const char* name;
+        double held; // by the device, which answers without taking the value
+        const wchar_t* typed;
+        const wchar_t* shown;
+        const char* last; // of the traffic: the write, or the read that follows it
+    };
+    const Case cases[] = {
+        {186,
+         {.status = 8, .data = {0x00, 0x3F, 0xC0, 0, 0}},
+         Param::CutOffLow,
+         "CutOffLow",
+         1.5,
+         L"2",
+         L"1.5",
+         "186 "},
+        {35, {.status = 14}, Param::UpperRangeValue, "UpperRangeValue", 95, L"90", L"95", "15"},
+    };
+    GoOnline();
+    for (const Case& each : cases) {
+        device.Set(each.name, each.held);
+        device.Inject([reply = each.reply](const auto&) { return reply; }, positioner::Command(each.command),
+                      {.times = 1});
+        TakeTraffic();
+        SetValue(each.parameter, each.typed);
+        EXPECT_TRUE(Track(L"write", ViewCommand::WriteParameter, each.parameter));
+        EXPECT_THAT(TakeUpdates(UpdateCode::RequestDone, UpdateCode::RequestFailed),
+                    ElementsAre(FieldsAre(ToNumber(UpdateCode::RequestDone), L"write")))
+            << each.command;
+        const std::vector<std::string> traffic = TakeTraffic();
+        ASSERT_THAT(traffic, Contains(StartsWith(std::to_string(each.command) + " ")));
+        EXPECT_THAT(traffic.back(), StartsWith(each.last)) << each.command;
+        EXPECT_THAT(Value(each.parameter), StartsWith(each.shown)) << each.command;
+    }
+}
+
 TEST(ViewCommandsWithoutChannel, AReadIsSkippedAndHoldsNoLaterOneBack)
 {
     positioner::Positioner device;
