@@ -13,6 +13,8 @@
 
 #include <gmock/gmock.h>
 
+#include <functional>
+
 using namespace frame;
 using namespace std::chrono_literals;
 using namespace testing;
@@ -135,6 +137,27 @@ struct Configuration : Test {
         bench->Settle();
         EXPECT_EQ(bench->dtm.Ask(&IDTMParameterAccess::SetParameterValue, kOffline, 144L, tag), L"");
         EXPECT_TRUE(bench->dtm.Ask(&IDTMParameterAccess::ExecuteCommand, kOffline, ToNumber(ViewCommand::Apply), L""));
+        bench->Settle();
+    }
+    // Types a message on the HART page and presses Apply while another read is on the line, after which the frame moves
+    // the DTM before that read is answered: the write waits behind it. `meanwhile` runs after the click.
+    void ApplyAMessageThatWaitsAsTheFrameMovesTheDtm(const std::function<void()>& meanwhile = {})
+    {
+        Open(kHart);
+        Type(Field(638), L"HELLO");
+        Device().Inject(
+            [&](const auto& serve) {
+                Click(Field(kHart.apply));
+                if (meanwhile)
+                    meanwhile();
+                bench->dtm.MoveTo(L"9");
+                return serve();
+            },
+            Command(12), {.times = 1});
+        const auto access = bench->dtm.Object().Query<IDTMParameterAccess>();
+        VARIANT_BOOL taken = VARIANT_FALSE;
+        com::Check(access->ExecuteCommand(2, ToNumber(ViewCommand::ReadParameter),
+                                          com::Bstr(std::to_wstring(ToNumber(Param::Message))), &taken));
         bench->Settle();
     }
 };
@@ -1117,21 +1140,8 @@ TEST_F(Configuration, AMoveDuringApplyWritesNoMoreOfIt)
 // address: it goes out to none, and the page says why.
 TEST_F(Configuration, AnApplyThatWaitsAsTheFrameMovesTheDtmTellsWhyNothingWasWritten)
 {
-    Open(kHart);
     const std::string message = Device().Text("Message");
-    Type(Field(638), L"HELLO");
-    Device().Inject(
-        [&](const auto& serve) {
-            Click(Field(kHart.apply));
-            bench->dtm.MoveTo(L"9");
-            return serve();
-        },
-        Command(12), {.times = 1});
-    const auto access = bench->dtm.Object().Query<IDTMParameterAccess>();
-    VARIANT_BOOL taken = VARIANT_FALSE;
-    com::Check(access->ExecuteCommand(2, ToNumber(ViewCommand::ReadParameter),
-                                      com::Bstr(std::to_wstring(ToNumber(Param::Message))), &taken));
-    bench->Settle();
+    ApplyAMessageThatWaitsAsTheFrameMovesTheDtm();
 
     EXPECT_THAT(Device().TakeWrites(), IsEmpty());
     EXPECT_EQ(Device().Text("Message"), message);
@@ -1141,22 +1151,8 @@ TEST_F(Configuration, AnApplyThatWaitsAsTheFrameMovesTheDtmTellsWhyNothingWasWri
 // So does the status bar for a page that was left while its write waited.
 TEST_F(Configuration, AWriteLeftWaitingAsTheFrameMovesTheDtmIsToldAsUnsent)
 {
-    Open(kHart);
     const std::string message = Device().Text("Message");
-    Type(Field(638), L"HELLO");
-    Device().Inject(
-        [&](const auto& serve) {
-            Click(Field(kHart.apply));
-            bench->GetView().SelectPage(kUnits.view);
-            bench->dtm.MoveTo(L"9");
-            return serve();
-        },
-        Command(12), {.times = 1});
-    const auto access = bench->dtm.Object().Query<IDTMParameterAccess>();
-    VARIANT_BOOL taken = VARIANT_FALSE;
-    com::Check(access->ExecuteCommand(2, ToNumber(ViewCommand::ReadParameter),
-                                      com::Bstr(std::to_wstring(ToNumber(Param::Message))), &taken));
-    bench->Settle();
+    ApplyAMessageThatWaitsAsTheFrameMovesTheDtm([&] { bench->GetView().SelectPage(kUnits.view); });
 
     EXPECT_THAT(Device().TakeWrites(), IsEmpty());
     EXPECT_EQ(Device().Text("Message"), message);
