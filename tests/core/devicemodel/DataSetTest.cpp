@@ -28,6 +28,14 @@ protected:
         return dynamic_cast<CNumericParameter&>(online.GetPrimitiveParameter(id)).GetDouble();
     }
 
+    // As a view chooses a unit or a value online: the value that the device gave is kept until the write ends.
+    void Choose(Param id, const wchar_t* text)
+    {
+        online.KeepGivenBeforeChoice(id);
+        Enter(online, id, text);
+        online.MarkChosen(id);
+    }
+
     std::vector<std::pair<UpdateCode, Param>> news;
 };
 
@@ -200,15 +208,10 @@ TEST_F(DataSets, AUnitInWhichASizeWouldNotFitIsRefused)
 // beside the device's. A unit that the line never gave stays as chosen, unknown to the line.
 TEST_F(DataSets, AUnitThatTheDeviceDidNotTakeGoesBackToTheOneThatItGave)
 {
-    const auto choose = [&](Param id, const wchar_t* text) {
-        online.KeepGivenBeforeChoice(id);
-        Enter(online, id, text);
-        online.MarkChosen(id);
-    };
     Receive(online, Param::PressureUnit, L"00");
     Receive(online, Param::SupplyCalibrationUpper, L"00802244");
     ASSERT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"6.5");
-    choose(Param::PressureUnit, L"1");
+    Choose(Param::PressureUnit, L"1");
     online.WithdrawChosenUnit(Param::PressureUnit);
     EXPECT_EQ(Raw(Param::PressureUnit), 0);
     EXPECT_TRUE(online.IsUnknownToTheLine(Param::PressureUnit));
@@ -217,14 +220,14 @@ TEST_F(DataSets, AUnitThatTheDeviceDidNotTakeGoesBackToTheOneThatItGave)
 
     Receive(online, Param::AreaUnit, L"00");
     Receive(online, Param::ActuatorArea, L"0041");
-    choose(Param::AreaUnit, L"1");
-    choose(Param::ActuatorArea, L"12");
+    Choose(Param::AreaUnit, L"1");
+    Choose(Param::ActuatorArea, L"12");
     online.WithdrawChosenUnit(Param::AreaUnit);
     EXPECT_EQ(Raw(Param::AreaUnit), 0);
     EXPECT_TRUE(online.IsTypedBesideAnotherUnit(Param::ActuatorArea));
 
     Receive(online, Param::TemperatureUnit, L"00");
-    choose(Param::TemperatureUnit, L"0");
+    Choose(Param::TemperatureUnit, L"0");
     online.WithdrawChosenUnit(Param::TemperatureUnit);
     EXPECT_FALSE(online.IsChosen(Param::TemperatureUnit));
     EXPECT_FALSE(online.IsUnknownToTheLine(Param::TemperatureUnit));
@@ -232,14 +235,14 @@ TEST_F(DataSets, AUnitThatTheDeviceDidNotTakeGoesBackToTheOneThatItGave)
     // Chosen away and back before the write, the unit is the device's again, but each choice reset what depends on it.
     Receive(online, Param::PressureUnit, L"00");
     Receive(online, Param::SupplyCalibrationUpper, L"00802244");
-    choose(Param::PressureUnit, L"1");
-    choose(Param::PressureUnit, L"0");
+    Choose(Param::PressureUnit, L"1");
+    Choose(Param::PressureUnit, L"0");
     online.WithdrawChosenUnit(Param::PressureUnit);
     EXPECT_FALSE(online.IsUnknownToTheLine(Param::PressureUnit));
     EXPECT_TRUE(online.IsUnknownToTheLine(Param::SupplyCalibrationUpper));
 
     online.BeginNewLine();
-    choose(Param::PressureUnit, L"1");
+    Choose(Param::PressureUnit, L"1");
     online.WithdrawChosenUnit(Param::PressureUnit);
     EXPECT_EQ(Raw(Param::PressureUnit), 1);
     EXPECT_TRUE(online.IsUnknownToTheLine(Param::PressureUnit));
@@ -250,14 +253,9 @@ TEST_F(DataSets, AUnitThatTheDeviceDidNotTakeGoesBackToTheOneThatItGave)
 // would go to the device as 100 psi.
 TEST_F(DataSets, TheSummaryOfTheUnitsLeavesAChosenUnitInForce)
 {
-    const auto choose = [&](Param id, const wchar_t* text) {
-        online.KeepGivenBeforeChoice(id);
-        Enter(online, id, text);
-        online.MarkChosen(id);
-    };
     Receive(online, Param::PressureUnit, L"01");
     Receive(online, Param::UnitBits, L"40"); // psi
-    choose(Param::PressureUnit, L"2");
+    Choose(Param::PressureUnit, L"2");
     Receive(online, Param::UnitBits, L"40");
     EXPECT_EQ(Shown(online, Param::SupplyCalibrationUpper), L"700.0");
     Enter(online, Param::SupplyCalibrationUpper, L"100");
@@ -265,7 +263,7 @@ TEST_F(DataSets, TheSummaryOfTheUnitsLeavesAChosenUnitInForce)
 
     Receive(online, Param::TemperatureUnit, L"00");
     Receive(online, Param::OptionBits, L"00"); // degrees Celsius
-    choose(Param::TemperatureUnit, L"2");
+    Choose(Param::TemperatureUnit, L"2");
     Receive(online, Param::OptionBits, L"00");
     Enter(online, Param::TemperatureAlarmMax, L"373.15");
 
