@@ -214,6 +214,7 @@ TransferResult CDownloadService::Transfer(const std::stop_token& abort)
     CVirtualMemory& dataSet = parameters.GetActiveDataSet();
     std::unique_lock lock(parameters.GetLock());
     const CVirtualMemory::Snapshot before = dataSet.TakeSnapshot();
+    dataSet.KeepEditsThatTheDeviceReplaces(); // typed while the download is under way
     lock.unlock();
     const auto putBackEdits = [&] {
         const std::scoped_lock restoring(parameters.GetLock());

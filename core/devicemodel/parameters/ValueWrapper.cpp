@@ -50,9 +50,9 @@ std::span<const std::uint8_t> CValueWrapper::BytesIn(const CBinaryBuffer& buffer
     return buffer.Read(m_offset, m_size);
 }
 
-void CValueWrapper::Copy(const CBinaryBuffer& from, CBinaryBuffer& to) const
+void CValueWrapper::WriteIn(CBinaryBuffer& buffer, std::span<const std::uint8_t> bytes) const
 {
-    to.Write(m_offset, BytesIn(from));
+    buffer.Write(m_offset, bytes.first(m_size));
 }
 
 void CValueWrapper::SetBytes(std::span<const std::uint8_t> bytes)

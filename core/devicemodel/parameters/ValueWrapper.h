@@ -24,9 +24,9 @@ public:
     // Whether the edited value is the committed one, or the one in the given copy of the buffer.
     bool IsUnchanged() const;
     bool EqualsBuffer(const CBinaryBuffer& buffer) const;
-    // The value in a copy of the buffer, and its copy from one such copy into another.
+    // The value in a copy of the buffer, and the given bytes put in its place there.
     std::span<const std::uint8_t> BytesIn(const CBinaryBuffer& buffer) const;
-    void Copy(const CBinaryBuffer& from, CBinaryBuffer& to) const;
+    void WriteIn(CBinaryBuffer& buffer, std::span<const std::uint8_t> bytes) const;
 
     // A local edit: when the bytes differ from the current ones, stores them and runs the parameter's notifications.
     void SetBytes(std::span<const std::uint8_t> bytes);

@@ -144,6 +144,11 @@ bool CVirtualMemory::SetRawValue(Param id, std::span<const std::uint8_t> bytes)
         NotifyViews(UpdateCode::ParameterChanged, id);
         return false;
     }
+    if (const auto* primitive = dynamic_cast<const CPrimitiveParameter*>(parameter);
+        m_editsReplacedByTheDevice && primitive && !primitive->GetValueWrapper().IsUnchanged()) {
+        const std::span<const std::uint8_t> typed = primitive->GetValueWrapper().GetBytes();
+        m_editsReplacedByTheDevice->insert_or_assign(id, std::vector(typed.begin(), typed.end()));
+    }
     parameter->SetRawData(bytes);
     parameter->SetTimeStamp(CParameterBase::Clock::now());
     m_givenBeforeChoice.erase(id);
@@ -270,6 +275,7 @@ void CVirtualMemory::Restore(Snapshot snapshot)
 
 void CVirtualMemory::PutBackEdits(const Snapshot& before)
 {
+    const Edits replaced = std::exchange(m_editsReplacedByTheDevice, std::nullopt).value_or(Edits{});
     if (!m_workingCopy || !before.workingCopy)
         return;
     CBinaryBuffer edits = *m_workingCopy;
@@ -279,11 +285,14 @@ void CVirtualMemory::PutBackEdits(const Snapshot& before)
         if (!primitive)
             continue;
         const CValueWrapper& value = primitive->GetValueWrapper();
-        const auto typed = value.BytesIn(*before.workingCopy);
-        if (std::ranges::equal(typed, value.BytesIn(before.main)) || !value.IsUnchanged() ||
-            std::ranges::equal(typed, value.GetBytes()))
+        std::span<const std::uint8_t> typed = value.BytesIn(*before.workingCopy);
+        if (const auto kept = replaced.find(id); kept != replaced.end())
+            typed = kept->second;
+        else if (std::ranges::equal(typed, value.BytesIn(before.main)))
             continue;
-        value.Copy(*before.workingCopy, edits);
+        if (!value.IsUnchanged() || std::ranges::equal(typed, value.GetBytes()))
+            continue;
+        value.WriteIn(edits, typed);
         putBack.push_back(id);
     }
     Restore({m_buffer, std::move(edits)});

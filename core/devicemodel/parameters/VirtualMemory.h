@@ -185,8 +185,11 @@ public:
     // To roll a transfer back. Neither observers nor views hear of values that are restored or loaded.
     Snapshot TakeSnapshot() const { return {m_buffer, m_workingCopy}; }
     void Restore(Snapshot snapshot);
-    // Puts the edits that were under way at the snapshot back over the device's bytes, which went to both buffers
-    // since, as the answers to a download do. An edit typed meanwhile stands. The views hear of the values put back.
+    // From now on until PutBackEdits, the device's bytes replace no edit for good: what they replace is kept.
+    void KeepEditsThatTheDeviceReplaces() { m_editsReplacedByTheDevice.emplace(); }
+    // Puts the edits that were under way at the snapshot, or typed since and kept as the device's bytes replaced them,
+    // back over those bytes, which went to both buffers, as the answers to a download do. An edit typed after the
+    // device's bytes came stands. The views hear of the values put back.
     void PutBackEdits(const Snapshot& before);
     // Stored values become the committed ones. Throws, and changes nothing, unless they have the buffer's size. They
     // are unknown to the line: whichever device the project was saved with gave them.
@@ -218,6 +221,8 @@ private:
     std::set<Param> m_givenSinceTheLineBegan;
     std::set<Param> m_chosen;
     std::map<Param, std::vector<std::uint8_t>> m_givenBeforeChoice;
+    using Edits = std::map<Param, std::vector<std::uint8_t>>;
+    std::optional<Edits> m_editsReplacedByTheDevice; // as they were typed
     std::set<Param> m_typedBesideAnotherUnit;
     std::optional<std::set<Param>> m_units; // the parameters that select a unit, once asked for
     std::set<Param> m_unitsInDoubt;

@@ -486,17 +486,29 @@ TEST_F(Transfer, AnUploadTakesTheAuditEventsOfTheEditsThatItReplaces)
 }
 
 // A download writes what the project has applied. What was typed into it and not yet applied stays, to be applied or
-// closed as the engineer chooses, though the device's answers bring the values that were written.
+// closed as the engineer chooses, though the device's answers bring the values that were written: typed before the
+// download, or while its write was on the line.
 TEST_F(Transfer, ADownloadLeavesWhatWasTypedAndNotApplied)
 {
-    SetValue(Param::Descriptor, L"TYPED", DataSet::Offline);
-    Download();
-    EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Success"));
-    EXPECT_THAT(device.Text("Descriptor"), Not(StartsWith("TYPED")));
-    EXPECT_THAT(Value(Param::Descriptor, DataSet::Offline), StartsWith(L"TYPED"));
-    Execute(ViewCommand::Apply, {}, DataSet::Offline);
-    Settle();
-    EXPECT_THAT(Trail(), ElementsAre(L"Download started.", L"Download finished.", L"????????????????"));
+    for (const bool whileWriting : {true, false}) {
+        const std::string typed = whileWriting ? "TYPED DURING" : "TYPED BEFORE";
+        const std::wstring typedWide(typed.begin(), typed.end());
+        SCOPED_TRACE(typed);
+        const std::wstring applied = Value(Param::Descriptor, DataSet::Offline);
+        const auto type = [&] { SetValue(Param::Descriptor, typedWide, DataSet::Offline); };
+        if (whileWriting)
+            device.Inject([&](const auto& serve) { return type(), serve(); }, positioner::Command(18), {.times = 1});
+        else
+            type();
+        Download();
+        EXPECT_THAT(TakeNews(), ElementsAre(L"500", L"502 Success"));
+        EXPECT_THAT(device.Text("Descriptor"), Not(StartsWith(typed)));
+        EXPECT_THAT(Value(Param::Descriptor, DataSet::Offline), StartsWith(typedWide));
+        Execute(ViewCommand::Apply, {}, DataSet::Offline);
+        Settle();
+        EXPECT_THAT(Trail(), ElementsAre(L"Download started.", L"Download finished.", applied));
+        dtm.Frame().calls.clear();
+    }
 }
 
 TEST_F(Transfer, EachWaitingJobKeepsItsOwnIdAndFate)
