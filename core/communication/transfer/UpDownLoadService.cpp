@@ -161,10 +161,12 @@ TransferResult CUploadService::Transfer(const std::stop_token& abort)
     const std::uint32_t saves = persistence.GetSaveCount();
     std::unique_lock lock(parameters.GetLock());
     const CVirtualMemory::Snapshot backup = dataSet.TakeSnapshot();
+    dataSet.KeepEditsThatTheDeviceReplaces(); // typed while the upload is under way
     lock.unlock();
+    // What was typed meanwhile is none of the upload's values, and stands.
     const auto restore = [&] {
         std::unique_lock restoring(parameters.GetLock());
-        dataSet.Restore(backup);
+        dataSet.RestoreBeneathEdits(backup);
         restoring.unlock();
         // The frame may have saved half the upload meanwhile: its project holds values that are taken back here.
         if (persistence.GetSaveCount() != saves)
@@ -177,8 +179,12 @@ TransferResult CUploadService::Transfer(const std::stop_token& abort)
         TransferResult result = TransferList(abort);
         if (abort.stop_requested())
             result = TransferResult::Aborted;
-        if (result != TransferResult::Succeeded)
+        if (result != TransferResult::Succeeded) {
             restore();
+        } else {
+            lock.lock();
+            dataSet.ForgetEditsThatTheDeviceReplaced();
+        }
         return result;
     } catch (...) {
         restore();

@@ -273,6 +273,24 @@ void CVirtualMemory::Restore(Snapshot snapshot)
     }
 }
 
+void CVirtualMemory::RestoreBeneathEdits(Snapshot snapshot)
+{
+    const Edits replaced = std::exchange(m_editsReplacedByTheDevice, std::nullopt).value_or(Edits{});
+    if (m_workingCopy && snapshot.workingCopy) {
+        for (const auto& [id, parameter] : m_parameters) {
+            const auto* primitive = dynamic_cast<const CPrimitiveParameter*>(parameter.get());
+            if (!primitive)
+                continue;
+            const CValueWrapper& value = primitive->GetValueWrapper();
+            if (!value.IsUnchanged())
+                value.WriteIn(*snapshot.workingCopy, value.GetBytes());
+            else if (const auto kept = replaced.find(id); kept != replaced.end())
+                value.WriteIn(*snapshot.workingCopy, kept->second);
+        }
+    }
+    Restore(std::move(snapshot));
+}
+
 void CVirtualMemory::PutBackEdits(const Snapshot& before)
 {
     const Edits replaced = std::exchange(m_editsReplacedByTheDevice, std::nullopt).value_or(Edits{});

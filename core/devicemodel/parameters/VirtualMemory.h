@@ -185,8 +185,12 @@ public:
     // To roll a transfer back. Neither observers nor views hear of values that are restored or loaded.
     Snapshot TakeSnapshot() const { return {m_buffer, m_workingCopy}; }
     void Restore(Snapshot snapshot);
-    // From now on until PutBackEdits, the device's bytes replace no edit for good: what they replace is kept.
+    // From now on until PutBackEdits, RestoreBeneathEdits or ForgetEditsThatTheDeviceReplaced, the device's bytes
+    // replace no edit for good: what they replace is kept.
     void KeepEditsThatTheDeviceReplaces() { m_editsReplacedByTheDevice.emplace(); }
+    void ForgetEditsThatTheDeviceReplaced() { m_editsReplacedByTheDevice.reset(); }
+    // Restores the snapshot, but what was typed since, and the edits that the device's bytes replaced, stand.
+    void RestoreBeneathEdits(Snapshot snapshot);
     // Puts the edits that were under way at the snapshot, or typed since and kept as the device's bytes replaced them,
     // back over those bytes, which went to both buffers, as the answers to a download do. An edit typed after the
     // device's bytes came stands. The views hear of the values put back.

@@ -485,6 +485,24 @@ TEST_F(Transfer, AnUploadTakesTheAuditEventsOfTheEditsThatItReplaces)
     EXPECT_THAT(Trail(), ElementsAre(L"Upload started.", L"Upload finished.", L"FEED WATER      "));
 }
 
+// One that fails takes back only its own values: what was typed while it read stands, with its event.
+TEST_F(Transfer, AFailedUploadLeavesWhatWasTypedWhileItRead)
+{
+    const std::wstring applied = Value(Param::Descriptor, DataSet::Offline);
+    device.Inject(
+        [&](const auto& serve) {
+            SetValue(Param::Descriptor, L"TYPED DURING", DataSet::Offline);
+            return fault::ResponseCode(6)(serve);
+        },
+        positioner::Command(13), {.times = 1});
+    Upload();
+    EXPECT_THAT(TakeNews(), ElementsAre(L"501", L"503 Error"));
+    EXPECT_THAT(Value(Param::Descriptor, DataSet::Offline), StartsWith(L"TYPED DURING"));
+    Execute(ViewCommand::Apply, {}, DataSet::Offline);
+    Settle();
+    EXPECT_THAT(Trail(), ElementsAre(L"Upload started.", L"Upload failed.", applied));
+}
+
 // A download writes what the project has applied. What was typed into it and not yet applied stays, to be applied or
 // closed as the engineer chooses, though the device's answers bring the values that were written: typed before the
 // download, or while its write was on the line.
