@@ -381,6 +381,53 @@ TEST_F(TwoControls, APageNotesNoModeThatTheOldAddressBringsAfterAMove)
     bench.channel->RemoveDevice(9);
 }
 
+// The channel may abort the connection at the old address while the read that the frame's move came in is under way:
+// the read ends there as failed, the connection there is let go, and the page notes nothing of it.
+TEST_F(TwoControls, AReadThatTheChannelAbortsAsTheFrameMovesTheDtmEndsAtTheOldAddress)
+{
+    const auto header = [&] { return ModesIn([&](int id) { return bench[id]; }); };
+    positioner::Positioner other; // of another type, which the DTM does not speak with
+    other.Set("DeviceType", 210);
+    bench.channel->PlaceDevice(0);
+    bench.channel->AddDevice(9, other);
+    bench.device.Set("StatusBits", 0x11); // limp-home, out of service, local
+    bench.ShowPage(kDashboard);
+    Pass(2s);
+    ASSERT_EQ(header(), L"F M LO OOS");
+
+    bench.channel->TakeTraffic();
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), positioner::fault::Abort()(serve); },
+                        positioner::Group(ToNumber(Group::Dashboard)), {.times = 1});
+    ASSERT_TRUE(bench.AdvanceUntil(
+        [&] { return std::ranges::count(bench.channel->TrafficByAddress(), std::string("0 disconnect")) != 0; }, 30s));
+    EXPECT_FALSE(bench.channel->IsConnected(0));
+    Pass(2s);
+    EXPECT_EQ(header(), L" ");
+    bench.channel->RemoveDevice(9);
+}
+
+// So when a test runs: its stop still goes out at the old address, on a connection made there again, before the close.
+TEST_F(TwoControls, AStatusReadThatTheChannelAbortsAsTheFrameMovesTheDtmLeavesTheStopAtTheOldAddress)
+{
+    constexpr int kTestStatus = 13; // group
+    positioner::Positioner newcomer;
+    newcomer.Set("DeviceId", 0x054321);
+    bench.channel->PlaceDevice(0);
+    bench.channel->AddDevice(9, newcomer);
+    Open(kMultiStep);
+    ApplyAndStart();
+    ASSERT_EQ(bench.device.Get("TestStatus"), kRunning);
+
+    bench.channel->TakeTraffic();
+    bench.device.Inject([&](const auto& serve) { return bench.dtm.MoveTo(L"9"), positioner::fault::Abort()(serve); },
+                        positioner::Group(kTestStatus), {.times = 1});
+    ASSERT_TRUE(bench.AdvanceUntil(
+        [&] { return std::ranges::count(bench.channel->TrafficByAddress(), std::string("0 disconnect")) != 0; }, 30s));
+    EXPECT_EQ(bench.device.Get("TestStatus"), kAborted);
+    EXPECT_THAT(bench.channel->TrafficByAddress(), Contains(MatchesRegex("0 250 03..0D02.*")));
+    bench.channel->RemoveDevice(9);
+}
+
 // Leaving the page of a test aborts it, and the other control may act again at once.
 TEST_F(TwoControls, TheOtherControlMayActOnceThePageOfATestIsLeft)
 {
